@@ -1,0 +1,174 @@
+#include "Envelope.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#include "Transport.h"
+#include "platform/TextCodec.h"
+
+namespace vela {
+namespace {
+
+char g_lastError[kLastErrorSize];      // UTF-8, NUL-terminated
+char g_lastErrorAnsi[kLastErrorSize];  // its copy in the ANSI code page
+
+std::string ToUtf8Bounded(const char* text, std::size_t limit) {
+  if (!text || !*text) return {};
+  bool truncated = false;
+  std::string utf8 = platform::AnsiToUtf8(text, limit, &truncated);
+  if (truncated) {
+    throw TextTooLong("Text too long: at most " + std::to_string(limit) +
+                      " bytes of UTF-8 can be sent in one field");
+  }
+  return utf8;
+}
+
+const Json::Value& EmptyArray() {
+  static const Json::Value empty(Json::arrayValue);
+  return empty;
+}
+
+const Json::Value& NullValue() {
+  static const Json::Value null;
+  return null;
+}
+
+}  // namespace
+
+std::string AnsiToUtf8(const char* text) { return ToUtf8Bounded(text, kShortTextLimit); }
+std::string AnsiToUtf8Long(const char* text) { return ToUtf8Bounded(text, kLongTextLimit); }
+
+void Utf8ToAnsi(std::string_view utf8, char* field, std::size_t fieldSize) {
+  platform::Utf8ToAnsiField(utf8, field, fieldSize);
+}
+
+std::string PercentEncode(std::string_view utf8) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(utf8.size());
+  for (unsigned char c : utf8) {
+    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '_' || c == '.' || c == '~';
+    if (unreserved) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0x0F]);
+    }
+  }
+  return out;
+}
+
+std::string QueryValue(const char* ansi) { return PercentEncode(AnsiToUtf8(ansi)); }
+
+Json::Value NewCommand(const char* name) {
+  Json::Value command(Json::objectValue);
+  command["Command"] = name;
+  return command;
+}
+
+std::string RenderCommand(const Json::Value& command) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "\t";
+  builder["emitUTF8"] = true;  // the controller reads raw UTF-8, not \u escapes
+  return Json::writeString(builder, command) + "\n";
+}
+
+bool ParseReply(std::string_view body, Json::Value& reply) {
+  body = body.substr(0, body.find('\0'));
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value parsed;
+  std::string errors;
+  if (!reader->parse(body.data(), body.data() + body.size(), &parsed, &errors)) return false;
+  reply.swap(parsed);
+  return true;
+}
+
+bool PostAndParse(const Json::Value& command, Json::Value& reply) {
+  if (transport::PostCommand(RenderCommand(command)) == 0) return false;
+  return ParseReply(transport::ReplyText(), reply);
+}
+
+bool GetAndParse(const std::string& parameters, Json::Value& reply) {
+  if (transport::GetCommand(parameters) == 0) return false;
+  return ParseReply(transport::ReplyText(), reply);
+}
+
+bool HasMember(const Json::Value& object, const char* name) {
+  return object.isObject() && object.isMember(name);
+}
+
+bool HasStatus(const Json::Value& reply) { return HasMember(reply, "Status"); }
+
+bool IsStatusOk(const Json::Value& reply) { return ReadText(reply, "Status") == "Ok"; }
+
+bool CheckStatusKeepMessage(const Json::Value& reply, std::string& error) {
+  if (IsStatusOk(reply)) return true;
+  error = ReadText(reply, "Message");
+  return false;
+}
+
+int AsInt(const Json::Value& value) {
+  if (value.isInt()) return value.asInt();
+  if (value.isBool()) return value.asBool() ? 1 : 0;
+  if (value.isDouble()) {
+    double d = value.asDouble();
+    if (std::isfinite(d) && d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
+  }
+  return 0;
+}
+
+int ReadInt(const Json::Value& object, const char* name) {
+  if (!object.isObject()) return 0;
+  const Json::Value* member = object.find(name, name + std::strlen(name));
+  return member ? AsInt(*member) : 0;
+}
+
+std::string AsText(const Json::Value& value) {
+  if (!value.isString()) return {};
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  value.getString(&begin, &end);
+  return begin ? std::string(begin, end) : std::string();
+}
+
+std::string ReadText(const Json::Value& object, const char* name) {
+  if (!object.isObject()) return {};
+  const Json::Value* member = object.find(name, name + std::strlen(name));
+  return member ? AsText(*member) : std::string();
+}
+
+const Json::Value& ReadArray(const Json::Value& object, const char* name) {
+  if (!object.isObject()) return EmptyArray();
+  const Json::Value* member = object.find(name, name + std::strlen(name));
+  return member && member->isArray() ? *member : EmptyArray();
+}
+
+const Json::Value& ReadObject(const Json::Value& object, const char* name) {
+  if (!object.isObject()) return NullValue();
+  const Json::Value* member = object.find(name, name + std::strlen(name));
+  return member && member->isObject() ? *member : NullValue();
+}
+
+unsigned ListSize(const Json::Value& value) { return value.isArray() ? value.size() : 0; }
+
+void SetLastErrorText(std::string_view utf8) {
+  std::string_view cut = platform::CutUtf8(utf8.substr(0, utf8.find('\0')), kLastErrorSize - 1);
+  std::memcpy(g_lastError, cut.data(), cut.size());
+  g_lastError[cut.size()] = '\0';
+}
+
+const char* RefreshLastErrorAnsi() {
+  Utf8ToAnsi(g_lastError, g_lastErrorAnsi, sizeof g_lastErrorAnsi);
+  return g_lastErrorAnsi;
+}
+
+void FreeList(void* list) noexcept { delete[] static_cast<char*>(list); }
+
+}  // namespace vela

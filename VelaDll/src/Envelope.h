@@ -1,0 +1,167 @@
+// The command envelope every controller command goes through: building and
+// rendering the JSON command, parsing and judging the reply, reading reply
+// members, the text conversions between the caller's ANSI code page and the
+// UTF-8 of the wire, the last-error text, and the lists handed to callers.
+#pragma once
+
+#include <json/value.h>
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace vela {
+
+// Wire buffers of the conversions: 1023 and 10239 bytes of UTF-8 at most.
+inline constexpr std::size_t kShortTextLimit = 1023;
+inline constexpr std::size_t kLongTextLimit = 10239;
+inline constexpr std::size_t kLastErrorSize = 1024;
+
+// A caller's text that does not fit the wire buffer. The command is not sent;
+// the export reports the failure through the last-error text.
+class TextTooLong : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// --- text -----------------------------------------------------------------
+
+// ANSI text of a string argument to UTF-8 (at most 1023 bytes). A null pointer
+// is the empty text. Throws TextTooLong.
+std::string AnsiToUtf8(const char* text);
+// The same for the texts of records (at most 10239 bytes).
+std::string AnsiToUtf8Long(const char* text);
+
+// The text of a caller's fixed field, read up to its NUL or its end, to UTF-8.
+template <std::size_t N>
+std::string FieldToUtf8(const char (&field)[N]) {
+  std::string bounded(field, strnlen(field, N));
+  return AnsiToUtf8Long(bounded.c_str());
+}
+
+// UTF-8 reply text into a caller's field: cut on a character boundary, always
+// NUL-terminated, never past the field.
+void Utf8ToAnsi(std::string_view utf8, char* field, std::size_t fieldSize);
+template <std::size_t N>
+void Utf8ToAnsi(std::string_view utf8, char (&field)[N]) {
+  Utf8ToAnsi(utf8, field, N);
+}
+
+// A value put into a GET query: the ANSI text as UTF-8, percent-encoded.
+std::string QueryValue(const char* ansi);
+std::string PercentEncode(std::string_view utf8);
+
+// --- commands and replies ---------------------------------------------------
+
+// {"Command": name}
+Json::Value NewCommand(const char* name);
+// The styled JSON text sent as the body of a POST: members sorted by name,
+// tab-indented, non-ASCII text as raw UTF-8, a final newline.
+std::string RenderCommand(const Json::Value& command);
+// Parses a reply body (up to its first NUL). False when it is not JSON.
+bool ParseReply(std::string_view body, Json::Value& reply);
+
+// POSTs the command and parses the reply. False on a transport failure or an
+// unparsable reply; neither carries an error text.
+bool PostAndParse(const Json::Value& command, Json::Value& reply);
+// GETs "/index2.html?Command=" + parameters and parses the reply.
+bool GetAndParse(const std::string& parameters, Json::Value& reply);
+
+// The reply's "Status" is exactly "Ok".
+bool IsStatusOk(const Json::Value& reply);
+// True when "Ok"; otherwise the reply's "Message" (empty when absent) becomes
+// `error` and the result is false.
+bool CheckStatusKeepMessage(const Json::Value& reply, std::string& error);
+// For the queries that first require a "Status" member at all.
+bool HasStatus(const Json::Value& reply);
+
+// Reply members: a member of the wrong type counts as absent.
+bool HasMember(const Json::Value& object, const char* name);
+int AsInt(const Json::Value& value);  // 0 unless a number (or bool) in int range
+int ReadInt(const Json::Value& object, const char* name);
+std::string AsText(const Json::Value& value);  // "" unless a string
+std::string ReadText(const Json::Value& object, const char* name);
+// The member as an array; an absent member or one of another type is an empty array.
+const Json::Value& ReadArray(const Json::Value& object, const char* name);
+// The member as an object; anything else is null (reads as absent).
+const Json::Value& ReadObject(const Json::Value& object, const char* name);
+// Size of a value used as a list: an array's size, else 0.
+unsigned ListSize(const Json::Value& value);
+
+// --- last error -------------------------------------------------------------
+
+// Sets the process-wide last-error text (UTF-8, cut at 1023 bytes on a character boundary).
+void SetLastErrorText(std::string_view utf8);
+// The ANSI copy handed out by Vela_GetLastErrorMsg; valid until the next call.
+const char* RefreshLastErrorAnsi();
+
+// --- exports ----------------------------------------------------------------
+
+// Runs the command function of an export that keeps its last error: `command`
+// gets an error text to fill and returns true on success. On failure the error
+// text becomes the last-error text. Nothing thrown leaves: a text too long for
+// the wire fails with a message saying so, anything else with an empty text.
+template <class Command>
+int RunCommand(Command&& command) noexcept {
+  std::string error;
+  bool ok = false;
+  try {
+    ok = command(error);
+  } catch (const TextTooLong& tooLong) {
+    error = tooLong.what();
+    ok = false;
+  } catch (...) {
+    error.clear();
+    ok = false;
+  }
+  if (!ok) SetLastErrorText(error);
+  return ok ? 1 : 0;
+}
+
+// The same for exports that keep no last error. Only a caller's text too long
+// for the wire is reported, since nothing was sent.
+template <class Command>
+int RunCommandWithoutError(Command&& command) noexcept {
+  try {
+    return command() ? 1 : 0;
+  } catch (const TextTooLong& tooLong) {
+    SetLastErrorText(tooLong.what());
+  } catch (...) {
+  }
+  return 0;
+}
+
+// --- lists ------------------------------------------------------------------
+
+// Lists handed to callers are zero-filled arrays of plain records, released by
+// FreeList whatever their kind.
+template <class Record>
+Record* AllocateList(std::size_t count) {
+  static_assert(std::is_trivially_copyable_v<Record> && std::is_trivially_destructible_v<Record>);
+  auto* bytes = new char[count * sizeof(Record)]();
+  return reinterpret_cast<Record*>(bytes);
+}
+void FreeList(void* list) noexcept;
+
+// Fills a list from a reply array, one record per element through
+// fill(element, record), and hands it to the caller only when every element was
+// read: `*count` is written, and `*list` only when the count is above 0.
+template <class Record, class Fill>
+void CommitList(const Json::Value& array, Record** list, int* count, Fill&& fill) {
+  unsigned size = ListSize(array);
+  Record* records = size ? AllocateList<Record>(size) : nullptr;
+  try {
+    for (unsigned i = 0; i < size; ++i) fill(array[i], records[i]);
+  } catch (...) {
+    FreeList(records);
+    throw;
+  }
+  *count = static_cast<int>(size);
+  if (size) *list = records;
+}
+
+}  // namespace vela

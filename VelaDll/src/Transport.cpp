@@ -1,0 +1,355 @@
+#include "Transport.h"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <memory>
+
+#include "Envelope.h"
+
+namespace vela::transport {
+namespace {
+
+// Reads of the reply stop when one more 128-byte step would no longer stay
+// below the buffer size, so a reply is cut at the last whole step that fits.
+constexpr std::size_t kReadStep = 128;
+constexpr std::size_t kReplyLimit = ((kReplyBufferSize - 1) / kReadStep) * kReadStep;
+
+constexpr const char kFormContentType[] = "Content-Type: application/x-www-form-urlencoded";
+constexpr const char kUploadContentType[] =
+    "Content-Type: multipart/form-data; boundary=-----------Vela_Upload_File_Boundary";
+// The query's accept line, with its runs of six TABs and three spaces.
+constexpr const char kQueryAcceptLine[] =
+    "Accept: audio/x-aiff, audio/basic, audio/midi,\t\t\t\t\t\t   "
+    "audio/mpeg, audio/wav, image/jpeg, image/gif, image/jpg, image/png,\t\t\t\t\t\t   "
+    "image/mng, image/bmp, text/plain, text/html, text/htm";
+
+struct CurlHandleDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
+struct TransportState {
+  // The "internet session": one easy handle, whose connection cache keeps the
+  // one connection to the controller alive between requests.
+  std::unique_ptr<CURL, CurlHandleDeleter> session;
+  bool hasConnection = false;  // a connection object exists (host and port chosen)
+  std::string baseUrl;         // "http://host:port"
+  int connected = 0;
+  std::string sessionId;
+  long commandTimeoutMs = 10000;
+  long transferStallSeconds = 30;
+};
+
+TransportState& State() {
+  static TransportState state;
+  return state;
+}
+
+char g_replyBuffer[kReplyBufferSize];
+
+struct CurlGlobal {
+  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+void EnsureCurlGlobal() { static CurlGlobal global; }
+
+bool IsValidHost(const std::string& host) {
+  if (host.empty() || host.size() > 253) return false;
+  for (unsigned char c : host) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+              c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+int ChoosePort(int port) {
+  for (int accepted : {80, 8000, 8080, 8088, 9000}) {
+    if (port == accepted) return port;
+  }
+  return 80;
+}
+
+// Paths are sent as given; only bytes a URL cannot carry are escaped.
+std::string EscapePath(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (c <= 0x20 || c >= 0x7F || c == '#') {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0x0F]);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+HeaderList MakeHeaders(std::initializer_list<std::string> lines) {
+  curl_slist* list = nullptr;
+  for (const std::string& line : lines) {
+    curl_slist* grown = curl_slist_append(list, line.c_str());
+    if (!grown) {
+      curl_slist_free_all(list);
+      return HeaderList();
+    }
+    list = grown;
+  }
+  return HeaderList(list);
+}
+
+// The header text of a command: the given first line and the session line, as
+// one block the way the controller receives it ("session_id: " stays even when
+// the id is empty). Curl sends a custom header entry verbatim, and seeing it
+// start with "Content-Type:" or "Accept:" it adds no such header of its own.
+std::string HeaderBlock(const char* firstLine) {
+  return std::string(firstLine) + "\r\nsession_id: " + State().sessionId;
+}
+
+struct ReplySink {
+  CURL* handle;
+  std::size_t total = 0;
+  bool accepting = true;
+};
+
+std::size_t WriteReply(char* data, std::size_t size, std::size_t count, void* userData) {
+  auto* sink = static_cast<ReplySink*>(userData);
+  std::size_t bytes = size * count;
+  long status = 0;
+  curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 200) return bytes;  // a refused reply leaves the buffer as it was
+  if (!sink->accepting) return 0;
+  std::size_t room = kReplyLimit - sink->total;
+  std::size_t take = bytes < room ? bytes : room;
+  std::memcpy(g_replyBuffer + sink->total, data, take);
+  sink->total += take;
+  if (sink->total >= kReplyLimit) {
+    sink->accepting = false;
+    // Stop the transfer: the rest of an oversized body is not read.
+    return take == bytes ? bytes : 0;
+  }
+  return bytes;
+}
+
+void PrepareRequest(CURL* handle, const std::string& url, curl_slist* headers) {
+  curl_easy_reset(handle);
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(handle, CURLOPT_USERAGENT, "VelaDll");
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, 1000L);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXCONNECTS, 1L);
+  curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
+}
+
+// Performs a command request and reads its reply into the reply buffer.
+std::size_t PerformCommand(CURL* handle) {
+  ReplySink sink{handle};
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, State().commandTimeoutMs);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteReply);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+  CURLcode rc = curl_easy_perform(handle);
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  bool cutShort = rc == CURLE_WRITE_ERROR && !sink.accepting;
+  if ((rc != CURLE_OK && !cutShort) || status != 200) return 0;
+  g_replyBuffer[sink.total] = '\0';
+  if (sink.total == 5 && std::memcmp(g_replyBuffer, "Error", 5) == 0) return 0;
+  return sink.total;
+}
+
+std::string CommandUrl(const std::string& query = {}) {
+  return State().baseUrl + "/index2.html" + query;
+}
+
+void SetTransferTimeouts(CURL* handle) {
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, State().transferStallSeconds);
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* userData) {
+  std::size_t read = std::fread(buffer, 1, size * count, static_cast<std::FILE*>(userData));
+  if (read == 0 && std::ferror(static_cast<std::FILE*>(userData))) return CURL_READFUNC_ABORT;
+  return read;
+}
+
+struct DownloadSink {
+  CURL* handle;
+  std::FILE* file;
+};
+
+std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void* userData) {
+  auto* sink = static_cast<DownloadSink*>(userData);
+  long status = 0;
+  curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 200) return size * count;
+  return std::fwrite(data, 1, size * count, sink->file);
+}
+
+}  // namespace
+
+int OpenSession(const std::string& host, int port) {
+  TransportState& state = State();
+  int chosenPort = ChoosePort(port);
+  state.connected = 0;
+  state.hasConnection = false;
+  state.baseUrl.clear();
+  if (!state.session) {
+    EnsureCurlGlobal();
+    state.session.reset(curl_easy_init());
+    if (!state.session) return 0;
+  }
+  if (!IsValidHost(host)) return 0;
+  state.baseUrl = "http://" + host + ":" + std::to_string(chosenPort);
+  state.hasConnection = true;
+  state.connected = 1;
+  return 1;
+}
+
+int CloseSession() {
+  TransportState& state = State();
+  if (state.hasConnection) {
+    if (state.connected == 1 && state.session) {
+      // PostDisconnectCommand: only the status matters, the body is not read.
+      CURL* handle = state.session.get();
+      HeaderList headers = MakeHeaders({HeaderBlock(kFormContentType), "Accept:", "Expect:"});
+      std::string body = RenderCommand(NewCommand("Disconnect"));
+      PrepareRequest(handle, CommandUrl(), headers.get());
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+      curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, state.commandTimeoutMs);
+      curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION,
+                       +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
+      curl_easy_perform(handle);
+    }
+    state.hasConnection = false;
+    state.baseUrl.clear();
+  }
+  state.session.reset();
+  state.connected = 0;
+  return 1;
+}
+
+std::size_t PostCommand(const std::string& body) {
+  TransportState& state = State();
+  if (!state.hasConnection || !state.session) return 0;
+  CURL* handle = state.session.get();
+  HeaderList headers = MakeHeaders({HeaderBlock(kFormContentType), "Accept:", "Expect:"});
+  if (!headers) return 0;
+  PrepareRequest(handle, CommandUrl(), headers.get());
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  return PerformCommand(handle);
+}
+
+std::size_t GetCommand(const std::string& parameters) {
+  TransportState& state = State();
+  if (!state.hasConnection || !state.session) return 0;
+  CURL* handle = state.session.get();
+  HeaderList headers = MakeHeaders({HeaderBlock(kQueryAcceptLine)});
+  if (!headers) return 0;
+  PrepareRequest(handle, CommandUrl("?Command=" + parameters), headers.get());
+  return PerformCommand(handle);
+}
+
+const char* ReplyText() { return g_replyBuffer; }
+
+void SetSessionId(const std::string& sessionId) { State().sessionId = sessionId; }
+const std::string& SessionId() { return State().sessionId; }
+
+bool IsConnected() { return State().connected == 1; }
+
+void SetTimeoutsForTesting(long commandTimeoutMs, long transferStallSeconds) {
+  State().commandTimeoutMs = commandTimeoutMs;
+  State().transferStallSeconds = transferStallSeconds;
+}
+
+int UploadFile(const char* localPath, const char* remotePath) {
+  TransportState& state = State();
+  if (state.connected != 1 || !state.session || !localPath || !remotePath) return 0;
+  File file(std::fopen(localPath, "rb"));
+  if (!file) return 0;
+  struct stat info {};
+  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+
+  CURL* handle = state.session.get();
+  HeaderList headers = MakeHeaders({HeaderBlock(kUploadContentType), "Accept:", "Expect:"});
+  if (!headers) return 0;
+  PrepareRequest(handle, state.baseUrl + EscapePath(remotePath), headers.get());
+  // The body is the file itself, streamed, without multipart framing.
+  curl_easy_setopt(handle, CURLOPT_POST, 1L);
+  curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadUpload);
+  curl_easy_setopt(handle, CURLOPT_READDATA, file.get());
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION,
+                   +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
+  SetTransferTimeouts(handle);
+  CURLcode rc = curl_easy_perform(handle);
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  return rc == CURLE_OK && status == 200 ? 1 : 0;
+}
+
+int DownloadFile(const char* remotePath, const char* localPath) {
+  TransportState& state = State();
+  if (state.connected != 1 || !state.session || !localPath || !remotePath) return 0;
+  // The body goes to a temporary file beside the target, which replaces the
+  // target only when the whole transfer succeeded.
+  std::string temporary = std::string(localPath) + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) return 0;
+  File file(fdopen(fd, "w+b"));
+  if (!file) {
+    close(fd);
+    unlink(temporary.c_str());
+    return 0;
+  }
+
+  CURL* handle = state.session.get();
+  HeaderList headers = MakeHeaders({kFormContentType, "Accept:"});
+  if (!headers) {
+    file.reset();
+    unlink(temporary.c_str());
+    return 0;
+  }
+  PrepareRequest(handle, state.baseUrl + EscapePath(remotePath), headers.get());
+  DownloadSink sink{handle, file.get()};
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteDownload);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+  SetTransferTimeouts(handle);
+  CURLcode rc = curl_easy_perform(handle);
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  bool written = rc == CURLE_OK && status == 200 && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
+  file.reset();
+  if (written) {
+    // mkstemp made the file private; give it the mode of the file it replaces.
+    struct stat existing {};
+    chmod(temporary.c_str(), stat(localPath, &existing) == 0 ? (existing.st_mode & 07777) : 0644);
+    written = std::rename(temporary.c_str(), localPath) == 0;
+  }
+  if (!written) unlink(temporary.c_str());
+  return written ? 1 : 0;
+}
+
+}  // namespace vela::transport

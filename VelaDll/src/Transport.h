@@ -1,0 +1,44 @@
+// The one HTTP session of the library to the one controller it talks to, and
+// the operations every command is built on. Nothing here is exported; the
+// exports wrap it. Calls must not overlap (the library takes no locks).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vela::transport {
+
+// Size of the reply buffer; a reply is cut at the last 128-byte step that fits.
+inline constexpr std::size_t kReplyBufferSize = 2097152;
+
+// Opens the connection to host (UTF-8) at port, which must be one of 80, 8000,
+// 8080, 8088 or 9000 (anything else means 80). 1 when a connection exists afterwards.
+int OpenSession(const std::string& host, int port);
+// Sends "Disconnect" when connected, then drops the connection and the session. Always 1.
+int CloseSession();
+
+// POSTs a command body to "/index2.html". The reply length (> 0) or 0 on any failure.
+std::size_t PostCommand(const std::string& body);
+// GETs "/index2.html?Command=" + parameters. As PostCommand.
+std::size_t GetCommand(const std::string& parameters);
+
+// The body of the last reply, NUL-terminated.
+const char* ReplyText();
+
+// The session id sent with every command; set by a successful log-in.
+void SetSessionId(const std::string& sessionId);
+const std::string& SessionId();
+
+// Moves whole files over the session. 1 when the controller answered 200 (and,
+// for a download, the local file was written), else 0.
+int UploadFile(const char* localPath, const char* remotePath);
+int DownloadFile(const char* remotePath, const char* localPath);
+
+// Whether OpenSession succeeded last.
+bool IsConnected();
+
+// Tests shorten how long a command waits in all (10 s) and how long a file
+// transfer may stall (30 s).
+void SetTimeoutsForTesting(long commandTimeoutMs, long transferStallSeconds);
+
+}  // namespace vela::transport

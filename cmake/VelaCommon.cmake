@@ -1,0 +1,24 @@
+# Flags and helpers shared by every target of the project.
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(VELA_SANITIZE)
+  add_compile_options(-fsanitize=${VELA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${VELA_SANITIZE})
+endif()
+
+if(VELA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VELA_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
+  endif()
+  # Instrument everything for coverage; the fuzzer's main() is linked into the targets only.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# True when the wxWidgets parts are to be built.
+macro(vela_require_gui)
+  if(NOT VELA_GUI)
+    return()
+  endif()
+endmacro()

@@ -1,0 +1,299 @@
+#include "platform/TextCodec.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::mutex g_codePageMutex;
+std::string g_codePage;  // empty until first asked for or after SetAnsiCodePage("")
+
+bool IsUtf8Name(std::string_view name) {
+  return name == "UTF-8" || name == "utf-8" || name == "UTF8" || name == "utf8";
+}
+bool IsUtf32Name(std::string_view name) { return name == "UTF-32LE"; }
+
+// The codeset part of a locale name such as "zh_CN.GBK@mod"; empty when absent.
+std::string CodesetOfLocale(const char* locale) {
+  if (!locale || !*locale) return {};
+  std::string_view name(locale);
+  auto dot = name.find('.');
+  if (dot == std::string_view::npos) return {};
+  auto codeset = name.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  return std::string(codeset);
+}
+
+std::string DefaultCodePage() {
+  if (const char* page = std::getenv("VELA_CODEPAGE"); page && *page) return page;
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(var);
+    if (!value || !*value) continue;
+    std::string codeset = CodesetOfLocale(value);
+    // The first locale variable that is set decides, as in setlocale.
+    return codeset.empty() ? std::string("UTF-8") : codeset;
+  }
+  return "UTF-8";
+}
+
+// One iconv descriptor per direction and thread, opened on first use.
+class IconvCache {
+ public:
+  ~IconvCache() {
+    for (auto& [key, cd] : descriptors_) iconv_close(cd);
+  }
+  iconv_t Get(const std::string& from, const std::string& to) {
+    auto key = std::make_pair(from, to);
+    auto it = descriptors_.find(key);
+    if (it != descriptors_.end()) {
+      iconv(it->second, nullptr, nullptr, nullptr, nullptr);  // reset shift state
+      return it->second;
+    }
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
+    descriptors_.emplace(key, cd);
+    return cd;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, iconv_t> descriptors_;
+};
+
+IconvCache& Cache() {
+  thread_local IconvCache cache;
+  return cache;
+}
+
+// --- decoding into code points -------------------------------------------
+
+std::u32string DecodeUtf8(std::string_view in) {
+  std::u32string out;
+  out.reserve(in.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  size_t n = in.size(), i = 0;
+  while (i < n) {
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    int extra;
+    char32_t cp, min;
+    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; min = 0x80; }
+    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; min = 0x800; }
+    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; min = 0x10000; }
+    else { out.push_back(kReplacement); ++i; continue; }
+    bool ok = (n - i) > static_cast<size_t>(extra);
+    for (int k = 1; ok && k <= extra; ++k) {
+      unsigned char cc = p[i + k];
+      if ((cc & 0xC0) != 0x80) ok = false;
+      else cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::u32string DecodeWithIconv(std::string_view in, const std::string& from) {
+  std::u32string out;
+  iconv_t cd = Cache().Get(from, "UTF-32LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return DecodeUtf8(in);
+  out.reserve(in.size());
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char32_t chunk[256];
+  while (srcLeft > 0) {
+    char* dst = reinterpret_cast<char*>(chunk);
+    size_t dstLeft = sizeof(chunk);
+    size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    out.append(chunk, (sizeof(chunk) - dstLeft) / sizeof(char32_t));
+    if (rc == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      // EILSEQ or EINVAL: one undecodable byte, as Windows replaces it.
+      out.push_back(kReplacement);
+      ++src;
+      --srcLeft;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return out;
+}
+
+std::u32string Decode(std::string_view in, const std::string& from) {
+  if (IsUtf8Name(from)) return DecodeUtf8(in);
+  if (IsUtf32Name(from)) {
+    std::u32string out(in.size() / 4, U'\0');
+    std::memcpy(out.data(), in.data(), out.size() * 4);
+    return out;
+  }
+  return DecodeWithIconv(in, from);
+}
+
+// --- encoding code points -------------------------------------------------
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Encodes one code point with iconv; a character the page lacks becomes "?".
+void AppendWithIconv(std::string& out, iconv_t cd, char32_t cp) {
+  char in[4];
+  std::memcpy(in, &cp, 4);
+  char* src = in;
+  size_t srcLeft = 4;
+  char buffer[16];
+  char* dst = buffer;
+  size_t dstLeft = sizeof(buffer);
+  size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  if (rc == static_cast<size_t>(-1)) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    out.push_back('?');
+    return;
+  }
+  out.append(buffer, sizeof(buffer) - dstLeft);
+}
+
+// Appends code points to `out` while they fit in `maxBytes`; returns false when
+// something was left out.
+bool Encode(const std::u32string& cps, const std::string& to, std::size_t maxBytes, std::string& out) {
+  const bool utf8 = IsUtf8Name(to);
+  iconv_t cd = reinterpret_cast<iconv_t>(-1);
+  if (!utf8 && !IsUtf32Name(to)) {
+    cd = Cache().Get("UTF-32LE", to);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return Encode(cps, "UTF-8", maxBytes, out);
+  }
+  std::string piece;
+  for (char32_t cp : cps) {
+    piece.clear();
+    if (utf8) {
+      AppendUtf8(piece, cp);
+    } else if (IsUtf32Name(to)) {
+      char bytes[4];
+      std::memcpy(bytes, &cp, 4);
+      piece.assign(bytes, 4);
+    } else {
+      if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+      AppendWithIconv(piece, cd, cp);
+    }
+    if (maxBytes != kNoLimit && out.size() + piece.size() > maxBytes) return false;
+    out += piece;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string AnsiCodePage() {
+  std::lock_guard lock(g_codePageMutex);
+  if (g_codePage.empty()) g_codePage = DefaultCodePage();
+  return g_codePage;
+}
+
+bool SetAnsiCodePage(const std::string& name) {
+  if (!name.empty() && !IsUtf8Name(name)) {
+    iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+  }
+  std::lock_guard lock(g_codePageMutex);
+  g_codePage = name;
+  return true;
+}
+
+std::string ConvertText(std::string_view text, const std::string& from, const std::string& to,
+                        std::size_t maxBytes, bool* truncated) {
+  std::string out;
+  bool complete;
+  if (IsUtf8Name(from) && IsUtf8Name(to)) {
+    // Still decoded and encoded: invalid bytes become U+FFFD as in any other direction.
+    complete = Encode(DecodeUtf8(text), to, maxBytes, out);
+  } else {
+    complete = Encode(Decode(text, from), to, maxBytes, out);
+  }
+  if (truncated) *truncated = !complete;
+  return out;
+}
+
+std::string AnsiToUtf8(std::string_view ansi, std::size_t maxBytes, bool* truncated) {
+  return ConvertText(ansi, AnsiCodePage(), "UTF-8", maxBytes, truncated);
+}
+
+std::string Utf8ToAnsi(std::string_view utf8, std::size_t maxBytes, bool* truncated) {
+  return ConvertText(utf8, "UTF-8", AnsiCodePage(), maxBytes, truncated);
+}
+
+std::wstring AnsiToWide(std::string_view ansi) {
+  std::u32string cps = Decode(ansi, AnsiCodePage());
+  return std::wstring(cps.begin(), cps.end());
+}
+
+std::string WideToAnsi(std::wstring_view wide, std::size_t maxBytes, bool* truncated) {
+  std::u32string cps(wide.begin(), wide.end());
+  std::string out;
+  bool complete = Encode(cps, AnsiCodePage(), maxBytes, out);
+  if (truncated) *truncated = !complete;
+  return out;
+}
+
+std::wstring Utf8ToWide(std::string_view utf8) {
+  std::u32string cps = DecodeUtf8(utf8);
+  return std::wstring(cps.begin(), cps.end());
+}
+
+std::string WideToUtf8(std::wstring_view wide, std::size_t maxBytes, bool* truncated) {
+  std::u32string cps(wide.begin(), wide.end());
+  std::string out;
+  bool complete = Encode(cps, "UTF-8", maxBytes, out);
+  if (truncated) *truncated = !complete;
+  return out;
+}
+
+bool Utf8ToAnsiField(std::string_view utf8, char* field, std::size_t fieldSize) {
+  if (fieldSize == 0) return false;
+  bool truncated = false;
+  std::string ansi = Utf8ToAnsi(utf8, fieldSize - 1, &truncated);
+  std::memcpy(field, ansi.data(), ansi.size());
+  field[ansi.size()] = '\0';
+  return !truncated;
+}
+
+std::string_view CutUtf8(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t end = maxBytes;
+  // Step back over continuation bytes to the start of the character that would be split.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+// Every test chooses its code page and leaves the process as it found it.
+class CodePage : public ::testing::Test {
+ protected:
+  void TearDown() override { SetAnsiCodePage(""); }
+};
+
+std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+const std::string kChineseUtf8 = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
+const std::string kCafeUtf8 = "caf\xC3\xA9";                 // café
+
+}  // namespace
+
+TEST_F(CodePage, ComesFromVelaCodePageThenTheLocale) {
+  setenv("VELA_CODEPAGE", "CP936", 1);
+  SetAnsiCodePage("");
+  EXPECT_EQ(AnsiCodePage(), "CP936");
+  unsetenv("VELA_CODEPAGE");
+
+  std::string savedAll = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
+  setenv("LC_ALL", "zh_CN.GBK", 1);
+  SetAnsiCodePage("");
+  EXPECT_EQ(AnsiCodePage(), "GBK");
+  setenv("LC_ALL", "C", 1);
+  SetAnsiCodePage("");
+  EXPECT_EQ(AnsiCodePage(), "UTF-8") << "a locale without a codeset falls back to UTF-8";
+  if (savedAll.empty()) unsetenv("LC_ALL"); else setenv("LC_ALL", savedAll.c_str(), 1);
+}
+
+TEST_F(CodePage, UnknownNameIsRefusedAndChangesNothing) {
+  ASSERT_TRUE(SetAnsiCodePage("CP1252"));
+  EXPECT_FALSE(SetAnsiCodePage("NO-SUCH-PAGE"));
+  EXPECT_EQ(AnsiCodePage(), "CP1252");
+}
+
+struct ConversionCase {
+  const char* page;
+  std::string utf8;
+  std::string ansi;  // what the page makes of it
+};
+
+class AnsiConversion : public CodePage, public ::testing::WithParamInterface<ConversionCase> {};
+
+TEST_P(AnsiConversion, Utf8ToAnsiAndBack) {
+  const ConversionCase& c = GetParam();
+  ASSERT_TRUE(SetAnsiCodePage(c.page));
+  EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi);
+  if (c.ansi.find('?') == std::string::npos) {
+    EXPECT_EQ(AnsiToUtf8(c.ansi), c.utf8);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, AnsiConversion,
+    ::testing::Values(ConversionCase{"CP936", kChineseUtf8, Bytes({0xD6, 0xD0, 0xCE, 0xC4})},
+                      ConversionCase{"CP936", kCafeUtf8, Bytes({'c', 'a', 'f', 0xA8, 0xA6})},
+                      ConversionCase{"CP936", "\xE0\xB8\x81", "?"},  // Thai is not in GBK
+                      ConversionCase{"CP1252", kCafeUtf8, Bytes({'c', 'a', 'f', 0xE9})},
+                      ConversionCase{"CP1252", kChineseUtf8, "??"},
+                      ConversionCase{"CP1252", "\xE2\x82\xAC", Bytes({0x80})},  // the euro sign
+                      ConversionCase{"UTF-8", kChineseUtf8, kChineseUtf8},
+                      ConversionCase{"CP936", "plain ascii", "plain ascii"}));
+
+TEST_F(CodePage, InvalidInputBecomesReplacementNotGarbage) {
+  ASSERT_TRUE(SetAnsiCodePage("UTF-8"));
+  // A truncated sequence and a stray continuation byte each become U+FFFD.
+  EXPECT_EQ(ConvertText("a\xE4\xB8", "UTF-8", "UTF-8"), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(ConvertText("\x80z", "UTF-8", "UTF-8"), "\xEF\xBF\xBDz");
+  // An overlong encoding of "/" is not decoded as "/".
+  EXPECT_EQ(ConvertText("\xC0\xAF", "UTF-8", "UTF-8").find('/'), std::string::npos);
+  ASSERT_TRUE(SetAnsiCodePage("CP936"));
+  // A lone lead byte at the end of GBK text.
+  EXPECT_EQ(AnsiToUtf8("x\xD6"), "x\xEF\xBF\xBD");
+}
+
+TEST_F(CodePage, CutsNeverSplitACharacter) {
+  ASSERT_TRUE(SetAnsiCodePage("CP936"));
+  struct Cut {
+    std::size_t limit;
+    std::string expected;
+    bool truncated;
+  };
+  // "中文" is four bytes in CP936: a limit of 3 keeps one whole character.
+  for (const Cut& cut : {Cut{4, Bytes({0xD6, 0xD0, 0xCE, 0xC4}), false}, Cut{3, Bytes({0xD6, 0xD0}), true},
+                         Cut{2, Bytes({0xD6, 0xD0}), true}, Cut{1, "", true}, Cut{0, "", true}}) {
+    bool truncated = false;
+    EXPECT_EQ(Utf8ToAnsi(kChineseUtf8, cut.limit, &truncated), cut.expected) << "limit " << cut.limit;
+    EXPECT_EQ(truncated, cut.truncated) << "limit " << cut.limit;
+  }
+  // Into UTF-8: six bytes, a limit of 5 keeps three.
+  bool truncated = false;
+  EXPECT_EQ(AnsiToUtf8(Bytes({0xD6, 0xD0, 0xCE, 0xC4}), 5, &truncated), "\xE4\xB8\xAD");
+  EXPECT_TRUE(truncated);
+  EXPECT_EQ(CutUtf8(kChineseUtf8, 5), "\xE4\xB8\xAD");
+  EXPECT_EQ(CutUtf8(kChineseUtf8, 6), kChineseUtf8);
+}
+
+TEST_F(CodePage, FieldIsBoundedAndTerminated) {
+  ASSERT_TRUE(SetAnsiCodePage("CP936"));
+  char field[8];
+  std::memset(field, 'X', sizeof field);
+  // "中文字" is six bytes in CP936; a 5-byte field holds two characters and the NUL.
+  char small[5 + 1];
+  std::memset(small, 'X', sizeof small);
+  EXPECT_FALSE(Utf8ToAnsiField("\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", small, 5));
+  EXPECT_EQ(std::string(small), Bytes({0xD6, 0xD0, 0xCE, 0xC4}));
+  EXPECT_EQ(small[5], 'X') << "nothing written past the field";
+  EXPECT_TRUE(Utf8ToAnsiField("ab", field, sizeof field));
+  EXPECT_STREQ(field, "ab");
+  EXPECT_FALSE(Utf8ToAnsiField("ab", field, 0));
+}
+
+TEST_F(CodePage, WideText) {
+  ASSERT_TRUE(SetAnsiCodePage("CP936"));
+  EXPECT_EQ(AnsiToWide(Bytes({0xD6, 0xD0, 0xCE, 0xC4})), L"\u4E2D\u6587");
+  EXPECT_EQ(WideToAnsi(L"\u4E2D\u6587"), Bytes({0xD6, 0xD0, 0xCE, 0xC4}));
+  EXPECT_EQ(WideToAnsi(L"\u0E01\u20AC"), "?\x80") << "Thai is missing from CP936, the euro is 0x80";
+  EXPECT_EQ(Utf8ToWide(kCafeUtf8), L"caf\u00E9");
+  EXPECT_EQ(WideToUtf8(L"caf\u00E9"), kCafeUtf8);
+  // A lone surrogate cannot be written as UTF-8.
+  EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+}

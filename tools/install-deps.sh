@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, everything Vela needs to build, run and test.
+# Does nothing when every package is already there.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  # libraries
+  libwxgtk3.2-dev libjsoncpp-dev libcurl4-openssl-dev
+  libvlc-dev vlc-plugin-base
+  libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libwmf-dev
+  # tests
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev xvfb xauth python3-pyftpdlib ffmpeg fonts-wqy-zenhei
+  clang libclang-rt-14-dev iproute2
+  # reference tools the image tests compare against
+  netpbm imagemagick icoutils libjpeg-turbo-progs libtiff-tools libpng-tools libwmf-bin
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}" >&2
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
