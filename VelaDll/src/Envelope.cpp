@@ -110,7 +110,8 @@ bool IsStatusOk(const Json::Value& reply) { return ReadText(reply, "Status") == 
 
 bool CheckStatusKeepMessage(const Json::Value& reply, std::string& error) {
   if (IsStatusOk(reply)) return true;
-  error = ReadText(reply, "Message");
+  // A reply without any "Status" is not a verdict of the controller: no message.
+  error = HasStatus(reply) ? ReadText(reply, "Message") : std::string();
   return false;
 }
 

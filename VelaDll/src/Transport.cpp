@@ -49,6 +49,7 @@ struct TransportState {
   std::string sessionId;
   long commandTimeoutMs = 10000;
   long transferStallSeconds = 30;
+  FakeController fake;  // answers commands in place of the network (fuzzing)
 };
 
 TransportState& State() {
@@ -157,6 +158,21 @@ void PrepareRequest(CURL* handle, const std::string& url, curl_slist* headers) {
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
 }
 
+// Ends the reply in the buffer; a body of exactly "Error", like an empty one, is a failure.
+std::size_t FinishReply(std::size_t total) {
+  g_replyBuffer[total] = '\0';
+  if (total == 5 && std::memcmp(g_replyBuffer, "Error", 5) == 0) return 0;
+  return total;
+}
+
+std::size_t AskFake(const char* method, const std::string& target, const std::string& body) {
+  std::string reply;
+  if (!State().fake(method, target, body, reply)) return 0;
+  std::size_t total = reply.size() < kReplyLimit ? reply.size() : kReplyLimit;
+  std::memcpy(g_replyBuffer, reply.data(), total);
+  return FinishReply(total);
+}
+
 // Performs a command request and reads its reply into the reply buffer.
 std::size_t PerformCommand(CURL* handle) {
   ReplySink sink{handle};
@@ -168,9 +184,7 @@ std::size_t PerformCommand(CURL* handle) {
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   bool cutShort = rc == CURLE_WRITE_ERROR && !sink.accepting;
   if ((rc != CURLE_OK && !cutShort) || status != 200) return 0;
-  g_replyBuffer[sink.total] = '\0';
-  if (sink.total == 5 && std::memcmp(g_replyBuffer, "Error", 5) == 0) return 0;
-  return sink.total;
+  return FinishReply(sink.total);
 }
 
 std::string CommandUrl(const std::string& query = {}) {
@@ -229,7 +243,7 @@ int OpenSession(const std::string& host, int port) {
 int CloseSession() {
   TransportState& state = State();
   if (state.hasConnection) {
-    if (state.connected == 1 && state.session) {
+    if (state.connected == 1 && state.session && !state.fake) {
       // PostDisconnectCommand: only the status matters, the body is not read.
       CURL* handle = state.session.get();
       HeaderList headers = MakeHeaders({HeaderBlock(kFormContentType), "Accept:", "Expect:"});
@@ -253,6 +267,7 @@ int CloseSession() {
 std::size_t PostCommand(const std::string& body) {
   TransportState& state = State();
   if (!state.hasConnection || !state.session) return 0;
+  if (state.fake) return AskFake("POST", "/index2.html", body);
   CURL* handle = state.session.get();
   HeaderList headers = MakeHeaders({HeaderBlock(kFormContentType), "Accept:", "Expect:"});
   if (!headers) return 0;
@@ -265,6 +280,7 @@ std::size_t PostCommand(const std::string& body) {
 std::size_t GetCommand(const std::string& parameters) {
   TransportState& state = State();
   if (!state.hasConnection || !state.session) return 0;
+  if (state.fake) return AskFake("GET", "/index2.html?Command=" + parameters, {});
   CURL* handle = state.session.get();
   HeaderList headers = MakeHeaders({HeaderBlock(kQueryAcceptLine)});
   if (!headers) return 0;
@@ -278,6 +294,8 @@ void SetSessionId(const std::string& sessionId) { State().sessionId = sessionId;
 const std::string& SessionId() { return State().sessionId; }
 
 bool IsConnected() { return State().connected == 1; }
+
+void SetFakeControllerForTesting(FakeController fake) { State().fake = std::move(fake); }
 
 void SetTimeoutsForTesting(long commandTimeoutMs, long transferStallSeconds) {
   State().commandTimeoutMs = commandTimeoutMs;

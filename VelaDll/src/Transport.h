@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace vela::transport {
@@ -40,5 +41,12 @@ bool IsConnected();
 // Tests shorten how long a command waits in all (10 s) and how long a file
 // transfer may stall (30 s).
 void SetTimeoutsForTesting(long commandTimeoutMs, long transferStallSeconds);
+
+// Fuzzers answer commands without a network: given the method, the target and
+// the body of a command, the function fills the reply body and returns whether
+// the controller "answered 200". An empty function restores the network.
+using FakeController =
+    std::function<bool(const char* method, const std::string& target, const std::string& body, std::string& reply)>;
+void SetFakeControllerForTesting(FakeController fake);
 
 }  // namespace vela::transport

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -71,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"CP1252", kChineseUtf8, "??"},
                       ConversionCase{"CP1252", "\xE2\x82\xAC", Bytes({0x80})},  // the euro sign
                       ConversionCase{"UTF-8", kChineseUtf8, kChineseUtf8},
-                      ConversionCase{"CP936", "plain ascii", "plain ascii"}));
+                      ConversionCase{"CP936", "plain ascii", "plain ascii"}),
+    [](const ::testing::TestParamInfo<ConversionCase>& info) {
+      std::string page = info.param.page;
+      page.erase(std::remove(page.begin(), page.end(), '-'), page.end());
+      return page + "_" + std::to_string(info.index);
+    });
 
 TEST_F(CodePage, InvalidInputBecomesReplacementNotGarbage) {
   ASSERT_TRUE(SetAnsiCodePage("UTF-8"));

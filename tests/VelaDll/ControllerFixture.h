@@ -1,0 +1,52 @@
+// A VelaDll session against a simulated controller of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "ControllerSim.h"
+#include "Transport.h"
+#include "VelaDll.h"
+#include "platform/TextCodec.h"
+
+namespace vela::test {
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Port 80 is what VelaRemote uses; without the right to bind it, another accepted port.
+    ASSERT_TRUE(sim.Start(80) || sim.Start(8080)) << "no loopback address to listen on";
+    ASSERT_EQ(Vela_Connect(sim.Address().c_str(), sim.Port()), 1);
+  }
+  void TearDown() override {
+    Vela_DisConnect();
+    sim.Stop();
+    transport::SetTimeoutsForTesting(10000, 30);
+    platform::SetAnsiCodePage("");
+  }
+
+  void LogInAsAdmin() {
+    S_USER_ROLE role;
+    ASSERT_EQ(Vela_LogIn("admin", "admin", &role), 1) << LastError();
+    sim.ClearRequests();
+  }
+
+  static std::string LastError() {
+    char* text = nullptr;
+    Vela_GetLastErrorMsg(&text);
+    return text ? text : "<null>";
+  }
+
+  // The one request the simulator received for `command`.
+  RecordedRequest OnlyRequestFor(const std::string& command) {
+    auto requests = sim.RequestsFor(command);
+    EXPECT_EQ(requests.size(), 1u) << command;
+    return requests.empty() ? RecordedRequest{} : requests.front();
+  }
+
+  ControllerSim sim;
+};
+
+}  // namespace vela::test

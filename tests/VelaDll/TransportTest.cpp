@@ -1,0 +1,305 @@
+// The HTTP exchange with the controller: what goes on the wire, how replies are
+// read, how failures end, and file transfer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ControllerFixture.h"
+#include "Envelope.h"
+
+using namespace vela;
+using namespace vela::test;
+using Fault = HttpResponse::Fault;
+
+namespace {
+
+const char kAcceptLine[] =
+    "Accept: audio/x-aiff, audio/basic, audio/midi,\t\t\t\t\t\t   "
+    "audio/mpeg, audio/wav, image/jpeg, image/gif, image/jpg, image/png,\t\t\t\t\t\t   "
+    "image/mng, image/bmp, text/plain, text/html, text/htm\r\n";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char pattern[] = "/tmp/vela-transfer-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  std::size_t EntryCount() const {
+    return std::distance(std::filesystem::directory_iterator(path_), std::filesystem::directory_iterator());
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+class Transport : public ControllerTest {};
+
+TEST_F(Transport, CommandBeforeLogInCarriesAnEmptySessionHeaderAndNothingCurlWouldAdd) {
+  transport::SetSessionId("");
+  S_USER_ROLE role;
+  ASSERT_EQ(Vela_LogIn("admin", "admin", &role), 1);
+  RecordedRequest login = OnlyRequestFor("Login");
+  EXPECT_EQ(login.method, "POST");
+  EXPECT_EQ(login.target, "/index2.html");
+  EXPECT_EQ(login.version, "HTTP/1.1");
+  EXPECT_NE(login.headerBlock.find("Content-Type: application/x-www-form-urlencoded\r\nsession_id: \r\n"),
+            std::string::npos)
+      << login.headerBlock;
+  EXPECT_EQ(login.Header("User-Agent"), "VelaDll");
+  EXPECT_FALSE(login.HasHeader("Accept"));
+  EXPECT_FALSE(login.HasHeader("Expect"));
+  EXPECT_EQ(login.Header("Content-Length"), std::to_string(login.body.size()));
+  EXPECT_EQ(login.body,
+            "{\n\t\"Command\" : \"Login\",\n\t\"Password\" : \"21232f297a57a5a743894a0e4a801fc3\",\n"
+            "\t\"UserName\" : \"admin\"\n}\n");
+}
+
+TEST_F(Transport, QueryCarriesTheAcceptLineAndTheSessionIdOfTheLogIn) {
+  LogInAsAdmin();
+  ASSERT_EQ(Vela_KeepAlive(), 1);
+  RecordedRequest heartBeat = OnlyRequestFor("HeartBeat");
+  EXPECT_EQ(heartBeat.method, "GET");
+  EXPECT_EQ(heartBeat.target, "/index2.html?Command=HeartBeat");
+  EXPECT_NE(heartBeat.headerBlock.find(std::string(kAcceptLine) + "session_id: sid-1\r\n"), std::string::npos)
+      << heartBeat.headerBlock;
+  EXPECT_TRUE(heartBeat.body.empty());
+}
+
+TEST_F(Transport, OneConnectionServesEveryCommand) {
+  LogInAsAdmin();
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(Vela_KeepAlive(), 1);
+  char (*users)[512] = nullptr;
+  int count = 0;
+  ASSERT_EQ(Vela_GetAllUsers(&users, &count), 1);
+  Vela_FreeUsersList(users);
+  EXPECT_EQ(sim.ConnectionCount(), 1);
+}
+
+TEST_F(Transport, PortOutsideTheAcceptedOnesMeans80) {
+  ControllerSim on8088;
+  ASSERT_TRUE(on8088.Start(8088, sim.Address()));
+  on8088.SetRequireSession(false);
+  sim.SetRequireSession(false);
+  struct Case {
+    int asked;
+    ControllerSim* reached;
+  };
+  // The fixture's simulator listens on 80 (or 8080 without the right to bind 80).
+  std::vector<Case> cases = {{8088, &on8088}};
+  if (sim.Port() == 80) cases.insert(cases.end(), {{81, &sim}, {0, &sim}, {-1, &sim}, {80, &sim}});
+  for (const Case& c : cases) {
+    sim.ClearRequests();
+    on8088.ClearRequests();
+    ASSERT_EQ(Vela_Connect(sim.Address().c_str(), c.asked), 1);
+    EXPECT_EQ(Vela_KeepAlive(), 1) << "port " << c.asked;
+    EXPECT_EQ(c.reached->RequestsFor("HeartBeat").size(), 1u) << "port " << c.asked;
+  }
+}
+
+TEST_F(Transport, BadHostNameIsRefused) {
+  for (const char* host : {"", "a b", "host/path", "user@host", "127.0.0.1:80", "\xD6\xD0"}) {
+    EXPECT_EQ(Vela_Connect(host, 80), 0) << host;
+    EXPECT_EQ(Vela_KeepAlive(), 0) << host;
+  }
+}
+
+TEST_F(Transport, ReplyBodiesThatCountAsFailure) {
+  LogInAsAdmin();
+  struct Case {
+    std::string body;
+    std::size_t length;  // 0: failure
+  };
+  const std::size_t kLongest = 2097152 - 128;  // the last whole 128-byte step that fits
+  const Case cases[] = {
+      {"Error", 0}, {"", 0}, {"Error ", 6}, {"error", 5}, {"{}", 2},
+      {std::string(3 * 1024 * 1024, 'x'), kLongest}, {std::string(kLongest, 'y'), kLongest},
+  };
+  for (const Case& c : cases) {
+    sim.Script("HeartBeat", {.body = c.body});
+    EXPECT_EQ(transport::GetCommand("HeartBeat"), c.length) << c.body.substr(0, 10);
+    if (c.length) {
+      EXPECT_EQ(std::strlen(transport::ReplyText()), c.length);
+    }
+  }
+}
+
+TEST_F(Transport, ScriptedFailuresEndInZeroWithThePrescribedLastError) {
+  LogInAsAdmin();
+  transport::SetTimeoutsForTesting(2000, 30);
+  ASSERT_TRUE(platform::SetAnsiCodePage("CP936"));
+  const std::string longMessage(3000, 'm');
+  struct Case {
+    const char* what;
+    ScriptedReply reply;
+    std::string lastError;
+  };
+  const Case cases[] = {
+      {"status 500", {.status = 500, .body = R"({"Status":"Error","Message":"busy"})"}, ""},
+      {"status 404", {.status = 404}, ""},
+      {"Error body", {.body = "Error"}, ""},
+      {"empty body", {.body = ""}, ""},
+      {"malformed JSON", {.body = R"({"Status":"Ok")"}, ""},
+      {"array root", {.body = R"(["Status","Ok"])"}, ""},
+      {"string root", {.body = R"("Ok")"}, ""},
+      {"wrong member types", {.body = R"({"Status":["Ok"],"Message":{"a":1}})"}, ""},
+      {"no Status", {.body = R"({"Message":"no verdict"})"}, ""},
+      {"Status ok in lower case", {.body = R"({"Status":"ok","Message":"lower"})"}, "lower"},
+      {"Chinese message", {.body = "{\"Status\":\"Error\",\"Message\":\"\xE7\x94\xA8\xE6\x88\xB7\"}"}, "\xD3\xC3\xBB\xA7"},
+      {"over-long message", {.body = R"({"Status":"Error","Message":")" + longMessage + "\"}"},
+       std::string(1023, 'm')},
+      {"3 MB body", {.body = R"({"Status":"Error","Message":")" + std::string(3 << 20, 'z') + "\"}"}, ""},
+      {"closed before the reply", {.fault = Fault::kCloseBeforeReply}, ""},
+      {"closed during the reply", {.fault = Fault::kCloseDuringReply}, ""},
+      {"never answers", {.fault = Fault::kNeverAnswer}, ""},
+  };
+  for (const Case& c : cases) {
+    sim.Script("DeleteUser", c.reply);
+    vela::SetLastErrorText("stale");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Vela_DeleteUser("admin"), 0) << c.what;
+    EXPECT_EQ(LastError(), c.lastError) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+  }
+  // The session survives all of it.
+  EXPECT_EQ(Vela_KeepAlive(), 1);
+}
+
+TEST_F(Transport, ControllerThatNeverAnswersIsGivenUpAfterTenSeconds) {
+  LogInAsAdmin();
+  sim.Script("HeartBeat", {.fault = Fault::kNeverAnswer});
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Vela_KeepAlive(), 0);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::seconds(9));
+  EXPECT_LT(waited, std::chrono::seconds(15));
+  EXPECT_EQ(Vela_KeepAlive(), 1);
+}
+
+TEST_F(Transport, DisconnectIsSentOnceAndOnlyWhileConnected) {
+  LogInAsAdmin();
+  EXPECT_EQ(Vela_DisConnect(), 1);
+  EXPECT_EQ(Vela_DisConnect(), 1);
+  RecordedRequest disconnect = OnlyRequestFor("Disconnect");
+  EXPECT_EQ(disconnect.body, "{\n\t\"Command\" : \"Disconnect\"\n}\n");
+  EXPECT_EQ(Vela_KeepAlive(), 0) << "no connection after the disconnect";
+  // A new connection may follow at any time, and the session id survives it.
+  ASSERT_EQ(Vela_Connect(sim.Address().c_str(), sim.Port()), 1);
+  EXPECT_EQ(transport::SessionId(), "sid-1");
+}
+
+TEST_F(Transport, CommandsBeforeConnectFail) {
+  Vela_DisConnect();
+  vela::SetLastErrorText("stale");
+  EXPECT_EQ(Vela_LogOut("admin"), 0);
+  EXPECT_EQ(LastError(), "");
+  EXPECT_EQ(Vela_UploadFile("/etc/hostname", "/x"), 0);
+  EXPECT_EQ(Vela_DownloadFile("/x", "/tmp/never-written"), 0);
+  EXPECT_FALSE(std::filesystem::exists("/tmp/never-written"));
+}
+
+class FileTransfer : public ControllerTest {
+ protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    LogInAsAdmin();
+    transport::SetTimeoutsForTesting(10000, 2);
+  }
+  TempFolder folder;
+};
+
+TEST_F(FileTransfer, UploadSendsTheRawFileWithItsHeaders) {
+  struct Case {
+    const char* what;
+    std::string content;
+    ScriptedReply reply;
+    int result;
+  };
+  const Case cases[] = {
+      {"small file", "layout bytes\x00\x01\xFF", {}, 1},
+      {"empty file", "", {}, 1},
+      {"3 MB file", std::string(3 << 20, '\x5A'), {}, 1},
+      {"refused with 404", "abc", {.status = 404}, 0},
+      {"refused with 500", "abc", {.status = 500}, 0},
+      {"closed mid-reply", "abc", {.fault = Fault::kCloseBeforeReply}, 0},
+  };
+  for (const Case& c : cases) {
+    WriteFile(folder / "upload.bin", c.content);
+    sim.ClearRequests();
+    sim.Script("/Modals/Group1/a.ziv", c.reply);
+    EXPECT_EQ(Vela_UploadFile((folder / "upload.bin").c_str(), "/Modals/Group1/a.ziv"), c.result) << c.what;
+    auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 1u) << c.what;
+    const RecordedRequest& upload = requests.front();
+    EXPECT_EQ(upload.method, "POST");
+    EXPECT_EQ(upload.target, "/Modals/Group1/a.ziv");
+    EXPECT_EQ(upload.body, c.content) << c.what << ": no multipart framing around the file";
+    EXPECT_NE(upload.headerBlock.find("Content-Type: multipart/form-data; "
+                                      "boundary=-----------Vela_Upload_File_Boundary\r\nsession_id: sid-1\r\n"),
+              std::string::npos)
+        << upload.headerBlock;
+    EXPECT_FALSE(upload.HasHeader("Expect"));
+  }
+  EXPECT_EQ(Vela_UploadFile((folder / "missing.bin").c_str(), "/x"), 0);
+  EXPECT_EQ(Vela_UploadFile(folder.operator/("").c_str(), "/x"), 0) << "a folder is not a file";
+}
+
+TEST_F(FileTransfer, DownloadReplacesTheLocalFileOnlyWhenTheWholeFileArrived) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> remote;  // absent: the controller has no such file
+    ScriptedReply reply;
+    int result;
+  };
+  const std::string big(3 << 20, '\x33');
+  const Case cases[] = {
+      {"small file", std::string("new content"), {}, 1},
+      {"empty body", std::string(), {}, 1},
+      {"3 MB file", big, {}, 1},
+      {"404", std::nullopt, {}, 0},
+      {"500", std::string("server says no"), {.status = 500}, 0},
+      {"cut in the middle", big, {.fault = Fault::kCloseDuringReply}, 0},
+      {"closed before the reply", std::string("x"), {.fault = Fault::kCloseBeforeReply}, 0},
+      {"stalls", std::string("x"), {.fault = Fault::kNeverAnswer}, 0},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::filesystem::path local = folder / "local.ziv";
+    const std::string remotePath = "/Caption/case" + std::to_string(++index) + ".cap";
+    WriteFile(local, "old content");
+    if (c.remote) sim.PutFile(remotePath, *c.remote);
+    sim.Script(remotePath, c.reply);
+    sim.ClearRequests();
+    EXPECT_EQ(Vela_DownloadFile(remotePath.c_str(), local.c_str()), c.result) << c.what;
+    EXPECT_EQ(ReadFile(local), c.result ? *c.remote : "old content") << c.what;
+    EXPECT_EQ(folder.EntryCount(), 1u) << c.what << ": no temporary file is left behind";
+    auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 1u) << c.what;
+    EXPECT_EQ(requests.front().method, "GET");
+    EXPECT_EQ(requests.front().headerBlock.find("session_id"), std::string::npos);
+    EXPECT_EQ(requests.front().HeaderLine("Content-Type"), "Content-Type: application/x-www-form-urlencoded\r\n");
+    EXPECT_FALSE(requests.front().HasHeader("Accept"));
+  }
+  // A 404 creates no file where there was none.
+  EXPECT_EQ(Vela_DownloadFile("/nothing/here", (folder / "fresh.bin").c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "fresh.bin"));
+}

@@ -1,0 +1,213 @@
+#include "ControllerSim.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <memory>
+
+namespace vela::test {
+namespace {
+
+std::string QueryOf(const std::string& target) {
+  auto question = target.find('?');
+  return question == std::string::npos ? std::string() : target.substr(question + 1);
+}
+
+std::string PathOf(const std::string& target) { return target.substr(0, target.find('?')); }
+
+Json::Value ParseQuery(const std::string& query) {
+  Json::Value args(Json::objectValue);
+  size_t pos = 0;
+  while (pos <= query.size()) {
+    size_t end = query.find('&', pos);
+    if (end == std::string::npos) end = query.size();
+    std::string pair = query.substr(pos, end - pos);
+    size_t equals = pair.find('=');
+    if (!pair.empty()) {
+      std::string key = PercentDecode(pair.substr(0, equals));
+      args[key] = equals == std::string::npos ? std::string() : PercentDecode(pair.substr(equals + 1));
+    }
+    pos = end + 1;
+  }
+  return args;
+}
+
+bool ParseJson(const std::string& text, Json::Value& value) {
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+}
+
+}  // namespace
+
+std::string PercentDecode(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::string CommandOf(const RecordedRequest& request) {
+  if (PathOf(request.target) != "/index2.html") return {};
+  if (request.method == "GET") return ParseQuery(QueryOf(request.target)).get("Command", "").asString();
+  Json::Value body;
+  if (!ParseJson(request.body, body) || !body.isObject() || !body["Command"].isString()) return {};
+  return body["Command"].asString();
+}
+
+ControllerSim::ControllerSim() : server_([this](const RecordedRequest& request) { return Answer(request); }) {
+  state_.Reset();
+  RegisterUserCommands(*this);
+}
+
+ControllerSim::~ControllerSim() { Stop(); }
+
+bool ControllerSim::Start(int port, const std::string& address) {
+  return address.empty() ? server_.StartOnFreeLoopback(port) : server_.Start(address, port);
+}
+
+void ControllerSim::Stop() { server_.Stop(); }
+
+std::vector<RecordedRequest> ControllerSim::RequestsFor(const std::string& command) const {
+  std::vector<RecordedRequest> matching;
+  for (const RecordedRequest& request : Requests()) {
+    if (CommandOf(request) == command) matching.push_back(request);
+  }
+  return matching;
+}
+
+void ControllerSim::Script(const std::string& commandOrPath, ScriptedReply reply, int times) {
+  std::lock_guard lock(mutex_);
+  scripts_[commandOrPath] = {std::move(reply), times};
+}
+
+void ControllerSim::ClearScripts() {
+  std::lock_guard lock(mutex_);
+  scripts_.clear();
+}
+
+void ControllerSim::SetRequireSession(bool require) {
+  std::lock_guard lock(mutex_);
+  requireSession_ = require;
+}
+
+void ControllerSim::PutFile(const std::string& path, const std::string& bytes) {
+  std::lock_guard lock(mutex_);
+  files_[path] = bytes;
+}
+
+std::optional<std::string> ControllerSim::File(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  auto it = files_.find(path);
+  if (it == files_.end()) return std::nullopt;
+  return it->second;
+}
+
+void ControllerSim::Register(const std::string& command, Handler handler) {
+  std::lock_guard lock(mutex_);
+  handlers_[command] = std::move(handler);
+}
+
+std::string ControllerSim::RenderReply(const Json::Value& reply) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  builder["emitUTF8"] = true;
+  return Json::writeString(builder, reply);
+}
+
+Json::Value ControllerSim::Ok() {
+  Json::Value reply(Json::objectValue);
+  reply["Status"] = "Ok";
+  return reply;
+}
+
+Json::Value ControllerSim::Fail(const std::string& message) {
+  Json::Value reply(Json::objectValue);
+  reply["Status"] = "Error";
+  reply["Message"] = message;
+  return reply;
+}
+
+std::optional<ScriptedReply> ControllerSim::TakeScript(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto it = scripts_.find(key);
+  if (it == scripts_.end()) return std::nullopt;
+  ScriptedReply reply = it->second.first;
+  if (it->second.second > 0 && --it->second.second == 0) scripts_.erase(it);
+  return reply;
+}
+
+HttpResponse ControllerSim::Answer(const RecordedRequest& request) {
+  std::string command = CommandOf(request);
+  std::optional<ScriptedReply> script = TakeScript(command.empty() ? PathOf(request.target) : command);
+  HttpResponse response;
+  if (script && script->body) {
+    response.body = *script->body;
+  } else {
+    // Without a scripted body the command runs (and changes the state) as usual.
+    response = command.empty() ? AnswerFile(request) : AnswerCommand(request);
+  }
+  if (script) {
+    if (script->status != 200) response.status = script->status;
+    response.fault = script->fault;
+    response.delay = script->delay;
+  }
+  return response;
+}
+
+HttpResponse ControllerSim::AnswerCommand(const RecordedRequest& request) {
+  SimCommand command;
+  command.request = &request;
+  command.isQuery = request.method == "GET";
+  if (command.isQuery) {
+    command.args = ParseQuery(QueryOf(request.target));
+  } else {
+    ParseJson(request.body, command.args);
+  }
+  command.name = command.args.get("Command", "").asString();
+
+  HttpResponse response;
+  std::lock_guard lock(mutex_);
+  if (command.name == "Disconnect") {
+    response.body = RenderReply(Ok());
+    return response;
+  }
+  if (requireSession_ && command.name != "Login" &&
+      !state_.users.sessions.count(request.Header("session_id"))) {
+    response.body = RenderReply(Fail("Session invalid"));
+    return response;
+  }
+  auto handler = handlers_.find(command.name);
+  Json::Value reply = handler == handlers_.end() ? Fail("Unknown command") : handler->second(command, state_);
+  response.body = RenderReply(reply);
+  return response;
+}
+
+HttpResponse ControllerSim::AnswerFile(const RecordedRequest& request) {
+  HttpResponse response;
+  std::string path = PathOf(request.target);
+  std::lock_guard lock(mutex_);
+  if (request.method == "POST") {
+    files_[path] = request.body;
+    return response;
+  }
+  auto it = files_.find(path);
+  if (it == files_.end()) {
+    response.status = 404;
+    response.body = "Not found";
+    return response;
+  }
+  response.body = it->second;
+  response.contentType = "application/octet-stream";
+  return response;
+}
+
+}  // namespace vela::test

@@ -1,0 +1,108 @@
+// A simulated video-wall controller for tests: its web server on a loopback
+// address, the state that commands change and queries read back, and scripted
+// faults per command or path.
+//
+// Commands arrive as the controller receives them: a POST of a JSON object to
+// "/index2.html" whose "Command" names the command, or a GET of
+// "/index2.html?Command=<name>&<key>=<value>...". Any other path is a file:
+// a POST stores its body, a GET returns it (404 when absent).
+#pragma once
+
+#include <json/value.h>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LoopbackHttpServer.h"
+#include "SimState.h"
+
+namespace vela::test {
+
+// One command as a handler sees it.
+struct SimCommand {
+  std::string name;
+  bool isQuery = false;  // GET: `args` holds the query's parameters as strings, percent-decoded
+  Json::Value args;      // POST: the whole JSON object sent
+  const RecordedRequest* request = nullptr;
+};
+
+// A scripted answer that replaces the simulator's own.
+struct ScriptedReply {
+  int status = 200;
+  std::optional<std::string> body;  // sent verbatim; without it the command runs normally
+  HttpResponse::Fault fault = HttpResponse::Fault::kNone;
+  std::chrono::milliseconds delay{0};
+};
+
+class ControllerSim {
+ public:
+  // Handlers run under the state lock and return the reply object.
+  using Handler = std::function<Json::Value(const SimCommand&, SimState&)>;
+
+  ControllerSim();
+  ~ControllerSim();
+
+  // Listens on a loopback address of its own at `port`, or on `address` when given.
+  bool Start(int port = 80, const std::string& address = {});
+  void Stop();
+  const std::string& Address() const { return server_.Address(); }
+  int Port() const { return server_.Port(); }
+
+  std::vector<RecordedRequest> Requests() const { return server_.Requests(); }
+  void ClearRequests() { server_.ClearRequests(); }
+  // Requests that named this command (POST "Command" member or GET "Command=").
+  std::vector<RecordedRequest> RequestsFor(const std::string& command) const;
+  int ConnectionCount() const { return server_.ConnectionCount(); }
+
+  // The next `times` requests for this command or file path get `reply` (-1: all of them).
+  void Script(const std::string& commandOrPath, ScriptedReply reply, int times = 1);
+  void ClearScripts();
+
+  // Commands other than "Login" and "Disconnect" need a session id that a log-in issued.
+  void SetRequireSession(bool require);
+
+  // Reads or changes the state under the lock.
+  template <class Function>
+  auto WithState(Function&& function) {
+    std::lock_guard lock(mutex_);
+    return function(state_);
+  }
+
+  // Files held by the simulated controller, by request path.
+  void PutFile(const std::string& path, const std::string& bytes);
+  std::optional<std::string> File(const std::string& path) const;
+
+  void Register(const std::string& command, Handler handler);
+
+  // Renders a reply as the controller does (compact JSON, raw UTF-8).
+  static std::string RenderReply(const Json::Value& reply);
+  static Json::Value Ok();
+  static Json::Value Fail(const std::string& message);
+
+ private:
+  HttpResponse Answer(const RecordedRequest& request);
+  HttpResponse AnswerCommand(const RecordedRequest& request);
+  HttpResponse AnswerFile(const RecordedRequest& request);
+  std::optional<ScriptedReply> TakeScript(const std::string& key);
+
+  LoopbackHttpServer server_;
+  mutable std::mutex mutex_;
+  SimState state_;
+  std::map<std::string, Handler> handlers_;
+  std::map<std::string, std::pair<ScriptedReply, int>> scripts_;
+  std::map<std::string, std::string> files_;
+  bool requireSession_ = true;
+};
+
+// The name of the command a request carries, or "" for a file request.
+std::string CommandOf(const RecordedRequest& request);
+std::string PercentDecode(const std::string& text);
+
+// Command families register their handlers here (one function per family).
+void RegisterUserCommands(ControllerSim& sim);
+
+}  // namespace vela::test

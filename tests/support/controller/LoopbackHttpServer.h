@@ -1,0 +1,94 @@
+// A small HTTP/1.1 server on a loopback address that records every request as
+// it arrived on the wire and answers through a handler, which may also ask it
+// to misbehave (close early, stall, never answer).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vela::test {
+
+struct RecordedRequest {
+  std::string method;
+  std::string target;
+  std::string version;
+  // The header lines exactly as received, each ending in CR LF, without the
+  // request line and the blank line.
+  std::string headerBlock;
+  // Name and raw value (everything after the colon, spaces included) in order.
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  int connection = 0;  // which TCP connection it came on, counted from 1
+
+  bool HasHeader(const std::string& name) const;
+  // The value of the first header of that name (case-insensitive), trimmed.
+  std::string Header(const std::string& name) const;
+  // The header's whole line as received, e.g. "session_id: \r\n"; empty when absent.
+  std::string HeaderLine(const std::string& name) const;
+};
+
+struct HttpResponse {
+  enum class Fault {
+    kNone,
+    kCloseBeforeReply,  // read the request, then close without a byte
+    kCloseDuringReply,  // announce the whole body, send half of it, close
+    kNeverAnswer,       // keep the connection open and silent until the server stops
+  };
+  int status = 200;
+  std::string body;
+  std::string contentType = "text/html";
+  Fault fault = Fault::kNone;
+  std::chrono::milliseconds delay{0};  // wait this long before answering
+};
+
+class LoopbackHttpServer {
+ public:
+  using Handler = std::function<HttpResponse(const RecordedRequest&)>;
+
+  explicit LoopbackHttpServer(Handler handler);
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  // Listens on address:port. False when the address cannot be bound.
+  bool Start(const std::string& address, int port);
+  // Listens on a loopback address of its own choosing (127.x.y.z) at port.
+  bool StartOnFreeLoopback(int port);
+  void Stop();
+
+  const std::string& Address() const { return address_; }
+  int Port() const { return port_; }
+
+  std::vector<RecordedRequest> Requests() const;
+  void ClearRequests();
+  int ConnectionCount() const { return connections_.load(); }
+
+ private:
+  void AcceptLoop();
+  void Serve(int socket, int connection);
+  bool WaitReadable(int socket, int timeoutMs);
+  bool SleepUnlessStopped(std::chrono::milliseconds delay);
+
+  Handler handler_;
+  std::string address_;
+  int port_ = 0;
+  int listenSocket_ = -1;
+  int wakePipe_[2] = {-1, -1};
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> connections_{0};
+  std::thread acceptThread_;
+
+  mutable std::mutex mutex_;
+  std::vector<RecordedRequest> requests_;
+  std::vector<std::thread> connectionThreads_;
+  std::vector<int> openSockets_;
+};
+
+}  // namespace vela::test
