@@ -81,8 +81,8 @@ std::string RenderCommand(const Json::Value& command) {
 
 bool ParseReply(std::string_view body, Json::Value& reply) {
   body = body.substr(0, body.find('\0'));
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  // One reader serves every reply: building it reads its settings each time.
+  static const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
   Json::Value parsed;
   std::string errors;
   if (!reader->parse(body.data(), body.data() + body.size(), &parsed, &errors)) return false;

@@ -154,7 +154,16 @@ NameSet HeaderExports() {
 
 // The names the library must define. Once every command is built, this returns
 // HeaderExports() instead, so that each declared export must exist.
-NameSet ExportsThatMustBeDefined() { return kSessionExports; }
+NameSet ExportsThatMustBeDefined() {
+  NameSet built = kSessionExports;
+  const char* const families[] = {
+      // users and log-in
+      "Vela_LogIn", "Vela_LogOut", "Vela_ModifyPwd", "Vela_AddUser", "Vela_DeleteUser", "Vela_ModifyUserRole",
+      "Vela_GetAllUsers", "Vela_GetUserRole",
+  };
+  built.insert(std::begin(families), std::end(families));
+  return built;
+}
 
 std::string Listed(const std::vector<std::string>& names) {
   std::string text;
