@@ -39,7 +39,17 @@ bool ParseJson(const std::string& text, Json::Value& value) {
   return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
 }
 
+std::vector<void (*)(ControllerSim&)>& CommandFamilies() {
+  static std::vector<void (*)(ControllerSim&)> families;
+  return families;
+}
+
 }  // namespace
+
+bool RegisterCommandFamily(void (*registerFamily)(ControllerSim&)) {
+  CommandFamilies().push_back(registerFamily);
+  return true;
+}
 
 std::string PercentDecode(const std::string& text) {
   std::string out;
@@ -65,7 +75,7 @@ std::string CommandOf(const RecordedRequest& request) {
 
 ControllerSim::ControllerSim() : server_([this](const RecordedRequest& request) { return Answer(request); }) {
   state_.Reset();
-  RegisterUserCommands(*this);
+  for (auto registerFamily : CommandFamilies()) registerFamily(*this);
 }
 
 ControllerSim::~ControllerSim() { Stop(); }

@@ -102,7 +102,9 @@ class ControllerSim {
 std::string CommandOf(const RecordedRequest& request);
 std::string PercentDecode(const std::string& text);
 
-// Command families register their handlers here (one function per family).
-void RegisterUserCommands(ControllerSim& sim);
+// Each command family registers its handlers once, from its own file:
+//   static const bool registered = RegisterCommandFamily(&RegisterWindowCommands);
+// Every simulator then starts with the handlers of every family.
+bool RegisterCommandFamily(void (*registerFamily)(ControllerSim&));
 
 }  // namespace vela::test

@@ -1,12 +1,17 @@
-// The simulated controller's state. Each command family keeps its part here;
-// commands change it and later queries read it back.
+// The simulated controller's state. Commands change it and later queries read
+// it back. The users (with the sessions every command is checked against) are
+// kept here directly; every other command family keeps a part of its own type,
+// made on first use from its default constructor, which is the state of a new
+// controller:  state.Part<SimWindows>().
 #pragma once
 
 #include <json/value.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <typeindex>
 
 namespace vela::test {
 
@@ -25,11 +30,27 @@ struct SimUsers {
   int deviceMode = 0;  // what log-in and the role query report as "DeviceMode"
 };
 
+// Back to a new controller's users: one user "admin" with password "admin".
+void ResetUsers(SimUsers& users);
+
 struct SimState {
   SimUsers users;
 
-  // Back to the state of a new controller: one user "admin" with password "admin".
-  void Reset();
+  template <class PartType>
+  PartType& Part() {
+    auto& slot = parts_[std::type_index(typeid(PartType))];
+    if (!slot) slot = std::make_shared<PartType>();
+    return *static_cast<PartType*>(slot.get());
+  }
+
+  // Back to the state of a new controller.
+  void Reset() {
+    ResetUsers(users);
+    parts_.clear();
+  }
+
+ private:
+  std::map<std::type_index, std::shared_ptr<void>> parts_;
 };
 
 }  // namespace vela::test

@@ -32,7 +32,7 @@ Json::Value RightsReply(const SimUser& user, int deviceMode) {
 
 }  // namespace
 
-void SimState::Reset() {
+void ResetUsers(SimUsers& users) {
   users = SimUsers();
   SimUser admin;
   admin.passwordMd5 = Md5Of("admin");
@@ -44,6 +44,8 @@ void SimState::Reset() {
   admin.rights["VideoAuth"] = 0;
   users.users["admin"] = admin;
 }
+
+namespace {
 
 void RegisterUserCommands(ControllerSim& sim) {
   sim.Register("Login", [](const SimCommand& command, SimState& state) {
@@ -117,4 +119,7 @@ void RegisterUserCommands(ControllerSim& sim) {
   });
 }
 
+const bool registered = RegisterCommandFamily(&RegisterUserCommands);
+
+}  // namespace
 }  // namespace vela::test
