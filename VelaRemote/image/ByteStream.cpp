@@ -1,0 +1,5 @@
+#include "ByteStream.h"
+
+bool CByteStream::PutC(unsigned char byte) {
+  return Write(&byte, 1, 1) == 1;
+}

@@ -1,0 +1,227 @@
+// Format dispatch of CRasterImage: the format code names the codec class; the
+// conveniences around it load and save files, byte tables and memory buffers.
+#include "RasterImage.h"
+
+#include "FileStream.h"
+#include "MemStream.h"
+#include "RasterBMP.h"
+#include "RasterICO.h"
+#include "RasterJPG.h"
+#include "RasterPNG.h"
+
+#include <platform/TextCodec.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kUnsupported = "Unsupported operation for this format";
+
+// The codecs that pick one frame of a multi-frame file and count the frames.
+bool ChoosesFrame(unsigned long type) {
+  return type == RASTER_FORMAT_GIF || type == RASTER_FORMAT_ICO || type == RASTER_FORMAT_TIF;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Puts the bytes in place of the file at `path` in one step: they go to a new
+// file beside it, which is then renamed over it, so the old file survives any
+// failure on the way.
+bool ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  static std::atomic<unsigned> serial{0};
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, data, size);
+  if (::close(fd) != 0) written = false;
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+template <class Codec>
+bool CRasterImage::EncodeWith(CByteStream* stream) {
+  Codec codec;
+  codec.Ghost(this);
+  if (codec.Encode(stream)) return true;
+  SetLastError(codec.GetLastError());
+  return false;
+}
+
+template <class Codec>
+bool CRasterImage::DecodeWith(CByteStream* stream, unsigned long type) {
+  Codec codec;
+  codec.SetFrame(info_.frame);
+  codec.SetEscape(GetEscape());
+  if (codec.Decode(stream)) {
+    Transfer(codec);
+    info_.type = type;
+    return true;
+  }
+  SetLastError(codec.GetLastError());
+  if (ChoosesFrame(type)) info_.frameCount = codec.GetNumFrames();
+  return false;
+}
+
+bool CRasterImage::Encode(CByteStream* stream, unsigned long type) {
+  switch (type) {
+    case RASTER_FORMAT_BMP: return EncodeWith<CRasterBMP>(stream);
+    case RASTER_FORMAT_JPG: return EncodeWith<CRasterJPG>(stream);
+    case RASTER_FORMAT_PNG: return EncodeWith<CRasterPNG>(stream);
+    case RASTER_FORMAT_ICO: return EncodeWith<CRasterICO>(stream);
+    // GIF, TIF, TGA, PCX, WBMP and WMF plug in here as their codecs come.
+    default:
+      SetLastError(kUnsupported);
+      return false;
+  }
+}
+
+bool CRasterImage::Encode(CByteStream* stream, CRasterImage** images, long count, unsigned long type) {
+  switch (type) {
+    // Only GIF and TIF write several pictures into one file; their codecs plug in here.
+    default:
+      SetLastError(kUnsupported);
+      return false;
+  }
+}
+
+bool CRasterImage::Decode(CByteStream* stream, unsigned long type) {
+  switch (type) {
+    case RASTER_FORMAT_BMP: return DecodeWith<CRasterBMP>(stream, type);
+    case RASTER_FORMAT_JPG: return DecodeWith<CRasterJPG>(stream, type);
+    case RASTER_FORMAT_PNG: return DecodeWith<CRasterPNG>(stream, type);
+    case RASTER_FORMAT_ICO: return DecodeWith<CRasterICO>(stream, type);
+    // GIF, TIF, TGA, PCX, WBMP and WMF plug in here as their codecs come.
+    default:
+      SetLastError(kUnsupported);
+      return false;
+  }
+}
+
+bool CRasterImage::Encode(std::FILE* file, unsigned long type) {
+  CFileStream stream(file);
+  return Encode(&stream, type);
+}
+
+bool CRasterImage::Encode(std::FILE* file, CRasterImage** images, long count, unsigned long type) {
+  CFileStream stream(file);
+  return Encode(&stream, images, count, type);
+}
+
+bool CRasterImage::Encode(std::uint8_t** buffer, long* size, unsigned long type) {
+  if (buffer == nullptr || *buffer != nullptr || size == nullptr) return false;
+  CMemStream stream;
+  if (!stream.Open()) return false;
+  if (!Encode(&stream, type)) return false;
+  *size = stream.Size();
+  *buffer = stream.GetBuffer();
+  return true;
+}
+
+bool CRasterImage::Decode(std::FILE* file, unsigned long type) {
+  CFileStream stream(file);
+  return Decode(&stream, type);
+}
+
+bool CRasterImage::Decode(const std::uint8_t* buffer, std::size_t size, unsigned long type) {
+  // Decoders only read: the caller's bytes are never written through this stream.
+  CMemStream stream(const_cast<std::uint8_t*>(buffer), static_cast<long>(size));
+  return Decode(&stream, type);
+}
+
+// The picture is encoded whole before the file is touched: a failed encode
+// leaves an existing file as it was (and creates none).
+bool CRasterImage::SaveToUtf8Path(const char* path, unsigned long type) {
+  if (path == nullptr || *path == '\0') return false;
+  CMemStream stream;
+  if (!stream.Open() || !Encode(&stream, type)) return false;
+  long size = stream.Size();
+  std::uint8_t* bytes = stream.GetBuffer();
+  bool replaced = ReplaceFile(path, bytes, static_cast<std::size_t>(size));
+  std::free(bytes);
+  return replaced;
+}
+
+bool CRasterImage::LoadFromUtf8Path(const char* path, unsigned long type) {
+  if (path == nullptr) return false;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  bool decoded = Decode(file, type);
+  std::fclose(file);
+  return decoded;
+}
+
+bool CRasterImage::Save(const wchar_t* path, unsigned long type) {
+  if (path == nullptr) return false;
+  return SaveToUtf8Path(platform::WideToUtf8(path).c_str(), type);
+}
+
+bool CRasterImage::Save(const char* path, unsigned long type) {
+  if (path == nullptr) return false;
+  return SaveToUtf8Path(platform::AnsiToUtf8(path).c_str(), type);
+}
+
+bool CRasterImage::Load(const wchar_t* path, unsigned long type) {
+  if (path == nullptr) return false;
+  return LoadFromUtf8Path(platform::WideToUtf8(path).c_str(), type);
+}
+
+bool CRasterImage::Load(const char* path, unsigned long type) {
+  if (path == nullptr) return false;
+  return LoadFromUtf8Path(platform::AnsiToUtf8(path).c_str(), type);
+}
+
+bool CRasterImage::LoadResource(const platform::ByteTable* resource, unsigned long type) {
+  if (resource == nullptr || resource->data == nullptr) {
+    SetLastError("Unable to load resource!");
+    return false;
+  }
+  return Decode(resource->data, resource->size, type);
+}
+
+CRasterImage::CRasterImage(const char* path, unsigned long type) {
+  Startup(type);
+  Load(path, type);
+}
+
+CRasterImage::CRasterImage(std::FILE* file, unsigned long type) {
+  Startup(type);
+  Decode(file, type);
+}
+
+CRasterImage::CRasterImage(CByteStream* stream, unsigned long type) {
+  Startup(type);
+  Decode(stream, type);
+}
+
+CRasterImage::CRasterImage(const std::uint8_t* buffer, std::size_t size, unsigned long type) {
+  Startup(type);
+  Decode(buffer, size, type);
+}
