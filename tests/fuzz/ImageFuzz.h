@@ -1,0 +1,22 @@
+// Shared body of the image decoder fuzz targets: decode the input as one
+// format and, when that works, encode the picture again into memory, so the
+// encoder meets every shape of picture the decoder can make.
+#pragma once
+
+#include "RasterImage.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+inline int FuzzDecodeThenEncode(const std::uint8_t* data, std::size_t size, unsigned long type, long frame = 0) {
+  CRasterImage image(type);
+  image.SetFrame(frame);
+  if (!image.Decode(data, size, type)) return 0;
+  std::uint8_t* encoded = nullptr;
+  long encodedSize = 0;
+  if (image.Encode(&encoded, &encodedSize, type)) {
+    CRasterImage again(encoded, static_cast<std::size_t>(encodedSize), type);
+    std::free(encoded);
+  }
+  return 0;
+}
