@@ -12,6 +12,9 @@ inline int FuzzDecodeThenEncode(const std::uint8_t* data, std::size_t size, unsi
   CRasterImage image(type);
   image.SetFrame(frame);
   if (!image.Decode(data, size, type)) return 0;
+  // Encoding a picture of hundreds of megabytes again finds nothing new and
+  // only slows the search down.
+  if (static_cast<std::uint64_t>(image.GetWidth()) * image.GetHeight() > (1u << 22)) return 0;
   std::uint8_t* encoded = nullptr;
   long encodedSize = 0;
   if (image.Encode(&encoded, &encodedSize, type)) {
