@@ -204,10 +204,11 @@ void SimulatedDevice::Loop() {
   }
 }
 
-SimulatedUpgradeReceiver::SimulatedUpgradeReceiver(std::optional<std::size_t> closeAfterBytes)
+SimulatedUpgradeReceiver::SimulatedUpgradeReceiver(std::optional<std::size_t> closeAfterBytes,
+                                                   const std::string& address)
     : closeAfterBytes_(closeAfterBytes) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local = Address("127.0.0.1", 0);
+  sockaddr_in local = Address(address, 0);
   if (bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(fd_, 4) != 0 ||
       pipe2(wake_, O_CLOEXEC) != 0) {
     throw std::runtime_error("simulated upgrade receiver cannot listen");

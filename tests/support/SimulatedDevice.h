@@ -125,9 +125,10 @@ class SimulatedUpgradeReceiver {
     std::string fault;      // what broke the chunk sequence, if anything
   };
 
-  // Listens on 127.0.0.1, any free port. With `closeAfterBytes` it resets the
+  // Listens on `address`, any free port. With `closeAfterBytes` it resets the
   // connection once it has read that many bytes.
-  explicit SimulatedUpgradeReceiver(std::optional<std::size_t> closeAfterBytes = std::nullopt);
+  explicit SimulatedUpgradeReceiver(std::optional<std::size_t> closeAfterBytes = std::nullopt,
+                                    const std::string& address = "127.0.0.1");
   ~SimulatedUpgradeReceiver();
   SimulatedUpgradeReceiver(const SimulatedUpgradeReceiver&) = delete;
   SimulatedUpgradeReceiver& operator=(const SimulatedUpgradeReceiver&) = delete;

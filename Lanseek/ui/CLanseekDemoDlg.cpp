@@ -1,0 +1,190 @@
+#include "CLanseekDemoDlg.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/icon.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "Ckwv_updateDlg.h"
+#include "LanseekPrompts.h"
+#include "NetSetting.h"
+
+namespace {
+
+wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+// The program icon: a magnifier over a network line, drawn rather than loaded
+// so the program needs no files beside it.
+wxIcon ProgramIcon() {
+  wxBitmap bitmap(32, 32);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(0, 90, 160), 3));
+    dc.DrawLine(2, 26, 30, 26);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawCircle(14, 12, 8);
+    dc.DrawLine(20, 18, 26, 24);
+  }
+  wxIcon icon;
+  icon.CopyFromBitmap(bitmap);
+  return icon;
+}
+
+}  // namespace
+
+CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
+    : wxDialog(parent, IDD, "Device network parameter settings", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMINIMIZE_BOX),
+      settings_(std::move(settings)),
+      searchTimer_(this, kSearchTimer) {
+  SetIcon(ProgramIcon());
+  SetSize(ConvertDialogToPixels(wxSize(500, 240)));
+
+  list_ = new wxListCtrl(this, IDC_DEVICE_LIST, wxDefaultPosition, wxDefaultSize,
+                         wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+  long column = 0;
+  for (const lanseek::DeviceColumn& heading : lanseek::DeviceColumns()) {
+    list_->InsertColumn(column++, heading.heading, wxLIST_FORMAT_LEFT, heading.width);
+  }
+  searchButton_ = new wxButton(this, IDC_SEARCH_DEVICE, "Search Device");
+  auto* settingButton = new wxButton(this, IDC_PARAMETER_SETTING, "Parameter setting");
+  auto* upgradeButton = new wxButton(this, IDC_UPGRADE, "Upgrade");
+  auto* note = new wxStaticText(
+      this, wxID_ANY,
+      "Please close p2pkiller and other software that can interfere with normal network, including firewall");
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(searchButton_, 0, wxRIGHT, FromDIP(8));
+  buttons->Add(settingButton, 0, wxRIGHT, FromDIP(8));
+  buttons->Add(upgradeButton, 0);
+  auto* layout = new wxBoxSizer(wxVERTICAL);
+  layout->Add(list_, 1, wxEXPAND | wxALL, FromDIP(8));
+  layout->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
+  layout->Add(note, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
+  SetSizer(layout);
+  Layout();
+
+  Bind(wxEVT_BUTTON, &CLanseekDemoDlg::OnSearchDevice, this, IDC_SEARCH_DEVICE);
+  Bind(wxEVT_BUTTON, &CLanseekDemoDlg::OnParameterSetting, this, IDC_PARAMETER_SETTING);
+  Bind(wxEVT_LIST_ITEM_ACTIVATED, &CLanseekDemoDlg::OnListDblClk, this, IDC_DEVICE_LIST);
+  Bind(wxEVT_BUTTON, &CLanseekDemoDlg::OnUpgrade, this, IDC_UPGRADE);
+  Bind(wxEVT_TIMER, &CLanseekDemoDlg::OnTimer, this, kSearchTimer);
+
+  engine_ = std::make_unique<lanseek::LanseekEngine>(
+      settings_.engine, [this](const lanseek::DeviceRecord& record) {
+        CallAfter([this, record] { AppendDevice(record); });
+      });
+  // The answer port is taken now, so that a busy one is told at start.
+  std::string error;
+  if (!engine_->Open(&error)) {
+    CallAfter([this, error] {
+      LanseekPrompts::Current().ShowMessage(this, FromUtf8(error), GetTitle(), wxOK | wxICON_WARNING);
+    });
+  }
+}
+
+CLanseekDemoDlg::~CLanseekDemoDlg() {
+  // No engine thread may queue work for this dialog once it is going away.
+  engine_->Stop();
+  searchTimer_.Stop();
+}
+
+void CLanseekDemoDlg::OnSearchDevice(wxCommandEvent&) {
+  list_->DeleteAllItems();
+  std::string error;
+  if (!engine_->Search(&error)) {
+    LanseekPrompts::Current().ShowMessage(this, FromUtf8(error), "Search Device", wxOK | wxICON_WARNING);
+    return;
+  }
+  searchButton_->Disable();
+  searchTimer_.StartOnce(static_cast<int>(settings_.searchDuration.count()));
+}
+
+void CLanseekDemoDlg::OnTimer(wxTimerEvent&) { searchButton_->Enable(); }
+
+void CLanseekDemoDlg::AppendDevice(const lanseek::DeviceRecord& record) {
+  lanseek::DeviceRowTexts texts = lanseek::FormatDeviceRow(record);
+  long row = list_->InsertItem(list_->GetItemCount(), FromUtf8(texts[0]));
+  list_->SetItemPtrData(row, nextRowId_++);
+  for (std::size_t column = 1; column < texts.size(); ++column) {
+    list_->SetItem(row, static_cast<int>(column), FromUtf8(texts[column]));
+  }
+}
+
+long CLanseekDemoDlg::RowOfId(wxUIntPtr rowId) const {
+  for (long row = 0; row < list_->GetItemCount(); ++row) {
+    if (list_->GetItemData(row) == rowId) return row;
+  }
+  return -1;
+}
+
+lanseek::DeviceRowTexts CLanseekDemoDlg::RowTexts(long row) const {
+  lanseek::DeviceRowTexts texts;
+  for (std::size_t column = 0; column < texts.size(); ++column) {
+    texts[column] = list_->GetItemText(row, static_cast<int>(column)).utf8_string();
+  }
+  return texts;
+}
+
+void CLanseekDemoDlg::OnParameterSetting(wxCommandEvent&) { OpenSetDialog(); }
+
+void CLanseekDemoDlg::OnListDblClk(wxListEvent&) { OpenSetDialog(); }
+
+void CLanseekDemoDlg::OpenSetDialog() {
+  long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+  if (row < 0) return;
+  NetSetting dialog(this, lanseek::ValuesFromRow(RowTexts(row)), list_->GetItemData(row));
+  LanseekPrompts::Current().RunModal(dialog);
+}
+
+void CLanseekDemoDlg::OnUpgrade(wxCommandEvent&) {
+  long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+  wxString address = row >= 0 ? list_->GetItemText(row, 4) : wxString();
+  Ckwv_updateDlg dialog(this, address, settings_.upgrade);
+  LanseekPrompts::Current().RunModal(dialog);
+}
+
+bool CLanseekDemoDlg::StartSet(const lanseek::NetSettingValues& values, wxUIntPtr rowId) {
+  std::string error;
+  // The values are copied into the set: the set dialog may be closed long
+  // before the device answers.
+  bool started = engine_->StartSet(
+      lanseek::BuildSetCommand(values),
+      [this, values, rowId](lanseek::SetVerdict verdict) {
+        CallAfter([this, values, rowId, verdict] { ShowSetVerdict(rowId, values, verdict); });
+      },
+      &error);
+  if (!started) {
+    LanseekPrompts::Current().ShowMessage(this, FromUtf8(error), "Set Failure", wxOK | wxICON_QUESTION);
+  }
+  return started;
+}
+
+void CLanseekDemoDlg::ShowSetVerdict(wxUIntPtr rowId, const lanseek::NetSettingValues& values,
+                                     lanseek::SetVerdict verdict) {
+  LanseekPrompts& prompts = LanseekPrompts::Current();
+  switch (verdict) {
+    case lanseek::SetVerdict::Applied: {
+      // The device's own row, wherever it is now; gone after a new search.
+      long row = RowOfId(rowId);
+      if (row >= 0) {
+        std::array<std::string, 11> texts = lanseek::WrittenBackColumns(values);
+        for (std::size_t column = 0; column < texts.size(); ++column) {
+          list_->SetItem(row, static_cast<int>(column), FromUtf8(texts[column]));
+        }
+      }
+      prompts.ShowMessage(this, "Set ok Please reboot", GetTitle(), wxOK);
+      break;
+    }
+    case lanseek::SetVerdict::Refused:
+    case lanseek::SetVerdict::NoAnswer:
+    case lanseek::SetVerdict::NotSent:
+      prompts.ShowMessage(this, "Set Failure", "Set Failure", wxOK | wxICON_QUESTION);
+      break;
+    case lanseek::SetVerdict::NoVerdict:
+      break;
+  }
+}

@@ -1,0 +1,67 @@
+// Lanseek's main dialog: the device list, the search and its 20-second timer,
+// and the doors to the set dialog and the upgrade dialog. The engine's threads
+// hand their results to this dialog through CallAfter; only the UI thread
+// touches the list and shows messages.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <memory>
+
+#include "lanseek/FirmwareUpgrade.h"
+#include "lanseek/LanseekEngine.h"
+#include "lanseek/NetSettingValues.h"
+
+struct LanseekSettings {
+  lanseek::LanseekConfig engine;
+  lanseek::UpgradeOptions upgrade;
+  std::chrono::milliseconds searchDuration{20000};
+};
+
+class CLanseekDemoDlg : public wxDialog {
+ public:
+  enum {
+    IDD = 102,
+    IDC_DEVICE_LIST = 1000,
+    IDC_SEARCH_DEVICE = 1001,
+    IDC_PARAMETER_SETTING = 1002,
+    IDC_UPGRADE = 1009,
+    kSearchTimer = 1,
+  };
+
+  explicit CLanseekDemoDlg(wxWindow* parent = nullptr, LanseekSettings settings = {});
+  ~CLanseekDemoDlg() override;
+
+  wxListCtrl* DeviceList() const { return list_; }
+  lanseek::LanseekEngine& Engine() { return *engine_; }
+
+  // Sends the set dialog's values for the device of row `rowId` (the list row's
+  // item data, which outlives selection changes). False, after telling the
+  // user, when the set cannot start.
+  bool StartSet(const lanseek::NetSettingValues& values, wxUIntPtr rowId);
+
+ private:
+  void OnSearchDevice(wxCommandEvent& event);
+  void OnParameterSetting(wxCommandEvent& event);
+  void OnListDblClk(wxListEvent& event);
+  void OnUpgrade(wxCommandEvent& event);
+  void OnTimer(wxTimerEvent& event);
+
+  void OpenSetDialog();
+  void AppendDevice(const lanseek::DeviceRecord& record);
+  long RowOfId(wxUIntPtr rowId) const;
+  lanseek::DeviceRowTexts RowTexts(long row) const;
+  void ShowSetVerdict(wxUIntPtr rowId, const lanseek::NetSettingValues& values,
+                      lanseek::SetVerdict verdict);
+
+  LanseekSettings settings_;
+  wxListCtrl* list_ = nullptr;
+  wxButton* searchButton_ = nullptr;
+  wxTimer searchTimer_;
+  wxUIntPtr nextRowId_ = 1;
+  std::unique_ptr<lanseek::LanseekEngine> engine_;
+};

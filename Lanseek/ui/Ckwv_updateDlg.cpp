@@ -1,0 +1,96 @@
+#include "Ckwv_updateDlg.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "LanseekPrompts.h"
+
+Ckwv_updateDlg::Ckwv_updateDlg(wxWindow* parent, const wxString& address,
+                               const lanseek::UpgradeOptions& options)
+    : wxDialog(parent, IDD, wxEmptyString), options_(options) {
+  address_ = new wxTextCtrl(this, IDC_ADDRESS, address, wxDefaultPosition, wxSize(FromDIP(200), -1));
+  selectFile_ = new wxButton(this, IDC_SELECT_FILE, "select file");
+  cancel_ = new wxButton(this, IDC_CANCEL_UPGRADE, "Cancel");
+  cancel_->Hide();
+  progress_ = new wxGauge(this, IDC_PROGRESS, 100, wxDefaultPosition, wxSize(FromDIP(360), -1));
+
+  auto* addressRow = new wxBoxSizer(wxHORIZONTAL);
+  addressRow->Add(new wxStaticText(this, wxID_ANY, "IP"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
+  addressRow->Add(address_, 1);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(selectFile_, 0, wxRIGHT, FromDIP(8));
+  buttons->Add(cancel_, 0);
+  auto* layout = new wxBoxSizer(wxVERTICAL);
+  layout->Add(addressRow, 0, wxEXPAND | wxALL, FromDIP(12));
+  layout->Add(buttons, 0, wxLEFT | wxRIGHT, FromDIP(12));
+  layout->Add(progress_, 0, wxEXPAND | wxALL, FromDIP(12));
+  SetSizer(layout);
+  SetMinSize(ConvertDialogToPixels(wxSize(316, 180)));
+  Fit();
+
+  Bind(wxEVT_BUTTON, &Ckwv_updateDlg::OnSelectFile, this, IDC_SELECT_FILE);
+  Bind(wxEVT_BUTTON, &Ckwv_updateDlg::OnCancelUpgrade, this, IDC_CANCEL_UPGRADE);
+  Bind(wxEVT_CLOSE_WINDOW, &Ckwv_updateDlg::OnCloseWindow, this);
+}
+
+Ckwv_updateDlg::~Ckwv_updateDlg() { StopWorker(); }
+
+void Ckwv_updateDlg::StopWorker() {
+  if (!worker_.joinable()) return;
+  cancelRequested_ = true;
+  worker_.join();
+}
+
+void Ckwv_updateDlg::OnSelectFile(wxCommandEvent&) {
+  if (worker_.joinable()) return;
+  LanseekPrompts& prompts = LanseekPrompts::Current();
+  std::string address = address_->GetValue().Trim(true).Trim(false).utf8_string();
+  progress_->SetRange(100);
+  progress_->SetValue(0);
+  if (address.empty()) {
+    prompts.ShowMessage(this, lanseek::UpgradeStatusText(lanseek::UpgradeStatus::InvalidAddress),
+                        "upgrade Warning", wxOK | wxICON_EXCLAMATION);
+    return;
+  }
+  wxString path = prompts.ChooseFile(this);
+  if (path.empty()) return;
+  if (prompts.ShowMessage(this, wxString::FromUTF8("Sure use this file upgrade ？"), "upgrade Warning",
+                          wxOK | wxCANCEL | wxICON_EXCLAMATION) != wxOK) {
+    return;
+  }
+  selectFile_->Disable();
+  address_->Disable();
+  cancel_->Show();
+  cancel_->Enable();
+  Layout();
+  cancelRequested_ = false;
+  worker_ = std::thread([this, address, file = path.utf8_string()] {
+    lanseek::UpgradeStatus status = lanseek::RunFirmwareUpgrade(
+        address, file, options_, [this](int percent) { CallAfter([this, percent] { progress_->SetValue(percent); }); },
+        cancelRequested_);
+    CallAfter([this, status] { OnUpgradeDone(status); });
+  });
+}
+
+void Ckwv_updateDlg::OnUpgradeDone(lanseek::UpgradeStatus status) {
+  if (worker_.joinable()) worker_.join();
+  selectFile_->Enable();
+  address_->Enable();
+  cancel_->Hide();
+  Layout();
+  LanseekPrompts& prompts = LanseekPrompts::Current();
+  if (status == lanseek::UpgradeStatus::Ok) {
+    prompts.ShowMessage(this, "Upgrade ok", GetTitle(), wxOK);
+  } else if (status != lanseek::UpgradeStatus::Cancelled) {
+    prompts.ShowMessage(this, wxString("Upgrade failed: ") + lanseek::UpgradeStatusText(status),
+                        "upgrade Warning", wxOK | wxICON_ERROR);
+  }
+}
+
+void Ckwv_updateDlg::OnCancelUpgrade(wxCommandEvent&) { cancelRequested_ = true; }
+
+void Ckwv_updateDlg::OnCloseWindow(wxCloseEvent& event) {
+  // Closing ends a running upgrade first: its thread reports to this dialog.
+  StopWorker();
+  event.Skip();
+}

@@ -1,0 +1,357 @@
+// Lanseek's dialogs driven as a user would, against simulated devices on
+// loopback, under Xvfb. Message boxes, the file dialog and modal runs go
+// through a stand-in that records them and answers for the user.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "CLanseekDemoDlg.h"
+#include "Ckwv_updateDlg.h"
+#include "IpAddressCtrl.h"
+#include "LanseekPrompts.h"
+#include "NetSetting.h"
+#include "SimulatedDevice.h"
+
+using namespace std::chrono_literals;
+using vela_test::SimulatedDevice;
+
+namespace {
+
+struct Message {
+  wxString text;
+  wxString caption;
+};
+
+class RecordingPrompts : public LanseekPrompts {
+ public:
+  int ShowMessage(wxWindow*, const wxString& text, const wxString& caption, long) override {
+    messages.push_back({text, caption});
+    return wxOK;
+  }
+  wxString ChooseFile(wxWindow*) override { return chosenFile; }
+  int RunModal(wxDialog& dialog) override {
+    ++modalRuns;
+    dialog.Show();
+    int result = script ? script(dialog) : wxID_CANCEL;
+    dialog.Hide();
+    return result;
+  }
+
+  std::vector<Message> messages;
+  wxString chosenFile;
+  int modalRuns = 0;
+  std::function<int(wxDialog&)> script;
+};
+
+class WxEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "LanseekGuiTests";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+  }
+  void TearDown() override { wxEntryCleanup(); }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+// Runs the event loop until `done` holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    wxTheApp->ProcessPendingEvents();
+    wxYield();
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+void Click(wxWindow* window, int id) {
+  wxWindow* button = window->FindWindow(id);
+  ASSERT_NE(button, nullptr) << id;
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(event);
+}
+
+std::string Cell(wxListCtrl* list, long row, int column) {
+  return list->GetItemText(row, column).utf8_string();
+}
+
+void Select(wxListCtrl* list, long row) {
+  for (long other = 0; other < list->GetItemCount(); ++other) {
+    list->SetItemState(other, other == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+  }
+}
+
+bool HasMessage(const RecordingPrompts& prompts, const wxString& text) {
+  for (const Message& message : prompts.messages) {
+    if (message.text == text) return true;
+  }
+  return false;
+}
+
+// The picture of a window as it is on the (virtual) screen.
+bool SaveScreenshot(wxWindow* window, const wxString& path) {
+  PumpUntil([] { return false; }, 300ms);
+  wxRect rect = window->GetScreenRect();
+  wxBitmap bitmap(rect.width, rect.height, 24);
+  {
+    wxScreenDC screen;
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+  }
+  return bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+class LanseekGui : public ::testing::Test {
+ protected:
+  void SetUp() override { LanseekPrompts::Install(&prompts_); }
+  void TearDown() override { LanseekPrompts::Install(nullptr); }
+
+  // The main dialog, talking to `device` on loopback.
+  std::unique_ptr<CLanseekDemoDlg> OpenMainDialog(SimulatedDevice& device,
+                                                  std::chrono::milliseconds searchDuration = 20s,
+                                                  std::uint16_t upgradePort = lanseek::kUpgradePort) {
+    LanseekSettings settings;
+    settings.engine.broadcastAddress = "127.0.0.1";
+    settings.engine.devicePort = device.Port();
+    settings.engine.answerAddress = "127.0.0.1";
+    settings.engine.answerPort = 0;
+    settings.engine.answerWait = 2s;
+    settings.engine.verdictWait = 1s;
+    settings.searchDuration = searchDuration;
+    settings.upgrade.port = upgradePort;
+    settings.upgrade.connectTimeout = 2s;
+    auto dialog = std::make_unique<CLanseekDemoDlg>(nullptr, settings);
+    device.AnswerTo("127.0.0.1", dialog->Engine().AnswerPort());
+    dialog->Show();
+    return dialog;
+  }
+
+  RecordingPrompts prompts_;
+};
+
+vela_test::SimulatedDeviceInfo FirstDevice() {
+  vela_test::SimulatedDeviceInfo device;
+  device.ip = "127.0.0.41";
+  device.mac = "00:11:22:aa:bb:01";
+  return device;
+}
+
+vela_test::SimulatedDeviceInfo SecondDevice() {
+  vela_test::SimulatedDeviceInfo device;
+  device.type = "kwolmain-kwEnc";
+  device.id = 12;
+  device.ip = "127.0.0.42";
+  device.mac = "00:11:22:aa:bb:02";
+  device.mainStreamPort = 10554;
+  device.otherPort = 9000;
+  return device;
+}
+
+}  // namespace
+
+TEST_F(LanseekGui, SearchListsDevicesAndAChangeIsWrittenBackIntoTheDevicesRow) {
+  SimulatedDevice device;
+  // Two devices, and the first one answering twice.
+  device.SetReplies({vela_test::ReplyDatagram(FirstDevice()), vela_test::ReplyDatagram(SecondDevice()),
+                     vela_test::ReplyDatagram(FirstDevice())});
+  // The answer comes late enough for the selection to move meanwhile.
+  device.SetSetBehaviour({false, 1, 800ms, 60});
+  auto dialog = OpenMainDialog(device);
+  wxListCtrl* list = dialog->DeviceList();
+  EXPECT_EQ(dialog->GetTitle(), "Device network parameter settings");
+  ASSERT_EQ(list->GetColumnCount(), 28);
+  wxListItem heading;
+  heading.SetMask(wxLIST_MASK_TEXT);
+  list->GetColumn(26, heading);
+  EXPECT_EQ(heading.GetText(), " new password ");
+
+  Click(dialog.get(), CLanseekDemoDlg::IDC_SEARCH_DEVICE);
+  EXPECT_FALSE(dialog->FindWindow(CLanseekDemoDlg::IDC_SEARCH_DEVICE)->IsEnabled());
+  ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 3; }));
+  EXPECT_EQ(Cell(list, 0, 4), "127.0.0.41");
+  EXPECT_EQ(Cell(list, 1, 4), "127.0.0.42");
+  EXPECT_EQ(Cell(list, 2, 4), "127.0.0.41");
+  const char* secondRow[] = {"kwolmain-kwEnc", "12",    "4",   "00:11:22:aa:bb:02", "127.0.0.42",
+                             "255.255.255.0",  "192.0.2.1", "10554", "80", "555", "9000",
+                             " 1ab 010ff 230 c"};
+  for (int column = 0; column < 12; ++column) EXPECT_EQ(Cell(list, 1, column), secondRow[column]) << column;
+
+  // Open the second device's set dialog, change its address and MAC, press
+  // "Change" and close the dialog before the device answers.
+  Select(list, 1);
+  prompts_.script = [&](wxDialog& set) {
+    EXPECT_EQ(set.GetTitle(), "Kwol Decode Device Set");
+    EXPECT_TRUE(set.FindWindow(1012)->IsShown());
+    EXPECT_FALSE(set.FindWindow(1015)->IsShown());
+    EXPECT_EQ(static_cast<wxTextCtrl*>(set.FindWindow(1003))->GetValue(), "kwolmain-kwEnc");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(set.FindWindow(1007))->GetValue(), "9000");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(set.FindWindow(1018))->GetValue(), "rtsp://127.0.0.42:10554/main");
+    auto* address = static_cast<IpAddressCtrl*>(set.FindWindow(1012));
+    EXPECT_EQ(address->GetAddressText(), "127.0.0.42");
+    address->Field(3)->ChangeValue("99");
+    static_cast<wxTextCtrl*>(set.FindWindow(1006))->ChangeValue("00:11:22:aa:bb:99");
+    static_cast<wxTextCtrl*>(set.FindWindow(1001))->ChangeValue("20554");
+    Click(&set, NetSetting::IDC_CHANGE);
+    SaveScreenshot(&set, wxString(VELA_TEST_BINARY_DIR) + "/lanseek-set-dialog.png");
+    return NetSetting::IDC_CLOSE;
+  };
+  Click(dialog.get(), CLanseekDemoDlg::IDC_PARAMETER_SETTING);
+  ASSERT_EQ(prompts_.modalRuns, 1);
+  Select(list, 0);  // the user moves on; the answer still belongs to row 1
+
+  ASSERT_TRUE(PumpUntil([&] { return HasMessage(prompts_, "Set ok Please reboot"); }));
+  EXPECT_EQ(prompts_.messages.size(), 1u);
+  const char* changedRow[] = {"kwolmain-kwEnc", "12",    "4",   "00:11:22:AA:BB:99", "127.0.0.99",
+                              "255.255.255.0",  "192.0.2.1", "20554", "80", "555", "9000",
+                              " 1ab 010ff 230 c"};
+  for (int column = 0; column < 12; ++column) EXPECT_EQ(Cell(list, 1, column), changedRow[column]) << column;
+  EXPECT_EQ(Cell(list, 0, 4), "127.0.0.41");
+  EXPECT_EQ(Cell(list, 0, 3), "00:11:22:aa:bb:01");
+
+  // What went to the device.
+  std::vector<vela_test::Bytes> sets = device.SetsSeen();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&sets[0][60 + 20]), "127.0.0.99");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&sets[0][60 + 84]), "00:11:22:AA:BB:99");
+  EXPECT_EQ(vela_test::GetU32(sets[0], 60 + 144), 20554u);
+  EXPECT_EQ(vela_test::GetU32(sets[0], 60 + 152), 9000u);
+
+  wxString screenshot = wxString(VELA_TEST_BINARY_DIR) + "/lanseek-main-dialog.png";
+  ASSERT_TRUE(SaveScreenshot(dialog.get(), screenshot));
+  wxImage image(screenshot);
+  ASSERT_TRUE(image.IsOk());
+  EXPECT_EQ(image.GetWidth(), dialog->GetScreenRect().width);
+}
+
+TEST_F(LanseekGui, RefusedValuesAndRefusingDevicesEndInAMessage) {
+  SimulatedDevice device;
+  device.SetReplies({vela_test::ReplyDatagram(FirstDevice())});
+  device.SetSetBehaviour({false, 2, 0ms, 60});
+  auto dialog = OpenMainDialog(device, 200ms);
+  wxListCtrl* list = dialog->DeviceList();
+
+  // Without a selected row there is nothing to open.
+  Click(dialog.get(), CLanseekDemoDlg::IDC_PARAMETER_SETTING);
+  EXPECT_EQ(prompts_.modalRuns, 0);
+
+  Click(dialog.get(), CLanseekDemoDlg::IDC_SEARCH_DEVICE);
+  ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 1; }));
+  // The search button comes back when the search time is over.
+  ASSERT_TRUE(PumpUntil([&] { return dialog->FindWindow(CLanseekDemoDlg::IDC_SEARCH_DEVICE)->IsEnabled(); }));
+
+  Select(list, 0);
+  struct Case {
+    const char* what;
+    int control;
+    const char* value;
+    const char* message;
+  };
+  const Case refusals[] = {
+      {"bad MAC", 1006, "00:11:22:aa:bb:G1", "MAC err"},
+      {"port out of range", 1000, "70000", "Please enter an integer between 0 and 65535."},
+  };
+  for (const Case& c : refusals) {
+    prompts_.messages.clear();
+    prompts_.script = [&](wxDialog& set) {
+      static_cast<wxTextCtrl*>(set.FindWindow(c.control))->ChangeValue(c.value);
+      Click(&set, NetSetting::IDC_CHANGE);
+      return NetSetting::IDC_CLOSE;
+    };
+    Click(dialog.get(), CLanseekDemoDlg::IDC_PARAMETER_SETTING);
+    ASSERT_EQ(prompts_.messages.size(), 1u) << c.what;
+    EXPECT_EQ(prompts_.messages[0].text, c.message) << c.what;
+  }
+  prompts_.messages.clear();
+  prompts_.script = [&](wxDialog& set) {
+    static_cast<IpAddressCtrl*>(set.FindWindow(1013))->SetAddressText("");
+    Click(&set, NetSetting::IDC_CHANGE);
+    return NetSetting::IDC_CLOSE;
+  };
+  Click(dialog.get(), CLanseekDemoDlg::IDC_PARAMETER_SETTING);
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.messages[0].text, "Net mask is blank or invalid");
+  EXPECT_TRUE(device.SetsSeen().empty());
+
+  // A device that refuses: "Set Failure", and the row stays as it was.
+  prompts_.messages.clear();
+  prompts_.script = [&](wxDialog& set) {
+    static_cast<IpAddressCtrl*>(set.FindWindow(1012))->Field(3)->ChangeValue("77");
+    Click(&set, NetSetting::IDC_CHANGE);
+    return NetSetting::IDC_CLOSE;
+  };
+  Click(dialog.get(), CLanseekDemoDlg::IDC_PARAMETER_SETTING);
+  ASSERT_TRUE(PumpUntil([&] { return !prompts_.messages.empty(); }));
+  EXPECT_EQ(prompts_.messages[0].text, "Set Failure");
+  EXPECT_EQ(Cell(list, 0, 4), "127.0.0.41");
+  EXPECT_EQ(device.SetsSeen().size(), 1u);
+}
+
+TEST_F(LanseekGui, UpgradeRunsOffTheUiThreadWithProgress) {
+  SimulatedDevice device;
+  device.SetReplies({vela_test::ReplyDatagram(FirstDevice())});
+  // The device of the row, at the row's address.
+  vela_test::SimulatedUpgradeReceiver receiver(std::nullopt, "127.0.0.41");
+  auto dialog = OpenMainDialog(device, 20s, receiver.Port());
+  Click(dialog.get(), CLanseekDemoDlg::IDC_SEARCH_DEVICE);
+  ASSERT_TRUE(PumpUntil([&] { return dialog->DeviceList()->GetItemCount() == 1; }));
+  Select(dialog->DeviceList(), 0);
+
+  std::filesystem::path firmware = std::filesystem::temp_directory_path() /
+                                   ("lanseek-gui-firmware-" + std::to_string(getpid()) + ".bin");
+  std::ofstream(firmware, std::ios::binary) << std::string(120000, 'f');
+  prompts_.chosenFile = firmware.string();
+
+  std::vector<int> progressSeen;
+  prompts_.script = [&](wxDialog& shown) {
+    auto* address = static_cast<wxTextCtrl*>(shown.FindWindow(Ckwv_updateDlg::IDC_ADDRESS));
+    auto* progress = static_cast<wxGauge*>(shown.FindWindow(Ckwv_updateDlg::IDC_PROGRESS));
+    EXPECT_EQ(address->GetValue(), "127.0.0.41");
+    EXPECT_FALSE(shown.FindWindow(Ckwv_updateDlg::IDC_CANCEL_UPGRADE)->IsShown());
+    Click(&shown, Ckwv_updateDlg::IDC_SELECT_FILE);
+    // The click returned while the upgrade goes on; the dialog stays live.
+    EXPECT_TRUE(PumpUntil([&] {
+      progressSeen.push_back(progress->GetValue());
+      return HasMessage(prompts_, "Upgrade ok");
+    }));
+    EXPECT_FALSE(static_cast<Ckwv_updateDlg&>(shown).UpgradeRunning());
+    EXPECT_EQ(progress->GetValue(), 100);
+
+    // Again, at an address where nothing listens: the failure is told.
+    address->ChangeValue("127.0.0.42");
+    Click(&shown, Ckwv_updateDlg::IDC_SELECT_FILE);
+    EXPECT_TRUE(PumpUntil([&] { return prompts_.messages.size() == 4; }));
+    return wxID_CANCEL;
+  };
+  Click(dialog.get(), CLanseekDemoDlg::IDC_UPGRADE);
+  ASSERT_EQ(prompts_.modalRuns, 1);
+
+  ASSERT_EQ(prompts_.messages.size(), 4u);
+  EXPECT_EQ(prompts_.messages[0].text, wxString::FromUTF8("Sure use this file upgrade ？"));
+  EXPECT_EQ(prompts_.messages[1].text, "Upgrade ok");
+  EXPECT_EQ(prompts_.messages[3].text, "Upgrade failed: Cannot connect to the device");
+  EXPECT_TRUE(std::is_sorted(progressSeen.begin(), progressSeen.end()));
+  auto received = receiver.WaitForUpgrade(5s);
+  ASSERT_TRUE(received.has_value());
+  EXPECT_TRUE(received->complete) << received->fault;
+  EXPECT_EQ(received->firmware, vela_test::Bytes(120000, 'f'));
+  std::filesystem::remove(firmware);
+}
