@@ -2,14 +2,14 @@
 // machine: the test runs itself again inside a network namespace of its own
 // (unshare -rn) whose only interface is loopback.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 
+#include "OwnNetworkNamespace.h"
 #include "SimulatedDevice.h"
 #include "lanseek/LanseekEngine.h"
 
@@ -18,18 +18,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr char kInsideMarker[] = "LANSEEK_TEST_IN_OWN_NETNS";
-
-std::string SelfPath() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-}
-
 void RunInsideNamespace() {
-  // Loopback up, and a default route through it so that 255.255.255.255 has
-  // somewhere to go: inside this namespace that is nowhere but here.
-  ASSERT_EQ(std::system("ip link set lo up && ip route add default dev lo"), 0);
+  // A default route through loopback, so that 255.255.255.255 has somewhere
+  // to go: inside this namespace that is nowhere but here.
+  ASSERT_EQ(std::system("ip route add default dev lo"), 0);
 
   // Two devices that share the device port, as devices on one LAN all hear a broadcast.
   vela_test::SimulatedDevice first("0.0.0.0", 58000, true), second("0.0.0.0", 58000, true);
@@ -85,15 +77,9 @@ void RunInsideNamespace() {
 }  // namespace
 
 TEST(BroadcastPath, SearchAndSetOnTheRealPortsInOwnNetworkNamespace) {
-  if (std::getenv(kInsideMarker) != nullptr) {
-    RunInsideNamespace();
+  if (!vela_test::InsideOwnNetworkNamespace()) {
+    vela_test::RerunInOwnNetworkNamespace();
     return;
   }
-  if (std::system("unshare -rn true >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "unshare -rn is refused here, so no network namespace of our own can be made; "
-                    "broadcasts are never sent outside one";
-  }
-  std::string command = std::string("unshare -rn env ") + kInsideMarker + "=1 '" + SelfPath() +
-                        "' --gtest_filter=BroadcastPath.SearchAndSetOnTheRealPortsInOwnNetworkNamespace";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  RunInsideNamespace();
 }

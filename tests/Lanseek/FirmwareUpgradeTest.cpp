@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "OwnNetworkNamespace.h"
 #include "SimulatedDevice.h"
 
 using namespace lanseek;
@@ -202,4 +203,30 @@ TEST_F(FirmwareUpgrade, CancelEndsAStalledTransfer) {
   EXPECT_EQ(status, UpgradeStatus::Cancelled);
   EXPECT_LT(lastProgress.load(), 100);
   close(listener);
+}
+
+TEST_F(FirmwareUpgrade, ConnectTimeOutEndsAnUnansweredConnect) {
+  if (!vela_test::InsideOwnNetworkNamespace()) {
+    vela_test::RerunInOwnNetworkNamespace();
+    return;
+  }
+  // Inside our own namespace: a device address routed into loopback, where
+  // no host has it, so a connect gets no answer at all, only retries.
+  ASSERT_EQ(std::system("ip route add 198.51.100.0/24 dev lo"), 0);
+  UpgradeOptions options = Options(kUpgradePort);
+  options.connectTimeout = 300ms;
+  std::string path = MakeFile(10);
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> finished{false};
+  UpgradeStatus status = UpgradeStatus::Ok;
+  std::thread upgrade([&] {
+    status = RunFirmwareUpgrade("198.51.100.2", path, options, {}, cancel);
+    finished = true;
+  });
+  // Without the time-out the kernel would retry for about two minutes.
+  for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(finished.load()) << "the connect did not give up";
+  cancel = true;
+  upgrade.join();
+  EXPECT_EQ(status, UpgradeStatus::ConnectFailed);
 }
