@@ -1,8 +1,6 @@
 #include "lanseek/FirmwareUpgrade.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -137,17 +135,11 @@ TEST_F(FirmwareUpgrade, PeerClosingMidStreamGivesNoUpgradeOk) {
 
 TEST_F(FirmwareUpgrade, RefusedConnectionReportsFailure) {
   // A bound port that nobody listens on refuses connections.
-  int holder = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+  std::uint16_t port = 0;
+  int holder = vela_test::BoundLoopbackSocket(SOCK_STREAM, &port);
   std::atomic<bool> cancel{false};
   std::vector<int> progress;
-  UpgradeStatus status = RunFirmwareUpgrade("127.0.0.1", MakeFile(1000),
-                                            Options(ntohs(address.sin_port)),
+  UpgradeStatus status = RunFirmwareUpgrade("127.0.0.1", MakeFile(1000), Options(port),
                                             [&](int p) { progress.push_back(p); }, cancel);
   EXPECT_EQ(status, UpgradeStatus::ConnectFailed);
   EXPECT_TRUE(progress.empty());
@@ -179,19 +171,14 @@ TEST_F(FirmwareUpgrade, NothingIsSentForABadAddressOrFile) {
 
 TEST_F(FirmwareUpgrade, CancelEndsAStalledTransfer) {
   // A device that accepts but never reads: the sends fill the buffers and stall.
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::uint16_t port = 0;
+  int listener = vela_test::BoundLoopbackSocket(SOCK_STREAM, &port);
   ASSERT_EQ(listen(listener, 1), 0);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
 
   std::string path = MakeFile(32 * 1024 * 1024);
   std::atomic<bool> cancel{false};
   std::atomic<int> lastProgress{-1};
-  UpgradeOptions options = Options(ntohs(address.sin_port));
+  UpgradeOptions options = Options(port);
   options.stallTimeout = 60s;
   std::thread canceller([&] {
     std::this_thread::sleep_for(300ms);

@@ -1,8 +1,6 @@
 #include "lanseek/LanseekEngine.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -246,16 +244,8 @@ TEST(LanseekEngine, HostileDatagramsAreIgnored) {
 }
 
 TEST(LanseekEngine, BusyAnswerPortIsReported) {
-  int holder = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
-
   LanseekConfig config = LoopbackConfig(9);
-  config.answerPort = ntohs(address.sin_port);
+  int holder = vela_test::BoundLoopbackSocket(SOCK_DGRAM, &config.answerPort);
   LanseekEngine engine(config, [](const DeviceRecord&) {});
   std::string error;
   EXPECT_FALSE(engine.Open(&error));
@@ -275,12 +265,11 @@ TEST(LanseekEngine, StopEndsAPendingSetWithoutAVerdict) {
   device.SetSetBehaviour({true, 1, 0ms, 60});
   LanseekEngine engine(config, [](const DeviceRecord&) {});
   std::string error;
-  ASSERT_TRUE(engine.StartSet(
-      Bench::SampleSet(), [&](SetVerdict v) { collector.AddVerdict(v); }, &error))
-      << error;
-  ASSERT_TRUE(engine.StartSet(
-      Bench::SampleSet(), [&](SetVerdict v) { collector.AddVerdict(v); }, &error))
-      << error;
+  for (int queued = 0; queued < 2; ++queued) {
+    ASSERT_TRUE(engine.StartSet(
+        Bench::SampleSet(), [&](SetVerdict v) { collector.AddVerdict(v); }, &error))
+        << error;
+  }
   ASSERT_TRUE(device.WaitForSets(1, 5s));
   engine.Stop();  // joins the receiver and the set worker
   EXPECT_TRUE(collector.WaitForVerdicts(1, 100ms).empty());

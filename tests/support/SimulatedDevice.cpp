@@ -57,6 +57,16 @@ std::uint32_t GetU32(const Bytes& bytes, std::size_t offset) {
   return value;
 }
 
+int BoundLoopbackSocket(int type, std::uint16_t* port) {
+  int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
+  sockaddr_in local = Address("127.0.0.1", 0);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+    throw std::runtime_error("cannot bind a loopback socket");
+  }
+  *port = BoundPort(fd);
+  return fd;
+}
+
 Bytes ReplyDatagram(const SimulatedDeviceInfo& device) {
   Bytes bytes(kDatagram, 0);
   bytes[0] = 'R';

@@ -52,6 +52,10 @@ Bytes SetAnswerDatagram(std::uint8_t status, std::size_t length = 60);
 void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value);
 std::uint32_t GetU32(const Bytes& bytes, std::size_t offset);
 
+// A socket of `type` bound to 127.0.0.1 on a free port (returned in `*port`),
+// neither listening nor reading: a port that is busy, refuses or stalls.
+int BoundLoopbackSocket(int type, std::uint16_t* port);
+
 class SimulatedDevice {
  public:
   struct SetBehaviour {

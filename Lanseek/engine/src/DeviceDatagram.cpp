@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "LittleEndian.h"
 #include "platform/TextCodec.h"
 
 namespace lanseek {
@@ -32,16 +33,6 @@ constexpr std::size_t kTotalLengthAt = 8;
 constexpr std::size_t kUserNameAt = 12;
 constexpr std::size_t kPasswordAt = 28;
 constexpr std::size_t kCredentialWidth = 16;
-
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t GetU32(const std::uint8_t* at) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(at[i]) << (8 * i);
-  return value;
-}
 
 std::int32_t GetI32(const std::uint8_t* at) { return static_cast<std::int32_t>(GetU32(at)); }
 

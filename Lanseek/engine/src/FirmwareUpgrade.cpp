@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "LittleEndian.h"
 #include "Sockets.h"
 #include "lanseek/TraceOut.h"
 
@@ -23,10 +24,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 enum class SendResult { Sent, Failed, Cancelled };
-
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 // The device's address: dotted decimal, otherwise a host name to resolve.
 bool ResolveDevice(const std::string& text, std::uint16_t port, sockaddr_in* address) {
