@@ -7,6 +7,7 @@
 #include "lanseek/DeviceColumns.h"
 #include "lanseek/MacText.h"
 #include "lanseek/NetSettingValues.h"
+#include "platform/TextCodec.h"
 
 using namespace lanseek;
 
@@ -163,4 +164,12 @@ TEST(DeviceRow, SetCommandCarriesTheDialogValues) {
   const char* expected[] = {"kwolmain-kwDe-X", "7", "4", "00:11:22:AA:BB:CC", "127.0.0.1",
                             "255.255.255.0", "192.0.2.1", "554", "81", "555", "8000"};
   for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], expected[i]) << "column " << i;
+}
+
+TEST(DeviceRow, LongDeviceTypeIsCutBetweenCharacters) {
+  ASSERT_TRUE(platform::SetAnsiCodePage("CP936"));
+  NetSettingValues values;
+  values.deviceType = "kwolmain-k主码流";  // 16 bytes in CP936; byte 15 is inside "流"
+  EXPECT_EQ(BuildSetCommand(values).record.deviceType, "kwolmain-k主码");
+  platform::SetAnsiCodePage("");
 }

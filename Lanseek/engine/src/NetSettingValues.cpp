@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "lanseek/MacText.h"
+#include "platform/TextCodec.h"
 
 namespace lanseek {
 
@@ -91,8 +92,8 @@ SetCommand BuildSetCommand(const NetSettingValues& values) {
   command.password = values.password;
   DeviceRecord& record = command.record;
   // The type is read-only in the dialog; a device that filled all 16 bytes gets
-  // its first 15 back rather than a refusal.
-  record.deviceType = values.deviceType.substr(0, 15);
+  // its first 15 back rather than a refusal, cut between characters.
+  record.deviceType = platform::AnsiToUtf8(platform::Utf8ToAnsi(values.deviceType, 15));
   record.deviceId = DecimalValue(values.deviceIdText);
   record.ipAddress = values.ipAddress;
   record.gateway = values.gateway;

@@ -69,8 +69,8 @@ bool IsIpv4Text(const std::string& text);
 std::optional<std::string> CheckSetValues(const NetSettingValues& values);
 
 // The set command for the values (MAC in upper case, device type cut to 15
-// characters). Check the values first: texts too long for their fields make
-// EncodeSet refuse the command.
+// bytes of the ANSI code page). Check the values first: texts too long for
+// their fields make EncodeSet refuse the command.
 SetCommand BuildSetCommand(const NetSettingValues& values);
 
 // Texts of columns 0 to 10 after a successful set.
