@@ -279,6 +279,48 @@ std::string WideToUtf8(std::wstring_view wide, std::size_t maxBytes, bool* trunc
   return out;
 }
 
+std::string WideToUtf16Le(std::wstring_view wide) {
+  std::string out;
+  out.reserve(wide.size() * 2);
+  auto put = [&out](char32_t unit) {
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+  };
+  for (wchar_t ch : wide) {
+    auto cp = static_cast<char32_t>(ch);
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+    if (cp < 0x10000) {
+      put(cp);
+    } else {
+      cp -= 0x10000;
+      put(0xD800 | (cp >> 10));
+      put(0xDC00 | (cp & 0x3FF));
+    }
+  }
+  return out;
+}
+
+std::wstring Utf16LeToWide(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size() / 2);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t units = bytes.size() / 2;
+  for (std::size_t i = 0; i < units; ++i) {
+    char32_t unit = p[2 * i] | (p[2 * i + 1] << 8);
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
+      char32_t low = p[2 * i + 2] | (p[2 * i + 3] << 8);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+        ++i;
+        continue;
+      }
+    }
+    if (unit >= 0xD800 && unit <= 0xDFFF) unit = kReplacement;
+    out.push_back(static_cast<wchar_t>(unit));
+  }
+  return out;
+}
+
 bool Utf8ToAnsiField(std::string_view utf8, char* field, std::size_t fieldSize) {
   if (fieldSize == 0) return false;
   bool truncated = false;

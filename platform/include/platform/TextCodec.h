@@ -41,6 +41,12 @@ std::string WideToAnsi(std::wstring_view wide, std::size_t maxBytes = kNoLimit, 
 std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide, std::size_t maxBytes = kNoLimit, bool* truncated = nullptr);
 
+// UTF-16 little-endian bytes, as Windows keeps "Unicode" text files and as the
+// system digests names; characters beyond U+FFFF become surrogate pairs.
+std::string WideToUtf16Le(std::wstring_view wide);
+// An odd last byte is ignored; an unpaired surrogate becomes U+FFFD.
+std::wstring Utf16LeToWide(std::string_view bytes);
+
 // Converts UTF-8 into a caller's fixed field of `fieldSize` bytes in the ANSI
 // code page: at most fieldSize - 1 bytes, cut on a character boundary, always
 // NUL-terminated; the rest of the field is left as it was. Returns false when
