@@ -1,0 +1,56 @@
+#include "ShellServices.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "AppState.h"
+#include "GlobalHelpers.h"
+
+namespace {
+
+class QuietShell final : public ShellServices {
+ public:
+  void ShowMessage(const std::wstring&) override {}
+  void PostMainFrameNotify(MainFrameNotice) override {}
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+  int GetProfileInt(std::wstring_view, int defaultValue) override { return defaultValue; }
+  std::wstring GetProfileString(std::wstring_view, std::wstring_view defaultValue) override {
+    return std::wstring(defaultValue);
+  }
+  bool WriteProfileInt(std::wstring_view, int) override { return false; }
+  bool WriteProfileString(std::wstring_view, std::wstring_view) override { return false; }
+};
+
+QuietShell g_quietShell;
+ShellServices* g_shell = &g_quietShell;
+
+}  // namespace
+
+ShellServices& Shell() { return *g_shell; }
+
+void InstallShellServices(ShellServices* services) { g_shell = services ? services : &g_quietShell; }
+
+bool RequireConnection() {
+  if (TheAppState().ConnectedFlag) return true;
+  Shell().ShowMessage(LoadResString(503));
+  return false;
+}
+
+void PostErrorLogLine(std::wstring_view message) {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  wchar_t stamp[32];
+  std::swprintf(stamp, std::size(stamp), L"[%02d:%02d:%02d:%03d] ", local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(millis));
+  std::wstring line = stamp;
+  line.append(message);
+  Shell().PostMainFrameNotify(MainFrameNotice{MFN_LOG_ERROR, std::move(line)});
+}
+
+int ProfileLanguage() { return Shell().GetProfileInt(L"Language", 0); }

@@ -1,0 +1,55 @@
+// What the wall model needs of the program around it, without knowing any
+// widget: message boxes, notices posted to the main frame, the wait cursor and
+// the program settings (the registry base "Settings"). The program installs
+// its implementation at start-up; until then, and in tests that install none,
+// a quiet stand-in drops messages and notices (as a message to a main window
+// that does not exist yet is lost) and answers every setting with its default.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "MainFrameNotify.h"
+
+class ShellServices {
+ public:
+  virtual ~ShellServices() = default;
+
+  // A modal message box with an OK button and the program's caption.
+  virtual void ShowMessage(const std::wstring& text) = 0;
+  // Queues the notice for the main frame; never waits for it to be handled.
+  virtual void PostMainFrameNotify(MainFrameNotice notice) = 0;
+  virtual void BeginWaitCursor() = 0;
+  virtual void EndWaitCursor() = 0;
+
+  virtual int GetProfileInt(std::wstring_view name, int defaultValue) = 0;
+  virtual std::wstring GetProfileString(std::wstring_view name, std::wstring_view defaultValue) = 0;
+  virtual bool WriteProfileInt(std::wstring_view name, int value) = 0;
+  virtual bool WriteProfileString(std::wstring_view name, std::wstring_view value) = 0;
+};
+
+// The installed services, or the quiet stand-in.
+ShellServices& Shell();
+// Installs `services` (not owned); null goes back to the quiet stand-in.
+void InstallShellServices(ShellServices* services);
+
+// The wait cursor for the life of the object.
+class WaitCursor {
+ public:
+  WaitCursor() { Shell().BeginWaitCursor(); }
+  ~WaitCursor() { Shell().EndWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The test that every operation talking to the controller makes first: true
+// while connected; otherwise the user is told to log in again (string 503) and
+// the answer is false.
+bool RequireConnection();
+
+// Posts MFN_LOG_ERROR with one log line: "[hh:mm:ss:mmm] " of the local time
+// followed by `message`, for the "Error" tab of the output pane.
+void PostErrorLogLine(std::wstring_view message);
+
+// The program setting "Language": 0 English, 1 Chinese.
+int ProfileLanguage();
