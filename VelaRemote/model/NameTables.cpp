@@ -75,27 +75,19 @@ const VideoModeRow* FindVideoMode(int mode) {
   return mode >= 0 && mode < kVideoModeCount ? &VideoModeTable[mode] : nullptr;
 }
 
-std::wstring_view VideoModeName(int mode) {
+namespace {
+
+// One column of a mode's row; the column's zero value outside the table.
+template <typename T>
+T ColumnOf(int mode, T VideoModeRow::*column) {
   const VideoModeRow* row = FindVideoMode(mode);
-  return row ? row->name : std::wstring_view();
+  return row ? row->*column : T{};
 }
 
-int VideoModeWidth(int mode) {
-  const VideoModeRow* row = FindVideoMode(mode);
-  return row ? row->width : 0;
-}
+}  // namespace
 
-int VideoModeHeight(int mode) {
-  const VideoModeRow* row = FindVideoMode(mode);
-  return row ? row->height : 0;
-}
-
-int VideoModeRefresh(int mode) {
-  const VideoModeRow* row = FindVideoMode(mode);
-  return row ? row->refresh : 0;
-}
-
-int VideoModeHorizontalTotal(int mode) {
-  const VideoModeRow* row = FindVideoMode(mode);
-  return row ? row->horizontalTotal : 0;
-}
+std::wstring_view VideoModeName(int mode) { return ColumnOf(mode, &VideoModeRow::name); }
+int VideoModeWidth(int mode) { return ColumnOf(mode, &VideoModeRow::width); }
+int VideoModeHeight(int mode) { return ColumnOf(mode, &VideoModeRow::height); }
+int VideoModeRefresh(int mode) { return ColumnOf(mode, &VideoModeRow::refresh); }
+int VideoModeHorizontalTotal(int mode) { return ColumnOf(mode, &VideoModeRow::horizontalTotal); }
