@@ -157,6 +157,12 @@ bool CRasterJPG::Decode(CByteStream* stream) {
   jpeg_create_decompress(&cinfo);
   AttachSource(&cinfo, stream);
   jpeg_read_header(&cinfo, TRUE);
+  // Refused before libjpeg sets up buffers for a picture we would not hold.
+  if (static_cast<std::uint64_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+    jpeg_destroy_decompress(&cinfo);
+    SetLastError("Can't allocate memory");
+    return false;
+  }
 
   bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;

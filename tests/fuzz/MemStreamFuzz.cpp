@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(stream.Seek(0, SEEK_SET));
         std::vector<std::uint8_t> all(model.bytes.size() + 1);
         Check(stream.Read(all.data(), 1, all.size()) == model.bytes.size());
-        Check(std::memcmp(all.data(), model.bytes.data(), model.bytes.size()) == 0);
+        Check(model.bytes.empty() || std::memcmp(all.data(), model.bytes.data(), model.bytes.size()) == 0);
         Check(stream.Seek(keep, SEEK_SET));
         break;
       }
