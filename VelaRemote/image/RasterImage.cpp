@@ -92,6 +92,15 @@ void CRasterImage::FreePlanes() {
   alpha_ = nullptr;
 }
 
+std::uint8_t* CRasterImage::NewPlane(const std::uint8_t* source) const {
+  std::size_t size = PlaneBytes();
+  if (dib_ == nullptr || size == 0) return nullptr;
+  if (source == nullptr) return static_cast<std::uint8_t*>(std::calloc(1, size));
+  auto* plane = static_cast<std::uint8_t*>(std::malloc(size));
+  if (plane != nullptr) std::memcpy(plane, source, size);
+  return plane;
+}
+
 void CRasterImage::Destroy() {
   if (info_.ghost == nullptr) {
     FreePlanes();
@@ -161,15 +170,8 @@ void CRasterImage::Copy(const CRasterImage& source, bool copyPixels, bool copySe
     std::memcpy(dib_, &head_, kHeaderSize);
     std::memcpy(GetPalette(), source.GetPalette(), GetPaletteSize());
   }
-  std::size_t plane = static_cast<std::size_t>(head_.width) * static_cast<std::size_t>(head_.height);
-  if (copySelection && source.selection_ != nullptr) {
-    selection_ = static_cast<std::uint8_t*>(std::malloc(plane));
-    if (selection_ != nullptr) std::memcpy(selection_, source.selection_, plane);
-  }
-  if (copyAlpha && source.alpha_ != nullptr) {
-    alpha_ = static_cast<std::uint8_t*>(std::malloc(plane));
-    if (alpha_ != nullptr) std::memcpy(alpha_, source.alpha_, plane);
-  }
+  if (copySelection && source.selection_ != nullptr) selection_ = NewPlane(source.selection_);
+  if (copyAlpha && source.alpha_ != nullptr) alpha_ = NewPlane(source.alpha_);
 }
 
 void CRasterImage::CopyInfo(const CRasterImage& source) {

@@ -225,6 +225,13 @@ class CRasterImage {
   std::uint8_t* RowPointer(long y) const;
   void ResetSelectionBox();
   void FreePlanes();
+  std::size_t PlaneBytes() const {
+    return static_cast<std::size_t>(head_.width) * static_cast<std::size_t>(head_.height);
+  }
+  // A new width x height plane: zeros, or a copy of `source`; null when memory is short.
+  std::uint8_t* NewPlane(const std::uint8_t* source = nullptr) const;
+  // Marks the pixels from..to (exclusive) of row y selected and widens the box.
+  void SelectSpan(long y, long from, long to);
 
   void* dib_;
   BitmapInfoHeader head_;

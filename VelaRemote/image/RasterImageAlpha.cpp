@@ -7,10 +7,6 @@
 
 namespace {
 
-std::size_t PlaneSize(const BitmapInfoHeader& head) {
-  return static_cast<std::size_t>(head.width) * static_cast<std::size_t>(head.height);
-}
-
 std::uint8_t Blend(std::uint8_t color, std::uint8_t background, unsigned alpha) {
   return static_cast<std::uint8_t>((color * alpha + background * (255 - alpha)) / 255);
 }
@@ -18,8 +14,7 @@ std::uint8_t Blend(std::uint8_t color, std::uint8_t background, unsigned alpha) 
 }  // namespace
 
 bool CRasterImage::AlphaCreate() {
-  if (dib_ == nullptr) return false;
-  std::uint8_t* plane = static_cast<std::uint8_t*>(std::calloc(1, PlaneSize(head_)));
+  std::uint8_t* plane = NewPlane();
   if (plane == nullptr) return false;
   std::free(alpha_);
   alpha_ = plane;
@@ -32,11 +27,11 @@ void CRasterImage::AlphaDelete() {
 }
 
 void CRasterImage::AlphaClear() {
-  if (alpha_ != nullptr) std::memset(alpha_, 0, PlaneSize(head_));
+  if (alpha_ != nullptr) std::memset(alpha_, 0, PlaneBytes());
 }
 
 void CRasterImage::AlphaSet(std::uint8_t level) {
-  if (alpha_ != nullptr) std::memset(alpha_, level, PlaneSize(head_));
+  if (alpha_ != nullptr) std::memset(alpha_, level, PlaneBytes());
 }
 
 void CRasterImage::AlphaSet(long x, long y, std::uint8_t level) {
@@ -55,18 +50,16 @@ std::uint8_t* CRasterImage::AlphaGetPointer(long x, long y) const {
 
 void CRasterImage::AlphaInvert() {
   if (alpha_ == nullptr) return;
-  std::size_t size = PlaneSize(head_);
+  std::size_t size = PlaneBytes();
   for (std::size_t i = 0; i < size; ++i) alpha_[i] = static_cast<std::uint8_t>(255 - alpha_[i]);
 }
 
 bool CRasterImage::AlphaCopy(const CRasterImage& from) {
-  if (from.alpha_ == nullptr || from.head_.width != head_.width || from.head_.height != head_.height ||
-      dib_ == nullptr) {
+  if (from.alpha_ == nullptr || from.head_.width != head_.width || from.head_.height != head_.height) {
     return false;
   }
-  std::uint8_t* plane = static_cast<std::uint8_t*>(std::malloc(PlaneSize(head_)));
+  std::uint8_t* plane = NewPlane(from.alpha_);
   if (plane == nullptr) return false;
-  std::memcpy(plane, from.alpha_, PlaneSize(head_));
   std::free(alpha_);
   alpha_ = plane;
   info_.alphaMax = from.info_.alphaMax;

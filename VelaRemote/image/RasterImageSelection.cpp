@@ -8,14 +8,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-std::size_t PlaneSize(const BitmapInfoHeader& head) {
-  return static_cast<std::size_t>(head.width) * static_cast<std::size_t>(head.height);
-}
-
-}  // namespace
-
 // The empty box is inverted (left at the width, top at 0, right at 0, bottom at
 // the height), so the first shape added sets it and each later one widens it.
 void CRasterImage::ResetSelectionBox() {
@@ -23,8 +15,7 @@ void CRasterImage::ResetSelectionBox() {
 }
 
 bool CRasterImage::SelectionCreate() {
-  if (dib_ == nullptr) return false;
-  std::uint8_t* plane = static_cast<std::uint8_t*>(std::calloc(1, PlaneSize(head_)));
+  std::uint8_t* plane = NewPlane();
   if (plane == nullptr) return false;
   std::free(selection_);
   selection_ = plane;
@@ -39,24 +30,22 @@ void CRasterImage::SelectionDelete() {
 }
 
 void CRasterImage::SelectionClear() {
-  if (selection_ != nullptr) std::memset(selection_, 0, PlaneSize(head_));
+  if (selection_ != nullptr) std::memset(selection_, 0, PlaneBytes());
   ResetSelectionBox();
 }
 
 void CRasterImage::SelectionInvert() {
   if (selection_ == nullptr) return;
-  std::size_t size = PlaneSize(head_);
+  std::size_t size = PlaneBytes();
   for (std::size_t i = 0; i < size; ++i) selection_[i] = static_cast<std::uint8_t>(255 - selection_[i]);
 }
 
 bool CRasterImage::SelectionCopy(const CRasterImage& from) {
-  if (from.selection_ == nullptr || from.head_.width != head_.width || from.head_.height != head_.height ||
-      dib_ == nullptr) {
+  if (from.selection_ == nullptr || from.head_.width != head_.width || from.head_.height != head_.height) {
     return false;
   }
-  std::uint8_t* plane = static_cast<std::uint8_t*>(std::malloc(PlaneSize(head_)));
+  std::uint8_t* plane = NewPlane(from.selection_);
   if (plane == nullptr) return false;
-  std::memcpy(plane, from.selection_, PlaneSize(head_));
   std::free(selection_);
   selection_ = plane;
   info_.selectionBox = from.info_.selectionBox;
@@ -77,17 +66,18 @@ bool CRasterImage::SelectionAddRect(ImageRect rect) {
   x1 = std::clamp(x1, 0L, static_cast<long>(head_.width));
   y0 = std::clamp(y0, 0L, static_cast<long>(head_.height));
   y1 = std::clamp(y1, 0L, static_cast<long>(head_.height));
-  if (x0 == x1 || y0 == y1) return true;  // nothing of it lies inside the image
-
-  ImageRect& box = info_.selectionBox;
-  box.left = std::min<long>(box.left, x0);
-  box.right = std::max<long>(box.right, x1);
-  box.bottom = std::min<long>(box.bottom, y0);
-  box.top = std::max<long>(box.top, y1);
-  for (long y = y0; y < y1; ++y) {
-    std::memset(selection_ + y * static_cast<std::size_t>(head_.width) + x0, 255, x1 - x0);
-  }
+  for (long y = y0; y < y1; ++y) SelectSpan(y, x0, x1);
   return true;
+}
+
+void CRasterImage::SelectSpan(long y, long from, long to) {
+  if (from >= to) return;
+  std::memset(selection_ + y * static_cast<std::size_t>(head_.width) + from, 255, to - from);
+  ImageRect& box = info_.selectionBox;
+  box.left = std::min<long>(box.left, from);
+  box.right = std::max<long>(box.right, to);
+  box.bottom = std::min<long>(box.bottom, y);
+  box.top = std::max<long>(box.top, y + 1);
 }
 
 // A pixel belongs to the ellipse when its centre lies inside it.
@@ -97,7 +87,6 @@ bool CRasterImage::SelectionAddEllipse(ImageRect rect) {
   double y0 = std::min(rect.top, rect.bottom), y1 = std::max(rect.top, rect.bottom);
   double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, rx = (x1 - x0) / 2, ry = (y1 - y0) / 2;
   if (rx <= 0 || ry <= 0) return true;
-  ImageRect& box = info_.selectionBox;
   long first = std::max(0L, static_cast<long>(std::floor(y0)));
   long last = std::min(static_cast<long>(head_.height), static_cast<long>(std::ceil(y1)));
   for (long y = first; y < last; ++y) {
@@ -107,12 +96,7 @@ bool CRasterImage::SelectionAddEllipse(ImageRect rect) {
     // Columns whose centre x + 0.5 lies within cx +- half.
     long from = std::max(0L, static_cast<long>(std::ceil(cx - half - 0.5)));
     long to = std::min(static_cast<long>(head_.width), static_cast<long>(std::floor(cx + half - 0.5)) + 1);
-    if (from >= to) continue;
-    std::memset(selection_ + y * static_cast<std::size_t>(head_.width) + from, 255, to - from);
-    box.left = std::min<long>(box.left, from);
-    box.right = std::max<long>(box.right, to);
-    box.bottom = std::min<long>(box.bottom, y);
-    box.top = std::max<long>(box.top, y + 1);
+    SelectSpan(y, from, to);
   }
   return true;
 }
@@ -121,7 +105,6 @@ bool CRasterImage::SelectionAddEllipse(ImageRect rect) {
 bool CRasterImage::SelectionAddPolygon(const ImagePoint* points, long count) {
   if (points == nullptr || count < 3) return false;
   if (selection_ == nullptr && !SelectionCreate()) return false;
-  ImageRect& box = info_.selectionBox;
   std::vector<double> crossings;
   for (long y = 0; y < head_.height; ++y) {
     double cy = y + 0.5;
@@ -136,12 +119,7 @@ bool CRasterImage::SelectionAddPolygon(const ImagePoint* points, long count) {
     for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
       long from = std::max(0L, static_cast<long>(std::ceil(crossings[i] - 0.5)));
       long to = std::min(static_cast<long>(head_.width), static_cast<long>(std::ceil(crossings[i + 1] - 0.5)));
-      if (from >= to) continue;
-      std::memset(selection_ + y * static_cast<std::size_t>(head_.width) + from, 255, to - from);
-      box.left = std::min<long>(box.left, from);
-      box.right = std::max<long>(box.right, to);
-      box.bottom = std::min<long>(box.bottom, y);
-      box.top = std::max<long>(box.top, y + 1);
+      SelectSpan(y, from, to);
     }
   }
   return true;

@@ -19,28 +19,21 @@ using imagetest::ExpectSamePixels;
 using imagetest::FixturePath;
 using imagetest::Reference;
 
-struct FixtureCase {
-  const char* file;
-  unsigned bpp;  // what the image holds after loading
-};
+using imagetest::FixtureCase;
 
 class BmpFromOtherEncoders : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(BmpFromOtherEncoders, DecodesLikeBmptopnm) {
-  std::string path = FixturePath(GetParam().file).string();
-  CRasterImage image(path.c_str(), RASTER_FORMAT_BMP);
-  ASSERT_TRUE(image.IsValid()) << image.GetLastError();
-  EXPECT_EQ(image.GetBpp(), GetParam().bpp);
-  ExpectSamePixels(image, Reference("bmptopnm -quiet '" + path + "'"), false);
+  imagetest::ExpectDecodesLike(GetParam(), RASTER_FORMAT_BMP, "bmptopnm", false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BmpFromOtherEncoders,
-                         ::testing::Values(FixtureCase{"im-v5-24.bmp", 24}, FixtureCase{"im-core-24.bmp", 24},
-                                           FixtureCase{"im-v3-24.bmp", 24}, FixtureCase{"im-v5-pal4.bmp", 4},
-                                           FixtureCase{"im-rle8.bmp", 8}, FixtureCase{"im-pal8.bmp", 8},
-                                           FixtureCase{"im-rgb565.bmp", 24}, FixtureCase{"im-argb32.bmp", 24},
-                                           FixtureCase{"pbm-24.bmp", 24}, FixtureCase{"pbm-pal8.bmp", 8},
-                                           FixtureCase{"pbm-mono.bmp", 1}, FixtureCase{"pbm-os2-24.bmp", 24}));
+                         ::testing::Values(FixtureCase{"im-v5-24.bmp", 24, false}, FixtureCase{"im-core-24.bmp", 24, false},
+                                           FixtureCase{"im-v3-24.bmp", 24, false}, FixtureCase{"im-v5-pal4.bmp", 4, false},
+                                           FixtureCase{"im-rle8.bmp", 8, false}, FixtureCase{"im-pal8.bmp", 8, false},
+                                           FixtureCase{"im-rgb565.bmp", 24, false}, FixtureCase{"im-argb32.bmp", 24, false},
+                                           FixtureCase{"pbm-24.bmp", 24, false}, FixtureCase{"pbm-pal8.bmp", 8, false},
+                                           FixtureCase{"pbm-mono.bmp", 1, false}, FixtureCase{"pbm-os2-24.bmp", 24, false}));
 
 // ImageMagick runs every RLE8 row on into its padding; those extra pixels are
 // cut at the row's end instead of spilling into the next row.

@@ -18,20 +18,12 @@ using imagetest::ExpectSamePixels;
 using imagetest::FixturePath;
 using imagetest::Reference;
 
-struct FixtureCase {
-  const char* file;
-  unsigned bpp;
-  bool alpha;  // an alpha plane after loading
-};
+using imagetest::FixtureCase;
 
 class JpegFromCjpeg : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(JpegFromCjpeg, DecodesLikeDjpeg) {
-  std::string path = FixturePath(GetParam().file).string();
-  CRasterImage image(path.c_str(), RASTER_FORMAT_JPG);
-  ASSERT_TRUE(image.IsValid()) << image.GetLastError();
-  EXPECT_EQ(image.GetBpp(), GetParam().bpp);
-  ExpectSamePixels(image, Reference("djpeg '" + path + "'"), false);
+  imagetest::ExpectDecodesLike(GetParam(), RASTER_FORMAT_JPG, "djpeg", false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, JpegFromCjpeg,
@@ -43,12 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, JpegFromCjpeg,
 class PngFromOtherEncoders : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(PngFromOtherEncoders, DecodesLikePngtopam) {
-  std::string path = FixturePath(GetParam().file).string();
-  CRasterImage image(path.c_str(), RASTER_FORMAT_PNG);
-  ASSERT_TRUE(image.IsValid()) << image.GetLastError();
-  EXPECT_EQ(image.GetBpp(), GetParam().bpp);
-  EXPECT_EQ(image.HasAlpha(), GetParam().alpha);
-  ExpectSamePixels(image, Reference("pngtopam -alphapam '" + path + "' 2>/dev/null"), true);
+  imagetest::ExpectDecodesLike(GetParam(), RASTER_FORMAT_PNG, "pngtopam -alphapam", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PngFromOtherEncoders,

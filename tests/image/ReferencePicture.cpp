@@ -177,6 +177,15 @@ void ExpectSamePixels(const CRasterImage& image, const ReferencePicture& referen
   }
 }
 
+void ExpectDecodesLike(const FixtureCase& fixture, unsigned long type, const std::string& tool, bool compareAlpha) {
+  std::string path = FixturePath(fixture.file).string();
+  CRasterImage image(path.c_str(), type);
+  ASSERT_TRUE(image.IsValid()) << image.GetLastError();
+  EXPECT_EQ(image.GetBpp(), fixture.bpp);
+  EXPECT_EQ(image.HasAlpha(), fixture.alpha);
+  ExpectSamePixels(image, Reference(tool + " '" + path + "' 2>/dev/null"), compareAlpha);
+}
+
 ScratchDir::ScratchDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vela-image-XXXXXX").string();
   char* made = ::mkdtemp(pattern.data());

@@ -45,6 +45,17 @@ std::uint8_t ShownAlpha(const CRasterImage& image, long x, long yFromTop);
 // our samples cut to its bits, one of 16 bits with ours scaled to 16.
 void ExpectSamePixels(const CRasterImage& image, const ReferencePicture& reference, bool compareAlpha);
 
+// A fixture file, and what the image should hold after loading it.
+struct FixtureCase {
+  const char* file;
+  unsigned bpp;
+  bool alpha;  // an alpha plane
+};
+
+// Loads the fixture as `type` and holds it against what the reference tool
+// (a command line to which the file's path is added) prints for it.
+void ExpectDecodesLike(const FixtureCase& fixture, unsigned long type, const std::string& tool, bool compareAlpha);
+
 // A folder of its own for files that a test writes; removed with the object.
 class ScratchDir {
  public:
