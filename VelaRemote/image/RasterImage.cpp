@@ -194,7 +194,6 @@ void CRasterImage::Ghost(const CRasterImage* source) {
 
 void CRasterImage::Transfer(CRasterImage& other) {
   if (&other == this) return;
-  info_.ghost = nullptr;
   Destroy();
   head_ = other.head_;
   info_ = other.info_;
