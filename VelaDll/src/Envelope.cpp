@@ -42,8 +42,8 @@ const Json::Value& NullValue() {
 std::string AnsiToUtf8(const char* text) { return ToUtf8Bounded(text, kShortTextLimit); }
 std::string AnsiToUtf8Long(const char* text) { return ToUtf8Bounded(text, kLongTextLimit); }
 
-void Utf8ToAnsi(std::string_view utf8, char* field, std::size_t fieldSize) {
-  platform::Utf8ToAnsiField(utf8, field, fieldSize);
+bool Utf8ToAnsi(std::string_view utf8, char* field, std::size_t fieldSize) {
+  return platform::Utf8ToAnsiField(utf8, field, fieldSize);
 }
 
 std::string PercentEncode(std::string_view utf8) {
@@ -98,6 +98,11 @@ bool PostAndParse(const Json::Value& command, Json::Value& reply) {
 bool GetAndParse(const std::string& parameters, Json::Value& reply) {
   if (transport::GetCommand(parameters) == 0) return false;
   return ParseReply(transport::ReplyText(), reply);
+}
+
+bool PostSimpleCommand(const Json::Value& command, std::string& error) {
+  Json::Value reply;
+  return PostAndParse(command, reply) && CheckStatusKeepMessage(reply, error);
 }
 
 bool HasMember(const Json::Value& object, const char* name) {
@@ -158,6 +163,17 @@ const Json::Value& ReadObject(const Json::Value& object, const char* name) {
 }
 
 unsigned ListSize(const Json::Value& value) { return value.isArray() ? value.size() : 0; }
+
+void ReadIntSlots(const Json::Value& array, int* slots, std::size_t slotCount) {
+  unsigned size = ListSize(array);
+  for (unsigned i = 0; i < size && i < slotCount; ++i) slots[i] = AsInt(array[i]);
+}
+
+Json::Value IntArray(const int* values, std::size_t count) {
+  Json::Value array(Json::arrayValue);
+  for (std::size_t i = 0; i < count; ++i) array.append(values[i]);
+  return array;
+}
 
 void SetLastErrorText(std::string_view utf8) {
   std::string_view cut = platform::CutUtf8(utf8.substr(0, utf8.find('\0')), kLastErrorSize - 1);

@@ -6,6 +6,7 @@
 
 #include <json/value.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace vela {
 
@@ -44,11 +46,11 @@ std::string FieldToUtf8(const char (&field)[N]) {
 }
 
 // UTF-8 reply text into a caller's field: cut on a character boundary, always
-// NUL-terminated, never past the field.
-void Utf8ToAnsi(std::string_view utf8, char* field, std::size_t fieldSize);
+// NUL-terminated, never past the field. False when the text had to be cut.
+bool Utf8ToAnsi(std::string_view utf8, char* field, std::size_t fieldSize);
 template <std::size_t N>
-void Utf8ToAnsi(std::string_view utf8, char (&field)[N]) {
-  Utf8ToAnsi(utf8, field, N);
+bool Utf8ToAnsi(std::string_view utf8, char (&field)[N]) {
+  return Utf8ToAnsi(utf8, field, N);
 }
 
 // A value put into a GET query: the ANSI text as UTF-8, percent-encoded.
@@ -71,6 +73,10 @@ bool PostAndParse(const Json::Value& command, Json::Value& reply);
 // GETs "/index2.html?Command=" + parameters and parses the reply.
 bool GetAndParse(const std::string& parameters, Json::Value& reply);
 
+// A POST command whose reply carries nothing but its verdict: true on "Ok",
+// otherwise false with the reply's "Message" in `error`.
+bool PostSimpleCommand(const Json::Value& command, std::string& error);
+
 // The reply's "Status" is exactly "Ok".
 bool IsStatusOk(const Json::Value& reply);
 // True when "Ok"; otherwise the reply's "Message" (empty when absent, and also
@@ -91,6 +97,20 @@ const Json::Value& ReadArray(const Json::Value& object, const char* name);
 const Json::Value& ReadObject(const Json::Value& object, const char* name);
 // Size of a value used as a list: an array's size, else 0.
 unsigned ListSize(const Json::Value& value);
+
+// Elements of a reply array into int slots, element i into slot i; elements
+// beyond the slots are ignored, slots beyond the array keep their value.
+void ReadIntSlots(const Json::Value& array, int* slots, std::size_t slotCount);
+template <std::size_t N>
+void ReadIntSlots(const Json::Value& array, int (&slots)[N]) {
+  ReadIntSlots(array, slots, N);
+}
+// A JSON array of the first `count` ints.
+Json::Value IntArray(const int* values, std::size_t count);
+template <std::size_t N>
+Json::Value IntArray(const int (&values)[N]) {
+  return IntArray(values, N);
+}
 
 // --- last error -------------------------------------------------------------
 
@@ -147,21 +167,46 @@ Record* AllocateList(std::size_t count) {
 }
 void FreeList(void* list) noexcept;
 
-// Fills a list from a reply array, one record per element through
-// fill(element, record), and hands it to the caller only when every element was
-// read: `*count` is written, and `*list` only when the count is above 0.
+// A list read whole from a reply array, one record per element through
+// fill(element, record), and held until it is handed to the caller; a list
+// never handed over is released. Replies that carry several lists read all of
+// them before any is committed. A count the reply states beside its array
+// never stands for more records than the array holds: pass it as `most`.
+template <class Record>
+class PendingList {
+ public:
+  template <class Fill>
+  PendingList(const Json::Value& array, Fill&& fill, unsigned most = UINT_MAX)
+      : size_(ListSize(array) < most ? ListSize(array) : most) {
+    records_ = size_ ? AllocateList<Record>(size_) : nullptr;
+    try {
+      for (unsigned i = 0; i < size_; ++i) fill(array[i], records_[i]);
+    } catch (...) {
+      FreeList(records_);
+      throw;
+    }
+  }
+  ~PendingList() { FreeList(records_); }
+  PendingList(const PendingList&) = delete;
+  PendingList& operator=(const PendingList&) = delete;
+
+  // `*count` is written, and `*list` only when the count is above 0.
+  void CommitTo(Record** list, int* count) {
+    *count = static_cast<int>(size_);
+    if (size_) *list = records_;
+    records_ = nullptr;
+  }
+
+ private:
+  unsigned size_;
+  Record* records_;
+};
+
+// Fills a list from a reply array and hands it to the caller only when every
+// element was read: `*count` is written, and `*list` only when the count is above 0.
 template <class Record, class Fill>
 void CommitList(const Json::Value& array, Record** list, int* count, Fill&& fill) {
-  unsigned size = ListSize(array);
-  Record* records = size ? AllocateList<Record>(size) : nullptr;
-  try {
-    for (unsigned i = 0; i < size; ++i) fill(array[i], records[i]);
-  } catch (...) {
-    FreeList(records);
-    throw;
-  }
-  *count = static_cast<int>(size);
-  if (size) *list = records;
+  PendingList<Record>(array, std::forward<Fill>(fill)).CommitTo(list, count);
 }
 
 }  // namespace vela

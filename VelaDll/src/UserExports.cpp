@@ -27,8 +27,7 @@ S_USER_ROLE RoleFromReply(const Json::Value& reply, bool readRole) {
   S_USER_ROLE role;
   std::memset(&role, 0, sizeof role);
   if (readRole) role.Role = ReadInt(reply, "Role");
-  const Json::Value& groups = ReadArray(reply, "ScreenGroup");
-  for (unsigned i = 0; i < groups.size() && i < 4; ++i) role.ScreenGroup[i] = AsInt(groups[i]);
+  ReadIntSlots(ReadArray(reply, "ScreenGroup"), role.ScreenGroup);
   for (const Permission& permission : kPermissions) role.*permission.field = ReadInt(reply, permission.member);
   role.DeviceMode = ReadInt(reply, "DeviceMode");
   role.VideoAuth = ReadInt(reply, "VideoAuth");
@@ -40,9 +39,7 @@ S_USER_ROLE RoleFromReply(const Json::Value& reply, bool readRole) {
 // limited to some videos, "VideoList". "DeviceMode" is the controller's and never sent.
 void AddRoleMembers(Json::Value& command, const S_USER_ROLE& role) {
   command["Role"] = role.Role;
-  Json::Value groups(Json::arrayValue);
-  for (int group : role.ScreenGroup) groups.append(group);
-  command["ScreenGroup"] = groups;
+  command["ScreenGroup"] = IntArray(role.ScreenGroup);
   for (const Permission& permission : kPermissions) command[permission.member] = role.*permission.field;
   command["VideoAuth"] = role.VideoAuth;
   if (role.VideoAuth) command["VideoList"] = FieldToUtf8(role.VideoList);
@@ -50,12 +47,6 @@ void AddRoleMembers(Json::Value& command, const S_USER_ROLE& role) {
 
 std::string PasswordDigest(const std::string& utf8Password) {
   return CMd5Digest::HashToHex(utf8Password.data(), static_cast<std::uint32_t>(utf8Password.size()));
-}
-
-// A POST command whose reply carries nothing but its verdict.
-bool PostSimpleCommand(const Json::Value& command, std::string& error) {
-  Json::Value reply;
-  return PostAndParse(command, reply) && CheckStatusKeepMessage(reply, error);
 }
 
 }  // namespace

@@ -160,6 +160,19 @@ NameSet ExportsThatMustBeDefined() {
       // users and log-in
       "Vela_LogIn", "Vela_LogOut", "Vela_ModifyPwd", "Vela_AddUser", "Vela_DeleteUser", "Vela_ModifyUserRole",
       "Vela_GetAllUsers", "Vela_GetUserRole",
+      // video outputs
+      "Vela_GetVOList", "Vela_SetVOMap", "Vela_ShowVODisplay",
+      // video inputs
+      "Vela_GetVideoParam", "Vela_SetViName", "Vela_SetViMode", "Vela_SetViProperty", "Vela_SetViPhase",
+      "Vela_SetVgaParam", "Vela_SetViClip",
+      // video tree, active sources, preview addresses
+      "Vela_GetVideoTreeList", "Vela_GetActiveVideo", "Vela_GetVideoPreviewUrl",
+      // EDID, custom sizes, input preview
+      "Vela_ImportEdid", "Vela_GetViCustomWH", "Vela_SetViCustomWH", "Vela_PreviewViList",
+      // IP encoders
+      "Vela_GetAllIpEnc", "Vela_SetEncoderPara",
+      // IP decoders
+      "Vela_GetAllDecoder", "Vela_GetDecoderInfo", "Vela_SetDecoderGeneral", "Vela_SetSubDecoderList",
   };
   built.insert(std::begin(families), std::end(families));
   return built;

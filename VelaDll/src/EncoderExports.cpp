@@ -1,0 +1,68 @@
+// The IP encoder cards: their list with stream and network settings, and the
+// change of one encoder's settings.
+#include <string>
+
+#include "Envelope.h"
+#include "VelaDll.h"
+
+using namespace vela;
+
+namespace {
+
+void ReadEncoder(const Json::Value& element, IP_ENC_PARA& encoder) {
+  encoder.Frame = ReadInt(element, "Frame");
+  encoder.Card = ReadInt(element, "Card");
+  encoder.Sub = ReadInt(element, "Sub");
+  encoder.ID = ReadInt(element, "ID");
+  encoder.Type = ReadInt(element, "Type");
+  encoder.SrcGroup = ReadInt(element, "SrcGroup");
+  Utf8ToAnsi(ReadText(element, "EncName"), encoder.EncName);
+  encoder.DHCP = ReadInt(element, "DHCP");
+  Utf8ToAnsi(ReadText(element, "IpAddr"), encoder.IpAddr);
+  Utf8ToAnsi(ReadText(element, "Gateway"), encoder.Gateway);
+  Utf8ToAnsi(ReadText(element, "Mask"), encoder.Mask);
+  Utf8ToAnsi(ReadText(element, "DNS1"), encoder.DNS1);
+  Utf8ToAnsi(ReadText(element, "DNS2"), encoder.DNS2);
+  encoder.Mode = ReadInt(element, "Mode");
+  encoder.Width = ReadInt(element, "Width");
+  encoder.Height = ReadInt(element, "Height");
+  encoder.Port = ReadInt(element, "Port");
+  Utf8ToAnsi(ReadText(element, "SessionID"), encoder.SessionID);
+}
+
+// The encoder type whose source group can be set.
+constexpr int kTypeWithSourceGroup = 1;
+
+}  // namespace
+
+VELA_API int Vela_GetAllIpEnc(IP_ENC_PARA **list, int *count) {
+  return RunCommandWithoutError([&] {
+    if (!list || !count) return false;
+    Json::Value reply;
+    if (!GetAndParse("GetAllIpEnc", reply)) return false;
+    // The reply is the list itself, without a verdict; anything but an array is an empty list.
+    CommitList(reply, list, count, ReadEncoder);
+    return true;
+  });
+}
+
+VELA_API int Vela_SetEncoderPara(IP_ENC_PARA encoder) {
+  return RunCommand([&](std::string& error) {
+    // The controller finds the encoder by its "ID"; where it sits and its stream size are not changed here.
+    Json::Value command = NewCommand("SetIpencPara");
+    command["ID"] = encoder.ID;
+    command["Type"] = encoder.Type;
+    if (encoder.Type == kTypeWithSourceGroup) command["SrcGroup"] = encoder.SrcGroup;
+    command["EncName"] = FieldToUtf8(encoder.EncName);
+    command["DHCP"] = encoder.DHCP;
+    command["IpAddr"] = FieldToUtf8(encoder.IpAddr);
+    command["Gateway"] = FieldToUtf8(encoder.Gateway);
+    command["Mask"] = FieldToUtf8(encoder.Mask);
+    command["DNS1"] = FieldToUtf8(encoder.DNS1);
+    command["DNS2"] = FieldToUtf8(encoder.DNS2);
+    command["Mode"] = encoder.Mode;
+    command["Port"] = encoder.Port;
+    command["SessionID"] = FieldToUtf8(encoder.SessionID);
+    return PostSimpleCommand(command, error);
+  });
+}

@@ -1,0 +1,132 @@
+// The settings of one input port: read whole, changed piece by piece.
+#include <cstring>
+#include <string>
+
+#include "Envelope.h"
+#include "VelaDll.h"
+#include "VideoParamReader.h"
+
+using namespace vela;
+
+namespace vela {
+
+void ReadVideoParam(const Json::Value& port, S_VIDEO_PARAM& param, bool withSamplingMembers) {
+  param.Port = ReadInt(port, "Port");
+  const std::string type = ReadText(port, "Type");
+  Utf8ToAnsi(type, param.Type);
+  param.ManualVideoFormat = ReadInt(port, "ManualVideoFormat");
+  // The type names are compared exactly, case included, as the controller spells them.
+  if (type == "IPDec") {
+    param.UseDecChns = ReadInt(port, "UseDecChns");
+  } else {
+    param.Bright = ReadInt(port, "Bright");
+    param.Contrast = ReadInt(port, "Contrast");
+    param.Hue = ReadInt(port, "Hue");
+    param.Saturation = ReadInt(port, "Saturation");
+  }
+  if (withSamplingMembers) {
+    if (type == "VGA") param.VGAZoom = ReadInt(port, "VGAZoom");
+    if (type == "DVI" || type == "UHD") param.Phase = ReadInt(port, "Phase");
+  }
+  param.VideoMode = ReadInt(port, "VideoMode");
+  Utf8ToAnsi(ReadText(port, "Name"), param.Name);
+  Utf8ToAnsi(ReadText(port, "FullName"), param.FullName);
+  param.LeftClip = ReadInt(port, "LeftClip");
+  param.RightClip = ReadInt(port, "RightClip");
+  param.TopClip = ReadInt(port, "TopClip");
+  param.BottomClip = ReadInt(port, "BottomClip");
+  param.Id = ReadInt(port, "Id");
+}
+
+}  // namespace vela
+
+namespace {
+
+// A change command addressed to one input port, each number counted from 1.
+template <class Address>
+Json::Value PortCommand(const char* name, const Address& address) {
+  Json::Value command = NewCommand(name);
+  command["Frame"] = address.Frame;
+  command["Card"] = address.Card;
+  command["Sub"] = address.Sub;
+  command["Port"] = address.Port;
+  return command;
+}
+
+}  // namespace
+
+VELA_API int Vela_GetVideoParam(int videoNo, S_VIDEO_PARAM *param) {
+  return RunCommandWithoutError([&] {
+    if (!param) return false;
+    Json::Value reply;
+    if (!GetAndParse("GetViParam&VideoNo=" + std::to_string(videoNo), reply)) return false;
+    // The reply is read without a verdict: an error reply leaves the record cleared.
+    S_VIDEO_PARAM read;
+    std::memset(&read, 0, sizeof read);
+    ReadVideoParam(reply, read, true);
+    *param = read;
+    return true;
+  });
+}
+
+VELA_API int Vela_SetViName(S_VI_NAME name) {
+  return RunCommand([&](std::string& error) {
+    Json::Value command = PortCommand("SetViName", name);
+    command["VideoName"] = FieldToUtf8(name.VideoName);
+    return PostSimpleCommand(command, error);
+  });
+}
+
+VELA_API int Vela_SetViMode(S_VI_MODE mode) {
+  return RunCommand([&](std::string& error) {
+    Json::Value command = PortCommand("SetViMode", mode);
+    command["Manual"] = mode.Manual;
+    // An automatic format has no mode to send.
+    if (mode.Manual) command["Mode"] = mode.Mode;
+    return PostSimpleCommand(command, error);
+  });
+}
+
+VELA_API int Vela_SetViProperty(S_VI_PROPERTY property) {
+  return RunCommand([&](std::string& error) {
+    Json::Value command = PortCommand("SetViProperty", property);
+    command["Bright"] = property.Bright;
+    command["Contrast"] = property.Contrast;
+    command["Hue"] = property.Hue;
+    command["Sat"] = property.Sat;  // replies name it "Saturation"
+    return PostSimpleCommand(command, error);
+  });
+}
+
+VELA_API int Vela_SetViPhase(int frame, int card, int sub, int port, int phase) {
+  return RunCommand([&](std::string& error) {
+    struct {
+      int Frame, Card, Sub, Port;
+    } address{frame, card, sub, port};
+    Json::Value command = PortCommand("SetViPhase", address);
+    command["Phase"] = phase;
+    return PostSimpleCommand(command, error);
+  });
+}
+
+VELA_API int Vela_SetVgaParam(S_VGA_PARAM vga) {
+  return RunCommand([&](std::string& error) {
+    Json::Value command = PortCommand("SetVgaParam", vga);
+    command["Bright"] = vga.Bright;
+    command["Vert"] = vga.Vert;
+    command["Horz"] = vga.Horz;
+    command["Phase"] = vga.Phase;
+    return PostSimpleCommand(command, error);
+  });
+}
+
+VELA_API int Vela_SetViClip(S_VI_CLIP clip) {
+  return RunCommand([&](std::string& error) {
+    Json::Value command = PortCommand("SetViClip", clip);
+    command["Left"] = clip.Left;
+    command["Top"] = clip.Top;
+    command["Right"] = clip.Right;
+    command["Bottom"] = clip.Bottom;
+    return PostSimpleCommand(command, error);
+  });
+}

@@ -1,0 +1,92 @@
+// The output table, the output-to-display maps of a screen group, and the
+// identification of the outputs on the wall.
+#include <cstdint>
+#include <string>
+
+#include "Envelope.h"
+#include "VelaDll.h"
+
+using namespace vela;
+
+namespace {
+
+constexpr unsigned kFrameSlots = 4;
+constexpr unsigned kCardSlots = 16;
+constexpr std::size_t kPortMapSlots = 256;
+// A block holds its columns and rows, then one code per display.
+constexpr std::int64_t kMostDisplaysPerMap = kPortMapSlots - 2;
+
+// Only what the reply reaches is written: the caller's zeros (or anything
+// else it put there) stay in the slots beyond.
+void ReadVoFrame(const Json::Value& element, S_VO_FRAME& frame) {
+  frame.FrameNO = ReadInt(element, "FrameNO");
+  ReadIntSlots(ReadArray(element, "MatrixMode"), frame.MatrixMode);
+  const Json::Value& cards = ReadArray(element, "CardVOList");
+  for (unsigned i = 0; i < cards.size() && i < kCardSlots; ++i) {
+    frame.CardVOList[i].CardNO = ReadInt(cards[i], "CardNO");
+    ReadIntSlots(ReadArray(cards[i], "PortVOList"), frame.CardVOList[i].PortVOList);
+  }
+}
+
+// One entry of "PortMap": the block's columns and rows whatever they are, then
+// the codes of its displays. A map larger than its block is refused rather
+// than read past it.
+bool VoMapEntry(const int (&block)[kPortMapSlots], int screen, Json::Value& entry, std::string& error) {
+  const int cols = block[0];
+  const int rows = block[1];
+  std::int64_t displays = cols > 0 && rows > 0 ? static_cast<std::int64_t>(cols) * rows : 0;
+  if (displays > kMostDisplaysPerMap) {
+    error = "The output map of screen " + std::to_string(screen) + " has " + std::to_string(cols) + " x " +
+            std::to_string(rows) + " displays; at most " + std::to_string(kMostDisplaysPerMap) + " fit";
+    return false;
+  }
+  entry = IntArray(block, static_cast<std::size_t>(2 + displays));
+  return true;
+}
+
+}  // namespace
+
+VELA_API int Vela_GetVOList(S_VO_LIST *list) {
+  return RunCommand([&](std::string& error) {
+    if (!list) return false;
+    Json::Value reply;
+    if (!GetAndParse("GetVOList", reply) || !CheckStatusKeepMessage(reply, error)) return false;
+    // Read into a copy, so that the caller's table changes only once the whole reply was read.
+    S_VO_LIST table = *list;
+    const Json::Value& frames = ReadArray(reply, "FrameVOList");
+    // Frames land by their position in the reply, not by their number.
+    for (unsigned i = 0; i < frames.size() && i < kFrameSlots; ++i) ReadVoFrame(frames[i], table.FrameVOList[i]);
+    *list = table;
+    return true;
+  });
+}
+
+VELA_API int Vela_SetVOMap(int screenGroup, S_SCREEN_PARA para) {
+  return RunCommand([&](std::string& error) {
+    Json::Value command = NewCommand("SetVOMap");
+    command["ScreenGroup"] = screenGroup;
+    Json::Value maps(Json::arrayValue);
+    for (int screen = 0; screen < 4; ++screen) {
+      Json::Value entry;
+      if (!VoMapEntry(para.PortMap[screen], screen, entry, error)) return false;
+      maps.append(entry);
+    }
+    command["PortMap"] = maps;
+    return PostSimpleCommand(command, error);
+  });
+}
+
+VELA_API int Vela_ShowVODisplay(int show, int isCustom, int minWidth, int minHeight) {
+  return RunCommand([&](std::string& error) {
+    Json::Value command = NewCommand("ShowVODisplay");
+    command["Show"] = show;
+    if (show) {
+      command["IsCustom"] = isCustom;
+      if (isCustom) {
+        command["MinWidth"] = minWidth;
+        command["MinHeight"] = minHeight;
+      }
+    }
+    return PostSimpleCommand(command, error);
+  });
+}
