@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Envelope.h"
+#include "NetworkMembers.h"
 #include "VelaDll.h"
 
 using namespace vela;
@@ -44,12 +45,8 @@ VELA_API int Vela_GetAllDecoder(S_DECODER_GENERAL *general, S_DECODER_INFO **lis
     if (!GetAndParse("GetAllDecoder", reply) || !CheckStatusKeepMessage(reply, error)) return false;
     S_DECODER_GENERAL shared;
     std::memset(&shared, 0, sizeof shared);
-    shared.DHCP = ReadInt(reply, "DHCP");
+    ReadNetworkMembers(reply, shared);
     shared.UseInternalPort = ReadInt(reply, "UseInternalPort");
-    Utf8ToAnsi(ReadText(reply, "Gateway"), shared.Gateway);
-    Utf8ToAnsi(ReadText(reply, "Mask"), shared.Mask);
-    Utf8ToAnsi(ReadText(reply, "DNS1"), shared.DNS1);
-    Utf8ToAnsi(ReadText(reply, "DNS2"), shared.DNS2);
     PendingList<S_DECODER_INFO> decoders(ReadArray(reply, "DecoderList"), ReadDecoder);
     *general = shared;
     decoders.CommitTo(list, count);
@@ -95,12 +92,8 @@ VELA_API int Vela_GetDecoderInfo(int decoderId, S_DECODER_DETAIL *detail) {
 VELA_API int Vela_SetDecoderGeneral(S_DECODER_GENERAL general) {
   return RunCommand([&](std::string& error) {
     Json::Value command = NewCommand("SetDecoderGeneral");
-    command["DHCP"] = general.DHCP;
+    AddNetworkMembers(command, general);
     command["UseInternalPort"] = general.UseInternalPort;
-    command["Gateway"] = FieldToUtf8(general.Gateway);
-    command["Mask"] = FieldToUtf8(general.Mask);
-    command["DNS1"] = FieldToUtf8(general.DNS1);
-    command["DNS2"] = FieldToUtf8(general.DNS2);
     return PostSimpleCommand(command, error);
   });
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Envelope.h"
+#include "NetworkMembers.h"
 #include "VelaDll.h"
 
 using namespace vela;
@@ -17,12 +18,8 @@ void ReadEncoder(const Json::Value& element, IP_ENC_PARA& encoder) {
   encoder.Type = ReadInt(element, "Type");
   encoder.SrcGroup = ReadInt(element, "SrcGroup");
   Utf8ToAnsi(ReadText(element, "EncName"), encoder.EncName);
-  encoder.DHCP = ReadInt(element, "DHCP");
   Utf8ToAnsi(ReadText(element, "IpAddr"), encoder.IpAddr);
-  Utf8ToAnsi(ReadText(element, "Gateway"), encoder.Gateway);
-  Utf8ToAnsi(ReadText(element, "Mask"), encoder.Mask);
-  Utf8ToAnsi(ReadText(element, "DNS1"), encoder.DNS1);
-  Utf8ToAnsi(ReadText(element, "DNS2"), encoder.DNS2);
+  ReadNetworkMembers(element, encoder);
   encoder.Mode = ReadInt(element, "Mode");
   encoder.Width = ReadInt(element, "Width");
   encoder.Height = ReadInt(element, "Height");
@@ -36,14 +33,7 @@ constexpr int kTypeWithSourceGroup = 1;
 }  // namespace
 
 VELA_API int Vela_GetAllIpEnc(IP_ENC_PARA **list, int *count) {
-  return RunCommandWithoutError([&] {
-    if (!list || !count) return false;
-    Json::Value reply;
-    if (!GetAndParse("GetAllIpEnc", reply)) return false;
-    // The reply is the list itself, without a verdict; anything but an array is an empty list.
-    CommitList(reply, list, count, ReadEncoder);
-    return true;
-  });
+  return RunCommandWithoutError([&] { return GetBareList("GetAllIpEnc", list, count, ReadEncoder); });
 }
 
 VELA_API int Vela_SetEncoderPara(IP_ENC_PARA encoder) {
@@ -54,12 +44,8 @@ VELA_API int Vela_SetEncoderPara(IP_ENC_PARA encoder) {
     command["Type"] = encoder.Type;
     if (encoder.Type == kTypeWithSourceGroup) command["SrcGroup"] = encoder.SrcGroup;
     command["EncName"] = FieldToUtf8(encoder.EncName);
-    command["DHCP"] = encoder.DHCP;
     command["IpAddr"] = FieldToUtf8(encoder.IpAddr);
-    command["Gateway"] = FieldToUtf8(encoder.Gateway);
-    command["Mask"] = FieldToUtf8(encoder.Mask);
-    command["DNS1"] = FieldToUtf8(encoder.DNS1);
-    command["DNS2"] = FieldToUtf8(encoder.DNS2);
+    AddNetworkMembers(command, encoder);
     command["Mode"] = encoder.Mode;
     command["Port"] = encoder.Port;
     command["SessionID"] = FieldToUtf8(encoder.SessionID);

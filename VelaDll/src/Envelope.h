@@ -209,4 +209,16 @@ void CommitList(const Json::Value& array, Record** list, int* count, Fill&& fill
   PendingList<Record>(array, std::forward<Fill>(fill)).CommitTo(list, count);
 }
 
+// A query whose reply is the list itself, without a verdict: anything but an
+// array (an error object) is an empty list. False only when the query failed,
+// and then neither `*list` nor `*count` is written.
+template <class Record, class Fill>
+bool GetBareList(const std::string& parameters, Record** list, int* count, Fill&& fill) {
+  if (!list || !count) return false;
+  Json::Value reply;
+  if (!GetAndParse(parameters, reply)) return false;
+  CommitList(reply, list, count, std::forward<Fill>(fill));
+  return true;
+}
+
 }  // namespace vela

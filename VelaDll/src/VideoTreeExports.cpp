@@ -2,6 +2,7 @@
 // with its combined-video sources, the other active sources, and the preview
 // address of one input.
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "Envelope.h"
@@ -17,11 +18,6 @@ bool HasNumber(const Json::Value& object, const char* name) {
   if (!HasMember(object, name)) return false;
   const Json::Value& member = object[name];
   return member.isNumeric() || member.isBool();
-}
-
-template <class Slot, std::size_t N>
-constexpr unsigned SlotCount(const Slot (&)[N]) {
-  return N;
 }
 
 // The elements of `array` that name a slot of `slots` by their member `number`
@@ -66,7 +62,7 @@ void ReadCvSetting(const Json::Value& element, S_CV_SETTING& cv) {
   cv.CVId = ReadInt(element, "CVId");
   Utf8ToAnsi(ReadText(element, "Name"), cv.Name);
   const Json::Value& ports = ReadArray(element, "Ports");
-  for (unsigned i = 0; i < ports.size() && i < SlotCount(cv.Ports); ++i) cv.Ports[i] = ReadInt(ports[i], "Port");
+  for (unsigned i = 0; i < ports.size() && i < std::size(cv.Ports); ++i) cv.Ports[i] = ReadInt(ports[i], "Port");
 }
 
 void ReadActiveVideo(const Json::Value& element, S_ACTIVE_VIDEO& video) {
@@ -101,14 +97,7 @@ VELA_API int Vela_GetVideoTreeList(S_VIDEO_TREE *tree, S_CV_SETTING **cvList, in
 }
 
 VELA_API int Vela_GetActiveVideo(S_ACTIVE_VIDEO **list, int *count) {
-  return RunCommandWithoutError([&] {
-    if (!list || !count) return false;
-    Json::Value reply;
-    if (!GetAndParse("GetActiveVideo", reply)) return false;
-    // The reply is the list itself; anything but an array (an error object) is an empty list.
-    CommitList(reply, list, count, ReadActiveVideo);
-    return true;
-  });
+  return RunCommandWithoutError([&] { return GetBareList("GetActiveVideo", list, count, ReadActiveVideo); });
 }
 
 VELA_API int Vela_GetVideoPreviewUrl(int video, char *url, int *viPoint) {

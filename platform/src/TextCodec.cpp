@@ -212,6 +212,81 @@ bool Encode(const std::u32string& cps, const std::string& to, std::size_t maxByt
   return true;
 }
 
+// --- texts that need no conversion -----------------------------------------
+
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+// Valid by the rules DecodeUtf8 applies: no stray or missing continuation
+// bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) extra = 1;
+    else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i <= static_cast<std::size_t>(extra)) return false;
+    if (p[i + 1] < low || p[i + 1] > high) return false;
+    for (int k = 2; k <= extra; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Whether the page writes every ASCII character as that same byte and reads it
+// back so, as every ANSI code page does; asked of iconv once per page and thread.
+bool KeepsAscii(const std::string& page) {
+  if (IsUtf8Name(page)) return true;
+  if (IsUtf32Name(page)) return false;
+  thread_local std::map<std::string, bool> known;
+  auto it = known.find(page);
+  if (it != known.end()) return it->second;
+  std::u32string cps;
+  std::string bytes;
+  for (char32_t c = 1; c < 0x80; ++c) {
+    cps.push_back(c);
+    bytes.push_back(static_cast<char>(c));
+  }
+  std::string encoded;
+  bool keeps = Encode(cps, page, kNoLimit, encoded) && encoded == bytes && Decode(bytes, page) == cps;
+  known.emplace(page, keeps);
+  return keeps;
+}
+
+// Text that reads the same in both encodings: plain ASCII between UTF-8 and a
+// page that keeps ASCII, or valid UTF-8 into UTF-8. Names in replies are
+// mostly such, and decoding them character by character would cost more than
+// parsing the reply.
+bool PassesUnchanged(std::string_view text, const std::string& from, const std::string& to) {
+  if (IsUtf8Name(from) && IsUtf8Name(to)) return IsValidUtf8(text);
+  if (!IsUtf8Name(from) && !IsUtf8Name(to)) return false;
+  return IsAscii(text) && KeepsAscii(IsUtf8Name(from) ? to : from);
+}
+
 }  // namespace
 
 std::string AnsiCodePage() {
@@ -233,6 +308,11 @@ bool SetAnsiCodePage(const std::string& name) {
 
 std::string ConvertText(std::string_view text, const std::string& from, const std::string& to,
                         std::size_t maxBytes, bool* truncated) {
+  if (PassesUnchanged(text, from, to)) {
+    std::string_view kept = CutUtf8(text, maxBytes);
+    if (truncated) *truncated = kept.size() < text.size();
+    return std::string(kept);
+  }
   std::string out;
   bool complete;
   if (IsUtf8Name(from) && IsUtf8Name(to)) {

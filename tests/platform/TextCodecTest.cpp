@@ -138,3 +138,39 @@ TEST_F(CodePage, WideText) {
   // A lone surrogate cannot be written as UTF-8.
   EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
 }
+
+TEST_F(CodePage, TextsThatNeedNoConversionAreJudgedLikeAnyOther) {
+  // Valid UTF-8 comes out as it went in; every sequence the decoder refuses
+  // still becomes U+FFFD, however the rest of the text looks.
+  const std::string replacement = "\xEF\xBF\xBD";
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {kChineseUtf8 + "abc" + kCafeUtf8, kChineseUtf8 + "abc" + kCafeUtf8},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},              // above the BMP
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"\xED\xA0\x80", replacement + replacement + replacement},  // a surrogate
+      {"\xE0\x80\xAF", replacement + replacement + replacement},  // overlong
+      {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},  // above U+10FFFF
+      {"ok\xC3", "ok" + replacement},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConvertText(c.in, "UTF-8", "UTF-8"), c.out) << c.in;
+
+  bool truncated = false;
+  EXPECT_EQ(ConvertText("abc" + kChineseUtf8, "UTF-8", "UTF-8", 5, &truncated), "abc");
+  EXPECT_TRUE(truncated);
+
+  // Plain ASCII is the same bytes in the usual pages, and only there.
+  for (const char* page : {"CP936", "CP1252"}) {
+    ASSERT_TRUE(SetAnsiCodePage(page));
+    EXPECT_EQ(Utf8ToAnsi("Input 1"), "Input 1") << page;
+    EXPECT_EQ(AnsiToUtf8("Input 1"), "Input 1") << page;
+    EXPECT_EQ(Utf8ToAnsi("Input 1", 3, &truncated), "Inp") << page;
+    EXPECT_TRUE(truncated);
+  }
+  ASSERT_TRUE(SetAnsiCodePage("UTF-16LE"));
+  EXPECT_EQ(Utf8ToAnsi("ab"), std::string("a\0b\0", 4));
+  EXPECT_EQ(AnsiToUtf8(std::string("a\0b\0", 4)), "ab");
+}
