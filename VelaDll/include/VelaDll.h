@@ -435,6 +435,11 @@ typedef enum QUICK_WINDOW_MODE {
   QUICK_WINDOW_8X6 = 5
 } QUICK_WINDOW_MODE;
 
+/* The largest grid of Vela_FullScreenQuickWindow. The caller's array holds
+ * columns x rows windows; a larger grid is refused rather than read past it. */
+#define VELA_QUICK_WINDOW_MAX_COLS 30
+#define VELA_QUICK_WINDOW_MAX_ROWS 20
+
 /* ---- records: modal groups --------------------------------------------------- */
 
 /* A named, scheduled collection of modals; about 128 KB, passed by value. */
