@@ -3,6 +3,8 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 namespace vela::test {
@@ -63,6 +65,17 @@ std::string PercentDecode(const std::string& text) {
     }
   }
   return out;
+}
+
+int IntArg(const SimCommand& command, const char* name, int fallback) {
+  const Json::Value& value = command.args.isObject() ? command.args[name] : Json::Value::nullSingleton();
+  if (value.isInt()) return value.asInt();
+  if (!value.isString()) return fallback;
+  const std::string text = value.asString();
+  char* end = nullptr;
+  long number = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || number < INT_MIN || number > INT_MAX) return fallback;
+  return static_cast<int>(number);
 }
 
 std::string CommandOf(const RecordedRequest& request) {
@@ -196,7 +209,13 @@ HttpResponse ControllerSim::AnswerCommand(const RecordedRequest& request) {
     return response;
   }
   auto handler = handlers_.find(command.name);
-  Json::Value reply = handler == handlers_.end() ? Fail("Unknown command") : handler->second(command, state_);
+  Json::Value reply;
+  try {
+    reply = handler == handlers_.end() ? Fail("Unknown command") : handler->second(command, state_);
+  } catch (const std::exception&) {
+    // A member of an unexpected type, as a controller would refuse it.
+    reply = Fail("Bad command");
+  }
   response.body = RenderReply(reply);
   return response;
 }

@@ -30,6 +30,10 @@ struct SimCommand {
   const RecordedRequest* request = nullptr;
 };
 
+// An integer argument of a command: a JSON integer of a POST, or the decimal
+// text of a GET parameter. `fallback` when absent or of another kind.
+int IntArg(const SimCommand& command, const char* name, int fallback = 0);
+
 // A scripted answer that replaces the simulator's own.
 struct ScriptedReply {
   int status = 200;
