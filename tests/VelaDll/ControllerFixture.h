@@ -2,9 +2,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ControllerSim.h"
 #include "Transport.h"
@@ -44,6 +47,21 @@ class ControllerTest : public ::testing::Test {
     auto requests = sim.RequestsFor(command);
     EXPECT_EQ(requests.size(), 1u) << command;
     return requests.empty() ? RecordedRequest{} : requests.front();
+  }
+
+  // The JSON object a POST request carried.
+  static Json::Value BodyOf(const RecordedRequest& request) {
+    Json::Value body;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    reader->parse(request.body.data(), request.body.data() + request.body.size(), &body, &errors);
+    return body;
+  }
+
+  // The member names of the one request for `command`, sorted.
+  std::vector<std::string> MembersSentFor(const std::string& command) {
+    Json::Value body = BodyOf(OnlyRequestFor(command));
+    return body.isObject() ? body.getMemberNames() : std::vector<std::string>{};
   }
 
   ControllerSim sim;
