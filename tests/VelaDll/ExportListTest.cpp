@@ -173,6 +173,20 @@ NameSet ExportsThatMustBeDefined() {
       "Vela_GetAllIpEnc", "Vela_SetEncoderPara",
       // IP decoders
       "Vela_GetAllDecoder", "Vela_GetDecoderInfo", "Vela_SetDecoderGeneral", "Vela_SetSubDecoderList",
+      // screen groups
+      "Vela_GetScreenPara", "Vela_GetGroupsSettings", "Vela_SetScreenPara",
+      // screen control, brightness, background
+      "Vela_ScreenCtrl", "Vela_GetScrControl", "Vela_GetScrBrightness", "Vela_LoadBGImage",
+      // windows
+      "Vela_GetWindowList", "Vela_NewVelaWindow", "Vela_NewWindowList", "Vela_RefreshModal", "Vela_RestoreWindow",
+      "Vela_EnlargeWindow", "Vela_FullScreenVelaWindow", "Vela_CloseVelaWindow", "Vela_ClearScreenWindow",
+      "Vela_MoveVelaWindow", "Vela_ChangeVideo", "Vela_SetWinPos",
+      // quick window layouts
+      "Vela_OneScreenQuickWindow", "Vela_FullScreenQuickWindow",
+      // captions
+      "Vela_CaptionCtrl", "Vela_GetCaptionParam", "Vela_GetOsdTextList", "Vela_GetCurrentOSD",
+      "Vela_GetScrollDirection", "Vela_GetScrollSpeed", "Vela_SetOsdText", "Vela_ImportOsdText",
+      "Vela_CloseOsdText", "Vela_ClearOsdText",
   };
   built.insert(std::begin(families), std::end(families));
   return built;
