@@ -1,0 +1,1 @@
+vela_add_reply_fuzz_target(fuzz_wall_replies WallRepliesFuzz.cpp)
