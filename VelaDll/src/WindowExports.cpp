@@ -19,22 +19,31 @@ void AddScreenMembers(Json::Value& command, int screenGroup, int screenType, int
   if (isCloudScreen == 0) command["ScreenType"] = screenType;
 }
 
-// The members that describe one window to open. A Type other than 0 or 1
-// names no source at all.
+// The source of a window: a controller source (Type 1) or a stream (Type 0);
+// any other Type names none. A new window says `local` or `stream` and gives
+// the stream's size; a change of source says otherwise and keeps the size.
+void AddSourceMembers(Json::Value& target, const S_WINDOW_PARA& window, const char* local, const char* stream,
+                      bool withStreamSize) {
+  if (window.Type == 1) {
+    target["Type"] = local;
+    target["VideoId"] = window.VideoId;
+  } else if (window.Type == 0) {
+    target["Type"] = stream;
+    target["Url"] = FieldToUtf8(window.Url);
+    target["TransferMode"] = window.TransferMode;
+    if (withStreamSize) {
+      target["VideoWidth"] = window.VideoWidth;
+      target["VideoHeight"] = window.VideoHeight;
+    }
+  }
+  target["VideoName"] = FieldToUtf8(window.VideoName);
+  target["WindowId"] = window.WindowId;
+}
+
+// The members that describe one window to open.
 Json::Value WindowMembers(const S_WINDOW_PARA& window, bool withRect) {
   Json::Value members(Json::objectValue);
-  if (window.Type == 1) {
-    members["Type"] = "LocalVideo";
-    members["VideoId"] = window.VideoId;
-  } else if (window.Type == 0) {
-    members["Type"] = "NetVideo";
-    members["Url"] = FieldToUtf8(window.Url);
-    members["TransferMode"] = window.TransferMode;
-    members["VideoWidth"] = window.VideoWidth;
-    members["VideoHeight"] = window.VideoHeight;
-  }
-  members["VideoName"] = FieldToUtf8(window.VideoName);
-  members["WindowId"] = window.WindowId;
+  AddSourceMembers(members, window, "LocalVideo", "NetVideo", true);
   members["WindowName"] = FieldToUtf8(window.WindowName);
   if (withRect) members["WindowRect"] = IntArray(window.WindowRect);
   return members;
@@ -215,17 +224,8 @@ VELA_API int Vela_ChangeVideo(int screenGroup, int screenType, S_WINDOW_PARA win
   return RunCommand([&](std::string& error) {
     Json::Value command = NewCommand("ChangeVideo");
     AddScreenMembers(command, screenGroup, screenType, isCloudScreen);
-    // The window keeps its title, rectangle and, for a stream, its size.
-    if (window.Type == 1) {
-      command["Type"] = "LocalWindow";
-      command["VideoId"] = window.VideoId;
-    } else if (window.Type == 0) {
-      command["Type"] = "NetWindow";
-      command["Url"] = FieldToUtf8(window.Url);
-      command["TransferMode"] = window.TransferMode;
-    }
-    command["VideoName"] = FieldToUtf8(window.VideoName);
-    command["WindowId"] = window.WindowId;
+    // The window keeps its title and rectangle.
+    AddSourceMembers(command, window, "LocalWindow", "NetWindow", false);
     return PostSimpleCommand(command, error);
   });
 }
