@@ -166,7 +166,9 @@ TEST_F(CaptionCommands, CaptionSwitchColourAndFont) {
     S_CAPTION_PARA para{c.code, "00FF00", "KaiTi", 99};
     Vela_CaptionCtrl(para);
     EXPECT_EQ(MembersSentFor("CaptionCtrl"), c.members) << c.code;
-    if (c.control) EXPECT_EQ(BodyOf(OnlyRequestFor("CaptionCtrl"))["Control"].asString(), c.control);
+    if (c.control) {
+      EXPECT_EQ(BodyOf(OnlyRequestFor("CaptionCtrl"))["Control"].asString(), c.control);
+    }
   }
   EXPECT_EQ(LastError(), "Unknown control");
 

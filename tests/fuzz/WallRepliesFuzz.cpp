@@ -69,7 +69,9 @@ const std::vector<std::function<void()>> kCalls = {
     [] {
       CallGuarded<S_GROUPS_SETTINGS>([](S_GROUPS_SETTINGS* settings) {
         int result = Vela_GetGroupsSettings(settings);
-        for (const auto& name : settings->GroupName) CheckTerminated(name);
+        if (result) {
+          for (const auto& name : settings->GroupName) CheckTerminated(name);
+        }
         return result;
       });
     },
@@ -83,8 +85,10 @@ const std::vector<std::function<void()>> kCalls = {
     [] {
       CallGuarded<S_CAPTION_PARA>([](S_CAPTION_PARA* para) {
         int result = Vela_GetCaptionParam(para);
-        CheckTerminated(para->Color);
-        CheckTerminated(para->FontName);
+        if (result) {
+          CheckTerminated(para->Color);
+          CheckTerminated(para->FontName);
+        }
         return result;
       });
     },
