@@ -1,11 +1,11 @@
 // Screen-group settings: the grid, the screens with their displays, borders,
 // video modes and custom sizes, and the map of outputs to displays; and the
 // names and enable flags of all screen groups.
-#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "Envelope.h"
+#include "PortMap.h"
 #include "VelaDll.h"
 
 using namespace vela;
@@ -15,9 +15,6 @@ namespace {
 // The display mode of the main screen that takes custom column widths and row heights.
 constexpr int kCustomDisplayMode = 42;
 constexpr std::size_t kCustomSizeSlots = 20;
-constexpr std::size_t kPortMapSlots = 256;
-// A block holds its columns and rows, then one code per display.
-constexpr std::int64_t kMostDisplaysPerMap = kPortMapSlots - 2;
 
 struct ScreenArray {
   const char* member;
@@ -60,23 +57,13 @@ Json::Value CustomSizes(const int (&sizes)[kCustomSizeSlots], int count) {
   return IntArray(sizes, n < kCustomSizeSlots ? n : kCustomSizeSlots);
 }
 
-// One entry of "PortMap": null for a screen without a map, else its columns,
-// rows and codes. A map larger than its block is refused, not read past it.
-bool PortMapEntry(const int (&block)[kPortMapSlots], int screen, Json::Value& entry, std::string& error) {
-  const int cols = block[0];
-  const int rows = block[1];
-  if (cols <= 0 || rows <= 0) {
+// One entry of "PortMap": null for a screen without a map.
+bool MapOrNull(const PortMapBlock& block, int screen, Json::Value& entry, std::string& error) {
+  if (block[0] <= 0 || block[1] <= 0) {
     entry = Json::Value();
     return true;
   }
-  const std::int64_t displays = static_cast<std::int64_t>(cols) * rows;
-  if (displays > kMostDisplaysPerMap) {
-    error = "The output map of screen " + std::to_string(screen) + " has " + std::to_string(cols) + " x " +
-            std::to_string(rows) + " displays; at most " + std::to_string(kMostDisplaysPerMap) + " fit";
-    return false;
-  }
-  entry = IntArray(block, static_cast<std::size_t>(2 + displays));
-  return true;
+  return PortMapEntry(block, screen, entry, error);
 }
 
 }  // namespace
@@ -106,7 +93,7 @@ VELA_API int Vela_SetScreenPara(int screenGroup, S_SCREEN_PARA para) {
     Json::Value maps(Json::arrayValue);
     for (int screen = 0; screen < 4; ++screen) {
       Json::Value entry;
-      if (!PortMapEntry(para.PortMap[screen], screen, entry, error)) return false;
+      if (!MapOrNull(para.PortMap[screen], screen, entry, error)) return false;
       maps.append(entry);
     }
     command["PortMap"] = maps;

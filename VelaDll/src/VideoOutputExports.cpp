@@ -1,9 +1,9 @@
 // The output table, the output-to-display maps of a screen group, and the
 // identification of the outputs on the wall.
-#include <cstdint>
 #include <string>
 
 #include "Envelope.h"
+#include "PortMap.h"
 #include "VelaDll.h"
 
 using namespace vela;
@@ -12,9 +12,6 @@ namespace {
 
 constexpr unsigned kFrameSlots = 4;
 constexpr unsigned kCardSlots = 16;
-constexpr std::size_t kPortMapSlots = 256;
-// A block holds its columns and rows, then one code per display.
-constexpr std::int64_t kMostDisplaysPerMap = kPortMapSlots - 2;
 
 // Only what the reply reaches is written: the caller's zeros (or anything
 // else it put there) stay in the slots beyond.
@@ -26,22 +23,6 @@ void ReadVoFrame(const Json::Value& element, S_VO_FRAME& frame) {
     frame.CardVOList[i].CardNO = ReadInt(cards[i], "CardNO");
     ReadIntSlots(ReadArray(cards[i], "PortVOList"), frame.CardVOList[i].PortVOList);
   }
-}
-
-// One entry of "PortMap": the block's columns and rows whatever they are, then
-// the codes of its displays. A map larger than its block is refused rather
-// than read past it.
-bool VoMapEntry(const int (&block)[kPortMapSlots], int screen, Json::Value& entry, std::string& error) {
-  const int cols = block[0];
-  const int rows = block[1];
-  std::int64_t displays = cols > 0 && rows > 0 ? static_cast<std::int64_t>(cols) * rows : 0;
-  if (displays > kMostDisplaysPerMap) {
-    error = "The output map of screen " + std::to_string(screen) + " has " + std::to_string(cols) + " x " +
-            std::to_string(rows) + " displays; at most " + std::to_string(kMostDisplaysPerMap) + " fit";
-    return false;
-  }
-  entry = IntArray(block, static_cast<std::size_t>(2 + displays));
-  return true;
 }
 
 }  // namespace
@@ -68,7 +49,7 @@ VELA_API int Vela_SetVOMap(int screenGroup, S_SCREEN_PARA para) {
     Json::Value maps(Json::arrayValue);
     for (int screen = 0; screen < 4; ++screen) {
       Json::Value entry;
-      if (!VoMapEntry(para.PortMap[screen], screen, entry, error)) return false;
+      if (!PortMapEntry(para.PortMap[screen], screen, entry, error)) return false;
       maps.append(entry);
     }
     command["PortMap"] = maps;
