@@ -9,16 +9,12 @@
 #include "RasterJPG.h"
 #include "RasterPNG.h"
 
+#include <platform/FileIo.h>
 #include <platform/TextCodec.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -27,41 +23,6 @@ constexpr const char* kUnsupported = "Unsupported operation for this format";
 // The codecs that pick one frame of a multi-frame file and count the frames.
 bool ChoosesFrame(unsigned long type) {
   return type == RASTER_FORMAT_GIF || type == RASTER_FORMAT_ICO || type == RASTER_FORMAT_TIF;
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Puts the bytes in place of the file at `path` in one step: they go to a new
-// file beside it, which is then renamed over it, so the old file survives any
-// failure on the way.
-bool ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  static std::atomic<unsigned> serial{0};
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, data, size);
-  if (::close(fd) != 0) written = false;
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -164,7 +125,9 @@ bool CRasterImage::SaveToUtf8Path(const char* path, unsigned long type) {
   if (!stream.Open() || !Encode(&stream, type)) return false;
   long size = stream.Size();
   std::uint8_t* bytes = stream.GetBuffer();
-  bool replaced = ReplaceFile(path, bytes, static_cast<std::size_t>(size));
+  // Written beside the file and renamed over it: the old file survives any failure.
+  bool replaced = platform::ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes),
+                                                               static_cast<std::size_t>(size)));
   std::free(bytes);
   return replaced;
 }
@@ -180,7 +143,7 @@ bool CRasterImage::LoadFromUtf8Path(const char* path, unsigned long type) {
 
 bool CRasterImage::Save(const wchar_t* path, unsigned long type) {
   if (path == nullptr) return false;
-  return SaveToUtf8Path(platform::WideToUtf8(path).c_str(), type);
+  return SaveToUtf8Path(platform::NativePath(path).c_str(), type);
 }
 
 bool CRasterImage::Save(const char* path, unsigned long type) {
@@ -190,7 +153,7 @@ bool CRasterImage::Save(const char* path, unsigned long type) {
 
 bool CRasterImage::Load(const wchar_t* path, unsigned long type) {
   if (path == nullptr) return false;
-  return LoadFromUtf8Path(platform::WideToUtf8(path).c_str(), type);
+  return LoadFromUtf8Path(platform::NativePath(path).c_str(), type);
 }
 
 bool CRasterImage::Load(const char* path, unsigned long type) {
