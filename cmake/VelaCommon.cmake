@@ -12,7 +12,8 @@ if(VELA_FUZZ)
     message(FATAL_ERROR "VELA_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
   endif()
   # Instrument everything for coverage; the fuzzer's main() is linked into the targets only.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  # Any undefined behaviour stops the fuzzer, as it stops the sanitized tests.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
