@@ -82,7 +82,13 @@ std::string RenderCommand(const Json::Value& command) {
 bool ParseReply(std::string_view body, Json::Value& reply) {
   body = body.substr(0, body.find('\0'));
   // One reader serves every reply: building it reads its settings each time.
-  static const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  // Comments are allowed as before but not kept: no reply member is one, and
+  // keeping them costs every value of a large reply a copy.
+  static const std::unique_ptr<Json::CharReader> reader([] {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    return builder.newCharReader();
+  }());
   Json::Value parsed;
   std::string errors;
   if (!reader->parse(body.data(), body.data() + body.size(), &parsed, &errors)) return false;
