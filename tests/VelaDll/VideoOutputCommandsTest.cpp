@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -118,7 +119,7 @@ TEST_F(VideoOutputCommands, OutputTableReplyEdgeCases) {
   }
 }
 
-TEST_F(VideoOutputCommands, OutputMapsOfEveryScreenAreSent) {
+TEST_F(VideoOutputCommands, OutputMapsRoundTripThroughTheScreenGroup) {
   LogInAsAdmin();
   S_SCREEN_PARA para = MapOf(2, 3);
   para.PortMap[kRight][0] = 1;
@@ -130,13 +131,23 @@ TEST_F(VideoOutputCommands, OutputMapsOfEveryScreenAreSent) {
   Json::Value sent = SentJson(OnlyRequestFor("SetVOMap"));
   EXPECT_EQ(MemberNames(sent), (std::set<std::string>{"Command", "ScreenGroup", "PortMap"}));
   EXPECT_EQ(sent["ScreenGroup"].asInt(), 2);
-  Json::Value stored = sim.WithState([](SimState& state) { return state.Part<SimVideo>().voMaps[2]; });
-  EXPECT_EQ(stored, sent["PortMap"]);
-  EXPECT_EQ(ControllerSim::RenderReply(stored), "[[2,3,100,101,102,103,104,105],[0,0],[-2,-3],[1,1,16385]]");
+  EXPECT_EQ(ControllerSim::RenderReply(sent["PortMap"]), "[[2,3,100,101,102,103,104,105],[0,0],[-2,-3],[1,1,16385]]");
+
+  // The screen group's settings now carry the maps; what a map does not fill reads as -1.
+  auto read = std::make_unique<S_SCREEN_PARA>();
+  ASSERT_EQ(Vela_GetScreenPara(2, read.get()), 1) << LastError();
+  for (int screen = 0; screen < 4; ++screen) {
+    const int cols = para.PortMap[screen][0], rows = para.PortMap[screen][1];
+    const int used = 2 + (cols > 0 && rows > 0 ? cols * rows : 0);
+    for (int i = 0; i < 256; ++i) {
+      ASSERT_EQ(read->PortMap[screen][i], i < used ? para.PortMap[screen][i] : -1) << screen << " " << i;
+    }
+  }
 
   // The largest map that fits its block is sent whole.
   ASSERT_EQ(Vela_SetVOMap(1, MapOf(2, 127, kDisplayBack)), 1) << LastError();
-  EXPECT_EQ(sim.WithState([](SimState& state) { return state.Part<SimVideo>().voMaps[1][kDisplayBack].size(); }), 256u);
+  ASSERT_EQ(Vela_GetScreenPara(1, read.get()), 1) << LastError();
+  EXPECT_EQ(read->PortMap[kDisplayBack][255], 100 + 253);
 }
 
 TEST_F(VideoOutputCommands, OutputMapLargerThanItsBlockIsRefused) {

@@ -105,7 +105,7 @@ void RegisterIpCodecCommands(ControllerSim& sim) {
 
   sim.Register("GetDecoderInfo", [](const SimCommand& command, SimState& state) {
     const auto& details = state.Part<SimIpCodecs>().decoderDetails;
-    auto detail = details.find(SimQueryInt(command.args["DecoderId"]));
+    auto detail = details.find(IntArg(command, "DecoderId"));
     if (detail == details.end()) return ControllerSim::Fail("Decoder not exist");
     Json::Value reply = ControllerSim::Ok();
     for (const std::string& member : detail->second.getMemberNames()) reply[member] = detail->second[member];

@@ -1,8 +1,8 @@
 // The simulated controller's video hardware: the tree of frames, input cards,
 // sub-cards and input ports with each port's settings, the combined-video (CV)
-// sources, the other active sources, the output cards with the output maps of
-// the screen groups, the custom sizes and EDID the inputs announce, and the IP
-// encoders and decoders.
+// sources, the other active sources, the output cards, the custom sizes and
+// EDID the inputs announce, and the IP encoders and decoders. The output maps
+// that "SetVOMap" sets are kept with the screen groups' settings.
 //
 // Ports, sources, encoders and decoders are kept as the JSON objects the
 // controller answers with, so that a test can put any member (or a wrong one)
@@ -38,7 +38,6 @@ struct SimVideo {
   Json::Value activeSources{Json::arrayValue};  // the reply of "GetActiveVideo"
 
   Json::Value voFrames{Json::arrayValue};  // "FrameVOList"
-  std::map<int, Json::Value> voMaps;       // screen group -> the "PortMap" last set
   Json::Value voDisplay;                   // the members of the last "ShowVODisplay"
 
   int customWidth = 1920, customHeight = 1080;  // ordinary inputs
@@ -46,9 +45,6 @@ struct SimVideo {
   std::vector<int> edid;    // the "Data" of the last "ImportEdid"
   Json::Value previewList;  // the "VideoList" of the last "PreviewViList"
 };
-
-// A number given as a GET parameter; 0 when it is none.
-int SimQueryInt(const Json::Value& parameter);
 
 // Adds an input port (with its frame, card and sub-card when they are new) and
 // returns its object; `settings` are its members besides "Port".

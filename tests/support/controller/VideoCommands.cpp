@@ -1,10 +1,9 @@
 // Video inputs, the input tree, active sources, outputs, EDID and custom sizes
 // of the simulated controller.
-#include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "ControllerSim.h"
+#include "SimScreenGroups.h"
 #include "SimVideo.h"
 
 namespace vela::test {
@@ -74,8 +73,9 @@ void ForEachPort(Json::Value& frames, Visit&& visit) {
   }
 }
 
-Json::Value* AddressedPort(SimVideo& video, const Json::Value& args) {
-  return FindSimPort(video, args["Frame"].asInt(), args["Card"].asInt(), args["Sub"].asInt(), args["Port"].asInt());
+Json::Value* AddressedPort(SimVideo& video, const SimCommand& command) {
+  return FindSimPort(video, IntArg(command, "Frame"), IntArg(command, "Card"), IntArg(command, "Sub"),
+                     IntArg(command, "Port"));
 }
 
 // A change of one input port: `apply` copies the command's members into it.
@@ -83,7 +83,7 @@ template <class Apply>
 ControllerSim::Handler PortChange(Apply apply) {
   return [apply](const SimCommand& command, SimState& state) {
     SimVideo& video = state.Part<SimVideo>();
-    Json::Value* port = AddressedPort(video, command.args);
+    Json::Value* port = AddressedPort(video, command);
     if (!port) return ControllerSim::Fail("Video input not exist");
     apply(command.args, *port);
     video.isChange = 1;
@@ -105,7 +105,7 @@ bool IsVoMap(const Json::Value& maps) {
 
 void RegisterVideoCommands(ControllerSim& sim) {
   sim.Register("GetViParam", [](const SimCommand& command, SimState& state) {
-    Json::Value* port = FindSimPortById(state.Part<SimVideo>(), SimQueryInt(command.args["VideoNo"]));
+    Json::Value* port = FindSimPortById(state.Part<SimVideo>(), IntArg(command, "VideoNo"));
     if (!port) return ControllerSim::Fail("Video not exist");
     Json::Value reply = ControllerSim::Ok();
     for (const std::string& member : port->getMemberNames()) reply[member] = (*port)[member];
@@ -150,12 +150,12 @@ void RegisterVideoCommands(ControllerSim& sim) {
   });
 
   sim.Register("GetVideoPreviewUrl", [](const SimCommand& command, SimState& state) {
-    int id = SimQueryInt(command.args["Video"]);
+    int id = IntArg(command, "Video");
     // The preview mosaic shows the inputs in the order of the tree, from tile 1.
     int tile = 0, found = 0;
     ForEachPort(state.Part<SimVideo>().frames, [&](const Json::Value& port) {
       ++tile;
-      if (!found && port["Id"].asInt() == id) found = tile;
+      if (!found && port["Id"].isInt() && port["Id"].asInt() == id) found = tile;
     });
     if (!found) return ControllerSim::Fail("Video not exist");
     Json::Value reply = ControllerSim::Ok();
@@ -170,11 +170,12 @@ void RegisterVideoCommands(ControllerSim& sim) {
     return reply;
   });
 
+  // The output maps are part of the screen group's settings.
   sim.Register("SetVOMap", [](const SimCommand& command, SimState& state) {
-    int group = command.args["ScreenGroup"].asInt();
-    if (group < 1 || group > 4) return ControllerSim::Fail("Screen group not exist");
+    int group = IntArg(command, "ScreenGroup", -1);
+    if (!IsSimScreenGroup(group)) return ControllerSim::Fail("Screen group not exist");
     if (!IsVoMap(command.args["PortMap"])) return ControllerSim::Fail("PortMap error");
-    state.Part<SimVideo>().voMaps[group] = command.args["PortMap"];
+    state.Part<SimScreenGroups>().settings[group]["PortMap"] = command.args["PortMap"];
     return ControllerSim::Ok();
   });
 
@@ -197,10 +198,10 @@ void RegisterVideoCommands(ControllerSim& sim) {
 
   sim.Register("SetViCustomWH", [](const SimCommand& command, SimState& state) {
     SimVideo& video = state.Part<SimVideo>();
-    int width = command.args["Width"].asInt(), height = command.args["Height"].asInt();
+    int width = IntArg(command, "Width"), height = IntArg(command, "Height");
     if (width <= 0 || height <= 0) return ControllerSim::Fail("Custom size error");
     // Type 0 is the pair of the UHD inputs.
-    if (command.args["Type"].asInt() == 0) {
+    if (IntArg(command, "Type") == 0) {
       video.uhdWidth = width;
       video.uhdHeight = height;
     } else {
@@ -231,13 +232,6 @@ void RegisterVideoCommands(ControllerSim& sim) {
 const bool registered = RegisterCommandFamily(&RegisterVideoCommands);
 
 }  // namespace
-
-int SimQueryInt(const Json::Value& parameter) {
-  const std::string text = parameter.isString() ? parameter.asString() : std::string();
-  char* end = nullptr;
-  long value = std::strtol(text.c_str(), &end, 10);
-  return end && *end == '\0' && value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
-}
 
 Json::Value& AddSimPort(SimVideo& video, int frame, int card, int sub, int port, const Json::Value& settings) {
   Json::Value& cardObject = Numbered(Numbered(video.frames, "Frame", frame)["CardsArray"], "Card", card);
