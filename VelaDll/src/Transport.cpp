@@ -166,7 +166,9 @@ std::size_t FinishReply(std::size_t total) {
 }
 
 std::size_t AskFake(const char* method, const std::string& target, const std::string& body) {
-  std::string reply;
+  // Kept between calls, so that a reply of megabytes does not cost an allocation each time.
+  static std::string reply;
+  reply.clear();
   if (!State().fake(method, target, body, reply)) return 0;
   std::size_t total = reply.size() < kReplyLimit ? reply.size() : kReplyLimit;
   std::memcpy(g_replyBuffer, reply.data(), total);
