@@ -23,3 +23,13 @@ macro(vela_require_gui)
     return()
   endif()
 endmacro()
+
+# vela_link_wx(<target> <components...>): builds <target> against wxWidgets
+# (GTK 3 from Debian) and hands the same to whatever links <target>.
+function(vela_link_wx target)
+  find_package(wxWidgets REQUIRED COMPONENTS ${ARGN})
+  target_include_directories(${target} SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(${target} PUBLIC ${wxWidgets_DEFINITIONS})
+  target_compile_options(${target} PUBLIC ${wxWidgets_CXX_FLAGS})
+  target_link_libraries(${target} PUBLIC ${wxWidgets_LIBRARIES})
+endfunction()

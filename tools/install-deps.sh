@@ -15,6 +15,7 @@ packages=(
   libcpp-httplib-dev xvfb xauth python3-pyftpdlib ffmpeg fonts-wqy-zenhei
   clang libclang-rt-14-dev iproute2
   # reference tools the image tests compare against
+  x11-utils
   netpbm imagemagick icoutils libjpeg-turbo-progs libtiff-tools libpng-tools libwmf-bin
 )
 

@@ -22,6 +22,7 @@
 #include "LanseekPrompts.h"
 #include "NetSetting.h"
 #include "SimulatedDevice.h"
+#include "WxTestSupport.h"
 
 using namespace std::chrono_literals;
 using vela_test::SimulatedDevice;
@@ -54,41 +55,12 @@ class RecordingPrompts : public LanseekPrompts {
   std::function<int(wxDialog&)> script;
 };
 
-class WxEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "LanseekGuiTests";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
-  }
-  void TearDown() override { wxEntryCleanup(); }
-};
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("LanseekGuiTests"));
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
-
-// Runs the event loop until `done` holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    wxTheApp->ProcessPendingEvents();
-    wxYield();
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
-
-void Click(wxWindow* window, int id) {
-  wxWindow* button = window->FindWindow(id);
-  ASSERT_NE(button, nullptr) << id;
-  wxCommandEvent event(wxEVT_BUTTON, id);
-  event.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(event);
-}
+using vela_test::Click;
+using vela_test::PumpUntil;
+using vela_test::SaveScreenshot;
 
 std::string Cell(wxListCtrl* list, long row, int column) {
   return list->GetItemText(row, column).utf8_string();
@@ -105,19 +77,6 @@ bool HasMessage(const RecordingPrompts& prompts, const wxString& text) {
     if (message.text == text) return true;
   }
   return false;
-}
-
-// The picture of a window as it is on the (virtual) screen.
-bool SaveScreenshot(wxWindow* window, const wxString& path) {
-  PumpUntil([] { return false; }, 300ms);
-  wxRect rect = window->GetScreenRect();
-  wxBitmap bitmap(rect.width, rect.height, 24);
-  {
-    wxScreenDC screen;
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-  }
-  return bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 class LanseekGui : public ::testing::Test {

@@ -1,7 +1,7 @@
-// An IPv4 address box of four number fields, as the set dialog needs for the
-// address, mask and gateway. Its text is "%d.%d.%d.%d", or empty while every
-// field is blank; a field left blank among filled ones leaves a gap that no
-// address check accepts.
+// An IPv4 address box of four number fields, standing in for the Windows
+// IP-address control (Lanseek's set dialog and VelaRemote's log-in dialog use
+// it). Its text is "%d.%d.%d.%d", or empty while every field is blank; a field
+// left blank among filled ones leaves a gap that no address check accepts.
 #pragma once
 
 #include <wx/panel.h>

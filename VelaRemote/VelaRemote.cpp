@@ -1,0 +1,4 @@
+// The VelaRemote program.
+#include "CVelaRemoteApp.h"
+
+wxIMPLEMENT_APP(CVelaRemoteApp);

@@ -1,0 +1,60 @@
+#include "CVelaRemoteApp.h"
+
+#include <wx/filename.h>
+
+#include "AppState.h"
+#include "CDialogHostList.h"
+#include "CMainFrame.h"
+#include "DataFolder.h"
+#include "GlobalHelpers.h"
+#include "LoginRules.h"
+#include "SingleInstance.h"
+#include "WxShellServices.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+// The screen-kind names in SCREEN_KIND order; kind 4 has none.
+std::vector<std::wstring> LoadScreenKindNames() {
+  return {LoadResString(151), LoadResString(153), LoadResString(161), LoadResString(162), L"", LoadResString(511)};
+}
+
+}  // namespace
+
+CVelaRemoteApp::CVelaRemoteApp() = default;
+CVelaRemoteApp::~CVelaRemoteApp() = default;
+
+bool CVelaRemoteApp::OnInit() {
+  if (!wxApp::OnInit()) return false;
+  services_ = std::make_unique<WxShellServices>(
+      std::make_unique<platform::SettingsStore>(L"Corvina Vela Series", L"VelaRemote"));
+  InstallShellServices(services_.get());
+
+  instanceChecker_ = ClaimSingleInstance(wxFileName(argv[0]).GetFullName());
+  if (!instanceChecker_) return false;
+  CreateDataFolders();
+  resources::ApplyLanguageSetting(Shell().GetProfileInt(L"Language", 0));
+  screenKindNames_ = LoadScreenKindNames();
+  GetLocalIp(localAddress_);
+
+  bool loggedIn = StartupLogin(localAddress_, [] () -> std::optional<LoginDialogResult> {
+    CDialogHostList dialog;
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return LoginDialogResult{dialog.GetHostText(), dialog.GetUserName(), dialog.GetPassword()};
+  });
+  if (!loggedIn) return false;
+
+  auto* frame = new CMainFrame(MainFrameTitle(TheAppState().loginName));
+  SetTopWindow(frame);
+  services_->SetMainFrame(frame);
+  frame->Maximize();
+  frame->Show();
+  return true;
+}
+
+int CVelaRemoteApp::OnExit() {
+  InstallShellServices(nullptr);
+  services_.reset();
+  instanceChecker_.reset();
+  return wxApp::OnExit();
+}

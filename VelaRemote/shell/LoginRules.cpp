@@ -1,0 +1,130 @@
+#include "LoginRules.h"
+
+#include <json/reader.h>
+#include <json/value.h>
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "AppState.h"
+#include "GlobalHelpers.h"
+#include "ShellServices.h"
+#include "TcpConnect.h"
+
+namespace {
+
+// How long start-up and the log-in dialog wait for the controller to accept a connection.
+constexpr int kReachTimeoutMs = 2000;
+
+// Whether anything accepts connections at host:80. Opening the library's
+// session exchanges nothing yet, so an absent controller would otherwise only
+// show as a log-in refused without a reason.
+bool ControllerAnswers(const char* host) {
+  int fd = ConnectTcp(host, "80", kReachTimeoutMs);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+}  // namespace
+
+namespace discovery {
+
+std::string BuildRequest(const std::wstring& localAddress) {
+  std::string address;
+  for (wchar_t c : localAddress) address.push_back(static_cast<char>(c));  // dotted digits only
+  // Members in sorted order, as the controller's own JSON library writes them.
+  return "{\n   \"Command\" : \"FindViewTop\",\n   \"IpAddr\" : \"" + address + "\"\n}\n";
+}
+
+std::optional<Answer> ParseAnswer(const std::uint8_t* datagram, std::size_t length) {
+  constexpr std::size_t kPeerAddressSize = 16;
+  if (!datagram || length < kPeerAddressSize) return std::nullopt;
+  const char* text = reinterpret_cast<const char*>(datagram) + kPeerAddressSize;
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors;
+  if (!reader->parse(text, text + (length - kPeerAddressSize), &root, &errors) || !root.isObject()) {
+    return std::nullopt;
+  }
+  auto textOf = [&](const char* name) {
+    const Json::Value& member = root[name];
+    return member.isString() ? member.asString() : std::string();
+  };
+  if (textOf("Command") != "ResponseToFind") return std::nullopt;
+  Answer answer;
+  std::wstring host, name;
+  Utf8ToWide(textOf("HostIp").c_str(), host);
+  Utf8ToWide(textOf("HostName").c_str(), name);
+  answer.entryText = host + L" " + name;
+  const Json::Value& type = root["HostType"];
+  if (type.isInt()) answer.hostType = type.asInt();
+  return answer;
+}
+
+}  // namespace discovery
+
+bool ConnectController(const std::wstring& host) {
+  char hostBuffer[16] = {};
+  // A text that does not fit its buffer is not cut into another address.
+  return WideToMultiByte(host, hostBuffer, sizeof hostBuffer, CP_ACP) && ControllerAnswers(hostBuffer) &&
+         Vela_Connect(hostBuffer, 80) == 1;
+}
+
+bool LogInUser(const std::wstring& user, const std::wstring& password) {
+  char userBuffer[512] = {};
+  char passwordBuffer[512] = {};
+  if (!WideToMultiByte(user, userBuffer, sizeof userBuffer, CP_ACP) ||
+      !WideToMultiByte(password, passwordBuffer, sizeof passwordBuffer, CP_ACP)) {
+    return false;
+  }
+  WaitCursor wait;
+  S_USER_ROLE rights{};
+  if (Vela_LogIn(userBuffer, passwordBuffer, &rights) != 1) return false;
+  TheAppState().TakeLoginRights(rights);
+  return true;
+}
+
+LoginVerdict ConnectAndLogIn(const std::wstring& host, const std::wstring& user, const std::wstring& password) {
+  if (!ConnectController(host)) return LoginVerdict::kConnectFailed;
+  return LogInUser(user, password) ? LoginVerdict::kLoggedIn : LoginVerdict::kRefused;
+}
+
+bool AutoLogin(const std::wstring& host, const std::wstring& user, const std::wstring& password) {
+  LoginVerdict verdict = ConnectAndLogIn(host, user, password);
+  if (verdict == LoginVerdict::kConnectFailed) Shell().ShowMessage(LoadResString(201));
+  return verdict == LoginVerdict::kLoggedIn;
+}
+
+void RecordSession(const std::wstring& host, const std::wstring& user, const std::wstring& password,
+                   const std::wstring& localAddress) {
+  AppState& state = TheAppState();
+  state.loginName = user;
+  state.password = password;
+  state.ConnectedFlag = 1;
+  // Compared as text: "010.0.0.1" is not this PC even if it names the same address.
+  state.g_bHostIsLocal = !localAddress.empty() && localAddress == host ? 1 : 0;
+}
+
+bool StartupLogin(const std::wstring& localAddress,
+                  const std::function<std::optional<LoginDialogResult>()>& runDialog) {
+  ShellServices& shell = Shell();
+  if (shell.GetProfileInt(L"AutoLogin", 0) != 0) {
+    LoginDialogResult stored{shell.GetProfileString(L"HostIp", L""), shell.GetProfileString(L"LoginName", L""),
+                             shell.GetProfileString(L"Password", L"")};
+    if (AutoLogin(stored.host, stored.user, stored.password)) {
+      RecordSession(stored.host, stored.user, stored.password, localAddress);
+      return true;
+    }
+  }
+  std::optional<LoginDialogResult> chosen = runDialog();
+  if (!chosen) return false;
+  RecordSession(chosen->host, chosen->user, chosen->password, localAddress);
+  return true;
+}
+
+std::wstring MainFrameTitle(const std::wstring& loginName) {
+  return L"VLRemote " + GetProgramVersion() + L"(" + loginName + L")";
+}

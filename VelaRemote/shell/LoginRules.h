@@ -1,0 +1,71 @@
+// The log-in rules of start-up and of the log-in dialog, free of widgets:
+// connecting and logging in, what a successful log-in records, the discovery
+// messages, and the texts the program shows around it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "VelaDll.h"
+
+// Discovery of controllers on the LAN.
+namespace discovery {
+
+// {"Command": "FindViewTop", "IpAddr": <this PC>} in the styled form the
+// controllers read: one member per line, three-blank indentation.
+std::string BuildRequest(const std::wstring& localAddress);
+
+struct Answer {
+  std::wstring entryText;  // "<HostIp> <HostName>"
+  int hostType = 3;        // 3 when the answer has no "HostType"
+};
+
+// A datagram as the discovery socket delivers it: the sender's 16-byte address,
+// then the JSON text. Nothing for anything but a "ResponseToFind".
+std::optional<Answer> ParseAnswer(const std::uint8_t* datagram, std::size_t length);
+
+}  // namespace discovery
+
+enum class LoginVerdict {
+  kLoggedIn,
+  kConnectFailed,  // nothing accepts connections at the address, or Vela_Connect refused it
+  kRefused,        // the controller refused the log-in (see Vela_GetLastErrorMsg)
+};
+
+// Vela_Connect to host (its text in a 16-byte buffer) at port 80, once
+// something accepts connections there.
+bool ConnectController(const std::wstring& host);
+// Vela_LogIn with user and password in 512-byte buffers, under the wait
+// cursor. A log-in records the rights (and with them the FTP device mode) in
+// the application state.
+bool LogInUser(const std::wstring& user, const std::wstring& password);
+// Both of the above.
+LoginVerdict ConnectAndLogIn(const std::wstring& host, const std::wstring& user, const std::wstring& password);
+
+// The automatic log-in of start-up: a host that cannot be reached is reported
+// once ("Connect host error!"); a refused log-in silently falls back to the dialog.
+bool AutoLogin(const std::wstring& host, const std::wstring& user, const std::wstring& password);
+
+// After a log-in: records the session in the application state (user,
+// password, connected, host-is-local when the host is this PC's address as text).
+void RecordSession(const std::wstring& host, const std::wstring& user, const std::wstring& password,
+                   const std::wstring& localAddress);
+
+struct LoginDialogResult {
+  std::wstring host;
+  std::wstring user;
+  std::wstring password;
+};
+
+// The log-in of start-up: automatic with the stored "HostIp", "LoginName" and
+// "Password" when "AutoLogin" is set; otherwise, or when that failed, the
+// log-in dialog (`runDialog`, nothing when cancelled). On success the session
+// is recorded (RecordSession); false when the dialog was cancelled.
+bool StartupLogin(const std::wstring& localAddress,
+                  const std::function<std::optional<LoginDialogResult>()>& runDialog);
+
+// "VLRemote V1.2.3.4(admin)".
+std::wstring MainFrameTitle(const std::wstring& loginName);

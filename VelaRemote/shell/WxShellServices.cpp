@@ -1,0 +1,39 @@
+#include "WxShellServices.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+wxDEFINE_EVENT(EVT_MAINFRAME_NOTIFY, MainFrameNotifyEvent);
+
+MainFrameNotifyEvent::MainFrameNotifyEvent(MainFrameNotice notice)
+    : wxEvent(wxID_ANY, EVT_MAINFRAME_NOTIFY), notice_(std::move(notice)) {}
+
+WxShellServices::WxShellServices(std::unique_ptr<platform::SettingsStore> settings) : settings_(std::move(settings)) {
+  settings_->SetRegistryBase(L"Settings");
+}
+
+void WxShellServices::ShowMessage(const std::wstring& text) {
+  wxMessageBox(wxString(text), "VLRemote", wxOK | wxCENTRE, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+}
+
+void WxShellServices::PostMainFrameNotify(MainFrameNotice notice) {
+  if (mainFrame_) wxQueueEvent(mainFrame_, new MainFrameNotifyEvent(std::move(notice)));
+}
+
+void WxShellServices::BeginWaitCursor() { wxBeginBusyCursor(); }
+void WxShellServices::EndWaitCursor() { wxEndBusyCursor(); }
+
+int WxShellServices::GetProfileInt(std::wstring_view name, int defaultValue) {
+  return settings_->GetInt(name, defaultValue);
+}
+
+std::wstring WxShellServices::GetProfileString(std::wstring_view name, std::wstring_view defaultValue) {
+  return settings_->GetString(name, defaultValue);
+}
+
+bool WxShellServices::WriteProfileInt(std::wstring_view name, int value) { return settings_->WriteInt(name, value); }
+
+bool WxShellServices::WriteProfileString(std::wstring_view name, std::wstring_view value) {
+  return settings_->WriteString(name, value);
+}

@@ -1,0 +1,46 @@
+// The program's side of ShellServices: wx message boxes, notices queued to the
+// main frame (safe from any thread), the busy cursor, and the settings store
+// standing in for the registry key "Corvina Vela Series", base "Settings".
+#pragma once
+
+#include <wx/event.h>
+
+#include <memory>
+
+#include "ShellServices.h"
+#include "platform/SettingsStore.h"
+
+// A MainFrameNotice on its way to the main frame.
+class MainFrameNotifyEvent : public wxEvent {
+ public:
+  explicit MainFrameNotifyEvent(MainFrameNotice notice);
+  wxEvent* Clone() const override { return new MainFrameNotifyEvent(*this); }
+  const MainFrameNotice& Notice() const { return notice_; }
+
+ private:
+  MainFrameNotice notice_;
+};
+
+wxDECLARE_EVENT(EVT_MAINFRAME_NOTIFY, MainFrameNotifyEvent);
+
+class WxShellServices : public ShellServices {
+ public:
+  explicit WxShellServices(std::unique_ptr<platform::SettingsStore> settings);
+
+  void ShowMessage(const std::wstring& text) override;
+  // Lost when there is no main frame yet, as a message to a missing window is.
+  void PostMainFrameNotify(MainFrameNotice notice) override;
+  void BeginWaitCursor() override;
+  void EndWaitCursor() override;
+  int GetProfileInt(std::wstring_view name, int defaultValue) override;
+  std::wstring GetProfileString(std::wstring_view name, std::wstring_view defaultValue) override;
+  bool WriteProfileInt(std::wstring_view name, int value) override;
+  bool WriteProfileString(std::wstring_view name, std::wstring_view value) override;
+
+  // The window that notices go to.
+  void SetMainFrame(wxEvtHandler* frame) { mainFrame_ = frame; }
+
+ private:
+  std::unique_ptr<platform::SettingsStore> settings_;
+  wxEvtHandler* mainFrame_ = nullptr;
+};

@@ -1,0 +1,162 @@
+// Start-up's log-in and the discovery messages, without a display.
+#include "LoginRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "AppState.h"
+#include "ControllerSim.h"
+#include "FakeShell.h"
+
+using vela::test::ControllerSim;
+
+namespace {
+
+std::vector<std::uint8_t> Datagram(const std::string& json) {
+  std::vector<std::uint8_t> bytes(16, 0);  // the sender's address comes first
+  bytes.insert(bytes.end(), json.begin(), json.end());
+  return bytes;
+}
+
+}  // namespace
+
+TEST(Discovery, RequestIsTheStyledFindViewTop) {
+  EXPECT_EQ(discovery::BuildRequest(L"192.168.1.20"),
+            "{\n   \"Command\" : \"FindViewTop\",\n   \"IpAddr\" : \"192.168.1.20\"\n}\n");
+}
+
+TEST(Discovery, AnswersBecomeListEntries) {
+  struct Case {
+    const char* what;
+    std::string json;
+    std::optional<std::wstring> entry;
+    int hostType;
+  };
+  const Case cases[] = {
+      {"full answer", R"({"Command":"ResponseToFind","HostName":"Wall-1","HostIp":"10.0.0.2","HostType":5})",
+       L"10.0.0.2 Wall-1", 5},
+      {"no host type", R"({"Command":"ResponseToFind","HostName":"Wall-2","HostIp":"10.0.0.3"})", L"10.0.0.3 Wall-2",
+       3},
+      {"Chinese name", "{\"Command\":\"ResponseToFind\",\"HostName\":\"\xE5\xA4\xA7\xE5\xB1\x8F\",\"HostIp\":\"1.2.3.4\"}",
+       L"1.2.3.4 \u5927\u5C4F", 3},
+      {"host type of the wrong type", R"({"Command":"ResponseToFind","HostName":"a","HostIp":"1.1.1.1","HostType":"7"})",
+       L"1.1.1.1 a", 3},
+      {"our own request", R"({"Command":"FindViewTop","IpAddr":"10.0.0.9"})", std::nullopt, 0},
+      {"not JSON", "ResponseToFind", std::nullopt, 0},
+      {"a list", R"(["ResponseToFind"])", std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> datagram = Datagram(c.json);
+    std::optional<discovery::Answer> answer = discovery::ParseAnswer(datagram.data(), datagram.size());
+    ASSERT_EQ(answer.has_value(), c.entry.has_value()) << c.what;
+    if (answer) {
+      EXPECT_EQ(answer->entryText, *c.entry) << c.what;
+      EXPECT_EQ(answer->hostType, c.hostType) << c.what;
+    }
+  }
+  const std::uint8_t tooShort[10] = {};
+  EXPECT_FALSE(discovery::ParseAnswer(tooShort, sizeof tooShort));
+}
+
+TEST(MainFrame, TitleNamesProgramVersionAndUser) {
+  EXPECT_EQ(MainFrameTitle(L"admin"), L"VLRemote V1.2.3.4(admin)");
+}
+
+class StartupLoginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim.Start(80)) << "port 80 on a loopback address is needed";
+    TheAppState() = AppState();
+  }
+  void TearDown() override {
+    Vela_DisConnect();
+    TheAppState() = AppState();
+  }
+
+  // The dialog stand-in: counts its runs and answers as told.
+  std::function<std::optional<LoginDialogResult>()> Dialog(std::optional<LoginDialogResult> answer) {
+    return [this, answer] {
+      ++dialogRuns;
+      return answer;
+    };
+  }
+
+  void StoreAutoLogin(const std::wstring& host, const std::wstring& password) {
+    shell.settings[L"AutoLogin"] = L"1";
+    shell.settings[L"HostIp"] = host;
+    shell.settings[L"LoginName"] = L"admin";
+    shell.settings[L"Password"] = password;
+  }
+
+  std::wstring SimHost() const { return std::wstring(sim.Address().begin(), sim.Address().end()); }
+
+  ControllerSim sim;
+  FakeShell shell;
+  int dialogRuns = 0;
+};
+
+TEST_F(StartupLoginTest, StoredLogInOpensTheSessionWithoutTheDialog) {
+  sim.WithState([](vela::test::SimState& state) { state.users.deviceMode = 4; });
+  StoreAutoLogin(SimHost(), L"admin");
+  ASSERT_TRUE(StartupLogin(L"10.9.9.9", Dialog(std::nullopt)));
+  EXPECT_EQ(dialogRuns, 0);
+  EXPECT_TRUE(shell.messages.empty());
+  const AppState& state = TheAppState();
+  EXPECT_EQ(state.ConnectedFlag, 1);
+  EXPECT_EQ(state.loginName, L"admin");
+  EXPECT_EQ(state.password, L"admin");
+  EXPECT_EQ(state.FTP_TRANSFER_FLAG, 1) << "device mode 4 moves files by FTP";
+  EXPECT_EQ(state.g_bHostIsLocal, 0);
+}
+
+TEST_F(StartupLoginTest, UnreachableHostIsReportedOnceThenTheDialog) {
+  // An address of 127/8 where nothing listens: the connection is refused.
+  StoreAutoLogin(L"127.0.0.3", L"admin");
+  ASSERT_TRUE(StartupLogin(L"", Dialog(LoginDialogResult{SimHost(), L"admin", L"admin"})));
+  EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Connect host error!"});
+  EXPECT_EQ(dialogRuns, 1);
+  EXPECT_EQ(TheAppState().ConnectedFlag, 1);
+}
+
+TEST_F(StartupLoginTest, WrongStoredPasswordGoesStraightToTheDialog) {
+  StoreAutoLogin(SimHost(), L"wrong");
+  EXPECT_FALSE(StartupLogin(L"", Dialog(std::nullopt))) << "the dialog was cancelled";
+  EXPECT_TRUE(shell.messages.empty());
+  EXPECT_EQ(dialogRuns, 1);
+  EXPECT_EQ(TheAppState().ConnectedFlag, 0);
+}
+
+TEST_F(StartupLoginTest, WithoutAutoLoginOnlyTheDialogLogsIn) {
+  StoreAutoLogin(SimHost(), L"admin");
+  shell.settings[L"AutoLogin"] = L"0";
+  ASSERT_TRUE(StartupLogin(SimHost(), Dialog(LoginDialogResult{SimHost(), L"admin", L"pw"})));
+  EXPECT_EQ(dialogRuns, 1);
+  EXPECT_TRUE(sim.RequestsFor("Login").empty()) << "the dialog logs in, not start-up";
+  EXPECT_EQ(TheAppState().password, L"pw");
+  EXPECT_EQ(TheAppState().g_bHostIsLocal, 1) << "the host is this PC's own address";
+}
+
+TEST(HostIsLocal, ComparesTheAddressText) {
+  struct Case {
+    const wchar_t* local;
+    const wchar_t* host;
+    int expected;
+  };
+  for (const Case& c : {Case{L"10.0.0.5", L"10.0.0.5", 1}, Case{L"10.0.0.5", L"010.0.0.5", 0},
+                        Case{L"", L"", 0}, Case{L"10.0.0.5", L"10.0.0.6", 0}}) {
+    RecordSession(c.host, L"u", L"p", c.local);
+    EXPECT_EQ(TheAppState().g_bHostIsLocal, c.expected) << c.local << " / " << c.host;
+  }
+  TheAppState() = AppState();
+}
+
+TEST(DeviceMode, EachLogInDecidesTheFtpFlag) {
+  for (auto [mode, flag] : {std::pair{4, 1}, std::pair{1, 0}, std::pair{2, 1}, std::pair{0, 0}}) {
+    S_USER_ROLE rights{};
+    rights.DeviceMode = mode;
+    TheAppState().TakeLoginRights(rights);
+    EXPECT_EQ(TheAppState().FTP_TRANSFER_FLAG, flag) << "device mode " << mode;
+  }
+  TheAppState() = AppState();
+}

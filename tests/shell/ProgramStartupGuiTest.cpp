@@ -1,0 +1,124 @@
+// VelaRemote started as a user starts it, inside a network namespace of the
+// test's own with the simulated controller on 127.0.0.1:80: its windows are
+// found on the X display by their titles.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OwnNetworkNamespace.h"
+#include "TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A child process, ended (SIGTERM, then SIGKILL) when the object goes.
+class Process {
+ public:
+  Process(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
+      std::vector<char*> argv;
+      for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~Process() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 50 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(20ms);
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Running() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+// How many top-level windows of the display carry exactly this title.
+int WindowsTitled(const std::string& title) {
+  std::string tree = CommandOutput("xwininfo -root -tree 2>/dev/null");
+  std::string needle = "\"" + title + "\":";
+  int count = 0;
+  for (std::size_t at = tree.find(needle); at != std::string::npos; at = tree.find(needle, at + 1)) ++count;
+  return count;
+}
+
+bool WaitForWindows(const std::string& title, int count, std::chrono::seconds timeout = 20s) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (WindowsTitled(title) < count) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
+// The id of the first window of that title, for a screenshot.
+std::string WindowId(const std::string& title) {
+  std::string tree = CommandOutput("xwininfo -root -tree 2>/dev/null");
+  std::size_t at = tree.find("\"" + title + "\":");
+  if (at == std::string::npos) return {};
+  std::size_t start = tree.rfind("0x", at);
+  return tree.substr(start, tree.find(' ', start) - start);
+}
+
+const std::string kMainTitle = "VLRemote V1.2.3.4(admin)";
+
+}  // namespace
+
+TEST(ProgramStartup, StoredLogInOpensTheMainWindowAndASecondCopyIsRefused) {
+  if (!vela_test::InsideOwnNetworkNamespace()) {
+    vela_test::RerunInOwnNetworkNamespace();
+    return;
+  }
+  TempFolder home;
+  std::filesystem::create_directories(home / "config/Corvina Vela Series");
+  std::ofstream(home / "config/Corvina Vela Series/VelaRemote.ini")
+      << "[Settings]\nAutoLogin=1\nHostIp=127.0.0.1\nLoginName=admin\nPassword=admin\n";
+  // A copy of the program under another file name.
+  std::filesystem::copy_file(VELA_REMOTE_PROGRAM, home / "VelaRemoteCopy");
+  const std::vector<std::string> environment = {
+      "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_DATA_HOME=" + (home / "data").string(),
+      "ASAN_OPTIONS=detect_leaks=0"};
+
+  Process simulator({VELA_CONTROLLER_SIM_PROGRAM, "--address", "127.0.0.1", "--port", "80"}, {});
+  std::this_thread::sleep_for(300ms);
+  Process first({VELA_REMOTE_PROGRAM}, environment);
+  ASSERT_TRUE(WaitForWindows(kMainTitle, 1)) << CommandOutput("xwininfo -root -tree");
+  CommandOutput("import -window " + WindowId(kMainTitle) + " " VELA_TEST_BINARY_DIR "/main-window.png");
+  EXPECT_TRUE(std::filesystem::exists(home / "data/Aviary-Series/Modals/Group1")) << "the data folder was made";
+
+  // The same program again: its message box, and no second main window.
+  Process second({VELA_REMOTE_PROGRAM}, environment);
+  ASSERT_TRUE(WaitForWindows("VLRemote", 1)) << CommandOutput("xwininfo -root -tree");
+  EXPECT_EQ(WindowsTitled(kMainTitle), 1);
+  EXPECT_TRUE(second.Running()) << "waiting for the user to read the box";
+
+  // Under another file name it starts and logs in beside the first.
+  Process copy({(home / "VelaRemoteCopy").string()}, environment);
+  EXPECT_TRUE(WaitForWindows(kMainTitle, 2)) << CommandOutput("xwininfo -root -tree");
+}

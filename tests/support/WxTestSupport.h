@@ -1,0 +1,71 @@
+// What every GUI test program needs of wxWidgets: a wx application for the
+// whole program (a gtest environment), running the event loop until something
+// holds, pressing a button as a click would, and keeping a picture of a window.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace vela_test {
+
+class WxEnvironment : public ::testing::Environment {
+ public:
+  explicit WxEnvironment(const char* programName) : programName_(programName) {}
+  void SetUp() override {
+    static int argc = 1;
+    static char* argv[] = {const_cast<char*>(programName_), nullptr};
+    wxApp::SetInstance(new wxApp);
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+  }
+  void TearDown() override { wxEntryCleanup(); }
+
+ private:
+  const char* programName_;
+};
+
+// Runs the event loop until `done` holds or the time is up.
+inline bool PumpUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    wxTheApp->ProcessPendingEvents();
+    wxYield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Sends the button event of control `id` of `window`, as a click does.
+inline void Click(wxWindow* window, int id) {
+  wxWindow* button = window->FindWindow(id);
+  ASSERT_NE(button, nullptr) << id;
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(event);
+}
+
+// The picture of a window as it is on the (virtual) screen.
+inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
+  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  wxRect rect = window->GetScreenRect();
+  wxBitmap bitmap(rect.width, rect.height, 24);
+  {
+    wxScreenDC screen;
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+  }
+  return bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace vela_test
