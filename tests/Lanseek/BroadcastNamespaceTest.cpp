@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "OwnNetworkNamespace.h"
 #include "SimulatedDevice.h"
@@ -69,7 +70,13 @@ void RunInsideNamespace() {
   std::unique_lock lock(mutex);
   ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return !verdicts.empty(); }));
   EXPECT_EQ(verdicts[0], SetVerdict::Applied);
-  // Both devices heard the one broadcast set command.
+  lock.unlock();
+  // Both devices heard the one broadcast set command; the one whose answer did
+  // not decide may still be reading it.
+  auto deadline = std::chrono::steady_clock::now() + 2s;
+  while ((first.SetsSeen().empty() || second.SetsSeen().empty()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
   EXPECT_EQ(first.SetsSeen().size(), 1u);
   EXPECT_EQ(second.SetsSeen().size(), 1u);
 }
