@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ControllerFixture.h"
+#include "TempFolder.h"
 #include "Envelope.h"
 
 using namespace vela;
@@ -23,32 +24,9 @@ const char kAcceptLine[] =
     "audio/mpeg, audio/wav, image/jpeg, image/gif, image/jpg, image/png,\t\t\t\t\t\t   "
     "image/mng, image/bmp, text/plain, text/html, text/htm\r\n";
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+std::size_t EntryCount(const TempFolder& folder) {
+  return std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator());
 }
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/vela-transfer-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  std::size_t EntryCount() const {
-    return std::distance(std::filesystem::directory_iterator(path_), std::filesystem::directory_iterator());
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace
 
@@ -243,7 +221,7 @@ TEST_F(FileTransfer, UploadSendsTheRawFileWithItsHeaders) {
       {"closed mid-reply", "abc", {.fault = Fault::kCloseBeforeReply}, 0},
   };
   for (const Case& c : cases) {
-    WriteFile(folder / "upload.bin", c.content);
+    folder.Write("upload.bin", c.content);
     sim.ClearRequests();
     sim.Script("/Modals/Group1/a.ziv", c.reply);
     EXPECT_EQ(Vela_UploadFile((folder / "upload.bin").c_str(), "/Modals/Group1/a.ziv"), c.result) << c.what;
@@ -260,7 +238,7 @@ TEST_F(FileTransfer, UploadSendsTheRawFileWithItsHeaders) {
     EXPECT_FALSE(upload.HasHeader("Expect"));
   }
   EXPECT_EQ(Vela_UploadFile((folder / "missing.bin").c_str(), "/x"), 0);
-  EXPECT_EQ(Vela_UploadFile(folder.operator/("").c_str(), "/x"), 0) << "a folder is not a file";
+  EXPECT_EQ(Vela_UploadFile(folder.Path().c_str(), "/x"), 0) << "a folder is not a file";
 }
 
 TEST_F(FileTransfer, DownloadReplacesTheLocalFileOnlyWhenTheWholeFileArrived) {
@@ -285,13 +263,13 @@ TEST_F(FileTransfer, DownloadReplacesTheLocalFileOnlyWhenTheWholeFileArrived) {
   for (const Case& c : cases) {
     const std::filesystem::path local = folder / "local.ziv";
     const std::string remotePath = "/Caption/case" + std::to_string(++index) + ".cap";
-    WriteFile(local, "old content");
+    folder.Write("local.ziv", "old content");
     if (c.remote) sim.PutFile(remotePath, *c.remote);
     sim.Script(remotePath, c.reply);
     sim.ClearRequests();
     EXPECT_EQ(Vela_DownloadFile(remotePath.c_str(), local.c_str()), c.result) << c.what;
-    EXPECT_EQ(ReadFile(local), c.result ? *c.remote : "old content") << c.what;
-    EXPECT_EQ(folder.EntryCount(), 1u) << c.what << ": no temporary file is left behind";
+    EXPECT_EQ(TempFolder::Read(local), c.result ? *c.remote : "old content") << c.what;
+    EXPECT_EQ(EntryCount(folder), 1u) << c.what << ": no temporary file is left behind";
     auto requests = sim.Requests();
     ASSERT_EQ(requests.size(), 1u) << c.what;
     EXPECT_EQ(requests.front().method, "GET");
