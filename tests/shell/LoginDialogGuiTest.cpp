@@ -91,22 +91,39 @@ Control* Find(wxWindow* dialog, int id) {
   return control;
 }
 
+// Each test runs in a network namespace of its own, with multicast on its
+// loopback and the simulated controller at 127.0.0.1:80.
+class LoginDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    inside_ = vela_test::InsideOwnNetworkNamespace();
+    if (!inside_) return;
+    ASSERT_EQ(std::system("ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"), 0);
+    ASSERT_TRUE(sim.Start(80, "127.0.0.1"));
+    TheAppState() = AppState();
+  }
+
+  // False outside the namespace, after the test has run again inside one.
+  bool Inside() {
+    if (!inside_) vela_test::RerunInOwnNetworkNamespace();
+    return inside_;
+  }
+
+  ControllerSim sim;
+  FakeShell shell;
+
+ private:
+  bool inside_ = false;
+};
+
 }  // namespace
 
-TEST(LoginDialog, DiscoversControllersAndLogsIn) {
-  if (!vela_test::InsideOwnNetworkNamespace()) {
-    vela_test::RerunInOwnNetworkNamespace();
-    return;
-  }
-  ASSERT_EQ(std::system("ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"), 0);
-  ControllerSim sim;
-  ASSERT_TRUE(sim.Start(80, "127.0.0.1"));
+TEST_F(LoginDialog, DiscoversControllersAndLogsIn) {
+  if (!Inside()) return;
   DiscoveryResponders controllers;
-  FakeShell shell;
   shell.settings[L"HostIp"] = L"127.0.0.1";
   shell.settings[L"LoginName"] = L"";
   shell.settings[L"Password"] = L"kept";
-  TheAppState() = AppState();
 
   CDialogHostList dialog;
   dialog.Show();
@@ -172,16 +189,8 @@ TEST(LoginDialog, DiscoversControllersAndLogsIn) {
   EXPECT_EQ(sim.RequestsFor("Login").size(), 3u);
 }
 
-TEST(LoginDialog, RememberStoresThePasswordAndUnreachableHostsAreReported) {
-  if (!vela_test::InsideOwnNetworkNamespace()) {
-    vela_test::RerunInOwnNetworkNamespace();
-    return;
-  }
-  ASSERT_EQ(std::system("ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"), 0);
-  ControllerSim sim;
-  ASSERT_TRUE(sim.Start(80, "127.0.0.1"));
-  FakeShell shell;
-  TheAppState() = AppState();
+TEST_F(LoginDialog, RememberStoresThePasswordAndUnreachableHostsAreReported) {
+  if (!Inside()) return;
   CDialogHostList dialog;
   dialog.Show();
 
