@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +36,18 @@ void AdviseLargeBlock(void* block, std::uint64_t size) {
   auto begin = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
   auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// Copies every setting but progress and escape, which belong to the image they
+// are in: another thread may be setting the escape field of `to` right now.
+void CopySettings(RasterInfo& to, const RasterInfo& from) {
+  static_assert(offsetof(RasterInfo, escape) == offsetof(RasterInfo, progress) + sizeof(long));
+  constexpr std::size_t kLiveBegin = offsetof(RasterInfo, progress);
+  constexpr std::size_t kLiveEnd = offsetof(RasterInfo, escape) + sizeof(long);
+  auto* target = reinterpret_cast<unsigned char*>(&to);
+  const auto* source = reinterpret_cast<const unsigned char*>(&from);
+  std::memcpy(target, source, kLiveBegin);
+  std::memcpy(target + kLiveEnd, source + kLiveEnd, sizeof(RasterInfo) - kLiveEnd);
 }
 
 }  // namespace
@@ -154,7 +167,7 @@ void CRasterImage::Copy(const CRasterImage& source, bool copyPixels, bool copySe
   RasterInfo info = source.info_;
   info.ghost = nullptr;
   Destroy();
-  info_ = info;
+  CopySettings(info_, info);
   info_.bits = nullptr;
   if (!source.IsValid()) return;
   if (Create(source.GetWidth(), source.GetHeight(), source.GetBpp(), source.info_.type) == nullptr) {
@@ -176,7 +189,7 @@ void CRasterImage::Copy(const CRasterImage& source, bool copyPixels, bool copySe
 
 void CRasterImage::CopyInfo(const CRasterImage& source) {
   if (dib_ != nullptr || &source == this) return;
-  info_ = source.info_;
+  CopySettings(info_, source.info_);
   info_.ghost = nullptr;
   info_.bits = nullptr;
 }
@@ -196,7 +209,7 @@ void CRasterImage::Transfer(CRasterImage& other) {
   if (&other == this) return;
   Destroy();
   head_ = other.head_;
-  info_ = other.info_;
+  CopySettings(info_, other.info_);
   dib_ = other.dib_;
   selection_ = other.selection_;
   alpha_ = other.alpha_;

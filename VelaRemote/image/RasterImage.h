@@ -26,6 +26,8 @@ struct RasterInfo {
   class CRasterImage* ghost;     // owner of the shared buffers of a codec object
   unsigned long type;            // format code
   char lastError[256];
+  // Progress and escape are read and written from other threads while a
+  // transform runs: only through atomic access, and never copied with the rest.
   long progress;                 // percent of a running transform
   long escape;                   // set by a caller to stop a running transform
   long transIndex;               // palette index shown as transparent, -1 none
@@ -72,7 +74,8 @@ class CRasterImage {
   void CopyInfo(const CRasterImage& source);
   // Shares the other image's buffers without owning them (codec objects).
   void Ghost(const CRasterImage* source);
-  // Takes over the other image's buffers and settings and leaves it empty.
+  // Takes over the other image's buffers and settings (all but the progress
+  // and escape fields, which stay this image's own) and leaves it empty.
   void Transfer(CRasterImage& other);
 
   std::uint8_t* GetBits() const;
@@ -87,6 +90,10 @@ class CRasterImage {
   // Builds the image from a packed bitmap of `size` bytes; 16-bit bit-field and
   // 32-bit bitmaps become 24 bits per pixel.
   bool CreateFromHANDLE(const void* packedDib, std::size_t size);
+  // Rebuilds the image from a bitmap of the drawing layer at its size and depth
+  // (above 8 bits: 24), type 0; null leaves the image empty. Pixels that could
+  // not be read leave the text "GetDIBits failed".
+  void CreateFromHBITMAP(const RasterBitmapPixels* bitmap);
   // 4 with an alpha plane, else 1 up to 8 bits per pixel, 2 above.
   long GetColorType() const;
   static const char* GetVersion();
@@ -133,6 +140,43 @@ class CRasterImage {
   bool HasSelection() const { return selection_ != nullptr; }
   ImageRect GetSelectionBox() const { return info_.selectionBox; }
   const BitmapInfoHeader& GetHeader() const { return head_; }
+
+  // --- transforms ---
+  // Each builds its result in a new image and takes it over only when done, so
+  // a failure, or a stop asked for through SetEscape from another thread,
+  // answers false and leaves the image as it was. The long ones (Resample,
+  // DecreaseBpp, IncreaseBpp) publish their progress in GetProgress().
+  //
+  // Mode 0: area averaging when a 24-bit picture shrinks both ways, bilinear
+  // interpolation otherwise; any other mode: the nearest pixel. The alpha plane
+  // follows by the nearest pixel.
+  bool Resample(long newWidth, long newHeight, int mode);
+  // To 1, 4 or 8 bits: each pixel becomes the palette entry nearest its colour,
+  // optionally spreading the difference onto the pixels still to come. The
+  // palette is black and white for 1 bit and the standard palette above, unless
+  // one is given (2, 16 or 256 entries).
+  bool DecreaseBpp(unsigned long bpp, bool errorDiffusion, const RgbQuad* palette = nullptr);
+  // To 4, 8 or 24 bits, keeping every pixel's colour.
+  bool IncreaseBpp(unsigned long bpp);
+  // The rectangle counts rows from the top of the picture as seen, right and
+  // bottom exclusive. The result goes to `out`, or replaces this image when
+  // `out` is null.
+  bool Crop(long left, long top, long right, long bottom, CRasterImage* out = nullptr);
+  bool Crop(const ImageRect& rect, CRasterImage* out = nullptr);
+  // Clockwise as seen, by any angle in degrees, about the centre, into an image
+  // as large as the turned picture; corners outside the picture take the
+  // transparent colour (and alpha 0 when there is an alpha plane).
+  bool Rotate(float angle, CRasterImage* out = nullptr);
+  bool RotateLeft(CRasterImage* out = nullptr);   // 90 degrees anticlockwise
+  bool RotateRight(CRasterImage* out = nullptr);  // 90 degrees clockwise
+  bool Rotate180(CRasterImage* out = nullptr);
+  bool Flip();    // upside down
+  bool Mirror();  // left to right
+  // To an 8-bit picture of grey levels (red x 30 + green x 59 + blue x 11) / 100.
+  bool GrayScale();
+  bool Negative();
+  // To black and white: method 1 ordered dithering, any other error diffusion.
+  bool Dither(long method);
 
   // --- encoding and decoding (format codes of RASTER_FORMAT) ---
   bool Encode(CByteStream* stream, unsigned long type);
@@ -232,6 +276,23 @@ class CRasterImage {
   std::uint8_t* NewPlane(const std::uint8_t* source = nullptr) const;
   // Marks the pixels from..to (exclusive) of row y selected and widens the box.
   void SelectSpan(long y, long from, long to);
+  // A new result of a transform: this image's settings and resolution, the
+  // given size and depth, and as much of this image's palette as fits.
+  bool NewResult(CRasterImage& result, long width, long height, unsigned long bpp) const;
+  // Moves a transform's result into `out`, or into this image when `out` is null.
+  void TakeResult(CRasterImage& result, CRasterImage* out = nullptr);
+  // Publishes the progress before row `row` of `rows` and tells whether the
+  // caller has asked to stop.
+  bool Stopped(long row, long rows);
+  // The transparent index or colour of a result whose palette or depth changed.
+  void KeepTransparency(CRasterImage& result) const;
+  // Fills a new image of the given size whose pixel (x, y) is this image's
+  // pixel source(x, y), with the alpha plane; used by the quarter turns.
+  template <class SourceOf>
+  bool Turn(long newWidth, long newHeight, SourceOf source, CRasterImage* out);
+  bool ResampleByArea(CRasterImage& result);
+  bool ResampleBilinear(CRasterImage& result);
+  bool ResampleNearest(CRasterImage& result);
 
   void* dib_;
   BitmapInfoHeader head_;

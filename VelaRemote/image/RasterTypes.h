@@ -66,6 +66,14 @@ struct ImagePoint {
   std::int32_t y;
 };
 
+// The pixels of a bitmap of the drawing layer as CreateFromHBITMAP takes them.
+struct RasterBitmapPixels {
+  long width;
+  long height;
+  int depth;                // the bitmap's bits per pixel
+  const std::uint8_t* rgb;  // red, green, blue per pixel, top row first; null when unreadable
+};
+
 // A colour as one 32-bit value with red in the low byte, then green, then blue.
 using ColorRef = std::uint32_t;
 
