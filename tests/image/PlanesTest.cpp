@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -213,6 +214,26 @@ TEST(Selection, RectanglesEllipsesAndPolygons) {
   EXPECT_FALSE(copy.IsInsideSelection(1, 1));
   copy.SelectionDelete();
   EXPECT_TRUE(copy.IsInsideSelection(1, 1));
+}
+
+// A plane is width x height bytes: one of another height, even of the same
+// width, must not be copied in.
+TEST(Planes, CopiesNeedTheSameWidthAndHeight) {
+  CRasterImage source(4, 3, 24);
+  source.AlphaCreate();
+  source.SelectionAddRect(ImageRect{0, 3, 4, 0});
+  const struct {
+    long width, height;
+    bool result;
+  } cases[] = {{4, 3, true}, {4, 2, false}, {4, 4, false}, {3, 3, false}, {2, 6, false}};
+  for (const auto& size : cases) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    CRasterImage target(size.width, size.height, 24);
+    EXPECT_EQ(target.AlphaCopy(source), size.result);
+    EXPECT_EQ(target.SelectionCopy(source), size.result);
+    EXPECT_EQ(target.HasAlpha(), size.result);
+    EXPECT_EQ(target.HasSelection(), size.result);
+  }
 }
 
 }  // namespace
