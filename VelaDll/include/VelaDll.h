@@ -86,6 +86,10 @@ typedef struct S_SYSTEM_STATUS {
 } S_SYSTEM_STATUS;
 VELA_RECORD_SIZE(S_SYSTEM_STATUS, 36);
 
+/* Entries of the array that Vela_GetPowerStatus fills, one per power supply;
+ * supplies that the controller reports beyond them are not stored. */
+#define VELA_POWER_SUPPLY_SLOTS 8
+
 /* One power supply of the controller. */
 typedef struct S_POWER_STATUS {
   int PowerStatus;
@@ -654,7 +658,7 @@ VELA_API int Vela_SetScreenPowerSwitchInfo(S_POWER_SWITCH_INFO info);
 VELA_API int Vela_GetSystemStatus(S_SYSTEM_STATUS *status);
 VELA_API int Vela_ResetSystemServer(int serverType);
 VELA_API int Vela_SetFan(int frameId, int rpm);
-/* One entry per power supply of the controller. */
+/* `supplies` holds VELA_POWER_SUPPLY_SLOTS entries. */
 VELA_API int Vela_GetPowerStatus(S_POWER_STATUS *supplies);
 VELA_API int Vela_GetFrameInfo(int frameId, S_FRAME_STATUS *status);
 VELA_API int Vela_GetDisplayModeList(int **list, int *count);

@@ -39,13 +39,10 @@ void FillStoredCaption(const Json::Value& element, S_OSD_TEXT& caption) {
 // The scroll tables are the reply itself.
 int GetScrollTable(const char* name, S_OSD_SCROLL_PARA** list, int* count) {
   return RunCommandWithoutError([&] {
-    Json::Value reply;
-    if (!list || !count || !GetAndParse(name, reply)) return false;
-    CommitList(reply, list, count, [](const Json::Value& element, S_OSD_SCROLL_PARA& entry) {
+    return GetBareList(name, list, count, [](const Json::Value& element, S_OSD_SCROLL_PARA& entry) {
       entry.Id = ReadInt(element, "Id");
       Utf8ToAnsi(ReadText(element, "Name"), entry.Name);
     });
-    return true;
   });
 }
 
