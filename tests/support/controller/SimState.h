@@ -46,8 +46,11 @@ struct SimState {
   // Back to the state of a new controller.
   void Reset() {
     ResetUsers(users);
-    parts_.clear();
+    ResetSettings();
   }
+
+  // A factory reset: every setting as on a new controller, the users kept.
+  void ResetSettings() { parts_.clear(); }
 
  private:
   std::map<std::type_index, std::shared_ptr<void>> parts_;

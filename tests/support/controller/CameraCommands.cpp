@@ -1,0 +1,120 @@
+// IP cameras and camera groups of the simulated controller.
+#include <algorithm>
+
+#include "ControllerSim.h"
+#include "SimCameras.h"
+
+namespace vela::test {
+namespace {
+
+const char* const kCameraMembers[] = {"Group",     "Name",      "TransferMode", "Url",      "Width",
+                                      "Height",    "AuxUrl",    "AuxWidth",     "AuxHeight", "AuthMode",
+                                      "AuthName",  "AuthPwd"};
+
+std::string Text(const Json::Value& args, const char* member) { return args.get(member, "").asString(); }
+
+bool HasGroup(const SimCameras& cameras, const std::string& group) {
+  return std::find(cameras.groups.begin(), cameras.groups.end(), group) != cameras.groups.end();
+}
+
+Json::Value* FindCamera(SimCameras& cameras, const std::string& name) {
+  for (Json::Value& camera : cameras.cameras) {
+    if (camera["Name"].asString() == name) return &camera;
+  }
+  return nullptr;
+}
+
+void RegisterCameraCommands(ControllerSim& sim) {
+  sim.Register("GetAllIpCam", [](const SimCommand&, SimState& state) {
+    Json::Value list(Json::arrayValue);
+    for (const Json::Value& camera : state.Part<SimCameras>().cameras) list.append(camera);
+    return list;
+  });
+
+  sim.Register("GetAllIpCamGroup", [](const SimCommand&, SimState& state) {
+    Json::Value list(Json::arrayValue);
+    for (const std::string& group : state.Part<SimCameras>().groups) list.append(group);
+    return list;
+  });
+
+  sim.Register("GetOneIpCam", [](const SimCommand& command, SimState& state) {
+    const Json::Value* camera = FindCamera(state.Part<SimCameras>(), Text(command.args, "Name"));
+    if (!camera) return ControllerSim::Fail("Camera not exist");
+    Json::Value reply = *camera;
+    reply["Status"] = "Ok";
+    return reply;
+  });
+
+  sim.Register("AddOneIpCam", [](const SimCommand& command, SimState& state) {
+    SimCameras& cameras = state.Part<SimCameras>();
+    if (command.args.isMember("Id")) return ControllerSim::Fail("The controller gives the id");
+    const std::string name = Text(command.args, "Name");
+    if (name.empty()) return ControllerSim::Fail("Camera name missing");
+    if (FindCamera(cameras, name)) return ControllerSim::Fail("Camera already exists");
+    if (!HasGroup(cameras, Text(command.args, "Group"))) return ControllerSim::Fail("Camera group not exist");
+    Json::Value camera(Json::objectValue);
+    for (const char* member : kCameraMembers) camera[member] = command.args[member];
+    camera["Id"] = cameras.nextId++;
+    cameras.cameras.push_back(camera);
+    Json::Value reply = ControllerSim::Ok();
+    reply["Id"] = camera["Id"];
+    return reply;
+  });
+
+  sim.Register("FindIpCam", [](const SimCommand& command, SimState& state) {
+    if (command.args.get("IsNeedUser", 0).asInt() != 0 && Text(command.args, "UserName").empty()) {
+      return ControllerSim::Fail("User name missing");
+    }
+    ++state.Part<SimCameras>().searches;
+    return ControllerSim::Ok();
+  });
+
+  sim.Register("RemoveIpCam", [](const SimCommand& command, SimState& state) {
+    SimCameras& cameras = state.Part<SimCameras>();
+    for (const Json::Value& name : command.args["CamList"]) {
+      if (!FindCamera(cameras, name.asString())) return ControllerSim::Fail("Camera not exist");
+    }
+    for (const Json::Value& name : command.args["CamList"]) {
+      std::erase_if(cameras.cameras, [&](const Json::Value& camera) { return camera["Name"] == name; });
+    }
+    return ControllerSim::Ok();
+  });
+
+  sim.Register("AddIpCamGroup", [](const SimCommand& command, SimState& state) {
+    SimCameras& cameras = state.Part<SimCameras>();
+    const std::string group = Text(command.args, "Group");
+    if (group.empty()) return ControllerSim::Fail("Group name missing");
+    if (HasGroup(cameras, group)) return ControllerSim::Fail("Camera group already exists");
+    cameras.groups.push_back(group);
+    return ControllerSim::Ok();
+  });
+
+  // The cameras of a removed group go back to the default group.
+  sim.Register("RemoveIpCamGroup", [](const SimCommand& command, SimState& state) {
+    SimCameras& cameras = state.Part<SimCameras>();
+    const std::string group = Text(command.args, "Group");
+    if (group == kDefaultCameraGroup) return ControllerSim::Fail("The default group stays");
+    if (std::erase(cameras.groups, group) == 0) return ControllerSim::Fail("Camera group not exist");
+    for (Json::Value& camera : cameras.cameras) {
+      if (camera["Group"].asString() == group) camera["Group"] = kDefaultCameraGroup;
+    }
+    return ControllerSim::Ok();
+  });
+
+  sim.Register("ChangeIpCamGroup", [](const SimCommand& command, SimState& state) {
+    SimCameras& cameras = state.Part<SimCameras>();
+    const Json::Value& moves = command.args["CamList"];
+    if (!moves.isArray()) return ControllerSim::Fail("CamList missing");
+    for (const Json::Value& move : moves) {
+      if (!FindCamera(cameras, Text(move, "Name"))) return ControllerSim::Fail("Camera not exist");
+      if (!HasGroup(cameras, Text(move, "Group"))) return ControllerSim::Fail("Camera group not exist");
+    }
+    for (const Json::Value& move : moves) (*FindCamera(cameras, Text(move, "Name")))["Group"] = move["Group"];
+    return ControllerSim::Ok();
+  });
+}
+
+const bool registered = RegisterCommandFamily(&RegisterCameraCommands);
+
+}  // namespace
+}  // namespace vela::test
