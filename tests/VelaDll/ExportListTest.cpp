@@ -152,45 +152,8 @@ NameSet HeaderExports() {
   return names;
 }
 
-// The names the library must define. Once every command is built, this returns
-// HeaderExports() instead, so that each declared export must exist.
-NameSet ExportsThatMustBeDefined() {
-  NameSet built = kSessionExports;
-  const char* const families[] = {
-      // users and log-in
-      "Vela_LogIn", "Vela_LogOut", "Vela_ModifyPwd", "Vela_AddUser", "Vela_DeleteUser", "Vela_ModifyUserRole",
-      "Vela_GetAllUsers", "Vela_GetUserRole",
-      // video outputs
-      "Vela_GetVOList", "Vela_SetVOMap", "Vela_ShowVODisplay",
-      // video inputs
-      "Vela_GetVideoParam", "Vela_SetViName", "Vela_SetViMode", "Vela_SetViProperty", "Vela_SetViPhase",
-      "Vela_SetVgaParam", "Vela_SetViClip",
-      // video tree, active sources, preview addresses
-      "Vela_GetVideoTreeList", "Vela_GetActiveVideo", "Vela_GetVideoPreviewUrl",
-      // EDID, custom sizes, input preview
-      "Vela_ImportEdid", "Vela_GetViCustomWH", "Vela_SetViCustomWH", "Vela_PreviewViList",
-      // IP encoders
-      "Vela_GetAllIpEnc", "Vela_SetEncoderPara",
-      // IP decoders
-      "Vela_GetAllDecoder", "Vela_GetDecoderInfo", "Vela_SetDecoderGeneral", "Vela_SetSubDecoderList",
-      // screen groups
-      "Vela_GetScreenPara", "Vela_GetGroupsSettings", "Vela_SetScreenPara",
-      // screen control, brightness, background
-      "Vela_ScreenCtrl", "Vela_GetScrControl", "Vela_GetScrBrightness", "Vela_LoadBGImage",
-      // windows
-      "Vela_GetWindowList", "Vela_NewVelaWindow", "Vela_NewWindowList", "Vela_RefreshModal", "Vela_RestoreWindow",
-      "Vela_EnlargeWindow", "Vela_FullScreenVelaWindow", "Vela_CloseVelaWindow", "Vela_ClearScreenWindow",
-      "Vela_MoveVelaWindow", "Vela_ChangeVideo", "Vela_SetWinPos",
-      // quick window layouts
-      "Vela_OneScreenQuickWindow", "Vela_FullScreenQuickWindow",
-      // captions
-      "Vela_CaptionCtrl", "Vela_GetCaptionParam", "Vela_GetOsdTextList", "Vela_GetCurrentOSD",
-      "Vela_GetScrollDirection", "Vela_GetScrollSpeed", "Vela_SetOsdText", "Vela_ImportOsdText",
-      "Vela_CloseOsdText", "Vela_ClearOsdText",
-  };
-  built.insert(std::begin(families), std::end(families));
-  return built;
-}
+// Every export the header declares must exist in the library.
+NameSet ExportsThatMustBeDefined() { return HeaderExports(); }
 
 std::string Listed(const std::vector<std::string>& names) {
   std::string text;
@@ -237,4 +200,14 @@ TEST(ExportList, BuiltExportsAreDefined) {
   for (const auto& symbol : DefinedDynamicSymbols()) exported.insert(WithoutVersion(symbol));
   const auto undefined = Missing(ExportsThatMustBeDefined(), exported);
   EXPECT_TRUE(undefined.empty()) << "declared but not exported by libVelaDll.so:" << Listed(undefined);
+}
+
+TEST(ExportList, LibraryExportsExactlyTheInterface) {
+  NameSet exported;
+  for (const auto& symbol : DefinedDynamicSymbols()) exported.insert(WithoutVersion(symbol));
+  const NameSet interface = Interface();
+  const auto missing = Missing(interface, exported);
+  const auto extra = Missing(exported, interface);
+  EXPECT_TRUE(missing.empty()) << "not exported by libVelaDll.so:" << Listed(missing);
+  EXPECT_TRUE(extra.empty()) << "exported beyond the interface:" << Listed(extra);
 }
