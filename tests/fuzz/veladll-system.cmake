@@ -1,0 +1,1 @@
+vela_add_reply_fuzz_target(fuzz_system_replies SystemRepliesFuzz.cpp)
