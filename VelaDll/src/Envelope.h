@@ -209,6 +209,18 @@ void CommitList(const Json::Value& array, Record** list, int* count, Fill&& fill
   PendingList<Record>(array, std::forward<Fill>(fill)).CommitTo(list, count);
 }
 
+// A list of names, each in a fixed text slot of N bytes, from a reply array
+// of strings; committed as CommitList does.
+template <std::size_t N>
+void CommitTextList(const Json::Value& array, char (**list)[N], int* count) {
+  struct Slot {
+    char text[N];
+  };
+  Slot* slots = nullptr;
+  CommitList(array, &slots, count, [](const Json::Value& element, Slot& slot) { Utf8ToAnsi(AsText(element), slot.text); });
+  if (*count > 0) *list = reinterpret_cast<char(*)[N]>(slots);
+}
+
 // A query whose reply is the list itself, without a verdict: anything but an
 // array (an error object) is an empty list. False only when the query failed,
 // and then neither `*list` nor `*count` is written.

@@ -91,13 +91,7 @@ VELA_API int Vela_GetAllModals(int screenGroup, char (**list)[512], int *count) 
     Json::Value reply;
     if (!list || !count || !GetAndParse(ScreenGroupQuery("GetAllModal", screenGroup), reply)) return false;
     if (!CheckStatusKeepMessage(reply, error)) return false;
-    struct ModalName {
-      char text[512];
-    };
-    ModalName* names = nullptr;
-    CommitList(ReadArray(reply, "ModalList"), &names, count,
-               [](const Json::Value& element, ModalName& name) { Utf8ToAnsi(AsText(element), name.text); });
-    if (*count > 0) *list = reinterpret_cast<char(*)[512]>(names);
+    CommitTextList(ReadArray(reply, "ModalList"), list, count);
     return true;
   });
 }

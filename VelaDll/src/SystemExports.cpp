@@ -130,16 +130,9 @@ VELA_API int Vela_ShutDownHost(void) {
 
 VELA_API int Vela_GetSysFonts(char (**list)[512], int *count) {
   return RunCommandWithoutError([&] {
-    struct FontName {
-      char text[512];
-    };
-    FontName* names = nullptr;
-    if (!list || !GetBareList("GetSystemFontName", &names, count, [](const Json::Value& element, FontName& name) {
-          Utf8ToAnsi(AsText(element), name.text);
-        })) {
-      return false;
-    }
-    if (*count > 0) *list = reinterpret_cast<char(*)[512]>(names);
+    Json::Value reply;
+    if (!list || !count || !GetAndParse("GetSystemFontName", reply)) return false;
+    CommitTextList(reply, list, count);
     return true;
   });
 }
@@ -163,13 +156,7 @@ VELA_API int Vela_GetCOMList(char (**list)[8], int *count) {
   return RunCommandWithoutError([&] {
     Json::Value reply;
     if (!list || !count || !GetOk("GetComList", reply)) return false;
-    struct ComName {
-      char text[8];
-    };
-    ComName* names = nullptr;
-    CommitList(ReadArray(reply, "List"), &names, count,
-               [](const Json::Value& element, ComName& name) { Utf8ToAnsi(AsText(element), name.text); });
-    if (*count > 0) *list = reinterpret_cast<char(*)[8]>(names);
+    CommitTextList(ReadArray(reply, "List"), list, count);
     return true;
   });
 }

@@ -117,13 +117,7 @@ VELA_API int Vela_GetAllUsers(char (**list)[512], int *count) {
     Json::Value reply;
     if (!GetAndParse("GetAllUsers", reply) || !HasStatus(reply)) return false;
     if (!CheckStatusKeepMessage(reply, error)) return false;
-    struct UserName {
-      char text[512];
-    };
-    UserName* names = nullptr;
-    CommitList(ReadArray(reply, "UserList"), &names, count,
-               [](const Json::Value& element, UserName& name) { Utf8ToAnsi(AsText(element), name.text); });
-    if (*count > 0) *list = reinterpret_cast<char(*)[512]>(names);
+    CommitTextList(ReadArray(reply, "UserList"), list, count);
     return true;
   });
 }
