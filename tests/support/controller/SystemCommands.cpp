@@ -1,5 +1,5 @@
 // System, maintenance and network address commands of the simulated controller.
-#include <regex>
+#include <cstdio>
 
 #include "ControllerSim.h"
 #include "SimSystem.h"
@@ -28,14 +28,16 @@ Json::Value Supply(int temperature) {
                  {"InputVoltage", 220}, {"DCCurrent", 12}, {"InputPower", 350}});
 }
 
+// Dotted decimal: four numbers of 0 to 255 and nothing else.
 bool IsAddress(const Json::Value& value) {
-  static const std::regex dotted(R"((\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3}))");
-  std::smatch parts;
   if (!value.isString()) return false;
-  const std::string text = value.asString();
-  if (!std::regex_match(text, parts, dotted)) return false;
-  for (int i = 1; i <= 4; ++i) {
-    if (std::stoi(parts[i]) > 255) return false;
+  int parts[4];
+  char extra;
+  if (std::sscanf(value.asCString(), "%d.%d.%d.%d%c", &parts[0], &parts[1], &parts[2], &parts[3], &extra) != 4) {
+    return false;
+  }
+  for (int part : parts) {
+    if (part < 0 || part > 255) return false;
   }
   return true;
 }
