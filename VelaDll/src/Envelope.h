@@ -23,12 +23,26 @@ inline constexpr std::size_t kShortTextLimit = 1023;
 inline constexpr std::size_t kLongTextLimit = 10239;
 inline constexpr std::size_t kLastErrorSize = 1024;
 
-// A caller's text that does not fit the wire buffer. The command is not sent;
-// the export reports the failure through the last-error text.
-class TextTooLong : public std::runtime_error {
+// A failure the caller is told about through the last-error text.
+class ReportedFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A caller's text that does not fit the wire buffer. The command is not sent.
+class TextTooLong : public ReportedFailure {
+ public:
+  using ReportedFailure::ReportedFailure;
+};
+
+// A reply list larger than any controller holds: it is not allocated.
+class ListTooLong : public ReportedFailure {
+ public:
+  using ReportedFailure::ReportedFailure;
+};
+
+// The most memory one list handed to a caller may take.
+inline constexpr std::size_t kMaxListBytes = 64u << 20;
 
 // --- text -----------------------------------------------------------------
 
@@ -124,15 +138,16 @@ const char* RefreshLastErrorAnsi();
 // Runs the command function of an export that keeps its last error: `command`
 // gets an error text to fill and returns true on success. On failure the error
 // text becomes the last-error text. Nothing thrown leaves: a text too long for
-// the wire fails with a message saying so, anything else with an empty text.
+// the wire or a reply list too long fails with a message saying so, anything
+// else with an empty text.
 template <class Command>
 int RunCommand(Command&& command) noexcept {
   std::string error;
   bool ok = false;
   try {
     ok = command(error);
-  } catch (const TextTooLong& tooLong) {
-    error = tooLong.what();
+  } catch (const ReportedFailure& failure) {
+    error = failure.what();
     ok = false;
   } catch (...) {
     error.clear();
@@ -158,10 +173,14 @@ int RunCommandWithoutError(Command&& command) noexcept {
 // --- lists ------------------------------------------------------------------
 
 // Lists handed to callers are zero-filled arrays of plain records, released by
-// FreeList whatever their kind.
+// FreeList whatever their kind. A hostile reply of tiny elements could
+// otherwise make the library take gigabytes for records of some kilobytes each.
 template <class Record>
 Record* AllocateList(std::size_t count) {
   static_assert(std::is_trivially_copyable_v<Record> && std::is_trivially_destructible_v<Record>);
+  if (count > kMaxListBytes / sizeof(Record)) {
+    throw ListTooLong("Reply list too long: " + std::to_string(count) + " entries");
+  }
   auto* bytes = new char[count * sizeof(Record)]();
   return reinterpret_cast<Record*>(bytes);
 }

@@ -239,3 +239,30 @@ TEST_F(Envelope, CommitListHandsOverOnlyAWholeList) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list, reinterpret_cast<Record*>(0x1));
 }
+
+TEST_F(Envelope, ListsLargerThanAnyControllerHoldsAreRefused) {
+  struct Big {
+    char bytes[131072];
+  };
+  Json::Value many(Json::arrayValue);
+  for (int i = 0; i < 513; ++i) many.append(Json::Value(Json::objectValue));  // 64 MiB and one record
+  Big* list = nullptr;
+  int count = -1;
+  EXPECT_EQ(RunCommand([&](std::string&) {
+              CommitList(many, &list, &count, [](const Json::Value&, Big&) {});
+              return true;
+            }),
+            0);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(list, nullptr);
+  EXPECT_NE(LastError().find("Reply list too long"), std::string::npos) << LastError();
+
+  many.resize(512);  // exactly the bound
+  ASSERT_EQ(RunCommand([&](std::string&) {
+              CommitList(many, &list, &count, [](const Json::Value&, Big&) {});
+              return true;
+            }),
+            1);
+  EXPECT_EQ(count, 512);
+  FreeList(list);
+}
