@@ -304,6 +304,8 @@ class CRasterImage {
   template <class Codec>
   bool EncodeWith(CByteStream* stream);
   template <class Codec>
+  bool EncodePagesWith(CByteStream* stream, CRasterImage** images, long count);
+  template <class Codec>
   bool DecodeWith(CByteStream* stream, unsigned long type);
   bool SaveToUtf8Path(const char* path, unsigned long type);
   bool LoadFromUtf8Path(const char* path, unsigned long type);

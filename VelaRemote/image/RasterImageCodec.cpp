@@ -5,9 +5,15 @@
 #include "FileStream.h"
 #include "MemStream.h"
 #include "RasterBMP.h"
+#include "RasterGIF.h"
 #include "RasterICO.h"
 #include "RasterJPG.h"
+#include "RasterPCX.h"
 #include "RasterPNG.h"
+#include "RasterTGA.h"
+#include "RasterTIF.h"
+#include "RasterWBMP.h"
+#include "RasterWMF.h"
 
 #include <platform/FileIo.h>
 #include <platform/TextCodec.h>
@@ -37,6 +43,15 @@ bool CRasterImage::EncodeWith(CByteStream* stream) {
 }
 
 template <class Codec>
+bool CRasterImage::EncodePagesWith(CByteStream* stream, CRasterImage** images, long count) {
+  Codec codec;
+  codec.Ghost(this);
+  if (codec.Encode(stream, images, count)) return true;
+  SetLastError(codec.GetLastError());
+  return false;
+}
+
+template <class Codec>
 bool CRasterImage::DecodeWith(CByteStream* stream, unsigned long type) {
   Codec codec;
   codec.SetFrame(info_.frame);
@@ -57,7 +72,12 @@ bool CRasterImage::Encode(CByteStream* stream, unsigned long type) {
     case RASTER_FORMAT_JPG: return EncodeWith<CRasterJPG>(stream);
     case RASTER_FORMAT_PNG: return EncodeWith<CRasterPNG>(stream);
     case RASTER_FORMAT_ICO: return EncodeWith<CRasterICO>(stream);
-    // GIF, TIF, TGA, PCX, WBMP and WMF plug in here as their codecs come.
+    case RASTER_FORMAT_GIF: return EncodeWith<CRasterGIF>(stream);
+    case RASTER_FORMAT_TIF: return EncodeWith<CRasterTIF>(stream);
+    case RASTER_FORMAT_TGA: return EncodeWith<CRasterTGA>(stream);
+    case RASTER_FORMAT_PCX: return EncodeWith<CRasterPCX>(stream);
+    case RASTER_FORMAT_WBMP: return EncodeWith<CRasterWBMP>(stream);
+    case RASTER_FORMAT_WMF: return EncodeWith<CRasterWMF>(stream);
     default:
       SetLastError(kUnsupported);
       return false;
@@ -66,7 +86,9 @@ bool CRasterImage::Encode(CByteStream* stream, unsigned long type) {
 
 bool CRasterImage::Encode(CByteStream* stream, CRasterImage** images, long count, unsigned long type) {
   switch (type) {
-    // Only GIF and TIF write several pictures into one file; their codecs plug in here.
+    // Only GIF and TIF write several pictures into one file.
+    case RASTER_FORMAT_GIF: return EncodePagesWith<CRasterGIF>(stream, images, count);
+    case RASTER_FORMAT_TIF: return EncodePagesWith<CRasterTIF>(stream, images, count);
     default:
       SetLastError(kUnsupported);
       return false;
@@ -79,7 +101,12 @@ bool CRasterImage::Decode(CByteStream* stream, unsigned long type) {
     case RASTER_FORMAT_JPG: return DecodeWith<CRasterJPG>(stream, type);
     case RASTER_FORMAT_PNG: return DecodeWith<CRasterPNG>(stream, type);
     case RASTER_FORMAT_ICO: return DecodeWith<CRasterICO>(stream, type);
-    // GIF, TIF, TGA, PCX, WBMP and WMF plug in here as their codecs come.
+    case RASTER_FORMAT_GIF: return DecodeWith<CRasterGIF>(stream, type);
+    case RASTER_FORMAT_TIF: return DecodeWith<CRasterTIF>(stream, type);
+    case RASTER_FORMAT_TGA: return DecodeWith<CRasterTGA>(stream, type);
+    case RASTER_FORMAT_PCX: return DecodeWith<CRasterPCX>(stream, type);
+    case RASTER_FORMAT_WBMP: return DecodeWith<CRasterWBMP>(stream, type);
+    case RASTER_FORMAT_WMF: return DecodeWith<CRasterWMF>(stream, type);
     default:
       SetLastError(kUnsupported);
       return false;

@@ -1,0 +1,178 @@
+#include "RasterWMF.h"
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr std::size_t kPlaceableSize = 22;
+// Metafiles are played at the resolution of a usual screen.
+constexpr double kScreenDpi = 96.0;
+// Neither side of the played picture may exceed this: a bounding box beyond it
+// is damage, not a drawing.
+constexpr long kMaxSide = 16384;
+// A metafile larger than this is not read into memory.
+constexpr long kMaxFileSize = 64L << 20;
+
+constexpr const char* kCorrupted = "corrupted WMF";
+
+std::uint16_t Word(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+std::uint32_t DoubleWord(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(Word(bytes)) | (static_cast<std::uint32_t>(Word(bytes + 2)) << 16);
+}
+
+// The placeable header: the key and a checksum that is the exclusive or of
+// the ten words before it.
+bool IsPlaceable(const std::vector<std::uint8_t>& data) {
+  if (data.size() < kPlaceableSize || DoubleWord(data.data()) != kPlaceableKey) return false;
+  std::uint16_t sum = 0;
+  for (std::size_t i = 0; i < 20; i += 2) sum ^= Word(data.data() + i);
+  return sum == Word(data.data() + 20);
+}
+
+// A Windows metafile header: type 1 (memory) or 2 (disk), nine words long.
+bool IsMetafileHeader(const std::uint8_t* bytes, std::size_t size) {
+  if (size < 18) return false;
+  std::uint16_t type = Word(bytes);
+  return (type == 1 || type == 2) && Word(bytes + 2) == 9;
+}
+
+struct ApiDestroyer {
+  void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
+};
+
+int StopWhenEscaped(void* context, float) {
+  return static_cast<const CRasterImage*>(context)->GetEscape() != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+bool CRasterWMF::Decode(CByteStream* stream) {
+  if (stream == nullptr) return false;
+  long position = stream->Tell();
+  long size = stream->Size();
+  if (position < 0 || size < position || size - position > kMaxFileSize) {
+    SetLastError(kCorrupted);
+    return false;
+  }
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size - position));
+  data.resize(stream->Read(data.data(), 1, data.size()));
+
+  long width = 0, height = 0;
+  const bool placeable = IsPlaceable(data);
+  if (placeable) {
+    auto left = static_cast<std::int16_t>(Word(&data[6]));
+    auto top = static_cast<std::int16_t>(Word(&data[8]));
+    auto right = static_cast<std::int16_t>(Word(&data[10]));
+    auto bottom = static_cast<std::int16_t>(Word(&data[12]));
+    std::uint16_t unitsPerInch = Word(&data[14]);
+    long spanX = static_cast<long>(right) - left;
+    long spanY = static_cast<long>(bottom) - top;
+    // Units of 0 would divide by zero; a box turned inside out is no picture.
+    if (unitsPerInch == 0 || spanX < 0 || spanY < 0) {
+      SetLastError(kCorrupted);
+      return false;
+    }
+    width = std::lround(spanX * kScreenDpi / unitsPerInch);
+    height = std::lround(spanY * kScreenDpi / unitsPerInch);
+  }
+  const std::size_t headerAt = placeable ? kPlaceableSize : 0;
+  if (!IsMetafileHeader(data.data() + headerAt, data.size() - headerAt)) {
+    // Enhanced metafiles among others: libwmf plays Windows metafiles only.
+    SetLastError(kCorrupted);
+    return false;
+  }
+  if (placeable && (width == 0 || height == 0)) {
+    SetLastError("empty WMF");
+    return false;
+  }
+  if (width > kMaxSide || height > kMaxSide) {
+    SetLastError(kCorrupted);
+    return false;
+  }
+
+  wmfAPI_Options options{};
+  options.function = wmf_gd_function;
+  unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  wmfAPI* created = nullptr;
+  if (wmf_api_create(&created, flags, &options) != wmf_E_None) {
+    if (created != nullptr) wmf_api_destroy(created);
+    SetLastError(kCorrupted);
+    return false;
+  }
+  std::unique_ptr<wmfAPI, ApiDestroyer> api(created);
+  wmfD_Rect box{};
+  if (wmf_mem_open(api.get(), data.data(), static_cast<long>(data.size())) != wmf_E_None ||
+      wmf_scan(api.get(), 0, &box) != wmf_E_None) {
+    SetLastError(kCorrupted);
+    return false;
+  }
+  if (!placeable) {
+    unsigned int shownWidth = 0, shownHeight = 0;
+    if (wmf_display_size(api.get(), &shownWidth, &shownHeight, kScreenDpi, kScreenDpi) != wmf_E_None) {
+      SetLastError(kCorrupted);
+      return false;
+    }
+    width = shownWidth;
+    height = shownHeight;
+    if (width == 0 || height == 0) {
+      SetLastError("empty WMF");
+      return false;
+    }
+    if (width > kMaxSide || height > kMaxSide) {
+      SetLastError(kCorrupted);
+      return false;
+    }
+  }
+
+  wmf_gd_t* device = WMF_GD_GetData(api.get());
+  device->type = wmf_gd_image;
+  device->bbox = box;
+  device->width = static_cast<unsigned int>(width);
+  device->height = static_cast<unsigned int>(height);
+  wmf_status_function(api.get(), this, StopWhenEscaped);
+  wmf_error_t played = wmf_play(api.get(), 0, &box);
+  if (played == wmf_E_UserExit) {
+    SetLastError("Cancelled");
+    return false;
+  }
+  const int* pixels = played == wmf_E_None && device->gd_image != nullptr ? wmf_gd_image_pixels(device->gd_image)
+                                                                         : nullptr;
+  if (pixels == nullptr) {
+    SetLastError(kCorrupted);
+    return false;
+  }
+  if (Create(width, height, 24, RASTER_FORMAT_WMF) == nullptr) {
+    SetLastError("Can't allocate memory");
+    return false;
+  }
+  // gd keeps 0xAARRGGBB with alpha 0 (opaque) to 127 (clear); the picture is
+  // shown over white.
+  for (long row = 0; row < height; ++row) {
+    std::uint8_t* out = RowPointer(height - 1 - row);
+    const int* in = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+    for (long x = 0; x < width; ++x, out += 3) {
+      auto pixel = static_cast<std::uint32_t>(in[x]);
+      unsigned clear = (pixel >> 24) & 0x7F;
+      auto over = [clear](unsigned c) { return static_cast<std::uint8_t>(c + (255 - c) * clear / 127); };
+      out[0] = over(pixel & 0xFF);
+      out[1] = over((pixel >> 8) & 0xFF);
+      out[2] = over((pixel >> 16) & 0xFF);
+    }
+  }
+  return true;
+}
+
+bool CRasterWMF::Encode(CByteStream*) {
+  SetLastError("Save WMF not supported");
+  return false;
+}
