@@ -1,5 +1,6 @@
 #include "RasterTIF.h"
 
+#include "MemStream.h"
 #include "TiffStream.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ bool CRasterTIF::DecodeIndexed(TIFF* tiff, unsigned bits, unsigned photometric) 
 bool CRasterTIF::DecodeRgba(TIFF* tiff, bool alpha) {
   char message[1024] = {};
   TIFFRGBAImage reader;
-  if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&reader, tiff, 0, message)) {
+  if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&reader, tiff, 1, message)) {
     SetLastError("Corrupted TIFF file!");
     return false;
   }
@@ -239,13 +240,8 @@ bool CRasterTIF::Encode(CByteStream* stream) {
     SetLastError("Error saving TIFF file");
     return false;
   }
-  raster::TiffMessages messages;
-  TiffHandle tiff(raster::OpenTiffStream(stream, "w", &messages));
-  if (!tiff) {
-    SetLastError("initialization fail");
-    return false;
-  }
-  return WritePage(tiff.get(), *this, 0, 0);
+  CRasterImage* self = this;
+  return WritePages(stream, &self, 1, false);
 }
 
 bool CRasterTIF::Encode(CByteStream* stream, CRasterImage** images, long count) {
@@ -257,18 +253,38 @@ bool CRasterTIF::Encode(CByteStream* stream, CRasterImage** images, long count) 
     SetLastError("multipage TIFF, no images!");
     return false;
   }
-  raster::TiffMessages messages;
-  TiffHandle tiff(raster::OpenTiffStream(stream, "w", &messages));
-  if (!tiff) {
+  return WritePages(stream, images, count, true);
+}
+
+// libtiff seeks back and reads its last directory to link the next one, which
+// a stream opened only for writing cannot do: the file is made in memory and
+// then written out whole.
+bool CRasterTIF::WritePages(CByteStream* stream, CRasterImage** images, long count, bool multipage) {
+  CMemStream file;
+  if (!file.Open()) {
     SetLastError("initialization fail");
     return false;
   }
-  for (long page = 0; page < count; ++page) {
-    if (images[page] == nullptr || !images[page]->IsValid()) {
-      SetLastError("Bad image pointer");
+  {
+    raster::TiffMessages messages;
+    TiffHandle tiff(raster::OpenTiffStream(&file, "w", &messages));
+    if (!tiff) {
+      SetLastError("initialization fail");
       return false;
     }
-    if (!WritePage(tiff.get(), *images[page], page, count)) return false;
+    for (long page = 0; page < count; ++page) {
+      if (images[page] == nullptr || !images[page]->IsValid()) {
+        SetLastError("Bad image pointer");
+        return false;
+      }
+      if (!WritePage(tiff.get(), *images[page], page, multipage ? count : 0)) return false;
+    }
+  }
+  long size = file.Size();
+  std::unique_ptr<std::uint8_t, FreeDeleter> bytes(file.GetBuffer());
+  if (size <= 0 || stream->Write(bytes.get(), static_cast<std::size_t>(size), 1) != 1) {
+    SetLastError("Error saving TIFF file");
+    return false;
   }
   return true;
 }

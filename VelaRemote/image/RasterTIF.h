@@ -16,5 +16,6 @@ class CRasterTIF : public CRasterImage {
  private:
   bool DecodeIndexed(struct tiff* tiff, unsigned bits, unsigned photometric);
   bool DecodeRgba(struct tiff* tiff, bool alpha);
+  bool WritePages(CByteStream* stream, CRasterImage** images, long count, bool multipage);
   bool WritePage(struct tiff* tiff, const CRasterImage& image, long page, long pages);
 };

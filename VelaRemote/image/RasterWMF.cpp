@@ -1,5 +1,8 @@
 #include "RasterWMF.h"
 
+#include "MemStream.h"
+#include "RasterPNG.h"
+
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
@@ -49,6 +52,12 @@ bool IsMetafileHeader(const std::uint8_t* bytes, std::size_t size) {
 struct ApiDestroyer {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
+
+int CollectPng(void* context, char* buffer, int length) {
+  auto* png = static_cast<std::vector<std::uint8_t>*>(context);
+  if (length > 0) png->insert(png->end(), buffer, buffer + length);
+  return length;
+}
 
 int StopWhenEscaped(void* context, float) {
   return static_cast<const CRasterImage*>(context)->GetEscape() != 0 ? 1 : 0;
@@ -134,20 +143,30 @@ bool CRasterWMF::Decode(CByteStream* stream) {
     }
   }
 
+  // libwmf's gd device draws the picture and hands it over as a PNG through
+  // a sink: the image it drew is then its own to free, which a picture taken
+  // straight from the device would not be.
+  std::vector<std::uint8_t> png;
   wmf_gd_t* device = WMF_GD_GetData(api.get());
-  device->type = wmf_gd_image;
+  device->type = wmf_gd_png;
   device->bbox = box;
   device->width = static_cast<unsigned int>(width);
   device->height = static_cast<unsigned int>(height);
+  device->sink.context = &png;
+  device->sink.function = CollectPng;
+  // Memory output into a buffer of our own: the device calls the sink.
+  device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
   wmf_status_function(api.get(), this, StopWhenEscaped);
   wmf_error_t played = wmf_play(api.get(), 0, &box);
+  api.reset();
   if (played == wmf_E_UserExit) {
     SetLastError("Cancelled");
     return false;
   }
-  const int* pixels = played == wmf_E_None && device->gd_image != nullptr ? wmf_gd_image_pixels(device->gd_image)
-                                                                         : nullptr;
-  if (pixels == nullptr) {
+  CRasterPNG picture;
+  CMemStream pngStream(png.data(), static_cast<long>(png.size()));
+  if (played != wmf_E_None || png.empty() || !picture.Decode(&pngStream) || picture.GetWidth() != width ||
+      picture.GetHeight() != height) {
     SetLastError(kCorrupted);
     return false;
   }
@@ -155,18 +174,16 @@ bool CRasterWMF::Decode(CByteStream* stream) {
     SetLastError("Can't allocate memory");
     return false;
   }
-  // gd keeps 0xAARRGGBB with alpha 0 (opaque) to 127 (clear); the picture is
-  // shown over white.
-  for (long row = 0; row < height; ++row) {
-    std::uint8_t* out = RowPointer(height - 1 - row);
-    const int* in = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+  // What the metafile left uncovered shows white.
+  for (long y = 0; y < height; ++y) {
+    std::uint8_t* out = RowPointer(y);
     for (long x = 0; x < width; ++x, out += 3) {
-      auto pixel = static_cast<std::uint32_t>(in[x]);
-      unsigned clear = (pixel >> 24) & 0x7F;
-      auto over = [clear](unsigned c) { return static_cast<std::uint8_t>(c + (255 - c) * clear / 127); };
-      out[0] = over(pixel & 0xFF);
-      out[1] = over((pixel >> 8) & 0xFF);
-      out[2] = over((pixel >> 16) & 0xFF);
+      RgbQuad color = picture.GetPixelColor(x, y);
+      unsigned opacity = picture.HasAlpha() ? picture.AlphaGet(x, y) : 255;
+      auto over = [opacity](unsigned c) { return static_cast<std::uint8_t>((c * opacity + 255 * (255 - opacity)) / 255); };
+      out[0] = over(color.blue);
+      out[1] = over(color.green);
+      out[2] = over(color.red);
     }
   }
   return true;

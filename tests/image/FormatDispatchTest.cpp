@@ -20,8 +20,7 @@ using imagetest::FixturePath;
 using imagetest::ReadFileBytes;
 
 TEST(FormatDispatch, CodesWithoutACodecAreRefused) {
-  // GIF, TIF, TGA, PCX, WBMP and WMF have no codec here yet; 12 is no format at all.
-  for (unsigned long type : {1ul, 5ul, 6ul, 7ul, 8ul, 9ul, 12ul}) {
+  for (unsigned long type : {10ul, 12ul, 0xFFFFFFFFul}) {
     SCOPED_TRACE(type);
     CRasterImage image(4, 4, 24);
     std::uint8_t* buffer = nullptr;
@@ -33,10 +32,32 @@ TEST(FormatDispatch, CodesWithoutACodecAreRefused) {
     EXPECT_FALSE(decoded.Decode(bytes, sizeof(bytes), type));
     EXPECT_STREQ(decoded.GetLastError(), "Unsupported operation for this format");
   }
+  // Only GIF and TIF take several pictures into one file.
+  for (unsigned long type : {0ul, 2ul, 3ul, 4ul, 6ul, 7ul, 8ul, 9ul, 12ul}) {
+    SCOPED_TRACE(type);
+    CRasterImage image(4, 4, 24);
+    CRasterImage* pages[1] = {&image};
+    EXPECT_FALSE(image.Encode(static_cast<CByteStream*>(nullptr), pages, 1, type));
+    EXPECT_STREQ(image.GetLastError(), "Unsupported operation for this format");
+  }
+}
+
+TEST(FormatDispatch, EveryCodeReachesItsCodec) {
+  // Bytes that no codec takes: each answers with its own text, not the dispatch's.
+  const std::uint8_t junk[32] = {1, 2, 3, 4, 5, 6, 7, 8};
+  for (unsigned long type = 0; type <= 9; ++type) {
+    SCOPED_TRACE(type);
+    CRasterImage image;
+    EXPECT_FALSE(image.Decode(junk, sizeof(junk), type));
+    EXPECT_STRNE(image.GetLastError(), "Unsupported operation for this format");
+  }
+  // Saving as WMF creates the file on Windows; here the picture is encoded
+  // first, so no file appears at all.
+  imagetest::ScratchDir dir;
   CRasterImage image(4, 4, 24);
-  CRasterImage* pages[1] = {&image};
-  EXPECT_FALSE(image.Encode(static_cast<CByteStream*>(nullptr), pages, 1, RASTER_FORMAT_BMP));
-  EXPECT_STREQ(image.GetLastError(), "Unsupported operation for this format");
+  EXPECT_FALSE(image.Save((dir / "x.wmf").c_str(), RASTER_FORMAT_WMF));
+  EXPECT_STREQ(image.GetLastError(), "Save WMF not supported");
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.wmf"));
 }
 
 TEST(FormatDispatch, TheCodeDecidesNotTheContent) {
@@ -84,8 +105,8 @@ TEST(FormatDispatch, SaveReplacesAFileOnlyWithAWholePicture) {
   EXPECT_FALSE(palette.Save(path.c_str(), RASTER_FORMAT_JPG));
   EXPECT_STREQ(palette.GetLastError(), "JPEG can save only RGB or GreyScale images");
   EXPECT_EQ(ReadFileBytes(path), before);
-  EXPECT_FALSE(palette.Save((dir / "new.tif").c_str(), RASTER_FORMAT_TIF));
-  EXPECT_FALSE(std::filesystem::exists(dir / "new.tif"));
+  EXPECT_FALSE(palette.Save((dir / "new.tga").c_str(), RASTER_FORMAT_TGA));
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.tga"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
   // A folder that does not exist: false, and no text.
