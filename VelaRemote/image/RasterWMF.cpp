@@ -6,7 +6,10 @@
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -19,7 +22,7 @@ constexpr std::size_t kPlaceableSize = 22;
 constexpr double kScreenDpi = 96.0;
 // Neither side of the played picture may exceed this: a bounding box beyond it
 // is damage, not a drawing.
-constexpr long kMaxSide = 16384;
+constexpr long kMaxSide = 8192;
 // A metafile larger than this is not read into memory.
 constexpr long kMaxFileSize = 64L << 20;
 
@@ -47,6 +50,73 @@ bool IsMetafileHeader(const std::uint8_t* bytes, std::size_t size) {
   if (size < 18) return false;
   std::uint16_t type = Word(bytes);
   return (type == 1 || type == 2) && Word(bytes + 2) == 9;
+}
+
+// Walks the records after the header (each a size in words, a function, its
+// parameters) to the end record, and writes the true sizes into the header:
+// libwmf allocates from the header's largest-record field, which a damaged
+// file may set to gigabytes. False when a record is shorter than its own
+// header or runs past the end of the data.
+bool CheckRecords(std::uint8_t* metafile, std::size_t size) {
+  constexpr std::size_t kHeaderBytes = 18;
+  std::size_t at = kHeaderBytes;
+  std::uint32_t largest = 3;
+  while (at + 6 <= size) {
+    std::uint32_t words = DoubleWord(metafile + at);
+    if (words < 3 || words > (size - at) / 2) return false;
+    largest = std::max(largest, words);
+    std::uint16_t function = Word(metafile + at + 4);
+    at += std::size_t{words} * 2;
+    if (function == 0) break;  // the end record
+  }
+  auto put32 = [metafile](std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) metafile[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  put32(6, static_cast<std::uint32_t>(at / 2));  // size of the metafile in words
+  put32(12, largest);                            // largest record in words
+  return true;
+}
+
+// libwmf's allocations go through these, so that one picture can never take
+// more than kMaxMemory; libwmf reports a refused allocation as an error.
+constexpr std::size_t kMaxMemory = std::size_t{512} << 20;
+
+struct MemoryBudget {
+  std::size_t used = 0;
+};
+
+struct alignas(std::max_align_t) BlockHeader {
+  std::size_t size;
+};
+
+void* BudgetMalloc(void* context, std::size_t size) {
+  auto* budget = static_cast<MemoryBudget*>(context);
+  if (size > kMaxMemory - budget->used) return nullptr;
+  auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+  if (block == nullptr) return nullptr;
+  block->size = size;
+  budget->used += size;
+  return block + 1;
+}
+
+void BudgetFree(void* context, void* memory) {
+  if (memory == nullptr) return;
+  auto* block = static_cast<BlockHeader*>(memory) - 1;
+  static_cast<MemoryBudget*>(context)->used -= block->size;
+  std::free(block);
+}
+
+void* BudgetRealloc(void* context, void* memory, std::size_t size) {
+  if (memory == nullptr) return BudgetMalloc(context, size);
+  auto* budget = static_cast<MemoryBudget*>(context);
+  auto* block = static_cast<BlockHeader*>(memory) - 1;
+  std::size_t old = block->size;
+  if (size > old && size - old > kMaxMemory - budget->used) return nullptr;
+  auto* grown = static_cast<BlockHeader*>(std::realloc(block, sizeof(BlockHeader) + size));
+  if (grown == nullptr) return nullptr;
+  grown->size = size;
+  budget->used = budget->used - old + size;
+  return grown + 1;
 }
 
 struct ApiDestroyer {
@@ -95,8 +165,9 @@ bool CRasterWMF::Decode(CByteStream* stream) {
     height = std::lround(spanY * kScreenDpi / unitsPerInch);
   }
   const std::size_t headerAt = placeable ? kPlaceableSize : 0;
-  if (!IsMetafileHeader(data.data() + headerAt, data.size() - headerAt)) {
-    // Enhanced metafiles among others: libwmf plays Windows metafiles only.
+  // Enhanced metafiles among others fail here: libwmf plays Windows metafiles only.
+  if (!IsMetafileHeader(data.data() + headerAt, data.size() - headerAt) ||
+      !CheckRecords(data.data() + headerAt, data.size() - headerAt)) {
     SetLastError(kCorrupted);
     return false;
   }
@@ -109,9 +180,15 @@ bool CRasterWMF::Decode(CByteStream* stream) {
     return false;
   }
 
+  MemoryBudget budget;
   wmfAPI_Options options{};
   options.function = wmf_gd_function;
-  unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  options.context = &budget;
+  options.malloc = BudgetMalloc;
+  options.realloc = BudgetRealloc;
+  options.free = BudgetFree;
+  unsigned long flags =
+      WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
   wmfAPI* created = nullptr;
   if (wmf_api_create(&created, flags, &options) != wmf_E_None) {
     if (created != nullptr) wmf_api_destroy(created);

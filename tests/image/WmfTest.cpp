@@ -108,6 +108,7 @@ TEST(WmfDecode, HeadersThatMakeNoPicture) {
       {"checksum wrong", badChecksum, "corrupted WMF"},
       {"enhanced metafile", emf, "corrupted WMF"},
       {"nothing", {}, "corrupted WMF"},
+      {"record past the end", std::vector<std::uint8_t>(inkscape.begin(), inkscape.end() - 10), "corrupted WMF"},
       {"cut after the header", std::vector<std::uint8_t>(inkscape.begin(), inkscape.begin() + 40), "corrupted WMF"},
   };
   for (const Case& c : cases) {
@@ -120,11 +121,20 @@ TEST(WmfDecode, HeadersThatMakeNoPicture) {
 
 TEST(WmfDecode, AnEmptyButWellFormedMetafileIsWhite) {
   std::vector<std::uint8_t> bytes = Placeable(0, 0, 1440, 720, 1440);
-  CRasterImage image(bytes.data(), bytes.size(), RASTER_FORMAT_WMF);
-  ASSERT_TRUE(image.IsValid()) << image.GetLastError();
-  EXPECT_EQ(image.GetWidth(), 96);
-  EXPECT_EQ(image.GetHeight(), 48);
-  EXPECT_EQ(CRasterImage::RGBQUADtoRGB(image.GetPixelColor(10, 10)), MakeColorRef(255, 255, 255));
+  // A header whose largest record claims 3.5 GB: libwmf would allocate it;
+  // the records say 3 words.
+  std::vector<std::uint8_t> claims = bytes;
+  claims[22 + 12] = 0;
+  claims[22 + 13] = 0;
+  claims[22 + 14] = 0;
+  claims[22 + 15] = 0xE0;
+  for (const auto& file : {bytes, claims}) {
+    CRasterImage image(file.data(), file.size(), RASTER_FORMAT_WMF);
+    ASSERT_TRUE(image.IsValid()) << image.GetLastError();
+    EXPECT_EQ(image.GetWidth(), 96);
+    EXPECT_EQ(image.GetHeight(), 48);
+    EXPECT_EQ(CRasterImage::RGBQUADtoRGB(image.GetPixelColor(10, 10)), MakeColorRef(255, 255, 255));
+  }
 }
 
 }  // namespace
