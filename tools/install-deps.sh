@@ -17,6 +17,8 @@ packages=(
   # reference tools the image tests compare against
   x11-utils
   netpbm imagemagick icoutils libjpeg-turbo-progs libtiff-tools libpng-tools libwmf-bin
+  # libwmf draws nothing without its fonts, not even a metafile without text
+  fonts-urw-base35
 )
 
 missing=()
