@@ -1,8 +1,13 @@
-# Whole-process decoding of a 6000x4000 JPEG and a large PNG: our loader next to
-# djpeg and pngtopam on the same files.
+# Whole-process decoding of a 6000x4000 JPEG and a large PNG, our loader next
+# to djpeg and pngtopam on the same files; and shrinking a 6000x4000 picture,
+# our Resample next to ImageMagick's -scale on one thread.
 add_executable(bench_image_decode ${CMAKE_CURRENT_SOURCE_DIR}/ImageDecodeTool.cpp)
 target_link_libraries(bench_image_decode PRIVATE vela_image)
 add_executable(bench_image ${CMAKE_CURRENT_SOURCE_DIR}/ImageDecodeBench.cpp)
 target_link_libraries(bench_image PRIVATE vela_bench_main)
 target_compile_definitions(bench_image PRIVATE VELA_IMAGE_DECODE_TOOL="$<TARGET_FILE:bench_image_decode>")
 add_dependencies(bench_image bench_image_decode)
+add_executable(bench_image_resample ${CMAKE_CURRENT_SOURCE_DIR}/ImageResampleBench.cpp)
+target_link_libraries(bench_image_resample PRIVATE vela_image vela_bench_main)
+target_compile_definitions(bench_image_resample PRIVATE VELA_IMAGE_DECODE_TOOL="$<TARGET_FILE:bench_image_decode>")
+add_dependencies(bench_image_resample bench_image_decode)

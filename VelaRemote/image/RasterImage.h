@@ -143,9 +143,10 @@ class CRasterImage {
 
   // --- transforms ---
   // Each builds its result in a new image and takes it over only when done, so
-  // a failure, or a stop asked for through SetEscape from another thread,
-  // answers false and leaves the image as it was. The long ones (Resample,
-  // DecreaseBpp, IncreaseBpp) publish their progress in GetProgress().
+  // a failure answers false and leaves the image as it was. The long ones
+  // (Resample, DecreaseBpp, IncreaseBpp) publish their progress in
+  // GetProgress() and stop when another thread asks through SetEscape: they
+  // too answer false then, and the image stays as it was.
   //
   // Mode 0: area averaging when a 24-bit picture shrinks both ways, bilinear
   // interpolation otherwise; any other mode: the nearest pixel. The alpha plane

@@ -66,7 +66,8 @@ bool IsPlainForDraw(const CRasterImage& image) {
 
 namespace {
 
-// Which source column or row each device column or row of the visible part shows.
+// Which source column (or row) each device column (or row) of the visible
+// part shows; rows are given as the image counts them, from the bottom.
 //
 // Draw's rule: column offset x takes floor(x x width / destination width); a
 // row takes, counted from the bottom of both, ceil(offset x height /
@@ -75,35 +76,24 @@ namespace {
 // last row.
 //
 // Stretch and Draw2 take the pixel under the centre of each device pixel.
-std::vector<long> SourceColumns(RasterDrawMode mode, long imageWidth, long destinationLeft, long destinationWidth,
-                                long visibleLeft, long visibleWidth) {
-  std::vector<long> columns(static_cast<std::size_t>(visibleWidth));
-  const auto w = static_cast<std::int64_t>(imageWidth), d = static_cast<std::int64_t>(destinationWidth);
-  for (long i = 0; i < visibleWidth; ++i) {
-    const std::int64_t offset = visibleLeft + i - destinationLeft;
-    const std::int64_t column = mode == RasterDrawMode::kDraw ? offset * w / d : (2 * offset + 1) * w / (2 * d);
-    columns[i] = static_cast<long>(std::min(column, w - 1));
-  }
-  return columns;
-}
-
-// Rows of the image count from the bottom.
-std::vector<long> SourceRows(RasterDrawMode mode, long imageHeight, long destinationTop, long destinationHeight,
-                             long visibleTop, long visibleHeight) {
-  std::vector<long> rows(static_cast<std::size_t>(visibleHeight));
-  const auto h = static_cast<std::int64_t>(imageHeight), d = static_cast<std::int64_t>(destinationHeight);
-  for (long i = 0; i < visibleHeight; ++i) {
-    const std::int64_t fromTop = visibleTop + i - destinationTop;
-    std::int64_t row;
-    if (mode == RasterDrawMode::kDraw) {
-      const std::int64_t fromBottom = d - 1 - fromTop;
-      row = std::min((fromBottom * h + d - 1) / d, h - 1);
+std::vector<long> SourceIndexes(RasterDrawMode mode, bool rows, long sourceLength, long destinationStart,
+                                long destinationLength, long visibleStart, long visibleLength) {
+  std::vector<long> indexes(static_cast<std::size_t>(visibleLength));
+  const auto s = static_cast<std::int64_t>(sourceLength), d = static_cast<std::int64_t>(destinationLength);
+  for (long i = 0; i < visibleLength; ++i) {
+    const std::int64_t offset = visibleStart + i - destinationStart;
+    std::int64_t index;
+    if (mode != RasterDrawMode::kDraw) {
+      index = std::min((2 * offset + 1) * s / (2 * d), s - 1);
+      if (rows) index = s - 1 - index;
+    } else if (rows) {
+      index = ((d - 1 - offset) * s + d - 1) / d;
     } else {
-      row = h - 1 - std::min((2 * fromTop + 1) * h / (2 * d), h - 1);
+      index = offset * s / d;
     }
-    rows[i] = static_cast<long>(row);
+    indexes[i] = static_cast<long>(std::min(index, s - 1));
   }
-  return rows;
+  return indexes;
 }
 
 bool SameColor(const RgbQuad& a, const RgbQuad& b) {
@@ -121,11 +111,12 @@ void RenderRaster(const CRasterImage& image, RasterDrawMode mode, const ImageRec
   const long bottom = std::min(destination.bottom, canvas.area.bottom);
   if (left >= right || top >= bottom) return;
 
-  const std::vector<long> columns = SourceColumns(mode, image.GetWidth(), destination.left,
+  const std::vector<long> columns = SourceIndexes(mode, false, image.GetWidth(), destination.left,
                                                   static_cast<long>(destination.right) - destination.left, left,
                                                   right - left);
-  const std::vector<long> rows = SourceRows(mode, image.GetHeight(), destination.top,
-                                            static_cast<long>(destination.bottom) - destination.top, top, bottom - top);
+  const std::vector<long> rows = SourceIndexes(mode, true, image.GetHeight(), destination.top,
+                                               static_cast<long>(destination.bottom) - destination.top, top,
+                                               bottom - top);
 
   const bool indexed = image.IsIndexed();
   const bool plain = mode == RasterDrawMode::kStretch || (mode == RasterDrawMode::kDraw && IsPlainForDraw(image));

@@ -10,3 +10,5 @@ vela_add_fuzz_target(image_tga SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImageTgaFuzz.
 vela_add_fuzz_target(image_pcx SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImagePcxFuzz.cpp LIBS vela_image)
 vela_add_fuzz_target(image_wbmp SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImageWbmpFuzz.cpp LIBS vela_image)
 vela_add_fuzz_target(image_wmf SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImageWmfFuzz.cpp LIBS vela_image)
+# Decoded pictures through every transform and the drawing, with fuzzed arguments.
+vela_add_fuzz_target(image_transform SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImageTransformFuzz.cpp LIBS vela_image)

@@ -26,7 +26,8 @@ class ClipScope {
     if (!active_) return;
     dc_.DestroyClippingRegion();
     // Without clipping before, the box was the whole device.
-    if (previous_ != wxRect(wxPoint(0, 0), dc_.GetSize())) dc_.SetClippingRegion(previous_);
+    wxRect device(dc_.DeviceToLogicalX(0), dc_.DeviceToLogicalY(0), dc_.GetSize().x, dc_.GetSize().y);
+    if (previous_ != device) dc_.SetClippingRegion(previous_);
   }
   ClipScope(const ClipScope&) = delete;
   ClipScope& operator=(const ClipScope&) = delete;
