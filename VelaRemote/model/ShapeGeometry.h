@@ -1,0 +1,46 @@
+// Points and rectangles of the wall drawing, in view or wall units, with the
+// rules the shapes and the window manager rely on: a rectangle contains the
+// points of its left and top edges but not those of its right and bottom
+// edges, so one whose left lies right of its right contains nothing.
+#pragma once
+
+#include <utility>
+
+struct ShapePoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const ShapePoint&, const ShapePoint&) = default;
+};
+
+struct ShapeRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+  bool Contains(ShapePoint p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
+  // Left not right of right, top not below bottom.
+  ShapeRect Normalized() const;
+  // True when the two share an area; touching edges share none.
+  bool Intersects(const ShapeRect& other) const;
+  ShapeRect Deflated(int by) const { return {left + by, top + by, right - by, bottom - by}; }
+
+  friend bool operator==(const ShapeRect&, const ShapeRect&) = default;
+};
+
+inline ShapeRect ShapeRect::Normalized() const {
+  ShapeRect r = *this;
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  return r;
+}
+
+inline bool ShapeRect::Intersects(const ShapeRect& other) const {
+  const ShapeRect a = Normalized();
+  const ShapeRect b = other.Normalized();
+  return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+         b.top < a.bottom;
+}
