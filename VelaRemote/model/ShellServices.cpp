@@ -38,9 +38,10 @@ bool RequireConnection() {
   return false;
 }
 
-void PostErrorLogLine(std::wstring_view message) {
+void PostErrorLogLine(std::wstring_view message) { PostErrorLogLine(message, std::chrono::system_clock::now()); }
+
+void PostErrorLogLine(std::wstring_view message, std::chrono::system_clock::time_point now) {
   using namespace std::chrono;
-  const auto now = system_clock::now();
   const std::time_t seconds = system_clock::to_time_t(now);
   const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};

@@ -6,6 +6,7 @@
 // that does not exist yet is lost) and answers every setting with its default.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,8 @@ bool RequireConnection();
 // Posts MFN_LOG_ERROR with one log line: "[hh:mm:ss:mmm] " of the local time
 // followed by `message`, for the "Error" tab of the output pane.
 void PostErrorLogLine(std::wstring_view message);
+// The same with the time of the line given.
+void PostErrorLogLine(std::wstring_view message, std::chrono::system_clock::time_point when);
 
 // The program setting "Language": 0 English, 1 Chinese.
 int ProfileLanguage();

@@ -1,0 +1,232 @@
+// The client's process-wide record of the wall: the one screen group the
+// controller drives (CScreenGroup), the window shapes on each of its screens,
+// the caption and background-picture shapes, the controller's MAC address, and
+// the working copy that the screen-group settings dialog fills before it
+// applies it. Views, panes and dialogs read and change the wall only through
+// it. It also decides where a window may stand (at most 16 windows on a
+// display cell), snaps, fits and grows windows to the cell grid, keeps the
+// stacking order in step with the controller, and powers the controller on
+// and off.
+//
+// Every operation takes a screen-group index and accepts only 0 (the wire
+// numbers the group 1). Screens are 0 main, 1 display-back, 2 left and 3 right
+// independent. Outside the bounds (group 0, screen 0-3, custom size 0-19) an
+// operation answers a neutral value and changes nothing. Shape kinds choose a
+// list: 0 and 1 the windows of the given screen, 2 the captions, 3 the
+// background pictures. A shape is chosen by number: below 0 the first selected
+// shape, else the shape with that window identifier.
+//
+// User-interface thread only. The random source (window colours) and the clock
+// (log lines) can be replaced so that tests are repeatable.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CScreenGroup.h"
+#include "VelaDll.h"
+
+// What a new window shape is made from.
+struct WindowDescription {
+  std::wstring name;
+  std::wstring pictureFile;
+  int sourceId = -1;
+  std::wstring url;  // kind 1 only
+  int left = 0, top = 0, width = 0, height = 0;
+  int alpha = 255;
+  int videoWidth = 0, videoHeight = 0;
+  int transferMode = 0;  // kind 1 only
+};
+
+class CWindowManager {
+ public:
+  static constexpr int kWindowsPerCell = 16;
+  static constexpr int kSnapDistance = 64;
+  static constexpr int kFineSnapDistance = 5;
+
+  // Reads the custom sizes, the date display and the background switch of the
+  // group from ziv.ini; everything else starts empty.
+  CWindowManager();
+  ~CWindowManager();
+  CWindowManager(const CWindowManager&) = delete;
+  CWindowManager& operator=(const CWindowManager&) = delete;
+
+  using RandomSource = std::function<int()>;
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+  // Null goes back to the C library's rand() and the system clock.
+  void SetRandomSource(RandomSource random);
+  void SetClock(Clock clock);
+
+  const CScreenGroup& Group() const { return group_; }
+
+  // --- the screen group from the controller ---------------------------------------
+  // Copies the controller's settings; counts, modes and output maps that could
+  // not be real are refused or kept in range. False for a group other than 0.
+  bool SetScreenGroup(int g, const S_SCREEN_PARA& para);
+  std::wstring GetGroupName(int g) const;
+  int IsScreenEnabled(int g, int s) const;
+  int GetPhyScreenRows(int g, int s) const;
+  int GetPhyScreenCols(int g, int s) const;
+  // The main screen's split; 1 on the other screens.
+  int GetSplitRows(int g, int s) const;
+  int GetSplitCols(int g, int s) const;
+  int GetScreenVideoMode(int g, int s) const;
+  bool IsCustomMode(int g) const;
+  // One display's size from its video mode (1920 x 1080 for the main screen in
+  // custom mode), plus both borders when asked; 0 for a screen not enabled.
+  int GetScreenWidth(int g, int s, bool withBorders) const;
+  int GetScreenHeight(int g, int s, bool withBorders) const;
+  // Borders count 0 on every screen while the main screen is in custom mode.
+  int GetBorderH(int g, int s) const;
+  int GetBorderV(int g, int s) const;
+  int GetBorderH2(int g, int s) const { return 2 * GetBorderH(g, s); }
+  int GetBorderV2(int g, int s) const { return 2 * GetBorderV(g, s); }
+  int GetCustomColWidth(int g, int i) const;
+  int GetCustomRowHeight(int g, int i) const;
+  // Sums of the first n custom sizes (entries from 20 on count 0).
+  int SumColWidths(int g, int n) const;
+  int SumRowHeights(int g, int n) const;
+  int GetColOffset(int g, int n) const { return SumColWidths(g, n); }
+  int GetRowOffset(int g, int n) const { return SumRowHeights(g, n); }
+  int GetMinColWidth(int g, int n) const;
+  int GetMinRowHeight(int g, int n) const;
+  ShapeRect GetCustomCellRect(int g, int row, int col) const;
+  bool GetOutputCell(int g, int s, int cellIndex, int& frame, int& card, int& sub, int& port) const;
+  bool CellIndexToRowCol(int g, int s, int index, int& col, int& row) const;
+
+  ShapeList* GetCaptionShapes(int g);
+  ShapeList* GetBackgroundShapes(int g);
+  ShapeList* GetScreenWindowShapes(int g, int s);
+  CRasterImage* GetBackgroundImage(int g);
+  CRasterImage* GetCellBackgroundImage(int g, int i);
+
+  // Flags of memory only: set to `value`, or toggled when `set` is false.
+  void SetShowDate(int g, bool set, int value);
+  int GetShowDate(int g) const;
+  void SetMatrixMode(int g, bool set, int value);
+  int GetMatrixMode(int g) const;
+  void SetShowBackground(int g, bool set, int value);
+  int GetShowBackground(int g) const;
+  void MarkBackgroundChanged(int g);
+
+  // --- the working copy of the screen-group settings dialog -------------------------
+  void ResetEditedSizes(int g);
+  void SetEditedColWidths(int g, int n, const int* values);
+  void SetEditedRowHeights(int g, int n, const int* values);
+  // The edited value when it is at least 64, else the stored custom size.
+  int GetEditedColWidth(int g, int i) const;
+  int GetEditedRowHeight(int g, int i) const;
+  int GetMinEditedColWidth(int g, int n) const;
+  int GetMinEditedRowHeight(int g, int n) const;
+  void ApplyEditedSizes(int g, int rows, int cols);
+  void SetScreenOutputFlag(int g, int s, int value);
+  int GetScreenOutputFlag(int g, int s) const;
+  void SetScreenOutputMode(int g, int s, int value);
+  int GetScreenOutputMode(int g, int s) const;
+  // A copy of {columns, rows, codes}; a null or impossible map changes nothing.
+  bool SetScreenOutputMap(int g, int s, const int* map);
+  // Searches the edited maps for an output code; mode 1 every screen in use,
+  // 2 only when `flag` is set, 3 when `flag` is set or the screen is not `screen`.
+  bool FindOutputInScreens(int code, int flag, int screen, int& outGroup, int& outScreen, int mode) const;
+  static bool IsValidGroup(int g) { return g < 1; }
+
+  // --- shapes ----------------------------------------------------------------------------
+  // Screen s, or every screen when s is negative; empties the layout name.
+  void ClearWindows(int g, int s);
+  void ClearCaptions(int g);
+  void ClearBackgroundPictures(int g);
+  void ReleaseAll();
+
+  // --- refresh from the controller ----------------------------------------------------
+  void LoadScreenControl(int g);
+  void LoadWindowList(int g);
+  void LoadCurrentOsd(int g);
+  // Window shapes of one screen from the controller's list.
+  void RebuildScreenWindows(int g, int s, const std::vector<S_WINDOW_INFO>& windows);
+  void RebuildCaptions(int g, const std::vector<S_OSD_TEXT>& captions);
+
+  // --- placement ------------------------------------------------------------------------
+  // True, with a log line for the main frame, when a display cell under the
+  // rectangle already holds 16 windows (selected ones left out with `skipSelected`).
+  bool ExceedsWindowLimit(int g, int s, int left, int top, int width, int height, bool skipSelected);
+  // Snaps the edges to cell edges within 64 units (5 with `fine`) and gives
+  // the shape that rectangle. False when the shape is not found.
+  bool SnapWindowRect(int g, int s, int kind, int left, int top, int right, int bottom, ShapeRect& out,
+                      int number, bool keepSize, bool fine);
+  bool FitWindowToScreen(int g, int s, int kind, int number);
+  bool EnlargeWindowToCells(int g, int s, int kind, int number);
+  void PointToCell(int g, int x, int y, double zoom, int rows, int cols, int& row, int& col) const;
+  void PointToSubCell(int g, int x, int y, double zoom, int rows, int cols, int splitRows, int splitCols,
+                      int& subRow, int& subCol) const;
+  int GetSubColX(int g, int k) const;
+  int GetSubRowY(int g, int k) const;
+  bool GetCellRangeRect(int g, int s, int col, int row, int subCol, int subRow, ShapeRect& out) const;
+  // False when the limit refuses the window or there is no such list.
+  bool AddWindow(int g, int s, int kind, int number, const WindowDescription& description);
+  bool GetFreeShapeId(int g, int s, int kind, int& number);
+  int GetSelectedShapeId(int g, int s, int kind);
+  // The new shape takes the place (and the stacking index) of the one with the number.
+  bool ReplaceShapeById(int g, int s, int number, std::unique_ptr<HStrokeWindow> shape);
+  bool RemoveWindow(int g, int s, int kind, int number);
+  HStrokeWindow* FindWindowById(int number, int& g, int& s);
+  // Deletes the windows of screen s whose defining rectangle meets the rectangle; how many.
+  int RemoveWindowsInRect(int g, int s, const ShapeRect& rect);
+  bool CaptionIntersects(int g, const ShapeRect& rect) const;
+  std::wstring GetSelectedCaptionName(int g) const;
+  void SetSelectedCaptionsText(int g, const std::wstring& text);
+
+  // --- stacking ---------------------------------------------------------------------------
+  // 1 when the local order changed. Each tells the controller (Vela_SetWinPos)
+  // about the first selected shape of the list.
+  int MoveWindowUp(int g, int s, int kind, int number);
+  int MoveWindowDown(int g, int s, int kind, int number);
+  int MoveWindowToBottom(int g, int s, int kind, int number);
+  int MoveWindowToTop(int g, int s, int kind, bool send);
+  static void NormalizeZOrder(ShapeList& list);
+
+  // --- MAC address and power ------------------------------------------------------------
+  // Keeps the six bytes and the setting "Mac" only when the text parses.
+  bool SetMacAddress(const std::wstring& text);
+  const std::array<int, 6>& GetMacAddress() const;
+  // Asks the controller; an answer that does not parse changes nothing.
+  bool LoadMacAddress();
+  // False when nothing could be sent.
+  bool PowerOn();
+  bool PowerOff();
+  bool SendPowerCommand(bool on);
+
+ private:
+  bool ValidScreen(int g, int s) const { return g == 0 && s >= 0 && s < kScreenCount; }
+  // The list of a kind on a screen, or null.
+  ShapeList* ListFor(int g, int s, int kind);
+  static HStrokeWindow* FindShape(ShapeList& list, int number);
+  // Puts `shape` in the place (and at the stacking index) of the one with the
+  // number; `shape` is taken only then.
+  static bool ReplaceInList(ShapeList& list, int number, std::unique_ptr<HStrokeWindow>& shape);
+  int CountWindowsOn(int s, const ShapeRect& cell, bool skipSelected) const;
+  void PostWindowLimitLine();
+  // Cell geometry: the width and height of a display with its borders.
+  int CellWidth(int g, int s) const { return GetScreenWidth(g, s, true); }
+  int CellHeight(int g, int s) const { return GetScreenHeight(g, s, true); }
+  bool IsCustomGrid(int g, int s) const { return s == kMainScreen && IsCustomMode(g); }
+  // Column (row) holding a coordinate of the custom grid, and where it starts.
+  void CustomIndexAt(int coordinate, double zoom, int count, const std::array<int, 20>& sizes, int& index,
+                     int& start) const;
+  int SendStackingMove(int g, int s, int kind, int code);
+
+  CScreenGroup group_;
+  std::array<int, 20> editedWidths_;
+  std::array<int, 20> editedHeights_;
+  std::array<int, kScreenCount> editedScreenFlags_{};
+  std::array<int, kScreenCount> editedOutputModes_{kVideoModeNone, kVideoModeNone, kVideoModeNone, kVideoModeNone};
+  std::array<OutputMap, kScreenCount> editedOutputMaps_;
+
+  RandomSource random_;
+  Clock clock_;
+};
+
+// The one window manager of the process.
+CWindowManager& TheWindowManager();
