@@ -198,7 +198,8 @@ void SnapUniformAxis(int& x, int& w, int far, int cell, int border, int count, i
     delta = cell - m + border;
   }
   x += delta;
-  if (!keepSize) w += delta;
+  // A resize keeps the right edge where it was; step 5 snaps it on its own.
+  if (!keepSize) w -= delta;
   const int r = (x + w) % cell;
   if (r - border < distance) {
     if (keepSize) {
@@ -296,6 +297,8 @@ bool CWindowManager::FitWindowToScreen(int g, int s, int kind, int number) {
     const int bv = GetBorderV(g, s);
     r = {b, bv, CellWidth(g, s) * cols - b, CellHeight(g, s) * rows - bv};
   }
+  // A screen without displays has nothing to cover.
+  if (r.IsEmpty()) return false;
   if (ExceedsWindowLimit(g, s, r.left, r.top, r.Width(), r.Height(), true)) return false;
   shape->m_rcReal = r;
   return true;
