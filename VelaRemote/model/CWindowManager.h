@@ -156,6 +156,12 @@ class CWindowManager {
   // the shape that rectangle. False when the shape is not found.
   bool SnapWindowRect(int g, int s, int kind, int left, int top, int right, int bottom, ShapeRect& out,
                       int number, bool keepSize, bool fine);
+  // The road of a window the user dragged on screen s: refused (log line, old
+  // rectangle kept) when a cell would hold too many windows, else snapped and
+  // sent to the controller (Vela_MoveVelaWindow); the shape then holds the
+  // rectangle the controller applied. False when refused, not found or when
+  // the controller did not take it (the old rectangle is kept).
+  bool MoveWindow(int g, int s, int number, const ShapeRect& dragged, bool keepSize, bool setTopMost);
   bool FitWindowToScreen(int g, int s, int kind, int number);
   bool EnlargeWindowToCells(int g, int s, int kind, int number);
   void PointToCell(int g, int x, int y, double zoom, int rows, int cols, int& row, int& col) const;

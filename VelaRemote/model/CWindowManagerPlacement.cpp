@@ -283,6 +283,27 @@ bool CWindowManager::SnapWindowRect(int g, int s, int kind, int left, int top, i
   return true;
 }
 
+bool CWindowManager::MoveWindow(int g, int s, int number, const ShapeRect& dragged, bool keepSize, bool setTopMost) {
+  ShapeList* list = ListFor(g, s, 0);
+  HStrokeWindow* shape = list ? FindShape(*list, number) : nullptr;
+  if (shape == nullptr) return false;
+  const ShapeRect old = shape->m_rcReal;
+  // The window being moved is the selected one and does not count against its own cell.
+  shape->m_bSelected = 1;
+  const ShapeRect r = dragged.Normalized();
+  if (ExceedsWindowLimit(g, s, r.left, r.top, r.Width(), r.Height(), true)) return false;
+  ShapeRect snapped;
+  SnapWindowRect(g, s, 0, r.left, r.top, r.right, r.bottom, snapped, shape->m_nWindowId, keepSize, false);
+  S_WINDOW_RECT applied{};
+  if (!Vela_MoveVelaWindow(g + 1, s, shape->m_nWindowId, {snapped.left, snapped.top, snapped.right, snapped.bottom},
+                           &applied, setTopMost ? 1 : 0, 0, 0)) {
+    shape->m_rcReal = old;
+    return false;
+  }
+  shape->m_rcReal = {applied.left, applied.top, applied.right, applied.bottom};
+  return true;
+}
+
 bool CWindowManager::FitWindowToScreen(int g, int s, int kind, int number) {
   ShapeList* list = ListFor(g, s, kind);
   HStrokeWindow* shape = list ? FindShape(*list, number) : nullptr;
