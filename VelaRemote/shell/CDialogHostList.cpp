@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ControllerPower.h"
+#include "CWindowManager.h"
 #include "GlobalHelpers.h"
 #include "IpAddressCtrl.h"
 #include "LoginRules.h"
@@ -172,12 +172,11 @@ void CDialogHostList::OnCancel(wxCommandEvent&) {
 }
 
 void CDialogHostList::OnPowerOn(wxCommandEvent&) {
-  std::wstring mac = Shell().GetProfileString(L"Mac", L"");
-  if (mac.empty()) {
+  // Without a MAC address from an earlier log-in the packet would wake nothing.
+  CWindowManager& wall = TheWindowManager();
+  if (!wall.SetMacAddress(Shell().GetProfileString(L"Mac", L""))) {
     ShowLineMessage(LoadResString(508));
     return;
   }
-  ControllerPower& power = TheControllerPower();
-  power.SetMacAddress(mac);
-  power.PowerOn();
+  wall.PowerOn();
 }
