@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <atomic>
@@ -156,6 +157,13 @@ TEST_F(LoginDialog, DiscoversControllersAndLogsIn) {
   // Remote power on without a stored MAC address.
   Click(&dialog, CDialogHostList::IDC_POWER_ON);
   EXPECT_EQ(dialog.MessageText(), "You must connect to the host to get the MAC address before using the remote boot!");
+  // A stored MAC address that does not parse would wake nothing either; the setting is left as it was.
+  shell.settings[L"Mac"] = L"00:1A:2B:3C:4D:5E";
+  Find<wxStaticText>(&dialog, CDialogHostList::IDC_MESSAGE)->SetLabel("");
+  Click(&dialog, CDialogHostList::IDC_POWER_ON);
+  EXPECT_EQ(dialog.MessageText(), "You must connect to the host to get the MAC address before using the remote boot!");
+  EXPECT_EQ(shell.settings[L"Mac"], L"00:1A:2B:3C:4D:5E");
+  shell.settings.erase(L"Mac");
 
   // A refused log-in shows the controller's message in the red line.
   address->SetAddressText("");  // empty: the stored host is used
