@@ -5,12 +5,14 @@
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
+#include <libwmf/ipa.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -52,13 +54,46 @@ bool IsMetafileHeader(const std::uint8_t* bytes, std::size_t size) {
   return (type == 1 || type == 2) && Word(bytes + 2) == 9;
 }
 
+// What an entry of the metafile's object table holds.
+enum class ObjectKind { kNone, kPen, kBrush, kFont, kPalette, kRegion };
+
+ObjectKind CreatedKind(std::uint16_t function) {
+  switch (function) {
+    case 0x02FA: return ObjectKind::kPen;      // CreatePenIndirect
+    case 0x02FC:                               // CreateBrushIndirect
+    case 0x0142:                               // DibCreatePatternBrush
+    case 0x01F9: return ObjectKind::kBrush;    // CreatePatternBrush
+    case 0x02FB: return ObjectKind::kFont;     // CreateFontIndirect
+    case 0x00F7: return ObjectKind::kPalette;  // CreatePalette
+    case 0x06FF: return ObjectKind::kRegion;   // CreateRegion
+    default: return ObjectKind::kNone;
+  }
+}
+
+bool Draws(std::uint16_t function) {
+  switch (function) {
+    case 0x0213: case 0x0325: case 0x0324: case 0x0538: case 0x041B: case 0x061C: case 0x0418:
+    case 0x0817: case 0x081A: case 0x0830: case 0x0521: case 0x0A32: case 0x0419: case 0x0548:
+    case 0x0228: case 0x0429: case 0x012B: case 0x012A: case 0x061D: case 0x0922: case 0x0940:
+    case 0x0B23: case 0x0B41: case 0x0F43: case 0x0D33: case 0x041F: case 0x062F:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Walks the records after the header (each a size in words, a function, its
 // parameters) to the end record, and writes the true sizes into the header:
 // libwmf allocates from the header's largest-record field, which a damaged
-// file may set to gigabytes. False when a record is shorter than its own
-// header or runs past the end of the data.
+// file may set to gigabytes. Refuses records shorter than their own header or
+// running past the end of the data, and drawing while a selected pen, brush
+// or font has been deleted: libwmf would draw with whatever took its place
+// in the object table.
 bool CheckRecords(std::uint8_t* metafile, std::size_t size) {
   constexpr std::size_t kHeaderBytes = 18;
+  std::vector<ObjectKind> table(Word(metafile + 10), ObjectKind::kNone);
+  // The table entry each kind has selected, or -1.
+  long selected[6] = {-1, -1, -1, -1, -1, -1};
   std::size_t at = kHeaderBytes;
   std::uint32_t largest = 3;
   while (at + 6 <= size) {
@@ -66,6 +101,28 @@ bool CheckRecords(std::uint8_t* metafile, std::size_t size) {
     if (words < 3 || words > (size - at) / 2) return false;
     largest = std::max(largest, words);
     std::uint16_t function = Word(metafile + at + 4);
+    const std::uint8_t* parameters = metafile + at + 6;
+    bool hasIndex = words >= 4;
+    long index = hasIndex ? Word(parameters) : -1;
+    if (ObjectKind kind = CreatedKind(function); kind != ObjectKind::kNone) {
+      // libwmf draws with a new pen, brush or font from its creation on, as
+      // if it had been selected.
+      auto free = std::find(table.begin(), table.end(), ObjectKind::kNone);
+      if (free != table.end()) {
+        *free = kind;
+        selected[static_cast<int>(kind)] = free - table.begin();
+      }
+    } else if (function == 0x012D && hasIndex && index < static_cast<long>(table.size())) {  // SelectObject
+      ObjectKind kind = table[static_cast<std::size_t>(index)];
+      if (kind != ObjectKind::kNone) selected[static_cast<int>(kind)] = index;
+    } else if (function == 0x01F0 && hasIndex && index < static_cast<long>(table.size())) {  // DeleteObject
+      table[static_cast<std::size_t>(index)] = ObjectKind::kNone;
+    } else if (Draws(function)) {
+      for (ObjectKind kind : {ObjectKind::kPen, ObjectKind::kBrush, ObjectKind::kFont}) {
+        long slot = selected[static_cast<int>(kind)];
+        if (slot >= 0 && table[static_cast<std::size_t>(slot)] != kind) return false;
+      }
+    }
     at += std::size_t{words} * 2;
     if (function == 0) break;  // the end record
   }
@@ -122,6 +179,88 @@ void* BudgetRealloc(void* context, void* memory, std::size_t size) {
 struct ApiDestroyer {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
+
+// libwmf's gd device sizes some of its own images from what the metafile
+// asks for (a thick pen is drawn with a square brush as wide as the pen) and
+// allocates them outside the budget above. Every drawing call passes through
+// here first: pens, frames, corners and fonts larger than the whole picture
+// draw no differently when cut to its size, so they are.
+class DeviceGuard {
+ public:
+  DeviceGuard(wmfAPI* api, const wmfD_Rect& box) : api_(api) {
+    // The device scales each axis on its own (box to picture), so each is
+    // limited by the box's extent along it.
+    spanX_ = std::fabs(static_cast<double>(box.BR.x) - box.TL.x);
+    spanY_ = std::fabs(static_cast<double>(box.BR.y) - box.TL.y);
+    auto* device = static_cast<wmfFunctionReference*>(api->function_reference);
+    real_ = *device;
+    guards_[api] = this;
+    // Only what the device draws is wrapped; what it leaves out stays out.
+    if (device->draw_pie != nullptr) device->draw_pie = &Arc<&wmfFunctionReference::draw_pie>;
+    if (device->draw_chord != nullptr) device->draw_chord = &Arc<&wmfFunctionReference::draw_chord>;
+    if (device->draw_arc != nullptr) device->draw_arc = &Arc<&wmfFunctionReference::draw_arc>;
+    if (device->draw_ellipse != nullptr) device->draw_ellipse = &Arc<&wmfFunctionReference::draw_ellipse>;
+    if (device->draw_line != nullptr) device->draw_line = &Call<wmfDrawLine_t, &wmfFunctionReference::draw_line>;
+    if (device->poly_line != nullptr) device->poly_line = &Call<wmfPolyLine_t, &wmfFunctionReference::poly_line>;
+    if (device->draw_polygon != nullptr) device->draw_polygon = &Call<wmfPolyLine_t, &wmfFunctionReference::draw_polygon>;
+    if (device->draw_polypolygon != nullptr) device->draw_polypolygon = &Call<wmfPolyPoly_t, &wmfFunctionReference::draw_polypolygon>;
+    if (device->draw_rectangle != nullptr) device->draw_rectangle = &Rectangle;
+    if (device->region_frame != nullptr) device->region_frame = &Frame;
+    if (device->draw_text != nullptr) device->draw_text = &Text;
+  }
+  ~DeviceGuard() { guards_.erase(api_); }
+  DeviceGuard(const DeviceGuard&) = delete;
+  DeviceGuard& operator=(const DeviceGuard&) = delete;
+
+ private:
+  static DeviceGuard& Of(wmfAPI* api) { return *guards_.at(api); }
+
+  void CutPen(wmfDC* dc) const {
+    if (dc == nullptr || dc->pen == nullptr) return;
+    wmfPen* pen = dc->pen;
+    if (!(pen->width <= spanX_)) pen->width = spanX_;
+    if (!(pen->height <= spanY_)) pen->height = spanY_;
+  }
+  static float Cut(float value, double limit) { return value <= limit ? value : static_cast<float>(limit); }
+
+  template <class Args, void (*wmfFunctionReference::*Real)(wmfAPI*, Args*)>
+  static void Call(wmfAPI* api, Args* args) {
+    DeviceGuard& guard = Of(api);
+    guard.CutPen(args->dc);
+    if (guard.real_.*Real != nullptr) (guard.real_.*Real)(api, args);
+  }
+  template <void (*wmfFunctionReference::*Real)(wmfAPI*, wmfDrawArc_t*)>
+  static void Arc(wmfAPI* api, wmfDrawArc_t* args) {
+    Call<wmfDrawArc_t, Real>(api, args);
+  }
+  static void Rectangle(wmfAPI* api, wmfDrawRectangle_t* args) {
+    DeviceGuard& guard = Of(api);
+    args->width = Cut(args->width, guard.spanX_);
+    args->height = Cut(args->height, guard.spanY_);
+    Call<wmfDrawRectangle_t, &wmfFunctionReference::draw_rectangle>(api, args);
+  }
+  static void Frame(wmfAPI* api, wmfPolyRectangle_t* args) {
+    DeviceGuard& guard = Of(api);
+    args->width = Cut(args->width, guard.spanX_);
+    args->height = Cut(args->height, guard.spanY_);
+    Call<wmfPolyRectangle_t, &wmfFunctionReference::region_frame>(api, args);
+  }
+  static void Text(wmfAPI* api, wmfDrawText_t* args) {
+    DeviceGuard& guard = Of(api);
+    // Letters taller than the picture would show nothing of themselves but a part.
+    double height = std::fabs(args->font_height);
+    if (!(height <= guard.spanY_) || !(height * std::fabs(args->font_ratio) <= guard.spanX_)) return;
+    if (guard.real_.draw_text != nullptr) guard.real_.draw_text(api, args);
+  }
+
+  static thread_local std::map<wmfAPI*, DeviceGuard*> guards_;
+  wmfAPI* api_;
+  wmfFunctionReference real_;
+  double spanX_ = 0;
+  double spanY_ = 0;
+};
+
+thread_local std::map<wmfAPI*, DeviceGuard*> DeviceGuard::guards_;
 
 int CollectPng(void* context, char* buffer, int length) {
   auto* png = static_cast<std::vector<std::uint8_t>*>(context);
@@ -234,6 +373,7 @@ bool CRasterWMF::Decode(CByteStream* stream) {
   // Memory output into a buffer of our own: the device calls the sink.
   device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
   wmf_status_function(api.get(), this, StopWhenEscaped);
+  DeviceGuard guard(api.get(), box);
   wmf_error_t played = wmf_play(api.get(), 0, &box);
   api.reset();
   if (played == wmf_E_UserExit) {

@@ -64,7 +64,7 @@ TEST(WmfDecode, InkscapeDrawingPlaysLikeWmf2gd) {
 
 // A placeable header with its checksum, and a metafile header of nine words.
 std::vector<std::uint8_t> Placeable(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
-                                    std::uint16_t unitsPerInch) {
+                                    std::uint16_t unitsPerInch, const std::vector<std::uint16_t>& records = {}) {
   std::vector<std::uint16_t> words = {0xCDD7, 0x9AC6, 0,
                                       static_cast<std::uint16_t>(left), static_cast<std::uint16_t>(top),
                                       static_cast<std::uint16_t>(right), static_cast<std::uint16_t>(bottom),
@@ -72,8 +72,10 @@ std::vector<std::uint8_t> Placeable(std::int16_t left, std::int16_t top, std::in
   std::uint16_t sum = 0;
   for (std::uint16_t w : words) sum ^= w;
   words.push_back(sum);
-  // Metafile header: disk file, 9 words, version 3, size, no objects; then the end record.
-  for (std::uint16_t w : {2, 9, 0x300, 12, 0, 0, 3, 0, 0}) words.push_back(w);
+  // Metafile header: disk file, 9 words, version 3, size, two objects; the
+  // records, then the end record.
+  for (std::uint16_t w : {2, 9, 0x300, 12, 0, 2, 3, 0, 0}) words.push_back(w);
+  words.insert(words.end(), records.begin(), records.end());
   for (std::uint16_t w : {3, 0, 0}) words.push_back(w);
   std::vector<std::uint8_t> bytes;
   for (std::uint16_t w : words) {
@@ -108,6 +110,15 @@ TEST(WmfDecode, HeadersThatMakeNoPicture) {
       {"checksum wrong", badChecksum, "corrupted WMF"},
       {"enhanced metafile", emf, "corrupted WMF"},
       {"nothing", {}, "corrupted WMF"},
+      // A brush is created (entry 0) and deleted, a pen takes its entry, and a
+      // rectangle is drawn: libwmf would read the pen as the brush it still draws with.
+      {"brush replaced by a pen",
+       Placeable(0, 0, 1440, 1440, 1440,
+                 {7, 0, 0x02FC, 0, 0x00FF, 0, 0,        // CreateBrushIndirect: solid red
+                  4, 0, 0x01F0, 0,                      // DeleteObject 0
+                  8, 0, 0x02FA, 0, 5, 0, 0, 0,          // CreatePenIndirect
+                  7, 0, 0x041B, 100, 100, 10, 10}),     // Rectangle
+       "corrupted WMF"},
       {"record past the end", std::vector<std::uint8_t>(inkscape.begin(), inkscape.end() - 10), "corrupted WMF"},
       {"cut after the header", std::vector<std::uint8_t>(inkscape.begin(), inkscape.begin() + 40), "corrupted WMF"},
   };
@@ -135,6 +146,16 @@ TEST(WmfDecode, AnEmptyButWellFormedMetafileIsWhite) {
     EXPECT_EQ(image.GetHeight(), 48);
     EXPECT_EQ(CRasterImage::RGBQUADtoRGB(image.GetPixelColor(10, 10)), MakeColorRef(255, 255, 255));
   }
+}
+
+TEST(WmfDecode, ABrushSelectedByItsEntryFills) {
+  std::vector<std::uint8_t> bytes = Placeable(0, 0, 1440, 1440, 1440,
+                                              {7, 0, 0x02FC, 0, 0x00FF, 0, 0,  // CreateBrushIndirect: solid red
+                                               4, 0, 0x012D, 0,                // SelectObject 0
+                                               7, 0, 0x041B, 1000, 1000, 100, 100});  // Rectangle
+  CRasterImage image(bytes.data(), bytes.size(), RASTER_FORMAT_WMF);
+  ASSERT_TRUE(image.IsValid()) << image.GetLastError();
+  EXPECT_EQ(CRasterImage::RGBQUADtoRGB(imagetest::ShownColor(image, 48, 48)), MakeColorRef(255, 0, 0));
 }
 
 }  // namespace
