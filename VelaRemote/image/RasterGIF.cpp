@@ -524,18 +524,8 @@ bool CRasterGIF::DecodeFrame(CByteStream* stream, const std::uint8_t* descriptor
   return true;
 }
 
-bool CRasterGIF::Encode(CByteStream* stream) {
-  if (stream == nullptr || dib_ == nullptr) {
-    SetLastError("Can't open GIF for writing");
-    return false;
-  }
-  raster::GifWriter out(stream);
-  WriteHeader(out, *this);
-  if (IsIndexed()) {
-    WriteFrame(out, *this, disposal_, true);
-  } else {
-    WriteCells(out, *this, disposal_);
-  }
+// The comment (when there is one) and the trailer end every file.
+bool CRasterGIF::WriteEnd(raster::GifWriter& out) {
   if (comment_[0] != '\0') {
     std::size_t length = std::strlen(comment_);
     out.Byte(kExtension);
@@ -550,6 +540,25 @@ bool CRasterGIF::Encode(CByteStream* stream) {
     return false;
   }
   return true;
+}
+
+bool CRasterGIF::Encode(CByteStream* stream) {
+  if (stream == nullptr || dib_ == nullptr) {
+    SetLastError("Can't open GIF for writing");
+    return false;
+  }
+  if (head_.width > 0xFFFF || head_.height > 0xFFFF) {
+    SetLastError("Can't write GIF");  // sizes are 16-bit numbers in the file
+    return false;
+  }
+  raster::GifWriter out(stream);
+  WriteHeader(out, *this);
+  if (IsIndexed()) {
+    WriteFrame(out, *this, disposal_, true);
+  } else {
+    WriteCells(out, *this, disposal_);
+  }
+  return WriteEnd(out);
 }
 
 bool CRasterGIF::Encode(CByteStream* stream, CRasterImage** images, long count) {
@@ -578,6 +587,10 @@ bool CRasterGIF::Encode(CByteStream* stream, CRasterImage** images, long count) 
       SetLastError("Bad image pointer");
       return false;
     }
+    if (image->GetWidth() > 0xFFFF || image->GetHeight() > 0xFFFF) {
+      SetLastError("Can't write GIF");
+      return false;
+    }
     const auto* gif = dynamic_cast<const CRasterGIF*>(image);
     std::uint8_t disposal = gif != nullptr ? gif->disposal_ : disposal_;
     if (image->IsIndexed()) {
@@ -586,20 +599,7 @@ bool CRasterGIF::Encode(CByteStream* stream, CRasterImage** images, long count) 
       WriteCells(out, *image, disposal);
     }
   }
-  if (comment_[0] != '\0') {
-    std::size_t length = std::strlen(comment_);
-    out.Byte(kExtension);
-    out.Byte(kCommentLabel);
-    out.Byte(static_cast<std::uint8_t>(length));
-    out.Bytes(comment_, length);
-    out.Byte(0);
-  }
-  out.Byte(kTrailer);
-  if (!out.Flush()) {
-    SetLastError("Can't write GIF");
-    return false;
-  }
-  return true;
+  return WriteEnd(out);
 }
 
 void CRasterGIF::WriteFrame(raster::GifWriter& out, const CRasterImage& image, std::uint8_t disposal, bool globalTable) {

@@ -34,6 +34,7 @@ class CRasterGIF : public CRasterImage {
   std::uint8_t GetDisposalMethod() const { return disposal_; }
 
  private:
+  bool WriteEnd(raster::GifWriter& out);
   void WriteFrame(raster::GifWriter& out, const CRasterImage& image, std::uint8_t disposal, bool globalTable);
   void WriteCells(raster::GifWriter& out, const CRasterImage& image, std::uint8_t disposal);
   bool DecodeFrame(CByteStream* stream, const std::uint8_t* descriptor, const std::vector<RgbQuad>& palette,

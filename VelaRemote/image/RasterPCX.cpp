@@ -217,7 +217,9 @@ bool CRasterPCX::Decode(CByteStream* stream) {
 }
 
 bool CRasterPCX::Encode(CByteStream* stream) {
-  if (stream == nullptr || dib_ == nullptr) {
+  // Sizes and line lengths are 16-bit numbers in the header.
+  if (stream == nullptr || dib_ == nullptr || head_.width > 0xFFFF || head_.height > 0xFFFF ||
+      (static_cast<std::size_t>(head_.width) * (head_.bitCount == 24 || head_.bitCount == 8 ? 8 : 1) + 15) / 16 * 2 > 0xFFFF) {
     SetLastError("cannot write PCX header");
     return false;
   }

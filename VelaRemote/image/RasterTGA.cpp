@@ -192,6 +192,10 @@ bool CRasterTGA::Encode(CByteStream* stream) {
     SetLastError("Bit depth must be 8 or 24");
     return false;
   }
+  if (head_.width > 0xFFFF || head_.height > 0xFFFF) {
+    SetLastError("Can't write TGA");  // sizes are 16-bit numbers in the file
+    return false;
+  }
   const bool indexed = head_.bitCount == 8;
   const bool alpha = !indexed && alpha_ != nullptr;
   TgaHeader header{};

@@ -119,6 +119,10 @@ TEST(SmallCodecsEncode, WhatEachFormatRefuses) {
   cases.push_back({"WBMP 256 wide", CRasterImage(256, 4, 1), RASTER_FORMAT_WBMP, "Can't save this image as WBMP"});
   cases.push_back({"WBMP 256 high", CRasterImage(4, 256, 1), RASTER_FORMAT_WBMP, "Can't save this image as WBMP"});
   cases.push_back({"WMF", CRasterImage(4, 4, 24), RASTER_FORMAT_WMF, "Save WMF not supported"});
+  // Sizes are 16-bit numbers in these files.
+  cases.push_back({"TGA 70000 wide", CRasterImage(70000, 1, 8), RASTER_FORMAT_TGA, "Can't write TGA"});
+  cases.push_back({"PCX 70000 wide", CRasterImage(70000, 1, 1), RASTER_FORMAT_PCX, "cannot write PCX header"});
+  cases.push_back({"GIF 70000 wide", CRasterImage(70000, 1, 8), RASTER_FORMAT_GIF, "Can't write GIF"});
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::uint8_t* buffer = nullptr;
