@@ -1,5 +1,6 @@
-# Whole-process decoding of a 6000x4000 JPEG and a large PNG, our loader next
-# to djpeg and pngtopam on the same files; and shrinking a 6000x4000 picture,
+# Whole-process decoding of a 6000x4000 picture as JPEG, PNG, GIF and LZW TIFF,
+# our loader next to djpeg, pngtopam, giftopnm and tifftopnm on the same files;
+# and shrinking a 6000x4000 picture,
 # our Resample next to ImageMagick's -scale on one thread.
 add_executable(bench_image_decode ${CMAKE_CURRENT_SOURCE_DIR}/ImageDecodeTool.cpp)
 target_link_libraries(bench_image_decode PRIVATE vela_image)

@@ -84,7 +84,23 @@ class RowSink {
  private:
   void StoreRow() {
     long stored = height_ - 1 - y_;
-    for (long x = 0; x < width_; ++x) image_.SetPixelIndex(x, stored, row_[static_cast<std::size_t>(x)]);
+    std::uint8_t* out = image_.GetBits() + static_cast<std::size_t>(stored) * image_.GetEffWidth();
+    const std::uint8_t* in = row_.data();
+    switch (image_.GetBpp()) {
+      case 8:
+        std::memcpy(out, in, static_cast<std::size_t>(width_));
+        break;
+      case 4:
+        for (long x = 0; x < width_; x += 2) {
+          std::uint8_t low = x + 1 < width_ ? in[x + 1] : 0;
+          out[x >> 1] = static_cast<std::uint8_t>((in[x] << 4) | low);
+        }
+        break;
+      default:
+        std::memset(out, 0, static_cast<std::size_t>((width_ + 7) / 8));
+        for (long x = 0; x < width_; ++x) out[x >> 3] |= static_cast<std::uint8_t>(in[x] << (7 - (x & 7)));
+        break;
+    }
     x_ = 0;
     if (!interlaced_) {
       ++y_;

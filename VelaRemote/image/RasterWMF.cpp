@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -187,14 +186,15 @@ struct ApiDestroyer {
 // draw no differently when cut to its size, so they are.
 class DeviceGuard {
  public:
-  DeviceGuard(wmfAPI* api, const wmfD_Rect& box) : api_(api) {
+  // Must live while the metafile plays; nothing needs undoing when the API goes.
+  DeviceGuard(wmfAPI* api, const wmfD_Rect& box) {
     // The device scales each axis on its own (box to picture), so each is
     // limited by the box's extent along it.
     spanX_ = std::fabs(static_cast<double>(box.BR.x) - box.TL.x);
     spanY_ = std::fabs(static_cast<double>(box.BR.y) - box.TL.y);
     auto* device = static_cast<wmfFunctionReference*>(api->function_reference);
     real_ = *device;
-    guards_[api] = this;
+    api->user_data = this;
     // Only what the device draws is wrapped; what it leaves out stays out.
     if (device->draw_pie != nullptr) device->draw_pie = &Arc<&wmfFunctionReference::draw_pie>;
     if (device->draw_chord != nullptr) device->draw_chord = &Arc<&wmfFunctionReference::draw_chord>;
@@ -208,12 +208,11 @@ class DeviceGuard {
     if (device->region_frame != nullptr) device->region_frame = &Frame;
     if (device->draw_text != nullptr) device->draw_text = &Text;
   }
-  ~DeviceGuard() { guards_.erase(api_); }
   DeviceGuard(const DeviceGuard&) = delete;
   DeviceGuard& operator=(const DeviceGuard&) = delete;
 
  private:
-  static DeviceGuard& Of(wmfAPI* api) { return *guards_.at(api); }
+  static DeviceGuard& Of(wmfAPI* api) { return *static_cast<DeviceGuard*>(api->user_data); }
 
   void CutPen(wmfDC* dc) const {
     if (dc == nullptr || dc->pen == nullptr) return;
@@ -253,14 +252,10 @@ class DeviceGuard {
     if (guard.real_.draw_text != nullptr) guard.real_.draw_text(api, args);
   }
 
-  static thread_local std::map<wmfAPI*, DeviceGuard*> guards_;
-  wmfAPI* api_;
   wmfFunctionReference real_;
   double spanX_ = 0;
   double spanY_ = 0;
 };
-
-thread_local std::map<wmfAPI*, DeviceGuard*> DeviceGuard::guards_;
 
 int CollectPng(void* context, char* buffer, int length) {
   auto* png = static_cast<std::vector<std::uint8_t>*>(context);
