@@ -280,6 +280,9 @@ class CRasterImage {
   // A new result of a transform: this image's settings and resolution, the
   // given size and depth, and as much of this image's palette as fits.
   bool NewResult(CRasterImage& result, long width, long height, unsigned long bpp) const;
+  // Copies the selection plane with its box and the alpha plane into a result
+  // of the same size; false when memory is short.
+  bool CopyPlanesTo(CRasterImage& result) const;
   // Moves a transform's result into `out`, or into this image when `out` is null.
   void TakeResult(CRasterImage& result, CRasterImage* out = nullptr);
   // Publishes the progress before row `row` of `rows` and tells whether the

@@ -76,6 +76,14 @@ bool CRasterImage::NewResult(CRasterImage& result, long width, long height, unsi
   return true;
 }
 
+bool CRasterImage::CopyPlanesTo(CRasterImage& result) const {
+  if (selection_ != nullptr) {
+    if ((result.selection_ = result.NewPlane(selection_)) == nullptr) return false;
+    result.info_.selectionBox = info_.selectionBox;
+  }
+  return alpha_ == nullptr || (result.alpha_ = result.NewPlane(alpha_)) != nullptr;
+}
+
 void CRasterImage::TakeResult(CRasterImage& result, CRasterImage* out) {
   if (out != nullptr && out != this) {
     out->Transfer(result);
@@ -117,8 +125,7 @@ bool CRasterImage::DecreaseBpp(unsigned long bpp, bool errorDiffusion, const Rgb
   }
   // A palette made here has no alpha in its fourth bytes.
   if (palette == nullptr) result.info_.alphaPaletteEnabled = false;
-  if (selection_ != nullptr && (result.selection_ = result.NewPlane(selection_)) == nullptr) return false;
-  if (alpha_ != nullptr && (result.alpha_ = result.NewPlane(alpha_)) == nullptr) return false;
+  if (!CopyPlanesTo(result)) return false;
   KeepTransparency(result);
 
   if (!errorDiffusion) {
@@ -159,8 +166,7 @@ bool CRasterImage::IncreaseBpp(unsigned long bpp) {
   const long width = head_.width, height = head_.height;
   CRasterImage result;
   if (!NewResult(result, width, height, bpp)) return false;  // keeps the palette's entries
-  if (selection_ != nullptr && (result.selection_ = result.NewPlane(selection_)) == nullptr) return false;
-  if (alpha_ != nullptr && (result.alpha_ = result.NewPlane(alpha_)) == nullptr) return false;
+  if (!CopyPlanesTo(result)) return false;
   if (bpp == 24) {
     KeepTransparency(result);
     result.info_.alphaPaletteEnabled = false;
@@ -359,8 +365,7 @@ bool CRasterImage::GrayScale() {
   if (!NewResult(result, width, height, 8)) return false;
   result.SetGrayPalette();
   result.info_.alphaPaletteEnabled = false;
-  if (selection_ != nullptr && (result.selection_ = result.NewPlane(selection_)) == nullptr) return false;
-  if (alpha_ != nullptr && (result.alpha_ = result.NewPlane(alpha_)) == nullptr) return false;
+  if (!CopyPlanesTo(result)) return false;
   if (IsTransparent()) result.info_.transIndex = Luminance(GetTransColor());
   std::uint8_t levels[256] = {};
   for (unsigned long i = 0; i < head_.clrUsed; ++i) levels[i] = Luminance(GetPaletteColor(static_cast<long>(i)));
@@ -420,8 +425,7 @@ bool CRasterImage::Dither(long method) {
   result.SetPaletteIndex(0, RgbQuad{0, 0, 0, 0});
   result.SetPaletteIndex(1, RgbQuad{255, 255, 255, 0});
   result.info_.alphaPaletteEnabled = false;
-  if (selection_ != nullptr && (result.selection_ = result.NewPlane(selection_)) == nullptr) return false;
-  if (alpha_ != nullptr && (result.alpha_ = result.NewPlane(alpha_)) == nullptr) return false;
+  if (!CopyPlanesTo(result)) return false;
   KeepTransparency(result);
   auto level = [this](long x, long y) { return Luminance(GetPixelColor(x, y)); };
 

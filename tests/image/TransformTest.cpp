@@ -77,6 +77,7 @@ TEST(DecreaseBpp, GivenOrStandardPaletteAndPlanesKept) {
   EXPECT_EQ(standard.AlphaGet(1, 0), 77);
   EXPECT_TRUE(standard.IsInsideSelection(1, 0));
   EXPECT_FALSE(standard.IsInsideSelection(0, 0));
+  EXPECT_EQ(standard.GetSelectionBox().left, 1);  // the box goes with its plane
 
   RgbQuad own[256] = {};
   own[200] = RgbQuad{0, 0, 255, 0};
