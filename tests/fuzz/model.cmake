@@ -1,3 +1,6 @@
 if(TARGET vela_model)
   vela_add_fuzz_target(fuzz_url_decoder SOURCES UrlDecoderFuzz.cpp LIBS vela_model)
 endif()
+if(TARGET vela_model)
+  vela_add_fuzz_target(fuzz_shape_archive SOURCES ShapeArchiveFuzz.cpp LIBS vela_model)
+endif()
