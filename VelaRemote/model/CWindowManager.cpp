@@ -413,16 +413,11 @@ std::wstring FieldText(const char* field, std::size_t size) {
   return platform::AnsiToWide(std::string_view(field, strnlen(field, size)));
 }
 
-// Rectangles from the controller are kept to coordinates no wall reaches, so
-// that sums and differences of them never overflow.
-constexpr int kWallLimit = 1 << 24;
-int WallCoordinate(int value) { return std::clamp(value, -kWallLimit, kWallLimit); }
-
 void SetPlace(WindowDescription& d, const int* ltrb) {
-  d.left = WallCoordinate(ltrb[0]);
-  d.top = WallCoordinate(ltrb[1]);
-  d.width = WallCoordinate(ltrb[2]) - d.left;
-  d.height = WallCoordinate(ltrb[3]) - d.top;
+  d.left = ClampCoordinate(ltrb[0]);
+  d.top = ClampCoordinate(ltrb[1]);
+  d.width = ClampCoordinate(ltrb[2]) - d.left;
+  d.height = ClampCoordinate(ltrb[3]) - d.top;
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ void HStroke::Serialize(ShapeArchive& archive) {
   const std::uint32_t count = archive.ReadCount(8);
   std::vector<ShapePoint> points(count);
   for (ShapePoint& p : points) {
-    p.x = archive.ReadInt32();
-    p.y = archive.ReadInt32();
+    p.x = ClampCoordinate(archive.ReadInt32());
+    p.y = ClampCoordinate(archive.ReadInt32());
   }
   m_points = std::move(points);
 }

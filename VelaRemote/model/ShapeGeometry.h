@@ -6,6 +6,13 @@
 
 #include <utility>
 
+// No wall or view reaches this far; coordinates from outside (archives, the
+// controller) are kept inside it, so sums and differences of them never overflow.
+inline constexpr int kCoordinateLimit = 1 << 24;
+inline int ClampCoordinate(int value) {
+  return value < -kCoordinateLimit ? -kCoordinateLimit : (value > kCoordinateLimit ? kCoordinateLimit : value);
+}
+
 struct ShapePoint {
   int x = 0;
   int y = 0;
