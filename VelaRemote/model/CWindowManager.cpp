@@ -456,6 +456,49 @@ void CWindowManager::RebuildCaptions(int g, const std::vector<S_OSD_TEXT>& capti
   }
 }
 
+namespace {
+
+constexpr unsigned long kJpegFormat = 2;
+
+std::wstring BackgroundFolderPath(const std::wstring& name) {
+  return GetDataPath(L"\\Aviary-Series\\BGPics\\" + name);
+}
+
+}  // namespace
+
+std::wstring BackgroundPicturePath(int g, int n) {
+  return BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L"_" + std::to_wstring(n) + L".jpg");
+}
+
+std::wstring BackgroundSetPath(int g) {
+  return BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L".ini");
+}
+
+void CWindowManager::LoadBackgroundPictures(int g) {
+  if (g != 0) return;
+  group_.cellPictures.clear();
+  group_.groupPicture.Destroy();
+  const int rows = group_.phyRows[kMainScreen];
+  const int cols = group_.phyCols[kMainScreen];
+  const int width = GetScreenWidth(g, kMainScreen, true);
+  const int height = GetScreenHeight(g, kMainScreen, true);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      auto picture = std::make_unique<CRasterImage>();
+      if (!picture->Load(BackgroundPicturePath(g, r * cols + c).c_str(), kJpegFormat)) {
+        group_.cellPictures.push_back(nullptr);
+        continue;
+      }
+      if (width > 0 && height > 0 && (picture->GetWidth() != width || picture->GetHeight() != height)) {
+        picture->Resample(width, height, 0);
+      }
+      group_.cellPictures.push_back(std::move(picture));
+    }
+  }
+  group_.groupPicture.Load(BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L".jpg").c_str(),
+                           kJpegFormat);
+}
+
 CWindowManager& TheWindowManager() {
   static CWindowManager manager;
   return manager;

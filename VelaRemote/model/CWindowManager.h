@@ -144,6 +144,10 @@ class CWindowManager {
   void LoadScreenControl(int g);
   void LoadWindowList(int g);
   void LoadCurrentOsd(int g);
+  // The background picture of each display of the main screen (null where
+  // there is none), made the size of a display with its borders, and the
+  // picture of the whole screen, from the data folder.
+  void LoadBackgroundPictures(int g);
   // Window shapes of one screen from the controller's list.
   void RebuildScreenWindows(int g, int s, const std::vector<S_WINDOW_INFO>& windows);
   void RebuildCaptions(int g, const std::vector<S_OSD_TEXT>& captions);
@@ -233,6 +237,10 @@ class CWindowManager {
   RandomSource random_;
   Clock clock_;
 };
+
+// "BGPics/Background_<g + 1>_<n>.jpg" and "BGPics/Background_<g + 1>.ini" of the data folder.
+std::wstring BackgroundPicturePath(int g, int n);
+std::wstring BackgroundSetPath(int g);
 
 // The one window manager of the process.
 CWindowManager& TheWindowManager();

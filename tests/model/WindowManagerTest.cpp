@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+
+#include "platform/TextCodec.h"
 
 #include "WallFixture.h"
 
@@ -221,4 +224,35 @@ TEST_F(WindowManager, OperationsThatCallTheControllerNeedAConnection) {
   ASSERT_EQ(shell_.messages.size(), 4u);
   EXPECT_EQ(shell_.messages[0], L"Disconnect from the server, please log in again!");
   EXPECT_EQ(IdsOf(0), std::vector<int>{1});
+}
+
+TEST_F(WindowManager, BackgroundPicturesComeFromTheDataFolderAtDisplaySize) {
+  S_SCREEN_PARA para = EmptyPara();
+  SetUniformScreen(para, 0, 2, 2, 22, 10, 5);
+  ASSERT_TRUE(wm().SetScreenGroup(0, para));
+  std::filesystem::create_directories(folder_ / "BGPics");
+  CRasterImage picture(64, 36, 24);
+  EXPECT_EQ(platform::WideToUtf8(BackgroundPicturePath(0, 2)), (folder_ / "BGPics/Background_1_2.jpg").string());
+  for (const char* name : {"BGPics/Background_1_0.jpg", "BGPics/Background_1_3.jpg", "BGPics/Background_1.jpg"}) {
+    ASSERT_TRUE(picture.Save((folder_ / name).string().c_str(), 2)) << name;
+  }
+  folder_.Write("BGPics/Background_1_1.jpg", "not a picture");
+  wm().LoadBackgroundPictures(0);
+  ASSERT_EQ(wm().Group().cellPictures.size(), 4u);
+  for (int i : {0, 3}) {
+    const CRasterImage* cell = wm().GetCellBackgroundImage(0, i);
+    ASSERT_NE(cell, nullptr) << i;
+    EXPECT_EQ(cell->GetWidth(), 1940);
+    EXPECT_EQ(cell->GetHeight(), 1090);
+  }
+  EXPECT_EQ(wm().GetCellBackgroundImage(0, 1), nullptr);
+  EXPECT_EQ(wm().GetCellBackgroundImage(0, 2), nullptr);
+  EXPECT_EQ(wm().GetCellBackgroundImage(0, 4), nullptr);
+  EXPECT_EQ(wm().GetBackgroundImage(0)->GetWidth(), 64);
+
+  // Loading again starts afresh.
+  std::filesystem::remove(folder_ / "BGPics/Background_1_0.jpg");
+  wm().LoadBackgroundPictures(0);
+  EXPECT_EQ(wm().GetCellBackgroundImage(0, 0), nullptr);
+  EXPECT_NE(wm().GetCellBackgroundImage(0, 3), nullptr);
 }
