@@ -38,6 +38,19 @@ int MinFirst(const std::array<int, 20>& sizes, int n, int start) {
 // A display count from the controller: none below 0, no more than an output map can hold.
 int DisplayCount(int value) { return std::clamp(value, 0, kMaxDisplaysPerSide); }
 
+// Splits, borders and custom sizes from outside: none below 0, and no larger
+// than a wall could use, so that the grid's sums and products stay in range.
+constexpr int kMaxSplit = 256;
+constexpr int kMaxBorder = 65535;
+constexpr int kMaxCustomSize = 65535;
+int CheckedSplit(int value) { return std::clamp(value, 0, kMaxSplit); }
+int CheckedBorder(int value) { return std::clamp(value, 0, kMaxBorder); }
+int CheckedCustomSize(int value) { return std::clamp(value, 0, kMaxCustomSize); }
+
+void CopyCustomSizes(const int* from, int count, std::array<int, 20>& to) {
+  std::transform(from, from + count, to.begin(), CheckedCustomSize);
+}
+
 // A video mode from the controller; anything outside the table means "none".
 int CheckedVideoMode(int mode) { return mode >= 0 && mode < kVideoModeCount ? mode : kVideoModeNone; }
 
@@ -59,8 +72,8 @@ CWindowManager::CWindowManager() {
   editedWidths_.fill(-1);
   editedHeights_.fill(-1);
   const ScreenGroupFileSettings settings = ReadScreenGroupSettings(0);
-  group_.customWidths = settings.customWidths;
-  group_.customHeights = settings.customHeights;
+  CopyCustomSizes(settings.customWidths.data(), kCustomSizeCount, group_.customWidths);
+  CopyCustomSizes(settings.customHeights.data(), kCustomSizeCount, group_.customHeights);
   group_.showDate = settings.showDate;
   group_.showBackground = settings.showBackground;
 }
@@ -76,21 +89,21 @@ void CWindowManager::SetClock(Clock clock) { clock_ = std::move(clock); }
 bool CWindowManager::SetScreenGroup(int g, const S_SCREEN_PARA& para) {
   if (g != 0) return false;
   group_.name = platform::AnsiToWide(std::string_view(para.Name, strnlen(para.Name, sizeof para.Name)));
-  group_.splitCols = std::max(para.LogCols, 0);
-  group_.splitRows = std::max(para.LogRows, 0);
+  group_.splitCols = CheckedSplit(para.LogCols);
+  group_.splitRows = CheckedSplit(para.LogRows);
   for (int s = 0; s < kScreenCount; ++s) {
     group_.enable[s] = para.Enable[s];
     group_.phyRows[s] = DisplayCount(para.PhyRows[s]);
     group_.phyCols[s] = DisplayCount(para.PhyCols[s]);
-    group_.lrBorder[s] = para.LRBorders[s];
-    group_.tbBorder[s] = para.TBBorders[s];
+    group_.lrBorder[s] = CheckedBorder(para.LRBorders[s]);
+    group_.tbBorder[s] = CheckedBorder(para.TBBorders[s]);
     group_.displayMode[s] = CheckedVideoMode(para.DisplayMode[s]);
   }
   if (group_.displayMode[kMainScreen] == kVideoModeCustom) {
     const int cols = std::min(group_.phyCols[kMainScreen], kCustomSizeCount);
     const int rows = std::min(group_.phyRows[kMainScreen], kCustomSizeCount);
-    std::copy_n(para.CustomWidths, cols, group_.customWidths.begin());
-    std::copy_n(para.CustomHeights, rows, group_.customHeights.begin());
+    CopyCustomSizes(para.CustomWidths, cols, group_.customWidths);
+    CopyCustomSizes(para.CustomHeights, rows, group_.customHeights);
   }
   for (int s = 0; s < kScreenCount; ++s) {
     OutputMap map = CopyOutputMap(para.PortMap[s], static_cast<int>(std::size(para.PortMap[s])));
@@ -277,8 +290,8 @@ int CWindowManager::GetMinEditedRowHeight(int g, int n) const {
 
 void CWindowManager::ApplyEditedSizes(int g, int rows, int cols) {
   if (g != 0) return;
-  std::copy_n(editedHeights_.begin(), std::clamp(rows, 0, kCustomSizeCount), group_.customHeights.begin());
-  std::copy_n(editedWidths_.begin(), std::clamp(cols, 0, kCustomSizeCount), group_.customWidths.begin());
+  CopyCustomSizes(editedHeights_.data(), std::clamp(rows, 0, kCustomSizeCount), group_.customHeights);
+  CopyCustomSizes(editedWidths_.data(), std::clamp(cols, 0, kCustomSizeCount), group_.customWidths);
 }
 
 void CWindowManager::SetScreenOutputFlag(int g, int s, int value) {
@@ -414,10 +427,10 @@ std::wstring FieldText(const char* field, std::size_t size) {
 }
 
 void SetPlace(WindowDescription& d, const int* ltrb) {
-  d.left = ClampCoordinate(ltrb[0]);
-  d.top = ClampCoordinate(ltrb[1]);
-  d.width = ClampCoordinate(ltrb[2]) - d.left;
-  d.height = ClampCoordinate(ltrb[3]) - d.top;
+  d.left = ltrb[0];
+  d.top = ltrb[1];
+  d.width = ClampCoordinate(ltrb[2]) - ClampCoordinate(ltrb[0]);
+  d.height = ClampCoordinate(ltrb[3]) - ClampCoordinate(ltrb[1]);
 }
 
 }  // namespace

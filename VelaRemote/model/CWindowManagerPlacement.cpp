@@ -139,6 +139,12 @@ void CWindowManager::PostWindowLimitLine() {
 
 bool CWindowManager::ExceedsWindowLimit(int g, int s, int left, int top, int width, int height, bool skipSelected) {
   if (!ValidScreen(g, s)) return false;
+  // Rectangles typed into the properties pane or read from layout files may hold any numbers.
+  const ShapeRect place = PlaceRect(left, top, width, height);
+  left = place.left;
+  top = place.top;
+  width = place.Width();
+  height = place.Height();
   const int cols = group_.phyCols[s];
   const int rows = group_.phyRows[s];
   int c0, c1, r0, r1;
@@ -233,6 +239,10 @@ bool CWindowManager::SnapWindowRect(int g, int s, int kind, int left, int top, i
   HStrokeWindow* shape = list ? FindShape(*list, number) : nullptr;
   if (shape == nullptr) return false;
   const int d = fine ? kFineSnapDistance : kSnapDistance;
+  left = ClampCoordinate(left);
+  top = ClampCoordinate(top);
+  right = ClampCoordinate(right);
+  bottom = ClampCoordinate(bottom);
   int x = left, y = top, w = right - left, h = bottom - top;
   const int cols = group_.phyCols[s];
   const int rows = group_.phyRows[s];
@@ -290,7 +300,9 @@ bool CWindowManager::MoveWindow(int g, int s, int number, const ShapeRect& dragg
   const ShapeRect old = shape->m_rcReal;
   // The window being moved is the selected one and does not count against its own cell.
   shape->m_bSelected = 1;
-  const ShapeRect r = dragged.Normalized();
+  const ShapeRect r = ShapeRect{ClampCoordinate(dragged.left), ClampCoordinate(dragged.top),
+                                ClampCoordinate(dragged.right), ClampCoordinate(dragged.bottom)}
+                          .Normalized();
   if (ExceedsWindowLimit(g, s, r.left, r.top, r.Width(), r.Height(), true)) return false;
   ShapeRect snapped;
   SnapWindowRect(g, s, 0, r.left, r.top, r.right, r.bottom, snapped, shape->m_nWindowId, keepSize, false);
@@ -442,7 +454,7 @@ bool CWindowManager::AddWindow(int g, int s, int kind, int number, const WindowD
     shape->m_strUrl = d.url;
     shape->m_nTransferMode = d.transferMode;
   }
-  const ShapeRect place{d.left, d.top, d.left + d.width, d.top + d.height};
+  const ShapeRect place = PlaceRect(d.left, d.top, d.width, d.height);
   shape->AddPoint({place.left, place.top});
   shape->AddPoint({place.right, place.bottom});
   shape->m_tracker.m_rect = place;

@@ -51,3 +51,11 @@ inline bool ShapeRect::Intersects(const ShapeRect& other) const {
   return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
          b.top < a.bottom;
 }
+
+// The rectangle of a place given by its corner and size, each edge kept inside the limit.
+inline ShapeRect PlaceRect(long long left, long long top, long long width, long long height) {
+  auto clamp = [](long long v) {
+    return static_cast<int>(v < -kCoordinateLimit ? -kCoordinateLimit : (v > kCoordinateLimit ? kCoordinateLimit : v));
+  };
+  return {clamp(left), clamp(top), clamp(clamp(left) + width), clamp(clamp(top) + height)};
+}

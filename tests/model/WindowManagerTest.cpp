@@ -50,6 +50,17 @@ TEST_F(WindowManager, SetScreenGroupTakesTheControllersRecordSafely) {
       {"negative mode", [](S_SCREEN_PARA& p) { p.DisplayMode[0] = INT_MIN; }, 4, 44, 2},
       {"negative columns", [](S_SCREEN_PARA& p) { p.PhyCols[0] = -4; }, 4, 22, 0},
       {"huge columns", [](S_SCREEN_PARA& p) { p.PhyCols[0] = INT_MAX; }, 4, 22, 254},
+      {"huge borders", [](S_SCREEN_PARA& p) { p.LRBorders[0] = INT_MAX; p.TBBorders[0] = INT_MIN; }, 4, 22, 2},
+      {"huge split", [](S_SCREEN_PARA& p) { p.LogCols = INT_MAX; p.LogRows = INT_MIN; }, 4, 22, 2},
+      {"huge custom sizes",
+       [](S_SCREEN_PARA& p) {
+         p.DisplayMode[0] = 42;
+         p.CustomWidths[0] = INT_MAX;
+         p.CustomWidths[1] = INT_MIN;
+         p.PhyRows[0] = 1;
+         p.CustomHeights[0] = INT_MAX;
+       },
+       4, 42, 2},
   };
   for (const Case& c : cases) {
     CWindowManager manager;
@@ -65,10 +76,25 @@ TEST_F(WindowManager, SetScreenGroupTakesTheControllersRecordSafely) {
     EXPECT_EQ(manager.GetScreenVideoMode(0, 0), c.mainMode) << c.what;
     EXPECT_EQ(manager.GetPhyScreenCols(0, 0), c.mainCols) << c.what;
     EXPECT_EQ(manager.GetGroupName(0), L"Hall");
-    // Whatever came in, the questions of the grid answer without fault.
+    // Whatever came in, the questions of the grid answer without fault, also for far-out windows.
+    const int rows = manager.GetPhyScreenRows(0, 0), cols = manager.GetPhyScreenCols(0, 0);
     int row = -1, col = -1;
-    manager.PointToCell(0, 5000, 5000, 1.0, manager.GetPhyScreenRows(0, 0), manager.GetPhyScreenCols(0, 0), row, col);
-    manager.ExceedsWindowLimit(0, 0, 0, 0, 100000, 100000, false);
+    manager.PointToCell(0, 5000, 5000, 1.0, rows, cols, row, col);
+    manager.PointToSubCell(0, INT_MAX, INT_MIN, 1.0, rows, cols, 3, 3, row, col);
+    manager.ExceedsWindowLimit(0, 0, INT_MAX, INT_MIN, INT_MAX, INT_MAX, false);
+    WindowDescription far;
+    far.left = INT_MAX;
+    far.top = INT_MIN;
+    far.width = INT_MAX;
+    far.height = -5;
+    manager.AddWindow(0, 0, 0, 1, far);
+    ShapeRect out;
+    manager.SnapWindowRect(0, 0, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX, out, -1, false, false);
+    manager.SnapWindowRect(0, 0, 0, INT_MAX, 0, INT_MIN, 0, out, -1, true, true);
+    manager.EnlargeWindowToCells(0, 0, 0, -1);
+    manager.FitWindowToScreen(0, 0, 0, -1);
+    manager.GetCellRangeRect(0, 0, cols - 1, rows - 1, 2, 2, out);
+    manager.GetSubColX(0, 100);
   }
   EXPECT_FALSE(wm().SetScreenGroup(1, EmptyPara()));
 }
