@@ -25,9 +25,6 @@ CRasterImage Numbered(long width, long height, long bpp = 8) {
   return image;
 }
 
-RgbQuad Grey(std::uint8_t level) {
-  return RgbQuad{level, level, level, 0};
-}
 
 TEST(DecreaseBpp, OneBitTakesTheNearerOfBlackAndWhite) {
   const struct {
@@ -196,7 +193,9 @@ TEST(Crop, EdgesAreClampedOrderedOrRefused) {
     EXPECT_EQ(image.Crop(crop.rect), crop.result);
     EXPECT_EQ(image.GetWidth(), crop.width);
     EXPECT_EQ(image.GetHeight(), crop.height);
-    if (crop.result) EXPECT_EQ(image.GetPixelIndex(0, image.GetHeight() - 1), crop.topLeft);
+    if (crop.result) {
+      EXPECT_EQ(image.GetPixelIndex(0, image.GetHeight() - 1), crop.topLeft);
+    }
   }
   CRasterImage empty;
   EXPECT_FALSE(empty.Crop(0, 0, 1, 1));
