@@ -11,8 +11,8 @@
 
 namespace {
 
-// Floor-free integer rounding as the grid rules use it: w / cell, rounded up
-// when the remainder is above half a cell.
+// How many cells a size comes to: w / cell, rounded up when the remainder is
+// above half a cell.
 int RoundedCells(int w, int cell) {
   int n = w / cell;
   if (w % cell > cell / 2) ++n;
@@ -222,7 +222,7 @@ void SnapUniformAxis(int& x, int& w, int far, int cell, int border, int count, i
   }
 }
 
-// One edge of the custom grid against the start of `index` and of the next.
+// Moves an edge onto `start` when it lies closer than `distance`; true when it did.
 bool SnapToStart(int& value, int start, int distance) {
   if (std::abs(value - start) < distance) {
     value = start;
