@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cwchar>
+#include <iterator>
 #include <memory>
 
 #include "AppState.h"
@@ -127,4 +129,20 @@ bool StartupLogin(const std::wstring& localAddress,
 
 std::wstring MainFrameTitle(const std::wstring& loginName) {
   return L"VLRemote " + GetProgramVersion() + L"(" + loginName + L")";
+}
+
+AboutTexts MakeAboutTexts() {
+  AboutTexts texts;
+  texts.caption = LoadResString(473) + L"VLRemote";
+  texts.program = L"VLRemote " + GetProgramVersion();
+  if (!RequireConnection()) return texts;
+  texts.server = LoadResString(522);
+  int version[4] = {};
+  if (Vela_GetVersion(version) == 1) {
+    wchar_t text[64];
+    std::swprintf(text, std::size(text), L"V%d.%d.%d.%d", version[0], version[1], version[2], version[3]);
+    texts.server += text;
+  }
+  texts.showTexts = true;
+  return texts;
 }

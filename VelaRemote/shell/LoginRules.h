@@ -69,3 +69,13 @@ bool StartupLogin(const std::wstring& localAddress,
 
 // "VLRemote V1.2.3.4(admin)".
 std::wstring MainFrameTitle(const std::wstring& loginName);
+
+// The texts of the About box.
+struct AboutTexts {
+  std::wstring caption;      // "About VLRemote"
+  std::wstring program;      // "VLRemote V1.2.3.4"
+  std::wstring server;       // "Server version: V3.1.0.7"; only the label when the query failed
+  bool showTexts = false;    // false without a connection: the box opens empty
+};
+// Without a connection the user is told to log in again first (string 503).
+AboutTexts MakeAboutTexts();

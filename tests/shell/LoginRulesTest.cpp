@@ -160,3 +160,20 @@ TEST(DeviceMode, EachLogInDecidesTheFtpFlag) {
   }
   TheAppState() = AppState();
 }
+
+TEST_F(StartupLoginTest, AboutBoxShowsTheControllersVersionOnlyWhileConnected) {
+  AboutTexts offline = MakeAboutTexts();
+  EXPECT_EQ(offline.caption, L"About VLRemote");
+  EXPECT_FALSE(offline.showTexts);
+  EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Disconnect from the server, please log in again!"});
+
+  ASSERT_EQ(ConnectAndLogIn(SimHost(), L"admin", L"admin"), LoginVerdict::kLoggedIn);
+  TheAppState().ConnectedFlag = 1;
+  sim.Script("GetVersion", {.body = R"({"Version":[3,1,0,7]})"});
+  AboutTexts online = MakeAboutTexts();
+  EXPECT_TRUE(online.showTexts);
+  EXPECT_EQ(online.program, L"VLRemote V1.2.3.4");
+  EXPECT_EQ(online.server, L"Server version: V3.1.0.7");
+  sim.Script("GetVersion", {.status = 500});
+  EXPECT_EQ(MakeAboutTexts().server, L"Server version: ") << "nothing is appended when the query fails";
+}
