@@ -72,7 +72,9 @@ TEST_F(WindowManager, SetScreenGroupTakesTheControllersRecordSafely) {
     ASSERT_TRUE(manager.SetScreenGroup(0, para)) << c.what;
     const OutputMap& map = manager.Group().outputMap[0];
     EXPECT_EQ(map.size(), c.mapSize) << c.what;
-    if (c.mapSize == goodMap.size()) EXPECT_EQ(map, goodMap) << c.what;
+    if (c.mapSize == goodMap.size()) {
+      EXPECT_EQ(map, goodMap) << c.what;
+    }
     EXPECT_EQ(manager.GetScreenVideoMode(0, 0), c.mainMode) << c.what;
     EXPECT_EQ(manager.GetPhyScreenCols(0, 0), c.mainCols) << c.what;
     EXPECT_EQ(manager.GetGroupName(0), L"Hall");
@@ -226,7 +228,9 @@ TEST_F(WindowManager, FindOutputInScreensSearchesTheEditedMaps) {
     for (int s = 0; s < 4; ++s) wm().SetScreenOutputFlag(0, s, c.flags[s]);
     int group = -1, screen = -1;
     EXPECT_EQ(wm().FindOutputInScreens(c.code, c.flag, c.screen, group, screen, c.mode), c.found) << c.what;
-    if (c.found) EXPECT_EQ(screen, c.foundScreen) << c.what;
+    if (c.found) {
+      EXPECT_EQ(screen, c.foundScreen) << c.what;
+    }
   }
 }
 
