@@ -166,7 +166,9 @@ TEST(TiffEncode, OurTiffCarriesItsTagsAndReadsBackInTifftopnm) {
     ASSERT_TRUE(back.IsValid()) << back.GetLastError();
     imagetest::ReferencePicture netpbm = Reference("tifftopnm -quiet '" + path + "'");
     ExpectSamePixels(c.exact ? c.image : back, netpbm, false);
-    if (c.exact) EXPECT_EQ(back.GetBpp(), c.image.GetBpp());
+    if (c.exact) {
+      EXPECT_EQ(back.GetBpp(), c.image.GetBpp());
+    }
   }
 }
 
