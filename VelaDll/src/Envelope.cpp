@@ -32,6 +32,11 @@ const Json::Value& EmptyArray() {
   return empty;
 }
 
+// The member `name` of an object; null when absent or when `object` is no object.
+const Json::Value* FindMember(const Json::Value& object, const char* name) {
+  return object.isObject() ? object.find(name, name + std::strlen(name)) : nullptr;
+}
+
 const Json::Value& NullValue() {
   static const Json::Value null;
   return null;
@@ -111,9 +116,7 @@ bool PostSimpleCommand(const Json::Value& command, std::string& error) {
   return PostAndParse(command, reply) && CheckStatusKeepMessage(reply, error);
 }
 
-bool HasMember(const Json::Value& object, const char* name) {
-  return object.isObject() && object.isMember(name);
-}
+bool HasMember(const Json::Value& object, const char* name) { return FindMember(object, name) != nullptr; }
 
 bool HasStatus(const Json::Value& reply) { return HasMember(reply, "Status"); }
 
@@ -137,8 +140,7 @@ int AsInt(const Json::Value& value) {
 }
 
 int ReadInt(const Json::Value& object, const char* name) {
-  if (!object.isObject()) return 0;
-  const Json::Value* member = object.find(name, name + std::strlen(name));
+  const Json::Value* member = FindMember(object, name);
   return member ? AsInt(*member) : 0;
 }
 
@@ -151,20 +153,17 @@ std::string AsText(const Json::Value& value) {
 }
 
 std::string ReadText(const Json::Value& object, const char* name) {
-  if (!object.isObject()) return {};
-  const Json::Value* member = object.find(name, name + std::strlen(name));
+  const Json::Value* member = FindMember(object, name);
   return member ? AsText(*member) : std::string();
 }
 
 const Json::Value& ReadArray(const Json::Value& object, const char* name) {
-  if (!object.isObject()) return EmptyArray();
-  const Json::Value* member = object.find(name, name + std::strlen(name));
+  const Json::Value* member = FindMember(object, name);
   return member && member->isArray() ? *member : EmptyArray();
 }
 
 const Json::Value& ReadObject(const Json::Value& object, const char* name) {
-  if (!object.isObject()) return NullValue();
-  const Json::Value* member = object.find(name, name + std::strlen(name));
+  const Json::Value* member = FindMember(object, name);
   return member && member->isObject() ? *member : NullValue();
 }
 

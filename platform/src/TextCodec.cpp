@@ -313,14 +313,9 @@ std::string ConvertText(std::string_view text, const std::string& from, const st
     if (truncated) *truncated = kept.size() < text.size();
     return std::string(kept);
   }
+  // Decoded and encoded even from UTF-8 to UTF-8: invalid bytes become U+FFFD as in any other direction.
   std::string out;
-  bool complete;
-  if (IsUtf8Name(from) && IsUtf8Name(to)) {
-    // Still decoded and encoded: invalid bytes become U+FFFD as in any other direction.
-    complete = Encode(DecodeUtf8(text), to, maxBytes, out);
-  } else {
-    complete = Encode(Decode(text, from), to, maxBytes, out);
-  }
+  bool complete = Encode(Decode(text, from), to, maxBytes, out);
   if (truncated) *truncated = !complete;
   return out;
 }
