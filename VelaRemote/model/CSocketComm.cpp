@@ -140,6 +140,14 @@ bool CSocketComm::OpenConnectedSocket(const char* host, const char* service, int
   return true;
 }
 
+std::uint16_t CSocketComm::LocalPort() const {
+  sockaddr_in local{};
+  socklen_t size = sizeof local;
+  int fd = socket_.load();
+  if (fd < 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) return 0;
+  return ntohs(local.sin_port);
+}
+
 bool CSocketComm::StartThread() {
   if (thread_.joinable() || !IsOpen()) return false;
   thread_ = std::thread(&CSocketComm::ThreadEntry, this);

@@ -64,6 +64,8 @@ class CSocketComm {
   // A datagram socket may be connected to a broadcast address.
   bool OpenConnectedSocket(const char* host, const char* service, int family, int type);
   bool IsOpen() const { return socket_.load() >= 0; }
+  // The port the socket is bound to (the one the system chose for service "0"); 0 without a socket.
+  std::uint16_t LocalPort() const;
 
   bool StartThread();
   // Closes the socket, wakes the worker thread wherever it waits and joins it.

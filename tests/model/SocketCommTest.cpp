@@ -91,17 +91,18 @@ class LoopbackPeer {
   int fd_;
 };
 
-// Opens a peer-addressing datagram socket on 127.0.0.1 at a free port and starts it.
+// Opens a peer-addressing datagram socket on 127.0.0.1 at a port the system
+// chooses and starts it. (A fixed port would be shared: the wrapper always
+// allows the address to be reused, so tests running side by side would read
+// each other's datagrams.)
 std::uint16_t OpenDatagramOnLoopback(RecordingSocket& socket) {
   socket.SetPeerAddressing(true);
-  for (std::uint16_t port = 41000; port < 41100; ++port) {
-    if (socket.OpenBoundSocket("127.0.0.1", std::to_string(port).c_str(), AF_INET, SOCK_DGRAM, 0)) {
-      EXPECT_TRUE(socket.StartThread());
-      return port;
-    }
+  if (!socket.OpenBoundSocket("127.0.0.1", "0", AF_INET, SOCK_DGRAM, 0)) {
+    ADD_FAILURE() << "cannot open a datagram socket on 127.0.0.1";
+    return 0;
   }
-  ADD_FAILURE() << "no free port";
-  return 0;
+  EXPECT_TRUE(socket.StartThread());
+  return socket.LocalPort();
 }
 
 std::string WithPeerAddress(const sockaddr_in& peer, const std::string& data) {
@@ -200,12 +201,8 @@ TEST(SocketComm, AddressesAndPorts) {
 TEST(SocketComm, ServerModeAcceptsOneConnectionAndReadsIt) {
   RecordingSocket server;
   server.SetServerMode(true);
-  std::uint16_t port = 0;
-  for (std::uint16_t candidate = 41200; candidate < 41300 && !port; ++candidate) {
-    if (server.OpenBoundSocket("127.0.0.1", std::to_string(candidate).c_str(), AF_INET, SOCK_STREAM, 0)) {
-      port = candidate;
-    }
-  }
+  ASSERT_TRUE(server.OpenBoundSocket("127.0.0.1", "0", AF_INET, SOCK_STREAM, 0));
+  std::uint16_t port = server.LocalPort();
   ASSERT_NE(port, 0);
   ASSERT_TRUE(server.StartThread());
   CSocketComm client;
