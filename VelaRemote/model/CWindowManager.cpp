@@ -7,8 +7,8 @@
 
 #include "AppState.h"
 #include "DataFolder.h"
+#include "LibraryRecords.h"
 #include "ShellServices.h"
-#include "platform/TextCodec.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void CWindowManager::SetClock(Clock clock) { clock_ = std::move(clock); }
 
 bool CWindowManager::SetScreenGroup(int g, const S_SCREEN_PARA& para) {
   if (g != 0) return false;
-  group_.name = platform::AnsiToWide(std::string_view(para.Name, strnlen(para.Name, sizeof para.Name)));
+  group_.name = FieldText(para.Name);
   group_.splitCols = CheckedSplit(para.LogCols);
   group_.splitRows = CheckedSplit(para.LogRows);
   for (int s = 0; s < kScreenCount; ++s) {
@@ -386,17 +386,6 @@ void CWindowManager::LoadScreenControl(int g) {
   if (group_.showDate != state.ShowDate) group_.showDate = state.ShowDate;
 }
 
-namespace {
-
-template <class Record>
-std::vector<Record> TakeList(Record* list, int count) {
-  std::vector<Record> copy;
-  if (list != nullptr && count > 0) copy.assign(list, list + count);
-  return copy;
-}
-
-}  // namespace
-
 void CWindowManager::LoadWindowList(int g) {
   if (!RequireConnection()) return;
   S_WINDOW_INFO* lists[3] = {nullptr, nullptr, nullptr};
@@ -421,10 +410,6 @@ void CWindowManager::LoadCurrentOsd(int g) {
 }
 
 namespace {
-
-std::wstring FieldText(const char* field, std::size_t size) {
-  return platform::AnsiToWide(std::string_view(field, strnlen(field, size)));
-}
 
 void SetPlace(WindowDescription& d, const int* ltrb) {
   d.left = ltrb[0];

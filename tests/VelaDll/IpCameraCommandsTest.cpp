@@ -15,6 +15,11 @@ namespace {
 
 const char kNoGroupCp936[] = "\xCE\xB4\xB7\xD6\xD7\xE9";  // 未分组
 
+// The controller numbers a camera by its name: 0x1C000000 and the low 24 bits of
+// the camera-id hash of the name (worked out apart from the simulator's code).
+constexpr int kGateId = 0x1CA17748;
+constexpr int kHallId = 0x1C670509;  // "hall 1 & 2"
+
 IP_CAM_PARA Camera(const char* group, const char* name) {
   IP_CAM_PARA camera;
   std::memset(&camera, 0, sizeof camera);
@@ -69,24 +74,24 @@ TEST_F(IpCameraCommands, CamerasAreAddedMovedBetweenGroupsAndRemoved) {
 
   IP_CAM_PARA gate = Camera(kNoGroupCp936, "gate");
   ASSERT_EQ(Vela_AddOneIpCam(&gate), 1) << LastError();
-  EXPECT_EQ(gate.Id, 1) << "the controller's id replaces the caller's";
+  EXPECT_EQ(gate.Id, kGateId) << "the controller's id replaces the caller's";
   const Json::Value sent = BodyOf(OnlyRequestFor("AddOneIpCam"));
   EXPECT_FALSE(sent.isMember("Id"));
   EXPECT_EQ(sent.getMemberNames().size(), 13u) << "the command and twelve members";
   EXPECT_EQ(sent["Group"].asString(), kDefaultCameraGroup);
   IP_CAM_PARA hall = Camera(kNoGroupCp936, "hall 1 & 2");
   ASSERT_EQ(Vela_AddOneIpCam(&hall), 1) << LastError();
-  EXPECT_EQ(hall.Id, 2);
+  EXPECT_EQ(hall.Id, kHallId);
   EXPECT_EQ(Vela_AddOneIpCam(&hall), 0);
   EXPECT_EQ(LastError(), "Camera already exists");
-  EXPECT_EQ(hall.Id, 2) << "a refused camera keeps its id";
+  EXPECT_EQ(hall.Id, kHallId) << "a refused camera keeps its id";
 
   IP_CAM_PARA read;
   std::memset(&read, 'x', sizeof read);
   ASSERT_EQ(Vela_GetOneIpCam("hall 1 & 2", &read), 1) << LastError();
   EXPECT_EQ(OnlyRequestFor("GetOneIpCam").target, "/index2.html?Command=GetOneIpCam&Name=hall%201%20%26%202");
   IP_CAM_PARA expected = Camera(kNoGroupCp936, "hall 1 & 2");
-  expected.Id = 2;
+  expected.Id = kHallId;
   EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << "every field comes back";
 
   ASSERT_EQ(Vela_AddIpCamGroup("Lobby"), 1) << LastError();

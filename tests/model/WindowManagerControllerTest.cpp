@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ControllerPower.h"
+#include "ControllerSession.h"
 #include "ControllerSim.h"
 #include "SimScreenGroups.h"
 #include "SimSystem.h"
@@ -46,21 +47,14 @@ class WallOnController : public WallTest {
       state.Part<SimScreenGroups>().settings[1]["DisplayMode"] = IntsOf({22, 44, 22, 22});
       return 0;
     });
-    ASSERT_EQ(Vela_Connect(sim.Address().c_str(), sim.Port()), 1);
-    S_USER_ROLE role;
-    ASSERT_EQ(Vela_LogIn("admin", "admin", &role), 1);
-    TheAppState().ConnectedFlag = 1;
-    TheAppState().TakeLoginRights(role);
+    LogInAsAdmin(sim);
+    ASSERT_FALSE(HasFatalFailure());
     S_SCREEN_PARA para;
     ASSERT_EQ(Vela_GetScreenPara(1, &para), 1);
     ASSERT_TRUE(wm().SetScreenGroup(0, para));
     sim.ClearRequests();
   }
-  void TearDown() override {
-    TheAppState().ConnectedFlag = 0;
-    Vela_DisConnect();
-    sim.Stop();
-  }
+  void TearDown() override { Disconnect(sim); }
 
   // Opens a window on the controller, as another operator would.
   void OpenOnController(int screen, int id, ShapeRect r) {

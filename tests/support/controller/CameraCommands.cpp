@@ -1,8 +1,11 @@
 // IP cameras and camera groups of the simulated controller.
 #include <algorithm>
+#include <cstdint>
 
 #include "ControllerSim.h"
+#include "Md5Digest.h"
 #include "SimCameras.h"
+#include "platform/TextCodec.h"
 
 namespace vela::test {
 namespace {
@@ -12,6 +15,22 @@ const char* const kCameraMembers[] = {"Group",     "Name",      "TransferMode", 
                                       "AuthName",  "AuthPwd"};
 
 std::string Text(const Json::Value& args, const char* member) { return args.get(member, "").asString(); }
+
+// The controller numbers a camera by its name, so the number is a source id of
+// the IP-camera kind: 0x1C000000 and the low 24 bits of the RS hash over the
+// UTF-16LE bytes of the MD5 hex digest of the name's UTF-16LE bytes.
+int CameraIdOf(const std::string& name) {
+  const std::string nameBytes = platform::WideToUtf16Le(platform::Utf8ToWide(name));
+  const std::string digest = CMd5Digest::HashToHex(nameBytes.data(), static_cast<std::uint32_t>(nameBytes.size()));
+  const std::string digestBytes = platform::WideToUtf16Le(std::wstring(digest.begin(), digest.end()));
+  std::uint32_t hash = 0;
+  std::uint32_t factor = 63689;
+  for (unsigned char byte : digestBytes) {
+    hash = hash * factor + byte;
+    factor *= 378551;
+  }
+  return static_cast<int>(0x1C000000u | (hash & 0xFFFFFFu));
+}
 
 bool HasGroup(const SimCameras& cameras, const std::string& group) {
   return std::find(cameras.groups.begin(), cameras.groups.end(), group) != cameras.groups.end();
@@ -54,7 +73,7 @@ void RegisterCameraCommands(ControllerSim& sim) {
     if (!HasGroup(cameras, Text(command.args, "Group"))) return ControllerSim::Fail("Camera group not exist");
     Json::Value camera(Json::objectValue);
     for (const char* member : kCameraMembers) camera[member] = command.args[member];
-    camera["Id"] = cameras.nextId++;
+    camera["Id"] = CameraIdOf(name);
     cameras.cameras.push_back(camera);
     Json::Value reply = ControllerSim::Ok();
     reply["Id"] = camera["Id"];

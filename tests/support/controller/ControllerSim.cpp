@@ -86,6 +86,12 @@ std::string CommandOf(const RecordedRequest& request) {
   return body["Command"].asString();
 }
 
+Json::Value ArgsOf(const RecordedRequest& request) {
+  if (request.method == "GET") return ParseQuery(QueryOf(request.target));
+  Json::Value body;
+  return ParseJson(request.body, body) ? body : Json::Value();
+}
+
 ControllerSim::ControllerSim() : server_([this](const RecordedRequest& request) { return Answer(request); }) {
   state_.Reset();
   for (auto registerFamily : CommandFamilies()) registerFamily(*this);

@@ -104,6 +104,9 @@ class ControllerSim {
 
 // The name of the command a request carries, or "" for a file request.
 std::string CommandOf(const RecordedRequest& request);
+// The arguments of a command request as a handler sees them: the JSON object
+// of a POST, the percent-decoded query parameters of a GET; null when unreadable.
+Json::Value ArgsOf(const RecordedRequest& request);
 std::string PercentDecode(const std::string& text);
 
 // Each command family registers its handlers once, from its own file:

@@ -13,9 +13,8 @@ inline constexpr char kDefaultCameraGroup[] = "\xE6\x9C\xAA\xE5\x88\x86\xE7\xBB\
 
 struct SimCameras {
   std::vector<std::string> groups{kDefaultCameraGroup};
-  // Cameras with all thirteen members, "Id" given by the controller.
+  // Cameras with all thirteen members, "Id" given by the controller from the name.
   std::vector<Json::Value> cameras;
-  int nextId = 1;
   int searches = 0;  // "FindIpCam" commands received
 };
 

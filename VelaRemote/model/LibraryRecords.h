@@ -1,0 +1,52 @@
+// Texts and records crossing to and from the protocol library: the lists it
+// allocates (copied before they are freed), the fixed ANSI text fields of its
+// records, and the 512-byte ANSI buffers in which it takes names.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GlobalHelpers.h"
+#include "platform/TextCodec.h"
+
+// A copy of the `count` records of a library list; empty for a null list or a
+// count below 1, as a failed query leaves them.
+template <class Record>
+std::vector<Record> TakeList(const Record* list, int count) {
+  std::vector<Record> copy;
+  if (list != nullptr && count > 0) copy.assign(list, list + count);
+  return copy;
+}
+
+// The text of an ANSI field of `size` bytes, up to its NUL or its end.
+inline std::wstring FieldText(const char* field, std::size_t size) {
+  return platform::AnsiToWide(std::string_view(field, strnlen(field, size)));
+}
+
+template <std::size_t Size>
+std::wstring FieldText(const char (&field)[Size]) {
+  return FieldText(field, Size);
+}
+
+// Puts `text` in the ANSI code page into a record's field, the rest of the
+// field cleared. False, and the field left as it was, when the text and its NUL
+// do not fit.
+template <std::size_t Size>
+bool SetFieldText(char (&field)[Size], std::wstring_view text) {
+  char converted[Size] = {};
+  if (!WideToMultiByte(text, converted, static_cast<int>(Size), CP_ACP)) return false;
+  std::memcpy(field, converted, Size);
+  return true;
+}
+
+// A name or password as the library takes it: in the ANSI code page, in 512
+// bytes with the NUL. A longer text does not fit and leaves the buffer empty;
+// callers then send nothing.
+struct AnsiName {
+  explicit AnsiName(std::wstring_view text) : fits(SetFieldText(bytes, text)) {}
+  char bytes[512] = {};
+  bool fits;
+};
