@@ -29,7 +29,7 @@ int DeleteUser(const std::wstring& name) {
 }
 
 int GetUserRole(const std::wstring& name, S_USER_ROLE* role) {
-  // Asking for the empty name instead would answer with somebody else's rights, or none.
+  // A name cut short, or left empty, would ask about another user than the one meant.
   const AnsiName ansiName(name);
   if (!ansiName.fits) return 0;
   return Vela_GetUserRole(ansiName.bytes, role);
