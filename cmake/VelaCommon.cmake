@@ -1,6 +1,23 @@
 # Flags and helpers shared by every target of the project.
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(VELA_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
+
+# Compiles go through ccache when it is there, so that a second build of the same
+# sources (another clone, the same commit rebuilt) takes them from its cache. Paths
+# under the source folder are hashed relative to it, so clones in other folders share
+# the cache; the precompiled headers need the two sloppiness settings.
+if(VELA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(VELA_CCACHE_PROGRAM ccache)
+  if(VELA_CCACHE_PROGRAM)
+    set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
+      CCACHE_SLOPPINESS=pch_defines,time_macros ${VELA_CCACHE_PROGRAM})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+  endif()
+endif()
 
 if(VELA_SANITIZE)
   add_compile_options(-fsanitize=${VELA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -17,19 +34,58 @@ if(VELA_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# True when the wxWidgets parts are to be built.
+# vela_precompile_headers(<target>): compiles <target> with the precompiled
+# headers of its kind: wxWidgets for the libraries that use it, GoogleTest (and
+# wxWidgets) for the test programs. Each kind is compiled once, by a host target
+# of its own with the same flags as its users, and reused by all of them.
+function(vela_precompile_headers target)
+  if(NOT VELA_PCH)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  _vela_reaches(uses_wx ${target} wx::)
+  set(headers "")
+  set(links "")
+  set(host vela_pch)
+  if(uses_wx)
+    string(APPEND host _wx)
+    list(APPEND headers <wx/wx.h>)
+    list(APPEND links wx::core wx::base)
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    string(APPEND host _test)
+    list(APPEND headers <gmock/gmock.h> <gtest/gtest.h>)
+    list(APPEND links GTest::gmock GTest::gtest)
+  endif()
+  if(NOT headers)
+    return()
+  endif()
+  if(NOT TARGET ${host})
+    set(source ${CMAKE_BINARY_DIR}/pch/${host}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled headers ${headers}.\n")
+    add_library(${host} OBJECT ${source})
+    set_target_properties(${host} PROPERTIES VELA_PCH_HOST TRUE)
+    target_link_libraries(${host} PRIVATE ${links})
+    target_precompile_headers(${host} PRIVATE ${headers})
+    # Programs compile without -fPIC, libraries with it; a header is reused only by
+    # code compiled the way it was.
+    if(type STREQUAL "EXECUTABLE")
+      set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.c$")
+  if(sources)
+    set_source_files_properties(${sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)  # the headers are C++
+  endif()
+  # A header that no longer fits the flags is worth an error, not a silently slower build.
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
+endfunction()
+
+# Ends the CMakeLists.txt that calls it when the wxWidgets parts are left out.
 macro(vela_require_gui)
   if(NOT VELA_GUI)
     return()
   endif()
 endmacro()
-
-# vela_link_wx(<target> <components...>): builds <target> against wxWidgets
-# (GTK 3 from Debian) and hands the same to whatever links <target>.
-function(vela_link_wx target)
-  find_package(wxWidgets REQUIRED COMPONENTS ${ARGN})
-  target_include_directories(${target} SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
-  target_compile_definitions(${target} PUBLIC ${wxWidgets_DEFINITIONS})
-  target_compile_options(${target} PUBLIC ${wxWidgets_CXX_FLAGS})
-  target_link_libraries(${target} PUBLIC ${wxWidgets_LIBRARIES})
-endfunction()

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache clang-format
   # libraries
   libwxgtk3.2-dev libjsoncpp-dev libcurl4-openssl-dev
   libvlc-dev vlc-plugin-base

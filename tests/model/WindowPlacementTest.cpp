@@ -137,7 +137,9 @@ TEST_F(WindowPlacement, SubCellsShareTheRemainderWithTheLast) {
     ShapeRect r;
     ASSERT_TRUE(wm().GetCellRangeRect(0, 0, 1, 1, sub, 0, r));
     widths.push_back(r.Width());
-    if (sub == 1) EXPECT_EQ(r, (ShapeRect{10 + 1940 + 274, 1080, 10 + 1940 + 548, 2160}));
+    if (sub == 1) {
+      EXPECT_EQ(r, (ShapeRect{10 + 1940 + 274, 1080, 10 + 1940 + 548, 2160}));
+    }
   }
   EXPECT_EQ(widths, (std::vector<int>{274, 274, 274, 274, 274, 274, 276}));
 }

@@ -1,0 +1,303 @@
+# How a library of Vela is declared, and the layering rules the configuration enforces.
+#
+#   vela_add_library(<name> [STATIC | OBJECT | SHARED] [WX_FREE]
+#     SOURCES <files...>
+#     [INCLUDE <dirs...>]              include folders its users get (under its own folder)
+#     [PRIVATE_INCLUDE <dirs...>]      include folders of its own sources only
+#     [MAY_USE <libraries...>]         linked, and passed on to whatever links it
+#     [MAY_USE_PRIVATELY <libraries...>])  linked for its own sources only
+#
+# A new library is declared in its own folder's CMakeLists.txt, after the paragraph that
+# says what it is for; a new subsystem folder is named in the top-level list, in layer
+# order, and a folder below it (wx/) is added by its parent. Every source file is listed
+# (the test command fails on a .cpp that no target compiles). For example:
+#
+#   # VelaRemote/controls/CMakeLists.txt
+#   vela_add_library(vela_controls STATIC WX_FREE
+#     SOURCES TreeModel.cpp ListModel.cpp
+#     INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}
+#     MAY_USE vela_model vela_resources)
+#   if(VELA_GUI)
+#     add_subdirectory(wx)
+#   endif()
+#
+#   # VelaRemote/controls/wx/CMakeLists.txt
+#   vela_add_library(vela_controls_wx STATIC
+#     SOURCES TreeCtrl.cpp
+#     INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}
+#     MAY_USE vela_controls vela_image_wx wx::core wx::base)
+#
+# The two MAY_USE lists are the only libraries it links: targets of Vela, imported
+# targets of outside packages (JPEG::JPEG, PkgConfig::JSONCPP, Threads::Threads...) and
+# wxWidgets as wx::<component> (wx::core, wx::base, wx::aui, wx::gl, wx::propgrid...).
+# The configuration stops, with a message naming the rule, when
+#   - a name in MAY_USE is not a library declared before this one: a library may use
+#     only the layers below it, in the order of the top-level list, so nothing low links
+#     vela_shell or the dialogs;
+#   - the library links anything else afterwards (a target_link_libraries call anywhere);
+#   - it adds an include folder outside its own folder (the headers of another library
+#     come with that library, through MAY_USE);
+#   - a WX_FREE library reaches wxWidgets, through its own lists or a library it uses;
+#   - a product library is made with plain add_library, out of reach of these checks.
+# A library that does not reach wxWidgets through its lists fails to compile any
+# #include <wx/...> with an error that says so; the same holds for the jsoncpp and
+# libcurl headers. Libraries that link wxWidgets are compiled with its headers
+# precompiled, test programs with GoogleTest's (vela_precompile_headers).
+
+set(VELA_LAYERING_DIR ${CMAKE_BINARY_DIR}/layering)
+set_property(GLOBAL PROPERTY VELA_LIBRARIES "")
+
+# wx::<component>: wxWidgets (GTK 3 from Debian) as a target, made on first use.
+function(vela_make_wx_targets)
+  foreach(item IN LISTS ARGN)
+    if(NOT item MATCHES "^wx::(.+)$" OR TARGET ${item})
+      continue()
+    endif()
+    set(component ${CMAKE_MATCH_1})
+    if(NOT VELA_GUI)
+      message(FATAL_ERROR "${item} is wxWidgets, which this build leaves out (VELA_GUI=OFF): "
+        "call vela_require_gui() before declaring what uses it.")
+    endif()
+    find_package(wxWidgets REQUIRED COMPONENTS ${component})
+    add_library(${item} INTERFACE IMPORTED GLOBAL)
+    target_include_directories(${item} SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+    target_compile_definitions(${item} INTERFACE ${wxWidgets_DEFINITIONS})
+    target_compile_options(${item} INTERFACE ${wxWidgets_CXX_FLAGS})
+    target_link_libraries(${item} INTERFACE ${wxWidgets_LIBRARIES})
+  endforeach()
+endfunction()
+
+# Whether <target> reaches <package> (a target name, or wx:: for any wxWidgets component)
+# through the libraries it links and passes on.
+function(_vela_reaches out target package)
+  set(seen "")
+  set(queue ${target})
+  set(found FALSE)
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current STREQUAL package OR (package STREQUAL "wx::" AND current MATCHES "^wx::"))
+      set(found TRUE)
+      break()
+    endif()
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND queue ${aliased})
+    endif()
+    # Headers come through what the target links itself, and through what its
+    # libraries pass on; the link-only part of a static library brings none.
+    if(current STREQUAL target)
+      get_target_property(next ${current} LINK_LIBRARIES)
+    else()
+      get_target_property(next ${current} INTERFACE_LINK_LIBRARIES)
+    endif()
+    if(next)
+      list(FILTER next EXCLUDE REGEX "^\\$<LINK_ONLY:")
+      list(APPEND queue ${next})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Headers a library may include only when it uses their package: each entry is
+# "<package target>|<package name>|<folder holding the header folder>|<header folder>". A library that does
+# not reach the package gets, ahead of every other include folder, a copy of the header
+# folder whose every header stops the compiler with the rule.
+set(VELA_GUARDED_HEADERS "")
+if(VELA_GUI)
+  find_package(wxWidgets REQUIRED COMPONENTS base)
+  foreach(dir IN LISTS wxWidgets_INCLUDE_DIRS)
+    if(EXISTS ${dir}/wx/defs.h)
+      list(APPEND VELA_GUARDED_HEADERS "wx::|wxWidgets|${dir}|wx")
+    endif()
+  endforeach()
+endif()
+foreach(dir IN LISTS JSONCPP_INCLUDE_DIRS)
+  if(EXISTS ${dir}/json/json.h)
+    list(APPEND VELA_GUARDED_HEADERS "PkgConfig::JSONCPP|jsoncpp|${dir}|json")
+  endif()
+endforeach()
+foreach(dir IN LISTS CURL_INCLUDE_DIRS)
+  if(EXISTS ${dir}/curl/curl.h)
+    list(APPEND VELA_GUARDED_HEADERS "CURL::libcurl|libcurl|${dir}|curl")
+  endif()
+endforeach()
+
+function(_vela_guard_headers target)
+  foreach(entry IN LISTS VELA_GUARDED_HEADERS)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 package)
+    list(GET entry 1 name)
+    list(GET entry 2 root)
+    list(GET entry 3 folder)
+    _vela_reaches(reaches ${target} ${package})
+    if(reaches)
+      continue()
+    endif()
+    set(guard ${VELA_LAYERING_DIR}/no-${folder})
+    set(error "is ${name}, which the library compiling this file may not use: the MAY_USE lists of its \
+vela_add_library call name what it may use")
+    string(MD5 stamp "${root}${error}")
+    if(NOT EXISTS ${guard}/.${stamp})
+      file(REMOVE_RECURSE ${guard})
+      file(GLOB_RECURSE headers RELATIVE ${root} ${root}/${folder}/*)
+      foreach(header IN LISTS headers)
+        file(WRITE ${guard}/${header} "#error \"<${header}> ${error}\"\n")
+      endforeach()
+      file(WRITE ${guard}/.${stamp} "")
+    endif()
+    target_include_directories(${target} BEFORE PRIVATE ${guard})
+    set_property(TARGET ${target} APPEND PROPERTY VELA_OWN_INCLUDE_DIRS ${guard})
+  endforeach()
+endfunction()
+
+function(vela_add_library name)
+  cmake_parse_arguments(ARG "STATIC;OBJECT;SHARED;WX_FREE" ""
+    "SOURCES;INCLUDE;PRIVATE_INCLUDE;MAY_USE;MAY_USE_PRIVATELY" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vela_add_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "vela_add_library(${name}): name its sources after SOURCES")
+  endif()
+  set(kind STATIC)
+  foreach(option OBJECT SHARED)
+    if(ARG_${option})
+      set(kind ${option})
+    endif()
+  endforeach()
+
+  set(allowed ${ARG_MAY_USE} ${ARG_MAY_USE_PRIVATELY})
+  vela_make_wx_targets(${allowed})
+  get_property(declared GLOBAL PROPERTY VELA_LIBRARIES)
+  foreach(library IN LISTS allowed)
+    if(NOT TARGET ${library} OR NOT (library IN_LIST declared OR library MATCHES "::"))
+      message(FATAL_ERROR "${name} may not use ${library}: a library may use only libraries declared "
+        "before it (vela_add_library), in the order of the top-level list of subsystems, so that no "
+        "lower layer depends on a higher one; outside packages are named by their imported targets.")
+    endif()
+  endforeach()
+
+  add_library(${name} ${kind} ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDE} PRIVATE ${ARG_PRIVATE_INCLUDE})
+  target_link_libraries(${name} PUBLIC ${ARG_MAY_USE} PRIVATE ${ARG_MAY_USE_PRIVATELY})
+  set_target_properties(${name} PROPERTIES VELA_MAY_USE "${allowed}" VELA_DECLARED_IN ${CMAKE_CURRENT_SOURCE_DIR}
+    VELA_WX_FREE ${ARG_WX_FREE})
+  _vela_check_wx_free(${name})
+  set_property(GLOBAL APPEND PROPERTY VELA_LIBRARIES ${name})
+  _vela_guard_headers(${name})
+  vela_precompile_headers(${name})
+endfunction()
+
+# vela_link_wx was the way before the lists: say what to write instead.
+function(vela_link_wx target)
+  message(FATAL_ERROR "vela_link_wx(${target} ...): declare ${target} with vela_add_library and name "
+    "wx::<component> in its MAY_USE list (see cmake/VelaLibrary.cmake).")
+endfunction()
+
+function(_vela_check_wx_free name)
+  get_target_property(wx_free ${name} VELA_WX_FREE)
+  if(wx_free)
+    _vela_reaches(uses_wx ${name} wx::)
+    if(uses_wx)
+      message(SEND_ERROR "${name} is WX_FREE but reaches wxWidgets through what it links: an engine or model "
+        "library never depends on a GUI toolkit; the drawing on wx devices lives in a wx/ library of its own.")
+    endif()
+  endif()
+endfunction()
+
+function(_vela_is_inside out path)
+  set(${out} FALSE PARENT_SCOPE)
+  foreach(root IN LISTS ARGN)
+    cmake_path(IS_PREFIX root "${path}" NORMALIZE inside)
+    if(inside)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+function(_vela_check_library name)
+  _vela_check_wx_free(${name})
+  get_target_property(allowed ${name} VELA_MAY_USE)
+  get_target_property(home ${name} VELA_DECLARED_IN)
+  set(rule "(each library links only what the MAY_USE lists of its vela_add_library call name, in ${home}/CMakeLists.txt)")
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${name} ${property})
+    if(NOT links)
+      continue()
+    endif()
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(link MATCHES "^::@")  # marks links made from another folder
+        continue()
+      endif()
+      if(NOT link IN_LIST allowed)
+        message(SEND_ERROR "${name} links ${link}, which it does not declare ${rule}.")
+      endif()
+    endforeach()
+  endforeach()
+
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${home})
+  get_target_property(own ${name} VELA_OWN_INCLUDE_DIRS)
+  if(NOT own)
+    set(own "")
+  endif()
+  foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+    get_target_property(dirs ${name} ${property})
+    if(NOT dirs)
+      continue()
+    endif()
+    foreach(dir IN LISTS dirs)
+      _vela_is_inside(inside "${dir}" ${home} ${CMAKE_BINARY_DIR}/${relative} ${own})
+      cmake_path(NORMAL_PATH dir)
+      if(NOT inside)
+        message(SEND_ERROR "${name} includes from ${dir}, outside its own folder ${home}: the headers "
+          "of another library come with that library, through the MAY_USE lists ${rule}.")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(property COMPILE_OPTIONS INTERFACE_COMPILE_OPTIONS)
+    get_target_property(options ${name} ${property})
+    if(options MATCHES "(^|;)-(I|isystem|iquote|idirafter)")
+      message(SEND_ERROR "${name} adds include folders through compile options: declare the package "
+        "as an imported target in its MAY_USE lists ${rule}.")
+    endif()
+  endforeach()
+endfunction()
+
+# Every library of the product (outside tests/ and bench/) must come from vela_add_library.
+function(_vela_check_undeclared dir)
+  get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+  get_property(declared GLOBAL PROPERTY VELA_LIBRARIES)
+  _vela_is_inside(support "${dir}" ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/bench)
+  if(NOT support)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(pch_host ${target} VELA_PCH_HOST)
+      if(type MATCHES "_LIBRARY$" AND NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT target IN_LIST declared
+          AND NOT pch_host)
+        message(SEND_ERROR "${target} (${dir}) is made with add_library: declare it with vela_add_library, "
+          "so that what it may use is listed and checked (see cmake/VelaLibrary.cmake).")
+      endif()
+    endforeach()
+  endif()
+  get_directory_property(subdirs DIRECTORY ${dir} SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    _vela_check_undeclared(${subdir})
+  endforeach()
+endfunction()
+
+function(_vela_check_layering)
+  get_property(libraries GLOBAL PROPERTY VELA_LIBRARIES)
+  foreach(name IN LISTS libraries)
+    _vela_check_library(${name})
+  endforeach()
+  _vela_check_undeclared(${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Run once everything is declared, at the end of the top-level CMakeLists.txt.
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _vela_check_layering)
