@@ -73,14 +73,12 @@ function(vela_precompile_headers target)
       set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     endif()
   endif()
-  target_precompile_headers(${target} REUSE_FROM ${host})
+  target_precompile_headers(${target} REUSE_FROM ${host})  # CMake adds -Winvalid-pch
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.c$")
   if(sources)
     set_source_files_properties(${sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)  # the headers are C++
   endif()
-  # A header that no longer fits the flags is worth an error, not a silently slower build.
-  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
 endfunction()
 
 # Ends the CMakeLists.txt that calls it when the wxWidgets parts are left out.

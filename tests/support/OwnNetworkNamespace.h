@@ -32,9 +32,16 @@ inline void RerunInOwnNetworkNamespace() {
   ASSERT_GT(length, 0);
   self[length] = '\0';
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string command = std::string("unshare -rn sh -c 'ip link set lo up && exec env ") +
-                        kInsideOwnNetnsMarker + "=1 \"$0\" --gtest_filter=" + test->test_suite_name() +
-                        "." + test->name() + "' '" + self + "'";
+  // Appended piece by piece: g++ 12 sees an overflow in the chained operator+ that is not there.
+  std::string command = "unshare -rn sh -c 'ip link set lo up && exec env ";
+  command += kInsideOwnNetnsMarker;
+  command += "=1 \"$0\" --gtest_filter=";
+  command += test->test_suite_name();
+  command += ".";
+  command += test->name();
+  command += "' '";
+  command += self;
+  command += "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
