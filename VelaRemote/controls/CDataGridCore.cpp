@@ -521,7 +521,9 @@ CCellID CDataGridCore::SetFocusCell(int row, int col) {
   const CCellID previous = focusCell_;
   if (row != -1 && row < fixedRows_) row = fixedRows_;
   if (col != -1 && col < fixedCols_) col = fixedCols_;
-  const CCellID next(row, col);
+  // Half an address or one beyond the counts is no focus at all.
+  const CCellID next = IsValid(row, col) ? CCellID(row, col) : CCellID();
+  if (next == focusCell_) return focusCell_;
 
   if (IsValid(previous)) {
     SetItemState(previous.row, previous.col, GetItemState(previous.row, previous.col) & ~kCellFocused);

@@ -106,6 +106,8 @@ bool CDataGridCore::SortItems(GridCompareFunction compare, int col, bool ascendi
     return true;
   }
   SortRows(compare, col, ascending, userWord, low, high);
+  // Heights moved with their rows, so the first row in view may have changed.
+  topLeftCache_ = CCellID();
   return true;
 }
 
