@@ -319,9 +319,6 @@ class CDataGridCore {
   void OnLButtonDown(GridPoint point, unsigned modifiers);
   void OnLButtonUp(GridPoint point);
   void OnLButtonDblClk(GridPoint point);
-  // Toolkits that report the second press of a double click as a press of
-  // its own call this before OnLButtonDblClk: the double click stands for it.
-  void CancelPressOfDoubleClick();
   void OnRButtonUp(GridPoint point);
   void OnTimer(int id);
   // The mouse capture went to another window.
@@ -367,6 +364,8 @@ class CDataGridCore {
   // Paints what is invalid now rather than when the window is next idle.
   virtual void WindowUpdateNow() {}
   virtual void WindowSetScrollBars(const GridScrollBar& horizontal, const GridScrollBar& vertical) {}
+  // The room a shown vertical (cx) and horizontal (cy) scroll bar takes from the client area.
+  virtual GridSize WindowScrollBarSize() const { return platform_.ScrollBarSize(); }
   virtual long WindowNotify(int code, int row, int col) { return 0; }
   virtual void WindowGetDispInfo(GV_DISPINFO& info) {}
   virtual void WindowCacheHint(const CCellRange& range) {}

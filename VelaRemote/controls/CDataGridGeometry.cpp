@@ -168,7 +168,7 @@ void CDataGridCore::ResetScrollBars() {
   GridSize client = WindowClientSize();
   if (client.cx <= 0 || client.cy <= 0) return;
 
-  const GridSize barSize = platform_.ScrollBarSize();
+  const GridSize barSize = WindowScrollBarSize();
   if (bars_[1].shown) client.cx += barSize.cx;
   if (bars_[0].shown) client.cy += barSize.cy;
 

@@ -333,30 +333,6 @@ void CDataGridCore::OnLButtonUp(GridPoint point) {
   OnMouseMove(point, false);
 }
 
-void CDataGridCore::CancelPressOfDoubleClick() {
-  if (timerRunning_) {
-    WindowKillTimer(kAutoScrollTimer);
-    timerRunning_ = false;
-  }
-  switch (mouseMode_) {
-    case GridMouseMode::kSizingCol:
-      WindowHideSizingLine();
-      mouseMode_ = GridMouseMode::kOverColDivide;
-      break;
-    case GridMouseMode::kSizingRow:
-      WindowHideSizingLine();
-      mouseMode_ = GridMouseMode::kOverRowDivide;
-      break;
-    case GridMouseMode::kOverColDivide:
-    case GridMouseMode::kOverRowDivide:
-      break;
-    default:
-      mouseMode_ = GridMouseMode::kNothing;
-      break;
-  }
-  WindowReleaseMouse();
-}
-
 void CDataGridCore::OnLButtonDblClk(GridPoint point) {
   const CCellID cell = GetCellFromPt(point, true);
   GridPoint origin;

@@ -219,25 +219,23 @@ TEST_F(GridInput, DoubleClickOnADividerFitsTheColumnToItsCells) {
   grid->SetItemText(0, 2, L"title");
   grid->SetItemText(2, 2, L"a longer text");
   const int fitted = 13 * 7 + 14 + 1;
-  // As Windows reports it: press, release, double click, release.
+  // A double click comes as press, release, double click, release.
   grid->OnMouseMove({149, 5}, false);
   grid->OnLButtonDown({149, 5}, kModNone);
   grid->OnLButtonUp({149, 5});
   grid->OnLButtonDblClk({149, 5});
   grid->OnLButtonUp({149, 5});
   EXPECT_EQ(grid->GetColumnWidth(2), fitted);
+  EXPECT_EQ(grid->sizingLine, -1);
 
-  // As GTK reports it: a second press comes before the double click.
+  // Column 3's left edge is column 2's divider too.
   grid->SetColumnWidth(2, 50);
   grid->OnMouseMove({152, 5}, false);
   grid->OnLButtonDown({152, 5}, kModNone);
   grid->OnLButtonUp({152, 5});
-  grid->OnLButtonDown({152, 5}, kModNone);
-  grid->CancelPressOfDoubleClick();
   grid->OnLButtonDblClk({152, 5});
   grid->OnLButtonUp({152, 5});
-  EXPECT_EQ(grid->GetColumnWidth(2), fitted) << "the left edge of column 3 is column 2's divider";
-  EXPECT_EQ(grid->sizingLine, -1);
+  EXPECT_EQ(grid->GetColumnWidth(2), fitted);
 
   grid->SetColumnWidth(3, 0);  // column 4 now starts where column 2 ends, at 206
   grid->OnMouseMove({207, 5}, false);

@@ -1,0 +1,358 @@
+#include "CDataGrid.h"
+
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include "CGridPlatformWx.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CDataGrid, wxWindow);
+
+namespace {
+
+constexpr long kGridStyle = wxHSCROLL | wxVSCROLL | wxBORDER_SUNKEN | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE;
+
+unsigned ModifiersOf(const wxKeyboardState& state) {
+  return (state.ShiftDown() ? kModShift : kModNone) | (state.ControlDown() ? kModCtrl : kModNone);
+}
+
+// The grid's key numbers for the keys it acts on; 0 for the others.
+int GridKeyOf(int wxKey) {
+  switch (wxKey) {
+    case WXK_UP: case WXK_NUMPAD_UP: return kKeyUp;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: return kKeyDown;
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: return kKeyLeft;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return kKeyRight;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return kKeyPageUp;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return kKeyPageDown;
+    case WXK_HOME: case WXK_NUMPAD_HOME: return kKeyHome;
+    case WXK_END: case WXK_NUMPAD_END: return kKeyEnd;
+    case WXK_TAB: case WXK_NUMPAD_TAB: return kKeyTab;
+    case WXK_DELETE: case WXK_NUMPAD_DELETE: return kKeyDelete;
+    case WXK_INSERT: case WXK_NUMPAD_INSERT: return kKeyInsert;
+    case WXK_NUMPAD_ADD: return kKeyNumpadAdd;
+    case WXK_F2: return kKeyF2;
+    case 'A': case 'C': case 'V': case 'X': return wxKey;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+CDataGrid::CDataGrid() : CDataGridCore(TheGridPlatformWx()), autoScrollTimer_(this, kAutoScrollTimer) {}
+
+CDataGrid::CDataGrid(wxWindow* parent, wxWindowID id, int rows, int cols, int fixedRows, int fixedCols,
+                     const wxPoint& pos, const wxSize& size)
+    : CDataGridCore(TheGridPlatformWx(), rows, cols, fixedRows, fixedCols), autoScrollTimer_(this, kAutoScrollTimer) {
+  Create(parent, id, pos, size);
+}
+
+CDataGrid::~CDataGrid() {
+  // The grid's own teardown must not reach a window that is going.
+  created_ = false;
+  autoScrollTimer_.Stop();
+}
+
+bool CDataGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
+  if (!wxScrolled<wxWindow>::Create(parent, id, pos, size, kGridStyle, "CDataGrid")) return false;
+  // The grid moves its own cells (the fixed rows and columns stay where they
+  // are, steps are whole rows), so the helper that scrolls the whole window
+  // stands aside; the scroll bars are the grid's.
+  DeleteEvtHandler();
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  created_ = true;
+  BindEvents();
+  ResetScrollBars();
+  return true;
+}
+
+void CDataGrid::BindEvents() {
+  wxWindow::Bind(wxEVT_PAINT, &CDataGrid::OnPaint, this);
+  wxWindow::Bind(wxEVT_SIZE, &CDataGrid::OnSize, this);
+  for (const wxEventType type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                                 wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                                 wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
+    wxWindow::Bind(wxEventTypeTag<wxScrollWinEvent>(type), &CDataGrid::OnScroll, this);
+  }
+  for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_UP,
+                                 wxEVT_MOUSEWHEEL}) {
+    wxWindow::Bind(wxEventTypeTag<wxMouseEvent>(type), &CDataGrid::OnMouse, this);
+  }
+  wxWindow::Bind(wxEVT_SET_CURSOR, &CDataGrid::OnSetCursorEvent, this);
+  wxWindow::Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDataGrid::OnCaptureLost, this);
+  wxWindow::Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { OnTimer(event.GetId()); }, kAutoScrollTimer);
+  wxWindow::Bind(wxEVT_KEY_DOWN, &CDataGrid::OnKeyDownEvent, this);
+  wxWindow::Bind(wxEVT_CHAR, &CDataGrid::OnCharEvent, this);
+  wxWindow::Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+    OnSysColorChange();
+    Refresh(false);
+    event.Skip();
+  });
+  for (const int command : {wxID_SELECTALL, wxID_COPY, wxID_CUT, wxID_PASTE}) {
+    wxWindow::Bind(wxEVT_MENU, &CDataGrid::OnEditCommand, this, command);
+    wxWindow::Bind(wxEVT_UPDATE_UI, &CDataGrid::OnUpdateEditCommand, this, command);
+  }
+}
+
+bool CDataGrid::SetFont(const wxFont& font) {
+  if (!wxScrolled<wxWindow>::SetFont(font)) return false;
+  SetGridFont(WxToGridFont(font));
+  return true;
+}
+
+void CDataGrid::SetImageList(wxImageList* images) {
+  images_ = images ? std::make_unique<CGridImageListWx>(images) : nullptr;
+  CDataGridCore::SetImageList(images_.get());
+}
+
+// --- the window's side ---------------------------------------------------------------
+
+GridSize CDataGrid::WindowClientSize() const {
+  const wxSize size = GetClientSize();
+  return {size.x, size.y};
+}
+
+void CDataGrid::WindowInvalidate(const GridRect* rect) {
+  if (!rect) {
+    Refresh(false);
+  } else if (!rect->IsEmpty()) {
+    RefreshRect(wxRect(rect->left, rect->top, rect->Width(), rect->Height()), false);
+  }
+}
+
+void CDataGrid::WindowUpdateNow() { Update(); }
+
+void CDataGrid::WindowSetScrollBars(const GridScrollBar& horizontal, const GridScrollBar& vertical) {
+  const auto show = [this](int orientation, const GridScrollBar& bar) {
+    if (bar.shown)
+      SetScrollbar(orientation, bar.pos, bar.page, bar.range);
+    else
+      SetScrollbar(orientation, 0, 0, 0);
+  };
+  show(wxHORIZONTAL, horizontal);
+  show(wxVERTICAL, vertical);
+}
+
+GridSize CDataGrid::WindowScrollBarSize() const {
+  const wxSize inside = GetSize() - GetWindowBorderSize();
+  const wxSize client = GetClientSize();
+  if ((GetScrollBar(true).shown && client.x == inside.x) || (GetScrollBar(false).shown && client.y == inside.y))
+    barsOverlay_ = true;
+  return barsOverlay_ ? GridSize{} : CDataGridCore::WindowScrollBarSize();
+}
+
+long CDataGrid::Send(CDataGridNotifyEvent& event) {
+  wxWindow* owner = GetOwner();
+  if (!owner) return 0;
+  event.SetEventObject(this);
+  owner->GetEventHandler()->SafelyProcessEvent(event);
+  return event.IsAllowed() ? event.GetResult() : -1;
+}
+
+long CDataGrid::WindowNotify(int code, int row, int col) {
+  CDataGridNotifyEvent event(EVT_DATAGRID_NOTIFY, GetId(), code, row, col);
+  return Send(event);
+}
+
+void CDataGrid::WindowGetDispInfo(GV_DISPINFO& info) {
+  CDataGridNotifyEvent event(EVT_DATAGRID_NOTIFY, GetId(), info.code, info.item.row, info.item.col);
+  event.SetDispInfo(&info);
+  Send(event);
+}
+
+void CDataGrid::WindowCacheHint(const CCellRange& range) {
+  CDataGridNotifyEvent event(EVT_DATAGRID_NOTIFY, GetId(), LVN_ODCACHEHINT, range.minRow, range.minCol);
+  event.SetCacheRange(range);
+  Send(event);
+}
+
+void CDataGrid::WindowPostCommand() {
+  wxWindow* owner = GetOwner();
+  if (!owner) return;
+  auto* event = new CDataGridNotifyEvent(EVT_DATAGRID_NOTIFY, GetId(), GVN_COMMAND);
+  event->SetEventObject(this);
+  wxQueueEvent(owner->GetEventHandler(), event);
+}
+
+void CDataGrid::WindowSetTimer(int id, int periodMs) {
+  if (id == kAutoScrollTimer) autoScrollTimer_.Start(periodMs);
+}
+
+void CDataGrid::WindowKillTimer(int id) {
+  if (id == kAutoScrollTimer) autoScrollTimer_.Stop();
+}
+
+void CDataGrid::WindowCaptureMouse() {
+  if (!HasCapture()) CaptureMouse();
+}
+
+void CDataGrid::WindowReleaseMouse() {
+  if (HasCapture()) ReleaseMouse();
+}
+
+void CDataGrid::WindowSetCursor(GridCursor cursor) {
+  switch (cursor) {
+    case GridCursor::kSizeNS: SetCursor(wxCursor(wxCURSOR_SIZENS)); break;
+    case GridCursor::kSizeWE: SetCursor(wxCursor(wxCURSOR_SIZEWE)); break;
+    case GridCursor::kWait: SetCursor(wxCursor(wxCURSOR_WAIT)); break;
+    case GridCursor::kArrow: SetCursor(wxNullCursor); break;
+  }
+}
+
+void CDataGrid::WindowTakeFocus() {
+  if (FindFocus() != this) SetFocus();
+}
+
+GridPoint CDataGrid::WindowCursorPos() const {
+  const wxPoint point = ScreenToClient(wxGetMousePosition());
+  return {point.x, point.y};
+}
+
+void CDataGrid::WindowShowSizingLine(bool vertical, int pos) {
+  wxClientDC dc(this);
+  wxDCOverlay overlay(sizingOverlay_, &dc);
+  overlay.Clear();
+  const wxSize client = GetClientSize();
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)));
+  // Two pixels wide across the client area, as the inverted line it stands for.
+  if (vertical)
+    dc.DrawRectangle(pos - 1, 0, 2, client.y);
+  else
+    dc.DrawRectangle(0, pos - 1, client.x, 2);
+}
+
+void CDataGrid::WindowHideSizingLine() {
+  {
+    wxClientDC dc(this);
+    wxDCOverlay overlay(sizingOverlay_, &dc);
+    overlay.Clear();
+  }
+  sizingOverlay_.Reset();
+}
+
+void CDataGrid::WindowBeginWaitCursor() { wxBeginBusyCursor(); }
+
+void CDataGrid::WindowEndWaitCursor() { wxEndBusyCursor(); }
+
+void CDataGrid::WindowNextDialogControl() { Navigate(wxNavigationKeyEvent::IsForward); }
+
+void CDataGrid::WindowReportOutOfMemory() { wxMessageBox("Out of memory.", wxTheApp->GetAppDisplayName()); }
+
+// --- events ----------------------------------------------------------------------------
+
+void CDataGrid::OnPaint(wxPaintEvent&) {
+  std::unique_ptr<wxDC> dc;
+  if (GetDoubleBuffering())
+    dc = std::make_unique<wxAutoBufferedPaintDC>(this);
+  else
+    dc = std::make_unique<wxPaintDC>(this);
+  const wxRect box = GetUpdateRegion().GetBox();
+  CGridCanvasWx canvas(*dc, {box.x, box.y, box.x + box.width, box.y + box.height});
+  CDataGridCore::OnDraw(canvas);
+}
+
+void CDataGrid::OnSize(wxSizeEvent& event) {
+  CDataGridCore::OnSize();
+  Refresh(false);
+  event.Skip();
+}
+
+void CDataGrid::OnScroll(wxScrollWinEvent& event) {
+  const wxEventType type = event.GetEventType();
+  GridScroll code = GridScroll::kEndScroll;
+  if (type == wxEVT_SCROLLWIN_TOP) code = GridScroll::kTop;
+  else if (type == wxEVT_SCROLLWIN_BOTTOM) code = GridScroll::kBottom;
+  else if (type == wxEVT_SCROLLWIN_LINEUP) code = GridScroll::kLineUp;
+  else if (type == wxEVT_SCROLLWIN_LINEDOWN) code = GridScroll::kLineDown;
+  else if (type == wxEVT_SCROLLWIN_PAGEUP) code = GridScroll::kPageUp;
+  else if (type == wxEVT_SCROLLWIN_PAGEDOWN) code = GridScroll::kPageDown;
+  else if (type == wxEVT_SCROLLWIN_THUMBTRACK) code = GridScroll::kThumbTrack;
+  else if (type == wxEVT_SCROLLWIN_THUMBRELEASE) code = GridScroll::kThumbPosition;
+  if (event.GetOrientation() == wxVERTICAL)
+    OnVScroll(code, event.GetPosition());
+  else
+    OnHScroll(code, event.GetPosition());
+}
+
+void CDataGrid::OnMouse(wxMouseEvent& event) {
+  const GridPoint point{event.GetX(), event.GetY()};
+  const wxEventType type = event.GetEventType();
+  if (type == wxEVT_MOTION) {
+    OnMouseMove(point, event.LeftIsDown());
+  } else if (type == wxEVT_LEFT_DOWN) {
+    OnLButtonDown(point, ModifiersOf(event));
+  } else if (type == wxEVT_LEFT_UP) {
+    OnLButtonUp(point);
+  } else if (type == wxEVT_LEFT_DCLICK) {
+    OnLButtonDblClk(point);
+  } else if (type == wxEVT_RIGHT_UP) {
+    OnRButtonUp(point);
+  } else if (type == wxEVT_MOUSEWHEEL) {
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL) OnMouseWheel(event.GetWheelRotation() * 120 / std::max(event.GetWheelDelta(), 1));
+  }
+}
+
+void CDataGrid::OnSetCursorEvent(wxSetCursorEvent& event) {
+  OnSetCursor({event.GetX(), event.GetY()});
+  event.Skip();
+}
+
+void CDataGrid::OnCaptureLost(wxMouseCaptureLostEvent&) { OnCaptureChanged(); }
+
+void CDataGrid::OnKeyDownEvent(wxKeyEvent& event) {
+  const int key = GridKeyOf(event.GetKeyCode());
+  const unsigned modifiers = ModifiersOf(event);
+  if (key == kKeyTab && !WantsTabKey(event.ControlDown())) {
+    Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    return;
+  }
+  // Letters without Ctrl become characters (typing starts an edit).
+  const bool letter = key == kKeyA || key == kKeyC || key == kKeyV || key == kKeyX;
+  if (key == 0 || (letter && !(modifiers & kModCtrl))) {
+    event.Skip();
+    return;
+  }
+  OnKeyDown(key, modifiers);
+}
+
+void CDataGrid::OnCharEvent(wxKeyEvent& event) {
+  const wxChar character = event.GetUnicodeKey();
+  if (character == WXK_NONE) {
+    event.Skip();
+    return;
+  }
+  OnChar(static_cast<unsigned>(character), ModifiersOf(event));
+}
+
+void CDataGrid::OnEditCommand(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case wxID_SELECTALL: OnEditSelectAll(); break;
+    case wxID_COPY: OnEditCopy(); break;
+    case wxID_CUT: OnEditCut(); break;
+    case wxID_PASTE: OnEditPaste(); break;
+    default: event.Skip(); break;
+  }
+}
+
+void CDataGrid::OnUpdateEditCommand(wxUpdateUIEvent& event) {
+  switch (event.GetId()) {
+    case wxID_SELECTALL: event.Enable(CanSelectAll()); break;
+    case wxID_COPY: event.Enable(CanCopy()); break;
+    case wxID_CUT: event.Enable(CanCut()); break;
+    case wxID_PASTE: {
+      bool hasText = false;
+      if (wxTheClipboard->Open()) {
+        hasText = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
+        wxTheClipboard->Close();
+      }
+      event.Enable(CanPaste(hasText));
+      break;
+    }
+    default: event.Skip(); break;
+  }
+}

@@ -1,0 +1,3 @@
+#include "CGridNotifyEvent.h"
+
+wxDEFINE_EVENT(EVT_DATAGRID_NOTIFY, CDataGridNotifyEvent);
