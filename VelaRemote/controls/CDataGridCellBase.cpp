@@ -81,7 +81,8 @@ bool CDataGridCellBase::Draw(CGridCanvas& canvas, int row, int col, GridRect rec
     const CCellID focus = grid->GetFocusCell();
     const bool sunken = grid->GetTrackFocusCell() && grid->IsValid(focus) &&
                         ((IsFixedRow() && focus.col == col) || (IsFixedCol() && focus.row == row));
-    const GridColour lightEdge = platform.SysColour(sunken ? GridSysColour::k3dDarkShadow : GridSysColour::k3dHighlight);
+    const GridColour lightEdge =
+        platform.SysColour(sunken ? GridSysColour::k3dDarkShadow : GridSysColour::k3dHighlight);
     const GridColour darkEdge = platform.SysColour(sunken ? GridSysColour::k3dLight : GridSysColour::k3dDarkShadow);
     const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     canvas.Line({l, t}, {r, t}, lightEdge);

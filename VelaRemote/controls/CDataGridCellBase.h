@@ -80,7 +80,9 @@ class CDataGridCellBase {
   virtual GridSize GetCellExtent(CGridMeasurer* measurer);
 
   // Editing: only cells that can hold text edit.
-  virtual bool Edit(int row, int col, const GridRect& rect, GridPoint point, int id, unsigned character) { return false; }
+  virtual bool Edit(int row, int col, const GridRect& rect, GridPoint point, int id, unsigned character) {
+    return false;
+  }
   virtual bool ValidateEdit(std::wstring_view text) { return true; }
   virtual void EndEdit() {}
   virtual void OnEndEdit() {}

@@ -646,20 +646,11 @@ void CDataGridCore::SelectCells(CCellID cell, bool forceRepaint, bool selectCell
 
 void CDataGridCore::OnSelecting(const CCellID& cell) {
   switch (mouseMode_) {
-    case GridMouseMode::kSelectAll:
-      SelectAllCells();
-      break;
-    case GridMouseMode::kSelectCols:
-      SelectColumns(cell);
-      break;
-    case GridMouseMode::kSelectRows:
-      SelectRows(cell);
-      break;
-    case GridMouseMode::kSelectCells:
-      SelectCells(cell);
-      break;
-    default:
-      break;
+    case GridMouseMode::kSelectAll: SelectAllCells(); break;
+    case GridMouseMode::kSelectCols: SelectColumns(cell); break;
+    case GridMouseMode::kSelectRows: SelectRows(cell); break;
+    case GridMouseMode::kSelectCells: SelectCells(cell); break;
+    default: break;
   }
 }
 

@@ -90,7 +90,8 @@ CCellRange CDataGridCore::GetVisibleNonFixedCellRange(GridRect* rect, bool force
     right += GetColumnWidth(col);
     lastCol = col;
   }
-  if (rect) *rect = {GetFixedColumnWidth(), GetFixedRowHeight(), std::min(right, client.cx), std::min(bottom, client.cy)};
+  if (rect)
+    *rect = {GetFixedColumnWidth(), GetFixedRowHeight(), std::min(right, client.cx), std::min(bottom, client.cy)};
   return CCellRange(topLeft.row, topLeft.col, std::min(lastRow, rows_ - 1), std::min(lastCol, cols_ - 1));
 }
 
@@ -256,16 +257,10 @@ void CDataGridCore::Scroll(bool vertical, GridScroll code, int thumbPos) {
         if (SizeOf(vertical, index) == 0) target = 0;
       }
       break;
-    case GridScroll::kPageDown:
-      target = before + std::max(page, 1);
-      break;
-    case GridScroll::kPageUp:
-      target = before - std::max(page, 1);
-      break;
+    case GridScroll::kPageDown: target = before + std::max(page, 1); break;
+    case GridScroll::kPageUp: target = before - std::max(page, 1); break;
     case GridScroll::kThumbTrack:
-    case GridScroll::kThumbPosition:
-      target = thumbPos;
-      break;
+    case GridScroll::kThumbPosition: target = thumbPos; break;
     case GridScroll::kTop:
       target = 0;
       whole = true;
@@ -274,8 +269,7 @@ void CDataGridCore::Scroll(bool vertical, GridScroll code, int thumbPos) {
       target = ScrollLimit(vertical);
       whole = true;
       break;
-    case GridScroll::kEndScroll:
-      return;
+    case GridScroll::kEndScroll: return;
   }
   SetScrollPos32(vertical, target);
   if (!WindowExists()) return;

@@ -18,24 +18,15 @@ void CDataGridCore::OnKeyDown(int key, unsigned modifiers) {
   if (ctrl) {
     switch (key) {
       case kKeyC:
-      case kKeyInsert:
-        OnEditCopy();
-        return;
-      case kKeyX:
-        OnEditCut();
-        return;
-      case kKeyV:
-        OnEditPaste();
-        return;
-      case kKeyA:
-        OnEditSelectAll();
-        return;
+      case kKeyInsert: OnEditCopy(); return;
+      case kKeyX: OnEditCut(); return;
+      case kKeyV: OnEditPaste(); return;
+      case kKeyA: OnEditSelectAll(); return;
       case kKeyNumpadAdd:
         AutoSize(0);
         InvalidateAll();
         return;
-      default:
-        break;
+      default: break;
     }
   }
   if (shift && key == kKeyInsert) {
@@ -59,10 +50,8 @@ void CDataGridCore::OnKeyDown(int key, unsigned modifiers) {
     case kKeyPageDown:
     case kKeyPageUp:
     case kKeyHome:
-    case kKeyEnd:
-      break;
-    default:
-      return;
+    case kKeyEnd: break;
+    default: return;
   }
   if (key == kKeyTab && !shift && quitFocusOnTab_) {
     WindowNextDialogControl();
@@ -82,18 +71,10 @@ void CDataGridCore::OnKeyDown(int key, unsigned modifiers) {
     if (found >= 0) into = found;
   };
   switch (key) {
-    case kKeyDown:
-      keep(NextVisible(true, current.row + 1, 1, fixedRows_), next.row);
-      break;
-    case kKeyUp:
-      keep(NextVisible(true, current.row - 1, -1, fixedRows_), next.row);
-      break;
-    case kKeyRight:
-      keep(NextVisible(false, current.col + 1, 1, fixedCols_), next.col);
-      break;
-    case kKeyLeft:
-      keep(NextVisible(false, current.col - 1, -1, fixedCols_), next.col);
-      break;
+    case kKeyDown: keep(NextVisible(true, current.row + 1, 1, fixedRows_), next.row); break;
+    case kKeyUp: keep(NextVisible(true, current.row - 1, -1, fixedRows_), next.row); break;
+    case kKeyRight: keep(NextVisible(false, current.col + 1, 1, fixedCols_), next.col); break;
+    case kKeyLeft: keep(NextVisible(false, current.col - 1, -1, fixedCols_), next.col); break;
     case kKeyTab: {
       const int step = shift ? -1 : 1;
       const int col = NextVisible(false, current.col + step, step, fixedCols_);
@@ -103,7 +84,8 @@ void CDataGridCore::OnKeyDown(int key, unsigned modifiers) {
       }
       // Past the end of a row: the other end of the next row; the last cell stays.
       const int row = NextVisible(true, current.row + step, step, fixedRows_);
-      const int wrapCol = shift ? NextVisible(false, cols_ - 1, -1, fixedCols_) : NextVisible(false, fixedCols_, 1, fixedCols_);
+      const int wrapCol =
+          shift ? NextVisible(false, cols_ - 1, -1, fixedCols_) : NextVisible(false, fixedCols_, 1, fixedCols_);
       if (row >= 0 && wrapCol >= 0) {
         next = CCellID(row, wrapCol);
         wrapped = true;
@@ -138,8 +120,7 @@ void CDataGridCore::OnKeyDown(int key, unsigned modifiers) {
         keep(NextVisible(true, rows_ - 1, -1, fixedRows_), next.row);
       }
       break;
-    default:
-      return;
+    default: return;
   }
   MoveFocusByKey(next, key, modifiers, wrapped);
 }
@@ -162,18 +143,10 @@ void CDataGridCore::MoveFocusByKey(const CCellID& next, int key, unsigned modifi
   const int verticalBefore = GetScrollPos32(true);
   if (!IsCellVisible(next)) {
     switch (key) {
-      case kKeyRight:
-        OnHScroll(GridScroll::kLineDown);
-        break;
-      case kKeyLeft:
-        OnHScroll(GridScroll::kLineUp);
-        break;
-      case kKeyDown:
-        OnVScroll(GridScroll::kLineDown);
-        break;
-      case kKeyUp:
-        OnVScroll(GridScroll::kLineUp);
-        break;
+      case kKeyRight: OnHScroll(GridScroll::kLineDown); break;
+      case kKeyLeft: OnHScroll(GridScroll::kLineUp); break;
+      case kKeyDown: OnVScroll(GridScroll::kLineDown); break;
+      case kKeyUp: OnVScroll(GridScroll::kLineUp); break;
       case kKeyTab:
         if (wrapped) {
           OnVScroll(shift ? GridScroll::kLineUp : GridScroll::kLineDown);
@@ -182,8 +155,7 @@ void CDataGridCore::MoveFocusByKey(const CCellID& next, int key, unsigned modifi
           OnHScroll(shift ? GridScroll::kLineUp : GridScroll::kLineDown);
         }
         break;
-      default:
-        break;
+      default: break;
     }
     EnsureVisible(next);
     InvalidateAll();

@@ -43,17 +43,11 @@ bool CDataGridCore::MouseOverRowResizeArea(GridPoint point) {
 void CDataGridCore::OnSetCursor(GridPoint point) {
   switch (mouseMode_) {
     case GridMouseMode::kOverRowDivide:
-    case GridMouseMode::kSizingRow:
-      WindowSetCursor(GridCursor::kSizeNS);
-      return;
+    case GridMouseMode::kSizingRow: WindowSetCursor(GridCursor::kSizeNS); return;
     case GridMouseMode::kOverColDivide:
-    case GridMouseMode::kSizingCol:
-      WindowSetCursor(GridCursor::kSizeWE);
-      return;
-    case GridMouseMode::kDragging:
-      return;
-    default:
-      break;
+    case GridMouseMode::kSizingCol: WindowSetCursor(GridCursor::kSizeWE); return;
+    case GridMouseMode::kDragging: return;
+    default: break;
   }
   if (!virtualMode_) {
     const CCellID cell = GetCellFromPt(point, true);
@@ -178,12 +172,8 @@ void CDataGridCore::OnMouseMove(GridPoint point, bool leftButtonDown) {
       if (!(mouseMode_ == GridMouseMode::kSelectCells && IsCellFixed(cell.row, cell.col))) OnSelecting(cell);
       break;
     }
-    case GridMouseMode::kSizingCol:
-      WindowShowSizingLine(true, point.x);
-      break;
-    case GridMouseMode::kSizingRow:
-      WindowShowSizingLine(false, point.y);
-      break;
+    case GridMouseMode::kSizingCol: WindowShowSizingLine(true, point.x); break;
+    case GridMouseMode::kSizingRow: WindowShowSizingLine(false, point.y); break;
     case GridMouseMode::kPrepareEdit:
     case GridMouseMode::kPrepareDrag: {
       // A press that wobbles by a pixel is still a click; only a real move drags,
@@ -197,8 +187,7 @@ void CDataGridCore::OnMouseMove(GridPoint point, bool leftButtonDown) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   lastMousePoint_ = point;
 }
@@ -290,9 +279,7 @@ void CDataGridCore::OnLButtonUp(GridPoint point) {
   const CCellID down = leftClickDownCell_;
 
   switch (mouseMode_) {
-    case GridMouseMode::kPrepareEdit:
-      OnEditCell(focusCell_.row, focusCell_.col, point, kKeyLButton);
-      break;
+    case GridMouseMode::kPrepareEdit: OnEditCell(focusCell_.row, focusCell_.col, point, kKeyLButton); break;
     case GridMouseMode::kPrepareDrag:
       // A drag that never started: a click that leaves nothing selected.
       if (CDataGridCellBase* cell = GetCell(down.row, down.col)) cell->OnClick(RelativeToCell(down, point));

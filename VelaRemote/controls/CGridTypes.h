@@ -145,4 +145,14 @@ enum class GridMouseMode : int {
 };
 
 // Scroll requests, as the scroll bars and the keyboard send them.
-enum class GridScroll { kLineUp, kLineDown, kPageUp, kPageDown, kThumbTrack, kThumbPosition, kTop, kBottom, kEndScroll };
+enum class GridScroll {
+  kLineUp,
+  kLineDown,
+  kPageUp,
+  kPageDown,
+  kThumbTrack,
+  kThumbPosition,
+  kTop,
+  kBottom,
+  kEndScroll
+};

@@ -23,7 +23,9 @@ struct CCellRange {
   CCellRange() = default;
   CCellRange(int r0, int c0, int r1, int c1) : minRow(r0), minCol(c0), maxRow(r1), maxCol(c1) {}
 
-  bool IsValid() const { return minRow >= 0 && minCol >= 0 && maxRow >= 0 && maxCol >= 0 && minRow <= maxRow && minCol <= maxCol; }
+  bool IsValid() const {
+    return minRow >= 0 && minCol >= 0 && maxRow >= 0 && maxCol >= 0 && minRow <= maxRow && minCol <= maxCol;
+  }
   // Inclusive on both ends.
   bool InRange(int row, int col) const { return row >= minRow && row <= maxRow && col >= minCol && col <= maxCol; }
   bool InRange(const CCellID& cell) const { return InRange(cell.row, cell.col); }

@@ -72,8 +72,8 @@ TEST_F(GridDraw, BackgroundsAndGridLinesCoverTheCellsAndTheAreaBeyond) {
   grid->SetGridBkColor(0x00BEEF);
   const CGridDrawPlan plan = grid->PlanDraw({0, 0, 400, 300});
   const std::vector<std::pair<GridRect, GridColour>> expected{
-      {{0, 0, 50, 20}, kButtonFace},   {{50, 0, 150, 20}, kButtonFace}, {{0, 20, 50, 80}, kButtonFace},
-      {{50, 20, 150, 80}, kWindow},    {{150, 0, 400, 300}, 0x00BEEF},  {{0, 80, 150, 300}, 0x00BEEF},
+      {{0, 0, 50, 20}, kButtonFace}, {{50, 0, 150, 20}, kButtonFace}, {{0, 20, 50, 80}, kButtonFace},
+      {{50, 20, 150, 80}, kWindow},  {{150, 0, 400, 300}, 0x00BEEF},  {{0, 80, 150, 300}, 0x00BEEF},
   };
   ASSERT_EQ(plan.backgrounds.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -27,8 +27,7 @@ constexpr int kGridId = 1040;
 // and an output's label in each cell, as the map dialog fills its grid.
 class MapDialog : public wxDialog {
  public:
-  MapDialog(int rows, int cols)
-      : wxDialog(nullptr, wxID_ANY, "Screen port set", wxPoint(40, 40), wxSize(640, 420)) {
+  MapDialog(int rows, int cols) : wxDialog(nullptr, wxID_ANY, "Screen port set", wxPoint(40, 40), wxSize(640, 420)) {
     grid = new CDataGrid(this, kGridId, rows + 1, cols + 1, 1, 1, wxPoint(10, 10), wxSize(600, 300));
     for (int col = 1; col <= cols; ++col) grid->SetItemText(0, col, std::to_wstring(col));
     for (int row = 1; row <= rows; ++row) {
@@ -104,7 +103,9 @@ class GridWindow : public ::testing::Test {
     if (dialog) dialog->Destroy();
     PumpUntil([] { return false; }, std::chrono::milliseconds(50));
   }
-  static void Settle(int ms = 60) { PumpUntil([] { return false; }, std::chrono::milliseconds(ms)); }
+  static void Settle(int ms = 60) {
+    PumpUntil([] { return false; }, std::chrono::milliseconds(ms));
+  }
 
   GridRect Rect(int row, int col) {
     GridRect rect;

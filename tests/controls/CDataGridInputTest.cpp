@@ -295,7 +295,8 @@ TEST_F(GridInput, APressThatWobblesIsStillAClick) {
   // The drag here never ran: the release is a click that clears the selection.
   grid->TakeNotices();
   grid->OnLButtonUp({Middle(4, 4).x + 5, Middle(4, 4).y});
-  EXPECT_EQ(grid->TakeNotices(), (std::vector<Notice>{{NM_CLICK, 4, 4}, {LVN_ITEMCHANGING, 4, 4}, {LVN_ITEMCHANGED, -1, -1}}));
+  EXPECT_EQ(grid->TakeNotices(),
+            (std::vector<Notice>{{NM_CLICK, 4, 4}, {LVN_ITEMCHANGING, 4, 4}, {LVN_ITEMCHANGED, -1, -1}}));
   EXPECT_EQ(grid->GetSelectedCount(), 0);
   EXPECT_EQ(grid->GetFocusCell(), CCellID());
 

@@ -222,10 +222,10 @@ TEST_F(GridModel, ScrollStepsAreRowsPagesAndEnds) {
     int expected;
   };
   const Step steps[] = {
-      {GridScroll::kLineDown, 0, 35},   {GridScroll::kLineDown, 0, 55},     {GridScroll::kLineUp, 0, 35},
-      {GridScroll::kLineUp, 0, 0},      {GridScroll::kLineUp, 0, 0},        {GridScroll::kPageDown, 0, 280},
-      {GridScroll::kPageUp, 0, 0},      {GridScroll::kThumbTrack, 9999, 895},
-      {GridScroll::kThumbPosition, 100, 100}, {GridScroll::kTop, 0, 0},   {GridScroll::kBottom, 0, 895},
+      {GridScroll::kLineDown, 0, 35}, {GridScroll::kLineDown, 0, 55},       {GridScroll::kLineUp, 0, 35},
+      {GridScroll::kLineUp, 0, 0},    {GridScroll::kLineUp, 0, 0},          {GridScroll::kPageDown, 0, 280},
+      {GridScroll::kPageUp, 0, 0},    {GridScroll::kThumbTrack, 9999, 895}, {GridScroll::kThumbPosition, 100, 100},
+      {GridScroll::kTop, 0, 0},       {GridScroll::kBottom, 0, 895},
   };
   for (const Step& step : steps) {
     grid->invalidated.clear();

@@ -35,7 +35,8 @@ std::string Broken(TestGrid& grid) {
       const std::uint32_t state = cell->GetState();
       const bool fixedRow = row < grid.GetFixedRowCount();
       const bool fixedCol = col < grid.GetFixedColumnCount();
-      const std::uint32_t fixedBits = (fixedRow ? kCellFixed | kCellFixedRow : 0) | (fixedCol ? kCellFixed | kCellFixedCol : 0);
+      const std::uint32_t fixedBits =
+          (fixedRow ? kCellFixed | kCellFixedRow : 0) | (fixedCol ? kCellFixed | kCellFixedCol : 0);
       if ((state & (kCellFixed | kCellFixedRow | kCellFixedCol)) != fixedBits)
         why << "fixed bits " << (state & 0x70) << " at " << row << "," << col << "; ";
       if (state & kCellSelected) selected.push_back({row, col});
@@ -51,8 +52,8 @@ std::string Broken(TestGrid& grid) {
   if (!grid.IsValid(grid.GetFocusCell()) && grid.GetFocusCell() != CCellID()) why << "a focus cell outside the grid; ";
   const CCellID cached = grid.GetTopleftNonFixedCell();
   const CCellID fresh = grid.GetTopleftNonFixedCell(true);
-  if (cached != fresh) why << "cached top-left " << cached.row << "," << cached.col << " is not " << fresh.row << ","
-                           << fresh.col << "; ";
+  if (cached != fresh)
+    why << "cached top-left " << cached.row << "," << cached.col << " is not " << fresh.row << "," << fresh.col << "; ";
   return why.str();
 }
 
@@ -65,7 +66,7 @@ TEST(GridRandomSteps, EveryStepLeavesTheGridWhole) {
   const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   const auto anyPoint = [&]() { return GridPoint{pick(-10, 430), pick(-10, 270)}; };
   const auto anyCell = [&]() { return CCellID(pick(-1, grid.GetRowCount()), pick(-1, grid.GetColumnCount())); };
-  const int keys[] = {kKeyUp,   kKeyDown, kKeyLeft, kKeyRight, kKeyTab,   kKeyPageUp,
+  const int keys[] = {kKeyUp,       kKeyDown, kKeyLeft, kKeyRight, kKeyTab,       kKeyPageUp,
                       kKeyPageDown, kKeyHome, kKeyEnd,  kKeyA,     kKeyNumpadAdd, 'Z'};
 
   for (int step = 0; step < 4000; ++step) {

@@ -25,7 +25,8 @@ class GridSort : public ::testing::Test {
   }
   static std::vector<std::wstring> Column(TestGrid& grid, int col) {
     std::vector<std::wstring> texts;
-    for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row) texts.push_back(grid.GetItemText(row, col));
+    for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
+      texts.push_back(grid.GetItemText(row, col));
     return texts;
   }
   FakePlatform platform;
@@ -48,11 +49,20 @@ TEST_F(GridSort, TextComparisonGoesByUtf16CodeUnits) {
     int expected;
   };
   const Case cases[] = {
-      {L"a", L"b", -1},   {L"b", L"a", 1},       {L"a", L"a", 0},  {L"", L"a", -1}, {L"ab", L"a", 1},
-      {L"B", L"a", -1},   {L"-5", L"10", -1},    {L"", L"", 0},
+      {L"a", L"b", -1},
+      {L"b", L"a", 1},
+      {L"a", L"a", 0},
+      {L"", L"a", -1},
+      {L"ab", L"a", 1},
+      {L"B", L"a", -1},
+      {L"-5", L"10", -1},
+      {L"", L"", 0},
       // Beyond the basic plane a character is two units from 0xD800 up, below 0xFFFF.
-      {L"\U0001F600", L"\uFFFF", -1}, {L"\U0001F600", L"\U0001F601", -1}, {L"x\U0001F600", L"x", 1},
-      {nullptr, L"a", 0}, {L"a", nullptr, 0},
+      {L"\U0001F600", L"\uFFFF", -1},
+      {L"\U0001F600", L"\U0001F601", -1},
+      {L"x\U0001F600", L"x", 1},
+      {nullptr, L"a", 0},
+      {L"a", nullptr, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Compare(CDataGridCore::pfnCellTextCompare, c.a, c.b), c.expected)
@@ -176,10 +186,8 @@ TEST_F(GridSort, HeaderClicksSortAndTheDirectionFlipsOnTheSameColumn) {
     std::vector<std::wstring> texts;
   };
   const Step steps[] = {
-      {header1, 1, true, {L"a", L"b", L"c"}},
-      {header1, 1, false, {L"c", L"b", L"a"}},
-      {header1, 1, true, {L"a", L"b", L"c"}},
-      {header0, 0, true, {L"b", L"c", L"a"}},
+      {header1, 1, true, {L"a", L"b", L"c"}}, {header1, 1, false, {L"c", L"b", L"a"}},
+      {header1, 1, true, {L"a", L"b", L"c"}}, {header0, 0, true, {L"b", L"c", L"a"}},
       {header1, 1, true, {L"a", L"b", L"c"}},
   };
   for (const Step& step : steps) {

@@ -101,7 +101,9 @@ inline std::ostream& operator<<(std::ostream& out, const Notice& n) {
   return out << "{" << n.code << ", " << n.row << ", " << n.col << "}";
 }
 
-inline std::ostream& operator<<(std::ostream& out, const CCellID& c) { return out << "(" << c.row << ", " << c.col << ")"; }
+inline std::ostream& operator<<(std::ostream& out, const CCellID& c) {
+  return out << "(" << c.row << ", " << c.col << ")";
+}
 
 inline std::ostream& operator<<(std::ostream& out, const CCellRange& r) {
   return out << "(" << r.minRow << ", " << r.minCol << ")-(" << r.maxRow << ", " << r.maxCol << ")";
@@ -222,7 +224,9 @@ class RecordingCanvas : public CGridCanvas {
 
   explicit RecordingCanvas(GridRect clip = {0, 0, 10000, 10000}) : clip_(clip) {}
 
-  GridSize TextExtent(const GridFont& font, std::wstring_view text) override { return measurer_.TextExtent(font, text); }
+  GridSize TextExtent(const GridFont& font, std::wstring_view text) override {
+    return measurer_.TextExtent(font, text);
+  }
   GridSize WrappedTextExtent(const GridFont& font, std::wstring_view text, int width) override {
     return measurer_.WrappedTextExtent(font, text, width);
   }

@@ -23,20 +23,34 @@ unsigned ModifiersOf(const wxKeyboardState& state) {
 // The grid's key numbers for the keys it acts on; 0 for the others.
 int GridKeyOf(int wxKey) {
   switch (wxKey) {
-    case WXK_UP: case WXK_NUMPAD_UP: return kKeyUp;
-    case WXK_DOWN: case WXK_NUMPAD_DOWN: return kKeyDown;
-    case WXK_LEFT: case WXK_NUMPAD_LEFT: return kKeyLeft;
-    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return kKeyRight;
-    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return kKeyPageUp;
-    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return kKeyPageDown;
-    case WXK_HOME: case WXK_NUMPAD_HOME: return kKeyHome;
-    case WXK_END: case WXK_NUMPAD_END: return kKeyEnd;
-    case WXK_TAB: case WXK_NUMPAD_TAB: return kKeyTab;
-    case WXK_DELETE: case WXK_NUMPAD_DELETE: return kKeyDelete;
-    case WXK_INSERT: case WXK_NUMPAD_INSERT: return kKeyInsert;
+    case WXK_UP:
+    case WXK_NUMPAD_UP: return kKeyUp;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: return kKeyDown;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT: return kKeyLeft;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT: return kKeyRight;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: return kKeyPageUp;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: return kKeyPageDown;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: return kKeyHome;
+    case WXK_END:
+    case WXK_NUMPAD_END: return kKeyEnd;
+    case WXK_TAB:
+    case WXK_NUMPAD_TAB: return kKeyTab;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE: return kKeyDelete;
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT: return kKeyInsert;
     case WXK_NUMPAD_ADD: return kKeyNumpadAdd;
     case WXK_F2: return kKeyF2;
-    case 'A': case 'C': case 'V': case 'X': return wxKey;
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X': return wxKey;
     default: return 0;
   }
 }
@@ -73,18 +87,19 @@ bool CDataGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 void CDataGrid::BindEvents() {
   wxWindow::Bind(wxEVT_PAINT, &CDataGrid::OnPaint, this);
   wxWindow::Bind(wxEVT_SIZE, &CDataGrid::OnSize, this);
-  for (const wxEventType type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
-                                 wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
-                                 wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
+  for (const wxEventType type :
+       {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+        wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
     wxWindow::Bind(wxEventTypeTag<wxScrollWinEvent>(type), &CDataGrid::OnScroll, this);
   }
-  for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_UP,
-                                 wxEVT_MOUSEWHEEL}) {
+  for (const wxEventType type :
+       {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_UP, wxEVT_MOUSEWHEEL}) {
     wxWindow::Bind(wxEventTypeTag<wxMouseEvent>(type), &CDataGrid::OnMouse, this);
   }
   wxWindow::Bind(wxEVT_SET_CURSOR, &CDataGrid::OnSetCursorEvent, this);
   wxWindow::Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDataGrid::OnCaptureLost, this);
-  wxWindow::Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { OnTimer(event.GetId()); }, kAutoScrollTimer);
+  wxWindow::Bind(
+      wxEVT_TIMER, [this](wxTimerEvent& event) { OnTimer(event.GetId()); }, kAutoScrollTimer);
   wxWindow::Bind(wxEVT_KEY_DOWN, &CDataGrid::OnKeyDownEvent, this);
   wxWindow::Bind(wxEVT_CHAR, &CDataGrid::OnCharEvent, this);
   wxWindow::Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
@@ -265,14 +280,22 @@ void CDataGrid::OnSize(wxSizeEvent& event) {
 void CDataGrid::OnScroll(wxScrollWinEvent& event) {
   const wxEventType type = event.GetEventType();
   GridScroll code = GridScroll::kEndScroll;
-  if (type == wxEVT_SCROLLWIN_TOP) code = GridScroll::kTop;
-  else if (type == wxEVT_SCROLLWIN_BOTTOM) code = GridScroll::kBottom;
-  else if (type == wxEVT_SCROLLWIN_LINEUP) code = GridScroll::kLineUp;
-  else if (type == wxEVT_SCROLLWIN_LINEDOWN) code = GridScroll::kLineDown;
-  else if (type == wxEVT_SCROLLWIN_PAGEUP) code = GridScroll::kPageUp;
-  else if (type == wxEVT_SCROLLWIN_PAGEDOWN) code = GridScroll::kPageDown;
-  else if (type == wxEVT_SCROLLWIN_THUMBTRACK) code = GridScroll::kThumbTrack;
-  else if (type == wxEVT_SCROLLWIN_THUMBRELEASE) code = GridScroll::kThumbPosition;
+  if (type == wxEVT_SCROLLWIN_TOP)
+    code = GridScroll::kTop;
+  else if (type == wxEVT_SCROLLWIN_BOTTOM)
+    code = GridScroll::kBottom;
+  else if (type == wxEVT_SCROLLWIN_LINEUP)
+    code = GridScroll::kLineUp;
+  else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+    code = GridScroll::kLineDown;
+  else if (type == wxEVT_SCROLLWIN_PAGEUP)
+    code = GridScroll::kPageUp;
+  else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+    code = GridScroll::kPageDown;
+  else if (type == wxEVT_SCROLLWIN_THUMBTRACK)
+    code = GridScroll::kThumbTrack;
+  else if (type == wxEVT_SCROLLWIN_THUMBRELEASE)
+    code = GridScroll::kThumbPosition;
   if (event.GetOrientation() == wxVERTICAL)
     OnVScroll(code, event.GetPosition());
   else
@@ -293,7 +316,8 @@ void CDataGrid::OnMouse(wxMouseEvent& event) {
   } else if (type == wxEVT_RIGHT_UP) {
     OnRButtonUp(point);
   } else if (type == wxEVT_MOUSEWHEEL) {
-    if (event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL) OnMouseWheel(event.GetWheelRotation() * 120 / std::max(event.GetWheelDelta(), 1));
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL)
+      OnMouseWheel(event.GetWheelRotation() * 120 / std::max(event.GetWheelDelta(), 1));
   }
 }
 

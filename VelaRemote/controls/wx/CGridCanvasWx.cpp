@@ -95,7 +95,8 @@ std::vector<wxString> CGridMeasurerWx::LayOut(std::wstring_view text, std::uint3
   }
   if (format & GridFormat::kEndEllipsis) {
     for (wxString& line : lines) {
-      if (dc_.GetTextExtent(line).x > width) line = wxControl::Ellipsize(line, dc_, wxELLIPSIZE_END, std::max(width, 0));
+      if (dc_.GetTextExtent(line).x > width)
+        line = wxControl::Ellipsize(line, dc_, wxELLIPSIZE_END, std::max(width, 0));
     }
   }
   return lines;
@@ -132,8 +133,8 @@ void CGridCanvasWx::Line(GridPoint from, GridPoint to, GridColour colour) {
   if (context) context->SetAntialiasMode(mode);
 }
 
-void CGridCanvasWx::DrawText(std::wstring_view text, const GridRect& rect, std::uint32_t format,
-                             const GridFont& font, GridColour colour) {
+void CGridCanvasWx::DrawText(std::wstring_view text, const GridRect& rect, std::uint32_t format, const GridFont& font,
+                             GridColour colour) {
   if (text.empty() || rect.IsEmpty()) return;
   wxDCClipper clipper(dc_, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
   measurer_.UseFont(font);

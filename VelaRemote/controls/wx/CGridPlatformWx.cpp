@@ -20,7 +20,9 @@ GridColour CGridPlatformWx::SysColour(GridSysColour which) const {
   return WxToGridColour(wxSystemSettings::GetColour(index));
 }
 
-GridFont CGridPlatformWx::MessageFont() const { return WxToGridFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)); }
+GridFont CGridPlatformWx::MessageFont() const {
+  return WxToGridFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+}
 
 CGridMeasurer* CGridPlatformWx::ScreenMeasurer() {
   if (!measurer_) {
