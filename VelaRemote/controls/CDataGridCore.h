@@ -414,8 +414,9 @@ class CDataGridCore {
   void RedrawHeadersOf(const CCellID& cell, const CCellID& other);
   void RedrawIfVisible(const CCellRange& visible, int row, int col, bool now);
   void InvalidateAll();
-  void SortRows(GridCompareFunction compare, int col, bool ascending, std::intptr_t userWord, int low, int high);
-  void SwapRows(int row1, int row2);
+  void SortRows(GridCompareFunction compare, std::vector<const CDataGridCellBase*>& keys, bool ascending,
+                std::intptr_t userWord, int low, int high);
+  void SwapRows(std::vector<const CDataGridCellBase*>& keys, int row1, int row2);
   void Scroll(bool vertical, GridScroll code, int thumbPos);
   int ScrollLimit(bool vertical) const { return bars_[vertical ? 1 : 0].shown ? scrollMax_[vertical ? 1 : 0] : 0; }
   bool MouseOverColumnResizeArea(GridPoint point);

@@ -11,8 +11,9 @@ CCellID CDataGridCore::GetTopleftNonFixedCell(bool forceRecalculation) {
 
   int col = fixedCols_;
   for (int right = 0; right < horizontal && col < cols_ - 1;) right += GetColumnWidth(col++);
+  // Long grids are scrolled far: the heights are read straight from their array.
   int row = fixedRows_;
-  for (int bottom = 0; bottom < vertical && row < rows_ - 1;) bottom += GetRowHeight(row++);
+  for (long long bottom = 0; bottom < vertical && row < rows_ - 1;) bottom += rowHeights_[row++];
   topLeftCache_ = CCellID(row, col);
   return topLeftCache_;
 }

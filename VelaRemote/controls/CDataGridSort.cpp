@@ -46,10 +46,17 @@ int CDataGridCore::pfnCellTextCompare(const CDataGridCellBase* cell1, const CDat
   if (!cell1 || !cell2) return 0;
   const std::wstring& text1 = cell1->GetText();
   const std::wstring& text2 = cell2->GetText();
+  // The common start compares as it is; from the first difference on, unit by unit.
+  const std::size_t common = std::min(text1.size(), text2.size());
   std::size_t i = 0;
-  std::size_t j = 0;
-  std::uint16_t units1[2];
-  std::uint16_t units2[2];
+  while (i < common && text1[i] == text2[i]) ++i;
+  if (i == common) return text1.size() == text2.size() ? 0 : (text1.size() < text2.size() ? -1 : 1);
+  const auto c1 = static_cast<std::uint32_t>(text1[i]);
+  const auto c2 = static_cast<std::uint32_t>(text2[i]);
+  if (c1 <= 0xFFFF && c2 <= 0xFFFF) return c1 < c2 ? -1 : 1;
+  std::size_t j = i;
+  std::uint16_t units1[2] = {0, 0};
+  std::uint16_t units2[2] = {0, 0};
   int count1 = 0, count2 = 0, at1 = 0, at2 = 0;
   for (;;) {
     if (at1 == count1) {
@@ -105,13 +112,18 @@ bool CDataGridCore::SortItems(GridCompareFunction compare, int col, bool ascendi
       std::stable_sort(first, rowOrder_.end(), [this](int a, int b) { return virtualCompare_(b, a); });
     return true;
   }
-  SortRows(compare, col, ascending, userWord, low, high);
+  // A column without cells makes every comparison a tie, and ties stay where they are.
+  if (col < 0 || low < 0 || high >= rows_) return col < 0;
+  std::vector<const CDataGridCellBase*> keys(rows_);
+  for (int row = low; row <= high; ++row) keys[row] = rowData_[row][colOrder_[col]].get();
+  SortRows(compare, keys, ascending, userWord, low, high);
   // Heights moved with their rows, so the first row in view may have changed.
   topLeftCache_ = CCellID();
   return true;
 }
 
-void CDataGridCore::SwapRows(int row1, int row2) {
+void CDataGridCore::SwapRows(std::vector<const CDataGridCellBase*>& keys, int row1, int row2) {
+  std::swap(keys[row1], keys[row2]);
   std::swap(rowData_[row1], rowData_[row2]);
   std::swap(rowHeights_[row1], rowHeights_[row2]);
 }
@@ -119,34 +131,34 @@ void CDataGridCore::SwapRows(int row1, int row2) {
 // A partition sort around the middle row's cell, which moves with its row.
 // Rows that compare equal are never swapped. The smaller part is sorted by
 // recursion and the larger by the loop, so the depth stays logarithmic.
-void CDataGridCore::SortRows(GridCompareFunction compare, int col, bool ascending, std::intptr_t userWord, int low,
-                             int high) {
+void CDataGridCore::SortRows(GridCompareFunction compare, std::vector<const CDataGridCellBase*>& keys, bool ascending,
+                             std::intptr_t userWord, int low, int high) {
   while (low < high) {
-    const CDataGridCellBase* pivot = GetCell((low + high) / 2, col);
+    const CDataGridCellBase* pivot = keys[(low + high) / 2];
     int i = low;
     int j = high;
     const auto before = [&](int row) {
-      const int order = compare(GetCell(row, col), pivot, userWord);
+      const int order = compare(keys[row], pivot, userWord);
       return ascending ? order < 0 : order > 0;
     };
     const auto after = [&](int row) {
-      const int order = compare(GetCell(row, col), pivot, userWord);
+      const int order = compare(keys[row], pivot, userWord);
       return ascending ? order > 0 : order < 0;
     };
     while (i <= j) {
       while (i < high && before(i)) ++i;
       while (j > low && after(j)) --j;
       if (i <= j) {
-        if (compare(GetCell(i, col), GetCell(j, col), userWord) != 0) SwapRows(i, j);
+        if (compare(keys[i], keys[j], userWord) != 0) SwapRows(keys, i, j);
         ++i;
         --j;
       }
     }
     if (j - low < high - i) {
-      if (low < j) SortRows(compare, col, ascending, userWord, low, j);
+      if (low < j) SortRows(compare, keys, ascending, userWord, low, j);
       low = i;
     } else {
-      if (i < high) SortRows(compare, col, ascending, userWord, i, high);
+      if (i < high) SortRows(compare, keys, ascending, userWord, i, high);
       high = j;
     }
   }
