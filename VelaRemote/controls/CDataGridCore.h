@@ -349,6 +349,13 @@ class CDataGridCore {
   virtual void OnEditCopy() {}
   virtual void OnEditPaste() {}
   virtual void OnBeginDrag() {}
+  // A drag over the grid, from itself or from elsewhere: the effect it would
+  // have (0 none, 1 copy, 2 move). `offersText` says whether the dragged data
+  // holds text; a drop hands that text over.
+  virtual int OnDragEnter(bool offersText, unsigned modifiers, GridPoint point) { return 0; }
+  virtual int OnDragOver(bool offersText, unsigned modifiers, GridPoint point) { return 0; }
+  virtual void OnDragLeave() {}
+  virtual bool OnDrop(const std::wstring& text, int effect, GridPoint point) { return false; }
   virtual void OnEditCell(int row, int col, GridPoint point, unsigned character) {}
   virtual void OnEndEditCell(int row, int col, std::wstring_view text) {}
   virtual bool ValidateEdit(int row, int col, std::wstring_view text);

@@ -265,6 +265,19 @@ TEST_F(GridWindow, TabAndShiftArrowsMoveAndExtendWithinTheDialog) {
   const GridRect focus = Rect(4, 1);
   EXPECT_EQ(Pixel(image, focus.right - 3, focus.bottom - 3), System(wxSYS_COLOUR_HIGHLIGHT));
 
+  // The edit commands reach the grid; select all is there while selection is.
+  wxUpdateUIEvent update(wxID_SELECTALL);
+  grid->GetEventHandler()->ProcessEvent(update);
+  EXPECT_TRUE(update.GetEnabled());
+  wxCommandEvent selectAll(wxEVT_MENU, wxID_SELECTALL);
+  grid->GetEventHandler()->ProcessEvent(selectAll);
+  EXPECT_EQ(grid->GetSelectedCellRange(), CCellRange(1, 1, 4, 4));
+  grid->EnableSelection(false);
+  wxUpdateUIEvent disabled(wxID_SELECTALL);
+  grid->GetEventHandler()->ProcessEvent(disabled);
+  EXPECT_FALSE(disabled.GetEnabled());
+  grid->EnableSelection(true);
+
   // Told to pass Tab on, the grid lets the dialog move the focus.
   grid->SetQuitFocusOnTab(true);
   Key(WXK_TAB);
