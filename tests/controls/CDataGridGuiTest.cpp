@@ -278,6 +278,14 @@ TEST_F(GridWindow, TabAndShiftArrowsMoveAndExtendWithinTheDialog) {
   EXPECT_FALSE(disabled.GetEnabled());
   grid->EnableSelection(true);
 
+  // Enter is the dialog's: its default button answers.
+  int okPressed = 0;
+  dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++okPressed; }, wxID_OK);
+  wxDynamicCast(dialog->FindWindow(wxID_OK), wxButton)->SetDefault();
+  Key(WXK_RETURN);
+  EXPECT_EQ(okPressed, 1);
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(4, 1));
+
   // Told to pass Tab on, the grid lets the dialog move the focus.
   grid->SetQuitFocusOnTab(true);
   Key(WXK_TAB);

@@ -1,9 +1,11 @@
 #include "CDataGrid.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -348,6 +350,17 @@ void CDataGrid::OnCharEvent(wxKeyEvent& event) {
   const wxChar character = event.GetUnicodeKey();
   if (character == WXK_NONE) {
     event.Skip();
+    return;
+  }
+  // In a dialog, Enter presses its default button, as Tab belongs to the grid.
+  wxWindow* top = wxGetTopLevelParent(this);
+  if (character == WXK_RETURN && top && top->IsKindOf(wxCLASSINFO(wxDialog))) {
+    wxWindow* item = static_cast<wxDialog*>(top)->GetDefaultItem();
+    if (item && item->IsKindOf(wxCLASSINFO(wxButton)) && item->IsEnabled()) {
+      wxCommandEvent click(wxEVT_BUTTON, item->GetId());
+      click.SetEventObject(item);
+      item->ProcessWindowEvent(click);
+    }
     return;
   }
   OnChar(static_cast<unsigned>(character), ModifiersOf(event));
