@@ -141,73 +141,46 @@ bool CDataGridCore::SetColumnCount(int cols) {
   return built;
 }
 
-bool CDataGridCore::SetFixedRowCount(int fixedRows) {
-  if (fixedRows == fixedRows_) return true;
-  if (fixedRows < 0) return false;
+bool CDataGridCore::SetFixedRowCount(int fixedRows) { return SetFixedCount(true, fixedRows); }
+
+bool CDataGridCore::SetFixedColumnCount(int fixedCols) { return SetFixedCount(false, fixedCols); }
+
+// Rows and columns alike: cells that become fixed gain the fixed bits and lose
+// their own colours; cells that stop being fixed lose them, but keep the bits
+// of a fixed line the other way.
+bool CDataGridCore::SetFixedCount(bool rows, int count) {
+  int& fixed = rows ? fixedRows_ : fixedCols_;
+  if (count == fixed) return true;
+  if (count < 0) return false;
   previousSelected_.clear();
   SetSelectedRange(-1, -1, -1, -1);
   SetFocusCell(-1, -1);
   topLeftCache_ = CCellID();
-  if (fixedRows > rows_ && !SetRowCount(fixedRows)) return false;
+  if (count > (rows ? rows_ : cols_) && !(rows ? SetRowCount(count) : SetColumnCount(count))) return false;
 
   if (!virtualMode_) {
-    const int first = std::min(fixedRows, fixedRows_);
-    const int last = std::max(fixedRows, fixedRows_);
-    const bool growing = fixedRows > fixedRows_;
-    for (int row = first; row < last; ++row) {
-      for (int col = 0; col < cols_; ++col) {
-        CDataGridCellBase* cell = GetCell(row, col);
+    const std::uint32_t bit = rows ? kCellFixedRow : kCellFixedCol;
+    const int fixedAcross = rows ? fixedCols_ : fixedRows_;
+    const int across = rows ? cols_ : rows_;
+    const bool growing = count > fixed;
+    for (int index = std::min(count, fixed); index < std::max(count, fixed); ++index) {
+      for (int other = 0; other < across; ++other) {
+        CDataGridCellBase* cell = rows ? GetCell(index, other) : GetCell(other, index);
         if (!cell) continue;
         if (growing) {
-          cell->SetState(cell->GetState() | kCellFixed | kCellFixedRow);
-        } else if (col < fixedCols_) {
-          cell->SetState(cell->GetState() & ~kCellFixedRow);
+          cell->SetState(cell->GetState() | kCellFixed | bit);
+        } else if (other < fixedAcross) {
+          cell->SetState(cell->GetState() & ~bit);
           continue;
         } else {
-          cell->SetState(cell->GetState() & ~(kCellFixed | kCellFixedRow));
+          cell->SetState(cell->GetState() & ~(kCellFixed | bit));
         }
         cell->SetTextClr(kClrDefault);
         cell->SetBackClr(kClrDefault);
       }
     }
   }
-  fixedRows_ = fixedRows;
-  ResetScrollBars();
-  if (allowDraw_) InvalidateAll();
-  return true;
-}
-
-bool CDataGridCore::SetFixedColumnCount(int fixedCols) {
-  if (fixedCols == fixedCols_) return true;
-  if (fixedCols < 0) return false;
-  previousSelected_.clear();
-  SetSelectedRange(-1, -1, -1, -1);
-  SetFocusCell(-1, -1);
-  topLeftCache_ = CCellID();
-  if (fixedCols > cols_ && !SetColumnCount(fixedCols)) return false;
-
-  if (!virtualMode_) {
-    const int first = std::min(fixedCols, fixedCols_);
-    const int last = std::max(fixedCols, fixedCols_);
-    const bool growing = fixedCols > fixedCols_;
-    for (int row = 0; row < rows_; ++row) {
-      for (int col = first; col < last; ++col) {
-        CDataGridCellBase* cell = GetCell(row, col);
-        if (!cell) continue;
-        if (growing) {
-          cell->SetState(cell->GetState() | kCellFixed | kCellFixedCol);
-        } else if (row < fixedRows_) {
-          cell->SetState(cell->GetState() & ~kCellFixedCol);
-          continue;
-        } else {
-          cell->SetState(cell->GetState() & ~(kCellFixed | kCellFixedCol));
-        }
-        cell->SetTextClr(kClrDefault);
-        cell->SetBackClr(kClrDefault);
-      }
-    }
-  }
-  fixedCols_ = fixedCols;
+  fixed = count;
   ResetScrollBars();
   if (allowDraw_) InvalidateAll();
   return true;

@@ -418,6 +418,7 @@ class CDataGridCore {
   }
   using CellMap = std::unordered_map<std::uint64_t, CCellID>;
 
+  bool SetFixedCount(bool rows, int count);
   void RedrawHeadersOf(const CCellID& cell, const CCellID& other);
   void RedrawIfVisible(const CCellRange& visible, int row, int col, bool now);
   void InvalidateAll();
@@ -426,8 +427,7 @@ class CDataGridCore {
   void SwapRows(std::vector<const CDataGridCellBase*>& keys, int row1, int row2);
   void Scroll(bool vertical, GridScroll code, int thumbPos);
   int ScrollLimit(bool vertical) const { return bars_[vertical ? 1 : 0].shown ? scrollMax_[vertical ? 1 : 0] : 0; }
-  bool MouseOverColumnResizeArea(GridPoint point);
-  bool MouseOverRowResizeArea(GridPoint point);
+  bool MouseOverResizeArea(GridPoint point, bool columns);
   void StartSizing(GridPoint point, bool columns);
   int ResizeTarget(GridPoint point, bool columns, bool allowHidden);
   GridPoint ClampToSizingSpan(GridPoint point) const;

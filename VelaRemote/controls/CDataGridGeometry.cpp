@@ -49,23 +49,20 @@ CCellID CDataGridCore::GetCellFromPt(GridPoint point, bool allowFixed) {
 bool CDataGridCore::GetCellOrigin(int row, int col, GridPoint& origin) {
   if (!IsValid(row, col)) return false;
   const CCellID topLeft = GetTopleftNonFixedCell();
-  if (col < fixedCols_) {
-    origin.x = 0;
-    for (int i = 0; i < col; ++i) origin.x += GetColumnWidth(i);
-  } else {
-    if (col < topLeft.col) return false;
-    origin.x = GetFixedColumnWidth();
-    for (int i = topLeft.col; i < col; ++i) origin.x += GetColumnWidth(i);
-  }
-  if (row < fixedRows_) {
-    origin.y = 0;
-    for (int i = 0; i < row; ++i) origin.y += GetRowHeight(i);
-  } else {
-    if (row < topLeft.row) return false;
-    origin.y = GetFixedRowHeight();
-    for (int i = topLeft.row; i < row; ++i) origin.y += GetRowHeight(i);
-  }
-  return true;
+  // A fixed line starts after the fixed ones before it, a scrolled one after
+  // the fixed lines and the scrolled ones from the top-left cell on.
+  const auto start = [this](bool rows, int index, int fixedCount, int first, int& at) {
+    int from = 0;
+    at = 0;
+    if (index >= fixedCount) {
+      if (index < first) return false;
+      at = rows ? GetFixedRowHeight() : GetFixedColumnWidth();
+      from = first;
+    }
+    for (int i = from; i < index; ++i) at += SizeOf(rows, i);
+    return true;
+  };
+  return start(false, col, fixedCols_, topLeft.col, origin.x) && start(true, row, fixedRows_, topLeft.row, origin.y);
 }
 
 bool CDataGridCore::GetCellRect(int row, int col, GridRect& rect) {

@@ -22,22 +22,18 @@ GridPoint CDataGridCore::RelativeToCell(const CCellID& cell, GridPoint point) {
   return {point.x - origin.x, point.y - origin.y};
 }
 
-bool CDataGridCore::MouseOverColumnResizeArea(GridPoint point) {
-  if (point.y >= GetFixedRowHeight()) return false;
+// Within the capture range of a divider of the fixed rows (column dividers)
+// or of the fixed columns (row dividers); the first line has none before it.
+bool CDataGridCore::MouseOverResizeArea(GridPoint point, bool columns) {
+  if ((columns ? point.y : point.x) >= (columns ? GetFixedRowHeight() : GetFixedColumnWidth())) return false;
   const CCellID cell = GetCellFromPt(point, true);
   GridPoint start;
   if (!GetCellOrigin(cell, start)) return false;
-  const int end = start.x + GetColumnWidth(cell.col);
-  return (point.x - start.x < kResizeCaptureRange && cell.col != 0) || end - point.x < kResizeCaptureRange;
-}
-
-bool CDataGridCore::MouseOverRowResizeArea(GridPoint point) {
-  if (point.x >= GetFixedColumnWidth()) return false;
-  const CCellID cell = GetCellFromPt(point, true);
-  GridPoint start;
-  if (!GetCellOrigin(cell, start)) return false;
-  const int end = start.y + GetRowHeight(cell.row);
-  return (point.y - start.y < kResizeCaptureRange && cell.row != 0) || end - point.y < kResizeCaptureRange;
+  const int at = columns ? point.x : point.y;
+  const int begin = columns ? start.x : start.y;
+  const int index = columns ? cell.col : cell.row;
+  const int end = begin + SizeOf(!columns, index);
+  return (at - begin < kResizeCaptureRange && index != 0) || end - at < kResizeCaptureRange;
 }
 
 void CDataGridCore::OnSetCursor(GridPoint point) {
@@ -129,12 +125,12 @@ void CDataGridCore::StartSizing(GridPoint point, bool columns) {
 
 void CDataGridCore::OnMouseMove(GridPoint point, bool leftButtonDown) {
   if (!leftButtonDown) {
-    if (allowColResize_ && MouseOverColumnResizeArea(point)) {
+    if (allowColResize_ && MouseOverResizeArea(point, true)) {
       if (mouseMode_ != GridMouseMode::kOverColDivide) {
         mouseMode_ = GridMouseMode::kOverColDivide;
         WindowSetCursor(GridCursor::kSizeWE);
       }
-    } else if (allowRowResize_ && MouseOverRowResizeArea(point)) {
+    } else if (allowRowResize_ && MouseOverResizeArea(point, false)) {
       if (mouseMode_ != GridMouseMode::kOverRowDivide) {
         mouseMode_ = GridMouseMode::kOverRowDivide;
         WindowSetCursor(GridCursor::kSizeNS);

@@ -280,7 +280,8 @@ TEST_F(GridWindow, TabAndShiftArrowsMoveAndExtendWithinTheDialog) {
 
   // Enter is the dialog's: its default button answers.
   int okPressed = 0;
-  dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++okPressed; }, wxID_OK);
+  dialog->Bind(
+      wxEVT_BUTTON, [&](wxCommandEvent&) { ++okPressed; }, wxID_OK);
   wxDynamicCast(dialog->FindWindow(wxID_OK), wxButton)->SetDefault();
   Key(WXK_RETURN);
   EXPECT_EQ(okPressed, 1);

@@ -42,58 +42,47 @@ int Compare(GridCompareFunction compare, const wchar_t* a, const wchar_t* b) {
 
 }  // namespace
 
-TEST_F(GridSort, TextComparisonGoesByUtf16CodeUnits) {
+TEST_F(GridSort, TextsCompareByUtf16CodeUnitsAndNumbersByTheirLeadingDigits) {
+  const GridCompareFunction text = CDataGridCore::pfnCellTextCompare;
+  const GridCompareFunction number = CDataGridCore::pfnCellNumericCompare;
   struct Case {
+    GridCompareFunction compare;
     const wchar_t* a;
     const wchar_t* b;
     int expected;
   };
   const Case cases[] = {
-      {L"a", L"b", -1},
-      {L"b", L"a", 1},
-      {L"a", L"a", 0},
-      {L"", L"a", -1},
-      {L"ab", L"a", 1},
-      {L"B", L"a", -1},
-      {L"-5", L"10", -1},
-      {L"", L"", 0},
+      {text, L"a", L"b", -1},
+      {text, L"b", L"a", 1},
+      {text, L"a", L"a", 0},
+      {text, L"", L"a", -1},
+      {text, L"ab", L"a", 1},
+      {text, L"B", L"a", -1},
+      {text, L"-5", L"10", -1},
+      {text, L"", L"", 0},
       // Beyond the basic plane a character is two units from 0xD800 up, below 0xFFFF.
-      {L"\U0001F600", L"\uFFFF", -1},
-      {L"\U0001F600", L"\U0001F601", -1},
-      {L"x\U0001F600", L"x", 1},
-      {nullptr, L"a", 0},
-      {L"a", nullptr, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Compare(CDataGridCore::pfnCellTextCompare, c.a, c.b), c.expected)
-        << (c.a ? c.a : L"(none)") << " vs " << (c.b ? c.b : L"(none)");
-  }
-}
-
-TEST_F(GridSort, NumericComparisonReadsLeadingDigitsAndSaturates) {
-  struct Case {
-    const wchar_t* a;
-    const wchar_t* b;
-    int expected;
-  };
-  const Case cases[] = {
-      {L"-5", L"3", -1},
-      {L"10", L"9", 1},
-      {L"12abc", L"12", 0},
-      {L"  7", L"7", 0},
-      {L"+7", L"7", 0},
-      {L"", L"0", 0},
-      {L"abc", L"-1", 1},
+      {text, L"\U0001F600", L"\uFFFF", -1},
+      {text, L"\U0001F600", L"\U0001F601", -1},
+      {text, L"x\U0001F600", L"x", 1},
+      {text, nullptr, L"a", 0},
+      {text, L"a", nullptr, 0},
+      {number, L"-5", L"3", -1},
+      {number, L"10", L"9", 1},
+      {number, L"12abc", L"12", 0},
+      {number, L"  7", L"7", 0},
+      {number, L"+7", L"7", 0},
+      {number, L"", L"0", 0},
+      {number, L"abc", L"-1", 1},
       // Past the int range the value holds at the limit instead of wrapping round.
-      {L"99999999999", L"2147483647", 0},
-      {L"99999999999", L"2147483646", 1},
-      {L"-99999999999", L"-2147483648", 0},
-      {L"4294967296", L"1", 1},
-      {nullptr, L"5", 0},
+      {number, L"99999999999", L"2147483647", 0},
+      {number, L"99999999999", L"2147483646", 1},
+      {number, L"-99999999999", L"-2147483648", 0},
+      {number, L"4294967296", L"1", 1},
+      {number, nullptr, L"5", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Compare(CDataGridCore::pfnCellNumericCompare, c.a, c.b), c.expected)
-        << (c.a ? c.a : L"(none)") << " vs " << (c.b ? c.b : L"(none)");
+    EXPECT_EQ(Compare(c.compare, c.a, c.b), c.expected)
+        << (c.compare == text ? "text " : "number ") << (c.a ? c.a : L"(none)") << " vs " << (c.b ? c.b : L"(none)");
   }
 }
 
