@@ -274,11 +274,14 @@ std::unique_ptr<CDataGridCellBase> CDataGridCore::CreateCell(int row, int col) {
 }
 
 void CDataGridCore::DestroyCell(int row, int col) {
-  // Called for physical columns while the display order is the identity.
   if (row >= static_cast<int>(rowData_.size()) || col >= static_cast<int>(rowData_[row].size())) return;
   std::unique_ptr<CDataGridCellBase>& cell = rowData_[row][col];
   if (!cell) return;
-  if (cell->IsSelected()) selected_.erase(CellKey(row, col));
+  if (cell->IsSelected()) {
+    // The selection knows the cell by the column it is shown in.
+    const auto shown = std::find(colOrder_.begin(), colOrder_.end(), col);
+    selected_.erase(CellKey(row, shown == colOrder_.end() ? col : static_cast<int>(shown - colOrder_.begin())));
+  }
   cell->SetState(0);
   cell.reset();
 }

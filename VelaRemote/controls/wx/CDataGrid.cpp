@@ -337,9 +337,10 @@ void CDataGrid::OnKeyDownEvent(wxKeyEvent& event) {
     Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
     return;
   }
-  // Letters without Ctrl become characters (typing starts an edit).
-  const bool letter = key == kKeyA || key == kKeyC || key == kKeyV || key == kKeyX;
-  if (key == 0 || (letter && !(modifiers & kModCtrl))) {
+  // Shortcut keys without their Ctrl (or Shift, for Insert) are typed characters.
+  const bool shortcut = key == kKeyA || key == kKeyC || key == kKeyV || key == kKeyX || key == kKeyNumpadAdd;
+  const bool typed = (shortcut && !(modifiers & kModCtrl)) || (key == kKeyInsert && modifiers == kModNone);
+  if (key == 0 || typed) {
     event.Skip();
     return;
   }
