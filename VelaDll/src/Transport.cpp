@@ -2,17 +2,15 @@
 
 #include <curl/curl.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <memory>
 
 #include "Envelope.h"
+#include "platform/FileIo.h"
 
 namespace vela::transport {
 namespace {
@@ -158,6 +156,15 @@ void PrepareRequest(CURL* handle, const std::string& url, curl_slist* headers) {
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
 }
 
+// A file request goes to the controller's own path, which need not be a URL
+// path ("\Caption\a.txt", ".\Modals\..."): it is sent as the request target,
+// with only the bytes a request line cannot carry escaped.
+void PrepareFileRequest(CURL* handle, const char* remotePath, curl_slist* headers) {
+  PrepareRequest(handle, State().baseUrl + "/", headers);
+  const std::string target = EscapePath(remotePath);
+  if (!target.empty()) curl_easy_setopt(handle, CURLOPT_REQUEST_TARGET, target.c_str());
+}
+
 // Ends the reply in the buffer; a body of exactly "Error", like an empty one, is a failure.
 std::size_t FinishReply(std::size_t total) {
   g_replyBuffer[total] = '\0';
@@ -211,7 +218,7 @@ std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* 
 
 struct DownloadSink {
   CURL* handle;
-  std::FILE* file;
+  platform::ReplacementFile* file;
 };
 
 std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void* userData) {
@@ -219,7 +226,7 @@ std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void*
   long status = 0;
   curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
   if (status != 200) return size * count;
-  return std::fwrite(data, 1, size * count, sink->file);
+  return sink->file->Write(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 }  // namespace
@@ -315,7 +322,7 @@ int UploadFile(const char* localPath, const char* remotePath) {
   CURL* handle = state.session.get();
   HeaderList headers = MakeHeaders({HeaderBlock(kUploadContentType), "Accept:", "Expect:"});
   if (!headers) return 0;
-  PrepareRequest(handle, state.baseUrl + EscapePath(remotePath), headers.get());
+  PrepareFileRequest(handle, remotePath, headers.get());
   // The body is the file itself, streamed, without multipart framing.
   curl_easy_setopt(handle, CURLOPT_POST, 1L);
   curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadUpload);
@@ -335,41 +342,20 @@ int DownloadFile(const char* remotePath, const char* localPath) {
   if (state.connected != 1 || !state.session || !localPath || !remotePath) return 0;
   // The body goes to a temporary file beside the target, which replaces the
   // target only when the whole transfer succeeded.
-  std::string temporary = std::string(localPath) + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) return 0;
-  File file(fdopen(fd, "w+b"));
-  if (!file) {
-    close(fd);
-    unlink(temporary.c_str());
-    return 0;
-  }
-
+  platform::ReplacementFile file(localPath);
+  if (!file.IsOpen()) return 0;
   CURL* handle = state.session.get();
   HeaderList headers = MakeHeaders({kFormContentType, "Accept:"});
-  if (!headers) {
-    file.reset();
-    unlink(temporary.c_str());
-    return 0;
-  }
-  PrepareRequest(handle, state.baseUrl + EscapePath(remotePath), headers.get());
-  DownloadSink sink{handle, file.get()};
+  if (!headers) return 0;
+  PrepareFileRequest(handle, remotePath, headers.get());
+  DownloadSink sink{handle, &file};
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteDownload);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
   SetTransferTimeouts(handle);
   CURLcode rc = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  bool written = rc == CURLE_OK && status == 200 && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
-  file.reset();
-  if (written) {
-    // mkstemp made the file private; give it the mode of the file it replaces.
-    struct stat existing {};
-    chmod(temporary.c_str(), stat(localPath, &existing) == 0 ? (existing.st_mode & 07777) : 0644);
-    written = std::rename(temporary.c_str(), localPath) == 0;
-  }
-  if (!written) unlink(temporary.c_str());
-  return written ? 1 : 0;
+  return rc == CURLE_OK && status == 200 && file.Commit(true) ? 1 : 0;
 }
 
 }  // namespace vela::transport

@@ -54,30 +54,51 @@ int ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
 }
 
 bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes, std::optional<unsigned> mode) {
+  ReplacementFile replacement(file, mode);
+  return replacement.Write(bytes) && replacement.Commit();
+}
+
+ReplacementFile::ReplacementFile(const std::filesystem::path& target, std::optional<unsigned> mode) : target_(target) {
   static std::atomic<unsigned> counter{0};
   struct stat old {};
-  const bool replacing = ::stat(file.c_str(), &old) == 0;
-  if (replacing && !S_ISREG(old.st_mode)) return false;
-  std::filesystem::path temp;
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode)) return;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = file;
-    temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    temporary_ = target;
+    temporary_ += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
     // 0666 lets the umask decide for new files, as any program's new file.
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+    fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) return;
   }
-  if (fd < 0) return false;
-  bool ok = true;
+  if (fd < 0) return;
+  fd_ = fd;
   if (mode) {
-    ok = ::fchmod(fd, *mode) == 0;
+    failed_ = ::fchmod(fd_, *mode) != 0;
   } else if (replacing) {
-    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    failed_ = ::fchmod(fd_, old.st_mode & 07777) != 0;
   }
-  ok = ok && WriteAll(fd, bytes);
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temporary_.c_str());
+}
+
+bool ReplacementFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || failed_) return false;
+  failed_ = !WriteAll(fd_, bytes);
+  return !failed_;
+}
+
+bool ReplacementFile::Commit(bool sync) {
+  if (fd_ < 0) return false;
+  bool ok = !failed_ && (!sync || ::fsync(fd_) == 0);
+  ok = (::close(fd_) == 0) && ok;
+  fd_ = -1;
+  ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (!ok) ::unlink(temporary_.c_str());
   return ok;
 }
 

@@ -22,4 +22,31 @@ int ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
 bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
                  std::optional<unsigned> mode = std::nullopt);
 
+// A file written piece by piece under a temporary name beside `target`, which
+// takes the target's place only when committed. Until then the target keeps
+// its old contents, and a file never committed is removed when the object
+// goes, so a failed transfer leaves neither damage nor litter behind.
+class ReplacementFile {
+ public:
+  // Not open when the target exists and is no regular file, or the folder
+  // takes no new file. The new file's mode is as ReplaceFile's.
+  explicit ReplacementFile(const std::filesystem::path& target, std::optional<unsigned> mode = std::nullopt);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // False once any write failed; later writes and the commit then fail too.
+  bool Write(std::string_view bytes);
+  // Renames the file over the target. With `sync` its bytes reach the disk
+  // first. False (and the temporary file removed) on any failure.
+  bool Commit(bool sync = false);
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
 }  // namespace platform

@@ -1,0 +1,179 @@
+#include "CFtpTransfer.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "ShellServices.h"
+#include "StringCodec.h"
+#include "platform/FileIo.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr char kUser[] = "KqzUser";
+constexpr char kPassword[] = "lupKan";
+// A name is converted into a buffer of 512 bytes before it is encoded.
+constexpr std::size_t kNameBytes = 511;
+
+CURL* Handle(void* session) { return static_cast<CURL*>(session); }
+
+void EnsureCurlGlobal() {
+  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+  (void)initialised;
+}
+
+bool IsValidHost(const std::string& host) {
+  if (host.empty() || host.size() > 253) return false;
+  for (unsigned char c : host) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Curl decodes the URL's path into the path it sends, so every byte but the
+// plainest is escaped here: the server receives exactly the wire path ("%" as
+// "%25" would otherwise be decoded, "?" or ";" would end the path).
+std::string UrlPathOf(const std::string& wirePath) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : wirePath) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '-' || c == '_' || c == '/' || c == '+';
+    if (plain) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0x0F]);
+    }
+  }
+  return out;
+}
+
+void PostFailure(const std::wstring& local, const wchar_t* what) { PostErrorLogLine(local + what); }
+
+constexpr wchar_t kUploadFailed[] = L"上传失败！";
+constexpr wchar_t kDownloadFailed[] = L"下载失败！";
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* file) {
+  const std::size_t read = std::fread(buffer, 1, size * count, static_cast<std::FILE*>(file));
+  return read == 0 && std::ferror(static_cast<std::FILE*>(file)) ? CURL_READFUNC_ABORT : read;
+}
+
+std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void* file) {
+  const std::size_t bytes = size * count;
+  return static_cast<platform::ReplacementFile*>(file)->Write(std::string_view(data, bytes)) ? bytes : 0;
+}
+
+}  // namespace
+
+std::string FtpWirePath(std::wstring_view remote) {
+  const bool encoded = (remote.find(L"Caption") != std::wstring_view::npos ||
+                        remote.find(L"Modals") != std::wstring_view::npos) &&
+                       remote.find(L".ini") == std::wstring_view::npos;
+  const std::size_t dot = remote.rfind(L'.');
+  if (!encoded || dot == std::wstring_view::npos) return platform::WideToAnsi(remote);
+  const std::wstring_view stem = remote.substr(0, dot);
+  const std::size_t slash = stem.rfind(L'/');
+  const std::size_t nameStart = slash == std::wstring_view::npos ? 0 : slash + 1;
+  const std::string name = platform::WideToAnsi(stem.substr(nameStart), kNameBytes);
+  return platform::WideToAnsi(stem.substr(0, nameStart)) + CStringCodec().UrlEncode(name) +
+         platform::WideToAnsi(remote.substr(dot));
+}
+
+CFtpTransfer::CFtpTransfer() = default;
+
+CFtpTransfer::~CFtpTransfer() { CloseSession(); }
+
+void CFtpTransfer::CloseSession() {
+  if (session_) curl_easy_cleanup(Handle(session_));
+  session_ = nullptr;
+}
+
+bool CFtpTransfer::PrepareSession(const std::string& path) {
+  CURL* handle = Handle(session_);
+  // A reset keeps the handle's connection, so the transfer goes on the connection Connect opened.
+  curl_easy_reset(handle);
+  const std::string url = "ftp://" + host_ + ":" + std::to_string(kPort) + "/" + UrlPathOf(path);
+  const long answerMs = static_cast<long>(timeouts_.answer.count());
+  bool ok = curl_easy_setopt(handle, CURLOPT_URL, url.c_str()) == CURLE_OK;
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+  curl_easy_setopt(handle, CURLOPT_USERNAME, kUser);
+  curl_easy_setopt(handle, CURLOPT_PASSWORD, kPassword);
+  // Active mode from the address of the control connection, announced by PORT.
+  curl_easy_setopt(handle, CURLOPT_FTPPORT, "-");
+  curl_easy_setopt(handle, CURLOPT_FTP_USE_EPRT, 0L);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, answerMs);
+  curl_easy_setopt(handle, CURLOPT_ACCEPTTIMEOUT_MS, answerMs);
+  curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, (answerMs + 999) / 1000));
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, timeouts_.stallBytesPerSecond);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.stallTime.count()));
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
+  return ok;
+}
+
+bool CFtpTransfer::Connect() {
+  CloseSession();
+  host_ = platform::WideToUtf8(Shell().GetProfileString(L"HostIp", L""));
+  if (!IsValidHost(host_)) return false;
+  EnsureCurlGlobal();
+  session_ = curl_easy_init();
+  if (!session_ || !PrepareSession("")) return false;
+  // Logging in without a transfer; the connection stays with the handle.
+  curl_easy_setopt(Handle(session_), CURLOPT_NOBODY, 1L);
+  return curl_easy_perform(Handle(session_)) == CURLE_OK;
+}
+
+bool CFtpTransfer::UploadFiles(std::wstring local, std::wstring remote) {
+  if (local.empty() || remote.empty()) return false;
+  const std::string wirePath = FtpWirePath(remote);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(platform::NativePath(local).c_str(), "rb"));
+  struct stat info {};
+  bool moved = file && ::fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && Connect() &&
+               PrepareSession(wirePath);
+  if (moved) {
+    CURL* handle = Handle(session_);
+    curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadUpload);
+    curl_easy_setopt(handle, CURLOPT_READDATA, file.get());
+    curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+    moved = curl_easy_perform(handle) == CURLE_OK;
+  }
+  CloseSession();
+  if (!moved) PostFailure(local, kUploadFailed);
+  return moved;
+}
+
+bool CFtpTransfer::DownloadFiles(std::wstring remote, std::wstring local) {
+  if (local.empty() || remote.empty()) return false;
+  const std::string wirePath = FtpWirePath(remote);
+  platform::ReplacementFile file(platform::NativePath(local));
+  bool moved = file.IsOpen() && Connect() && PrepareSession(wirePath);
+  if (moved) {
+    CURL* handle = Handle(session_);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteDownload);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &file);
+    // Written through to the disk before it replaces the old file.
+    moved = curl_easy_perform(handle) == CURLE_OK && file.Commit(true);
+  }
+  CloseSession();
+  if (!moved) PostFailure(local, kDownloadFailed);
+  return moved;
+}
+
+CFtpTransfer& TheFtpTransfer() {
+  static CFtpTransfer transfer;
+  return transfer;
+}
