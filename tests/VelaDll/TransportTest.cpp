@@ -281,3 +281,27 @@ TEST_F(FileTransfer, DownloadReplacesTheLocalFileOnlyWhenTheWholeFileArrived) {
   EXPECT_EQ(Vela_DownloadFile("/nothing/here", (folder / "fresh.bin").c_str()), 0);
   EXPECT_FALSE(std::filesystem::exists(folder / "fresh.bin"));
 }
+
+TEST_F(FileTransfer, FileRequestsCarryTheControllersOwnPathAsTheirTarget) {
+  struct Case {
+    const char* remote;
+    const char* target;  // as it arrives, bytes a request line cannot carry escaped
+  };
+  const Case cases[] = {
+      {"\\Caption\\news.txt", "\\Caption\\news.txt"},
+      {".\\Modals\\Group1\\a b.ziv", ".\\Modals\\Group1\\a%20b.ziv"},
+      {"\\Modals\\Group1\\\xE4\xB8\xAD.jpg", "\\Modals\\Group1\\%E4%B8%AD.jpg"},
+      {"DownloadBGC:\\pictures\\sea.jpg", "DownloadBGC:\\pictures\\sea.jpg"},
+      {"/BGPics/x.jpg", "/BGPics/x.jpg"},
+  };
+  for (const Case& c : cases) {
+    folder.Write("up.bin", "bytes of " + std::string(c.remote));
+    sim.ClearRequests();
+    EXPECT_EQ(Vela_UploadFile((folder / "up.bin").c_str(), c.remote), 1) << c.remote;
+    EXPECT_EQ(Vela_DownloadFile(c.remote, (folder / "down.bin").c_str()), 1) << c.remote;
+    EXPECT_EQ(TempFolder::Read(folder / "down.bin"), "bytes of " + std::string(c.remote));
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const RecordedRequest& request : requests) EXPECT_EQ(request.target, c.target);
+  }
+}
