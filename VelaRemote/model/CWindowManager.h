@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "CScreenGroup.h"
+#include "CaptionInfo.h"
 #include "VelaDll.h"
 
 // What a new window shape is made from.
@@ -152,6 +153,32 @@ class CWindowManager {
   void RebuildScreenWindows(int g, int s, const std::vector<S_WINDOW_INFO>& windows);
   void RebuildCaptions(int g, const std::vector<S_OSD_TEXT>& captions);
 
+  // --- caption files ---------------------------------------------------------------------
+  // Every caption has three files in the data folder's "Caption" folder: N".cap"
+  // (section "CapProperty"), N".txt" (the text, UTF-16LE after FF FE, or from
+  // an FTP controller percent-encoded UTF-8) and, in FTP device mode, N".dat"
+  // (the rendered caption, CaptionRender.h).
+
+  // Once per connection: fetches N".txt" and N".cap" of every caption the
+  // controller lists (N".dat" too, by FTP, in FTP device mode). Names that
+  // cannot be file names ("/", "\", "..") are skipped with a log line.
+  void SyncCaptions();
+  // Reads N".cap" into the record (the key table's defaults for what is
+  // missing) and, for a holder that renders in FTP device mode, N".dat" into
+  // its buffer, or renders it anew (always with `reRender`, or when the file
+  // is missing or too big).
+  void LoadCaption(int g, const std::wstring& name, S_CAPTION_INFO* info, int reRender);
+  // The text of N".txt"; empty when there is none.
+  std::wstring ReadCaptionText(const std::wstring& name) const;
+  // In FTP device mode renders `text`, or N".txt" when it is null, into the
+  // record's buffer; for N".txt" it also writes N".dat" and the keys
+  // "TextLines" and "RowHeight". `spare` has no use.
+  void SaveCaption(int g, int spare, S_CAPTION_INFO* info, const std::wstring* text);
+  // Shows the caption on the wall (Vela_SetOsdText); in FTP device mode with
+  // `sendBits` N".dat" is uploaded first. A name or text too long for the
+  // controller's record is not sent; a log line says so.
+  void SendCaption(int g, const S_CAPTION_INFO* info, int sendBits);
+
   // --- placement ------------------------------------------------------------------------
   // True, with a log line for the main frame, when a display cell under the
   // rectangle already holds 16 windows (selected ones left out with `skipSelected`).
@@ -218,6 +245,7 @@ class CWindowManager {
   static bool ReplaceInList(ShapeList& list, int number, std::unique_ptr<HStrokeWindow>& shape);
   int CountWindowsOn(int s, const ShapeRect& cell, bool skipSelected) const;
   void PostWindowLimitLine();
+  void PostLogLine(const std::wstring& message);
   // Cell geometry: the width and height of a display with its borders.
   int CellWidth(int g, int s) const { return GetScreenWidth(g, s, true); }
   int CellHeight(int g, int s) const { return GetScreenHeight(g, s, true); }

@@ -260,6 +260,9 @@ constexpr StringEntry kStrings[] = {
     {528, L"The window counts of one screen: ", L"单个屏幕的窗口数："},
     {530, L"2K board cannot be set to 4K resolution!", L"2K板卡不能设置为4K分辨率！"},
     {531, L"4K board cannot be set to 2K resolution!", L"4K板卡不能设置为2K分辨率！"},
+    // Log lines of the caption files.
+    {560, L"Caption name from the controller cannot be a file name: ", L"控制器的字幕名称不能用作文件名："},
+    {561, L"Caption not sent, its name or text is too long: ", L"字幕未发送，名称或内容过长："},
     // Labels of the modal viewer's toolbar buttons, under their command ids.
     {32835, L"Select all", L"全选"},
     {32836, L"Delete", L"删除"},

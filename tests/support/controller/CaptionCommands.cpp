@@ -1,8 +1,13 @@
 // Captions (OSD text) of the simulated controller. It refuses what a
 // controller cannot show: colours that are not six upper-case hex digits and
-// scroll codes outside its tables.
+// scroll codes outside its tables. Each stored caption N is also served as the
+// files "\Caption\N.txt" (its text, UTF-16LE after FF FE) and
+// "\Caption\N.cap" (its properties in section "CapProperty", UTF-16LE too).
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "ControllerSim.h"
 #include "SimCaptions.h"
@@ -65,7 +70,78 @@ void Show(SimCaptions& captions, int group, const std::string& name) {
   if (std::find(shown.begin(), shown.end(), name) == shown.end()) shown.push_back(name);
 }
 
+// UTF-16LE of UTF-8 text; a byte that starts no character stands for itself.
+std::string Utf16Le(const std::string& utf8) {
+  std::string out;
+  auto put = [&out](unsigned unit) {
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>(unit >> 8));
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    unsigned code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < utf8.size(); ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
+    i += length;
+    if (code >= 0x10000) {
+      put(0xD800 + ((code - 0x10000) >> 10));
+      put(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      put(code);
+    }
+  }
+  return out;
+}
+
+// "RRGGBB" as the decimal of a colour 0x00BBGGRR.
+std::string ColourValue(const std::string& hex) {
+  const unsigned long rgb = std::stoul(hex, nullptr, 16);
+  return std::to_string(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+std::string CaptionProperties(const Json::Value& caption) {
+  const int direction = caption["ScrollDir"].asInt();
+  const Json::Value& range = caption["ScrRange"];
+  const std::pair<const char*, std::string> keys[] = {
+      {"CapName", caption["Name"].asString()},
+      {"Left", std::to_string(range[0].asInt())},
+      {"Top", std::to_string(range[1].asInt())},
+      {"Right", std::to_string(range[2].asInt())},
+      {"Bottom", std::to_string(range[3].asInt())},
+      {"TextColor", ColourValue(caption["TextColor"].asString())},
+      {"BGColor", ColourValue(caption["BgColor"].asString())},
+      {"BGAlpha", std::to_string(caption.get("Alpha", 0).asInt())},
+      {"FontName", caption.get("FontName", "").asString()},
+      {"FontSize", std::to_string(caption.get("FontSize", 0).asInt())},
+      {"TopPostion", std::to_string(caption.get("TopPostion", 0).asInt())},
+      {"ScrollSpeed", std::to_string(caption["ScrollSpeed"].asInt() - 1)},
+      {"TextMode", direction == 3 ? "3" : "1"},
+      {"LeftScrollPos", std::to_string(direction == 3 ? 0 : direction)},
+      {"TextLines", std::to_string(caption.get("TextLine", 0).asInt())},
+      {"RowHeight", std::to_string(caption.get("RowHeight", 0).asInt())},
+  };
+  std::string text = "[CapProperty]\r\n";
+  for (const auto& [key, value] : keys) text += std::string(key) + "=" + value + "\r\n";
+  return text;
+}
+
+// "\Caption\<name>.txt" and ".cap" of a stored caption.
+std::optional<std::string> CaptionFile(const std::string& path, SimState& state) {
+  static const std::string kFolder = "\\Caption\\";
+  if (path.size() < kFolder.size() + 4 || path.compare(0, kFolder.size(), kFolder) != 0) return std::nullopt;
+  const std::string extension = path.substr(path.size() - 4);
+  const Json::Value* caption =
+      StoredCaption(state.Part<SimCaptions>(), path.substr(kFolder.size(), path.size() - kFolder.size() - 4));
+  if (!caption) return std::nullopt;
+  const std::string mark = "\xFF\xFE";
+  if (extension == ".txt") return mark + Utf16Le((*caption)["Text"].asString());
+  if (extension == ".cap") return mark + Utf16Le(CaptionProperties(*caption));
+  return std::nullopt;
+}
+
 void RegisterCaptionCommands(ControllerSim& sim) {
+  sim.AddFileSource(CaptionFile);
+
   sim.Register("CaptionCtrl", [](const SimCommand& command, SimState& state) {
     SimCaptions& captions = state.Part<SimCaptions>();
     const std::string control = command.args.get("Control", "").asString();

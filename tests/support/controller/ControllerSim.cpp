@@ -140,6 +140,11 @@ std::optional<std::string> ControllerSim::File(const std::string& path) const {
   return it->second;
 }
 
+void ControllerSim::AddFileSource(FileSource source) {
+  std::lock_guard lock(mutex_);
+  fileSources_.push_back(std::move(source));
+}
+
 void ControllerSim::Register(const std::string& command, Handler handler) {
   std::lock_guard lock(mutex_);
   handlers_[command] = std::move(handler);
@@ -234,13 +239,17 @@ HttpResponse ControllerSim::AnswerFile(const RecordedRequest& request) {
     files_[path] = request.body;
     return response;
   }
-  auto it = files_.find(path);
-  if (it == files_.end()) {
+  std::optional<std::string> file;
+  if (auto it = files_.find(path); it != files_.end()) file = it->second;
+  for (const FileSource& source : fileSources_) {
+    if (!file) file = source(PercentDecode(path), state_);
+  }
+  if (!file) {
     response.status = 404;
     response.body = "Not found";
     return response;
   }
-  response.body = it->second;
+  response.body = std::move(*file);
   response.contentType = "application/octet-stream";
   return response;
 }

@@ -80,6 +80,12 @@ class ControllerSim {
   void PutFile(const std::string& path, const std::string& bytes);
   std::optional<std::string> File(const std::string& path) const;
 
+  // Files the controller makes from its state (captions it stores, say): asked,
+  // under the state lock, with the percent-decoded path of a GET that no put
+  // file answers; the file's bytes or nothing.
+  using FileSource = std::function<std::optional<std::string>(const std::string& path, SimState&)>;
+  void AddFileSource(FileSource source);
+
   void Register(const std::string& command, Handler handler);
 
   // Renders a reply as the controller does (compact JSON, raw UTF-8).
@@ -99,6 +105,7 @@ class ControllerSim {
   std::map<std::string, Handler> handlers_;
   std::map<std::string, std::pair<ScriptedReply, int>> scripts_;
   std::map<std::string, std::string> files_;
+  std::vector<FileSource> fileSources_;
   bool requireSession_ = true;
 };
 

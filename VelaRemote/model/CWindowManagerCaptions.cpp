@@ -1,0 +1,195 @@
+// The caption files of the data folder: fetching them from the controller,
+// reading them into caption records, rendering the caption bitmap, and
+// showing a caption on the wall.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "AppState.h"
+#include "CFtpTransfer.h"
+#include "CWindowManager.h"
+#include "CaptionRender.h"
+#include "DataFolder.h"
+#include "GlobalHelpers.h"
+#include "ShellServices.h"
+#include "StringCodec.h"
+#include "platform/FileIo.h"
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr wchar_t kSection[] = L"CapProperty";
+constexpr int kPathBytes = 1024;
+constexpr std::size_t kFontNameChars = 128;  // 127 characters and the terminator
+constexpr unsigned kUnsafeCaptionNameText = 560;
+constexpr unsigned kCaptionTooLongText = 561;
+
+std::wstring CaptionPath(const std::wstring& name, const wchar_t* extension) {
+  return GetDataPath(L"\\Aviary-Series\\Caption\\" + name + extension);
+}
+
+std::filesystem::path CaptionFile(const std::wstring& name, const wchar_t* extension) {
+  return platform::NativePath(CaptionPath(name, extension));
+}
+
+bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
+
+// A name from the controller becomes part of a local path: it must stay a
+// file name inside the Caption folder.
+bool IsSafeCaptionName(const std::wstring& name) {
+  return !name.empty() && name.find_first_of(L"/\\") == std::wstring::npos &&
+         name.find(L"..") == std::wstring::npos;
+}
+
+// Fetches one caption file over HTTP; the remote path in the ANSI code page,
+// the local one as the file system names it.
+void DownloadOverHttp(const std::wstring& remote, const std::wstring& local) {
+  char remotePath[kPathBytes];
+  const std::string localPath = platform::NativePath(local).string();
+  if (!WideToMultiByte(remote, remotePath, kPathBytes, CP_ACP) || localPath.size() >= kPathBytes) return;
+  Vela_DownloadFile(remotePath, localPath.c_str());
+}
+
+int ReadKey(const std::filesystem::path& file, const wchar_t* key, int defaultValue) {
+  return platform::ReadIniInt(file, kSection, key, defaultValue);
+}
+
+// Reads the rendered caption whole into the buffer; false when it is missing
+// or larger than the buffer (such a file is no caption of ours).
+bool ReadRenderedCaption(const std::wstring& name, S_CAPTION_INFO& info) {
+  std::string bytes;
+  if (platform::ReadFileBytes(CaptionFile(name, L".dat"), bytes) != 0 || bytes.size() > kCaptionBufferSize) {
+    return false;
+  }
+  std::memcpy(info.Bits, bytes.data(), bytes.size());
+  info.BitsLength = static_cast<int>(bytes.size());
+  return true;
+}
+
+}  // namespace
+
+void CWindowManager::SyncCaptions() {
+  if (!RequireConnection()) return;
+  AppState& app = TheAppState();
+  if (app.CAPTION_SYNC_FLAG) return;
+  S_OSD_TEXT* list = nullptr;
+  int count = 0;
+  const bool listed = Vela_GetOsdTextList(&list, &count) == 1;
+  for (int i = 0; list != nullptr && i < count; ++i) {
+    const std::wstring name = platform::AnsiToWide(std::string_view(list[i].Name, strnlen(list[i].Name, sizeof list[i].Name)));
+    if (!IsSafeCaptionName(name)) {
+      PostLogLine(LoadResString(kUnsafeCaptionNameText) + name);
+      continue;
+    }
+    for (const wchar_t* extension : {L".txt", L".cap", L".dat"}) {
+      const std::wstring local = CaptionPath(name, extension);
+      if (FtpMode()) {
+        TheFtpTransfer().DownloadFiles(L"./Caption/" + name + extension, local);
+      } else if (std::wstring_view(extension) != L".dat") {
+        DownloadOverHttp(L"\\Caption\\" + name + extension, local);
+      }
+    }
+  }
+  Vela_FreeOsdTextList(list);
+  // A list that never came is asked for again at the next call.
+  if (listed) app.CAPTION_SYNC_FLAG = 1;
+}
+
+void CWindowManager::LoadCaption(int g, const std::wstring& name, S_CAPTION_INFO* info, int reRender) {
+  if (g != 0 || info == nullptr) return;
+  const std::filesystem::path cap = CaptionFile(name, L".cap");
+  info->Left = ReadKey(cap, L"Left", 0);
+  info->Top = ReadKey(cap, L"Top", 0);
+  info->Right = ReadKey(cap, L"Right", 100);
+  info->Bottom = ReadKey(cap, L"Bottom", 100);
+  info->BGColor = static_cast<std::uint32_t>(ReadKey(cap, L"BGColor", 0));
+  info->TextColor = static_cast<std::uint32_t>(ReadKey(cap, L"TextColor", 255));
+  info->BGAlpha = ReadKey(cap, L"BGAlpha", 128);
+  info->FontSize = ReadKey(cap, L"FontSize", 120);
+  info->TopPostion = ReadKey(cap, L"TopPostion", 0);
+  info->ScrollSpeed = ReadKey(cap, L"ScrollSpeed", 2);
+  info->FontName = platform::ReadIniString(cap, kSection, L"FontName", L"宋体", kFontNameChars);
+  // A caption from an FTP controller keeps its font name percent-encoded, as its text.
+  if (FtpMode() && IsUtf8File(CaptionFile(name, L".txt"))) {
+    info->FontName = platform::AnsiToWide(CStringCodec().UrlDecodeToAnsi(platform::WideToAnsi(info->FontName)));
+  }
+  info->TextMode = ReadKey(cap, L"TextMode", 1);
+  info->TextLines = ReadKey(cap, L"TextLines", 0);
+  info->RowHeight = ReadKey(cap, L"RowHeight", 0);
+  info->LeftScrollPos = ReadKey(cap, L"LeftScrollPos", 0);
+  info->Name = name;
+  info->BitsLength = 0;
+  if (info->Bits == nullptr || !FtpMode()) return;
+  if (!reRender && ReadRenderedCaption(name, *info)) return;
+  SaveCaption(g, 0, info, nullptr);
+}
+
+std::wstring CWindowManager::ReadCaptionText(const std::wstring& name) const {
+  std::string bytes;
+  if (platform::ReadFileBytes(CaptionFile(name, L".txt"), bytes) != 0) return {};
+  if (FtpMode() && IsUtf8Buffer(bytes.data(), bytes.size())) {
+    return platform::AnsiToWide(CStringCodec().UrlDecodeToAnsi(platform::Utf8ToAnsi(bytes)));
+  }
+  // UTF-16LE after its byte-order mark; a file too short for the mark holds no text.
+  if (bytes.size() < 2) return {};
+  return platform::Utf16LeToWide(std::string_view(bytes).substr(2));
+}
+
+void CWindowManager::SaveCaption(int g, int spare, S_CAPTION_INFO* info, const std::wstring* text) {
+  if (!FtpMode() || g != 0 || info == nullptr || info->Bits == nullptr) return;
+  WaitCursor wait;
+  const std::wstring content = text ? *text : ReadCaptionText(info->Name);
+  const int width = CaptionWidth(info->Left, info->Right);
+  std::unique_ptr<TextCanvas> canvas =
+      MakeTextCanvas(std::clamp(width, 6, kCaptionMaxWidth), kCaptionPageHeight);
+  if (!canvas) return;
+  const CanvasFont font{info->FontName, FontTenths(info->FontSize * 10.0)};
+  const long long height = std::clamp<long long>(static_cast<long long>(info->Bottom) - info->Top, 0, INT_MAX);
+  const std::optional<CaptionRendering> rendering =
+      RenderCaption(*canvas, font, content, width, static_cast<int>(height), info->Bits);
+  if (!rendering) return;
+  info->BitsLength = rendering->bitsLength;
+  info->TextLines = rendering->textLines;
+  info->RowHeight = rendering->rowHeight;
+  if (text) return;
+  platform::ReplaceFile(CaptionFile(info->Name, L".dat"),
+                        std::string_view(reinterpret_cast<const char*>(info->Bits), info->BitsLength));
+  const std::filesystem::path cap = CaptionFile(info->Name, L".cap");
+  platform::WriteIniInt(cap, kSection, L"TextLines", info->TextLines);
+  platform::WriteIniInt(cap, kSection, L"RowHeight", info->RowHeight);
+}
+
+void CWindowManager::SendCaption(int g, const S_CAPTION_INFO* info, int sendBits) {
+  if (!RequireConnection() || g != 0 || info == nullptr) return;
+  S_OSD_TEXT osd;
+  std::memset(&osd, 0, sizeof osd);
+  const std::wstring text = ReadCaptionText(info->Name);
+  const bool fits = WideToMultiByte(info->Name, osd.Name, sizeof osd.Name, CP_ACP) &&
+                    WideToMultiByte(text, osd.Text, sizeof osd.Text, CP_ACP) &&
+                    WideToMultiByte(info->FontName, osd.FontName, sizeof osd.FontName, CP_ACP);
+  if (!fits) {
+    // Cut, the caption would replace another of that shorter name, or show a part of its text.
+    PostLogLine(LoadResString(kCaptionTooLongText) + info->Name);
+    return;
+  }
+  WideToMultiByte(FormatColorHex(info->TextColor), osd.TextColor, sizeof osd.TextColor, CP_ACP);
+  WideToMultiByte(FormatColorHex(info->BGColor), osd.BgColor, sizeof osd.BgColor, CP_ACP);
+  osd.ScrollDir = info->TextMode == 3 ? 3 : info->LeftScrollPos;
+  osd.ScrollSpeed = info->ScrollSpeed + 1;
+  osd.Alpha = info->BGAlpha;
+  osd.TopPostion = info->TopPostion;
+  osd.FontSize = info->FontSize;
+  osd.TextLine = info->TextLines;
+  osd.RowHeight = info->RowHeight;
+  osd.ScrRange[0] = info->Left;
+  osd.ScrRange[1] = info->Top;
+  osd.ScrRange[2] = info->Right;
+  osd.ScrRange[3] = info->Bottom;
+  osd.SendBits = sendBits;
+  if (FtpMode() && sendBits) {
+    TheFtpTransfer().UploadFiles(CaptionPath(info->Name, L".dat"), L"./Caption/" + info->Name + L".dat");
+  }
+  // The library keeps a refusal as its last error; nothing more is told here.
+  Vela_SetOsdText(g + 1, osd);
+}

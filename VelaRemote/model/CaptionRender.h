@@ -1,0 +1,79 @@
+// The rendered caption that controllers in FTP device mode scroll across the
+// wall (the ".dat" file): the text laid out in lines the caption's width,
+// drawn page by page on a TextCanvas 960 pixels high, and packed as
+//
+//   offset 0     line count C (at most 499), 16-bit little-endian
+//   offset 2     the width of each line in pixels (the pen's end rounded up
+//                to the next multiple of 6), 16-bit little-endian
+//   2 + 2C..999  zero
+//   offset 1000  the pixel rows of every page, top to bottom, W / 2 bytes a
+//                row, then zero bytes up to the caption's length
+//
+// Pixels take 4 bits, 8 lit and 0 dark, two to a byte with the first in the
+// high half; each row goes in groups of 6 pixels whose three bytes are stored
+// last first (pixels 4-5, 2-3, 0-1). All of it fits the holder's render
+// buffer of 18874368 bytes, which nothing here outgrows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "TextCanvas.h"
+
+inline constexpr std::size_t kCaptionBufferSize = 0x1200000;
+inline constexpr std::size_t kCaptionRowsStart = 1000;
+inline constexpr int kCaptionPageHeight = 960;
+inline constexpr int kCaptionHeaderLines = 499;
+// Pages wider than this cannot be drawn (the drawing layer's limit).
+inline constexpr int kCaptionMaxWidth = 32766;
+
+// W: the caption rectangle's width cut to a multiple of 6; 0 for a rectangle turned round.
+int CaptionWidth(int left, int right);
+
+struct PlacedChar {
+  wchar_t c;
+  int x;
+  int y;
+};
+
+struct CaptionPage {
+  std::vector<PlacedChar> drawn;  // characters to draw, with the pen where each goes
+  std::vector<int> lineWidths;    // of the lines ended on the page, rounded up
+  std::size_t next = 0;           // the first character left for the next page
+  int lines = 0;                  // the page's used height in lines
+};
+
+// Lays out one page of `pageHeight` pixels from text[start]: a carriage
+// return (with a line feed right after it) or a line feed ends a line, a tab
+// moves the pen four average characters on, and a line ends once the pen
+// plus the width of the character just drawn passes `width`.
+CaptionPage LayoutCaptionPage(std::wstring_view text, std::size_t start, int width, int lineHeight, int pageHeight,
+                              int averageCharWidth, const std::function<int(wchar_t)>& charWidth);
+
+// Appends `rows` rows of the page's pixels, `width` pixels each, to `bits`
+// from `position`; a pixel is lit when it is bright. Before each run of 24
+// pixels the buffer must have room below its last 12 bytes, else the rest of
+// the page is dropped. The position after the last byte written.
+std::size_t PackCaptionRows(const RasterBitmapPixels& page, int rows, int width, std::uint8_t* bits,
+                            std::size_t position);
+
+// The line count and the first 499 line widths, then zeros up to offset 1000.
+void WriteCaptionHeader(std::uint8_t* bits, const std::vector<int>& lineWidths);
+
+struct CaptionRendering {
+  int bitsLength = 0;  // bytes of the buffer that form the ".dat" file
+  int textLines = 0;   // every line laid out, also past the 499 the header keeps
+  int rowHeight = 0;   // pixels a line takes
+};
+
+// Renders the text into `bits` (kCaptionBufferSize bytes) on a page of the
+// canvas, which must be at least `width` wide and kCaptionPageHeight high, for
+// a caption `width` x `height` on the wall. A width below 6 or above
+// kCaptionMaxWidth, or a line taller than a page, renders nothing: the header
+// then counts no line. Nothing when the canvas cannot read its font's metrics.
+std::optional<CaptionRendering> RenderCaption(TextCanvas& canvas, const CanvasFont& font, std::wstring_view text,
+                                              int width, int height, std::uint8_t* bits);
