@@ -407,7 +407,7 @@ class CaptionFilesOverFtp : public CaptionFiles {
     CaptionFiles::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_EQ(TheAppState().FTP_TRANSFER_FLAG, 1) << "device mode 2 moves files by FTP";
-    if (!StartFtpServerOrRerun(ftp, sim.Address())) GTEST_SKIP() << "ran in a network namespace of its own";
+    VELA_START_FTP_SERVER_OR_RERUN(ftp, sim.Address());
     ftp.PutFile("Caption/.keep", "");
   }
   FtpTestServer ftp;

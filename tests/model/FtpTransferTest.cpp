@@ -38,7 +38,7 @@ class FtpTransferTest : public ::testing::Test {
   void SetUp() override {
     // The controller's address is the FTP service's address.
     ASSERT_TRUE(sim.Start(80) || sim.Start(8080)) << "no loopback address to listen on";
-    if (!StartFtpServerOrRerun(ftp, sim.Address())) GTEST_SKIP() << "ran in a network namespace of its own";
+    VELA_START_FTP_SERVER_OR_RERUN(ftp, sim.Address());
     shell.settings[L"HostIp"] = platform::Utf8ToWide(sim.Address());
     ftp.PutFile("Modals/Group1/.keep", "");
     ftp.PutFile("Caption/.keep", "");

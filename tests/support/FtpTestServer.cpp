@@ -23,23 +23,25 @@ constexpr char kInterpreter[] = "/usr/bin/python3";
 constexpr int kPortRefusedExit = 13;
 constexpr auto kStartTimeout = std::chrono::seconds(20);
 
-// Reads the child's output until it says "ready", closes its pipe or the time is up.
-bool WaitUntilReady(int fd) {
+enum class ReadyState { kReady, kEnded, kSilent };
+
+// Reads the child's output until it says "ready", closes it or the time is up.
+ReadyState WaitUntilReady(int fd) {
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
   std::string output;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) return ReadyState::kSilent;
     pollfd waiting{fd, POLLIN, 0};
     const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (ready <= 0) return ReadyState::kSilent;
     char chunk[256];
     const ssize_t got = ::read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
+    if (got <= 0) return ReadyState::kEnded;
     output.append(chunk, static_cast<std::size_t>(got));
-    if (output.find("ready\n") != std::string::npos) return true;
+    if (output.find("ready\n") != std::string::npos) return ReadyState::kReady;
   }
 }
 
@@ -75,15 +77,17 @@ FtpTestServer::StartResult FtpTestServer::Start(const std::string& address, int 
     ::close(output[0]);
     return StartResult::kFailed;
   }
-  const bool ready = WaitUntilReady(output[0]);
+  const ReadyState state = WaitUntilReady(output[0]);
   ::close(output[0]);
-  if (ready) {
+  if (state == ReadyState::kReady) {
     pid_ = pid;
     return StartResult::kStarted;
   }
-  ::kill(pid, SIGKILL);
+  // A server that closed its output is on its way out with its exit code; one that said nothing in time is ended.
+  if (state == ReadyState::kSilent) ::kill(pid, SIGKILL);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
   const bool refused = WIFEXITED(status) && WEXITSTATUS(status) == kPortRefusedExit;
   return refused ? StartResult::kPortRefused : StartResult::kFailed;
 }

@@ -4,13 +4,14 @@
 // binary transfers, a root folder of its own that the test reads and fills,
 // and a log of every command line as the server received it.
 //
-//   FtpTestServer ftp;
-//   if (!StartFtpServerOrRerun(ftp, sim.Address())) GTEST_SKIP() << "ran in a namespace of its own";
+//   FtpTestServer ftp;                                      // in the fixture
+//   VELA_START_FTP_SERVER_OR_RERUN(ftp, sim.Address());     // in its SetUp
 //   ... transfers to sim.Address():21 ...
 //   EXPECT_THAT(ftp.Commands(), Contains("STOR ./Modals/Group1/a+b.jpg"));
 //   EXPECT_EQ(ftp.ReadFile("Modals/Group1/a+b.jpg"), bytes);
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -65,11 +66,22 @@ class FtpTestServer {
   std::size_t logStart_ = 0;
 };
 
-// For a test's set-up: starts `server` on address:21. Where port 21 is refused
-// to this process, the running test case is run again inside a network
-// namespace of its own (unshare -rn), where it may bind the port, and the
-// answer is false: the rerun's result is the test's, and the caller stops
-// (GTEST_SKIP in a SetUp). A server that cannot start at all fails the test.
+// Starts `server` on address:21. Where port 21 is refused to this process,
+// the running test case is run again inside a network namespace of its own
+// (unshare -rn), where it may bind the port, and the answer is false: the
+// rerun's result is the test's. A server that cannot start at all, or a rerun
+// that failed, adds a failure.
 bool StartFtpServerOrRerun(FtpTestServer& server, const std::string& address);
 
 }  // namespace vela::test
+
+// For a fixture's SetUp: the server runs, or the test body is not run (the
+// test fails when the server could not start or its rerun failed, and is
+// skipped here when it passed in a namespace of its own).
+#define VELA_START_FTP_SERVER_OR_RERUN(server, address)                                       \
+  do {                                                                                       \
+    if (!::vela::test::StartFtpServerOrRerun(server, address)) {                             \
+      if (::testing::Test::HasFailure()) GTEST_FAIL() << "no FTP server for this test";      \
+      GTEST_SKIP() << "passed in a network namespace of its own, where it may use port 21"; \
+    }                                                                                        \
+  } while (false)

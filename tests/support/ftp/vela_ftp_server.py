@@ -47,6 +47,9 @@ def main():
         server = FTPServer((args.address, args.port), handler)
     except OSError as error:
         print("listen failed: %s" % error, file=sys.stderr)
+        # pyftpdlib hands the bind error on wrapped in another.
+        while error.errno is None and error.args and isinstance(error.args[0], OSError):
+            error = error.args[0]
         if error.errno == errno.EACCES:
             sys.exit(13)
         if error.errno == errno.EADDRINUSE:
