@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Transport.h"
+#include "platform/PercentEncoding.h"
 #include "platform/TextCodec.h"
 
 namespace vela {
@@ -52,21 +53,10 @@ bool Utf8ToAnsi(std::string_view utf8, char* field, std::size_t fieldSize) {
 }
 
 std::string PercentEncode(std::string_view utf8) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(utf8.size());
-  for (unsigned char c : utf8) {
-    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '_' || c == '.' || c == '~';
-    if (unreserved) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0x0F]);
-    }
-  }
-  return out;
+  return platform::PercentEncode(utf8, [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.' || c == '~';
+  });
 }
 
 std::string QueryValue(const char* ansi) { return PercentEncode(AnsiToUtf8(ansi)); }

@@ -11,6 +11,7 @@
 
 #include "Envelope.h"
 #include "platform/FileIo.h"
+#include "platform/PercentEncoding.h"
 
 namespace vela::transport {
 namespace {
@@ -83,18 +84,7 @@ int ChoosePort(int port) {
 
 // Paths are sent as given; only bytes a URL cannot carry are escaped.
 std::string EscapePath(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : path) {
-    if (c <= 0x20 || c >= 0x7F || c == '#') {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0x0F]);
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out;
+  return platform::PercentEncode(path, [](unsigned char c) { return c > 0x20 && c < 0x7F && c != '#'; });
 }
 
 HeaderList MakeHeaders(std::initializer_list<std::string> lines) {

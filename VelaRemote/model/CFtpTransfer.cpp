@@ -10,6 +10,7 @@
 #include "ShellServices.h"
 #include "StringCodec.h"
 #include "platform/FileIo.h"
+#include "platform/PercentEncoding.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -39,20 +40,10 @@ bool IsValidHost(const std::string& host) {
 // plainest is escaped here: the server receives exactly the wire path ("%" as
 // "%25" would otherwise be decoded, "?" or ";" would end the path).
 std::string UrlPathOf(const std::string& wirePath) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : wirePath) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '-' || c == '_' || c == '/' || c == '+';
-    if (plain) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0x0F]);
-    }
-  }
-  return out;
+  return platform::PercentEncode(wirePath, [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+           c == '_' || c == '/' || c == '+';
+  });
 }
 
 void PostFailure(const std::wstring& local, const wchar_t* what) { PostErrorLogLine(local + what); }

@@ -1,5 +1,6 @@
 #include "StringCodec.h"
 
+#include "platform/PercentEncoding.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -27,7 +28,6 @@ std::string CStringCodec::Utf8ToAnsi(std::string_view utf8) const {
 }
 
 std::string CStringCodec::UrlEncode(std::string_view ansi) const {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   const std::string utf8 = AnsiToUtf8(ansi.substr(0, ansi.find('\0')));
   std::string out;
   out.reserve(utf8.size() * 3);
@@ -38,9 +38,7 @@ std::string CStringCodec::UrlEncode(std::string_view ansi) const {
     } else if (IsAsciiSpace(c)) {
       out.push_back('+');
     } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0x0F]);
+      platform::AppendPercentByte(out, c);
     }
   }
   return out;

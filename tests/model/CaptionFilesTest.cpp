@@ -4,7 +4,6 @@
 // caption bitmap, and sending a caption to the wall.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <json/reader.h>
 
 #include <cstring>
 #include <filesystem>
@@ -30,12 +29,25 @@ namespace {
 
 std::string Utf16File(const std::wstring& text) { return "\xFF\xFE" + platform::WideToUtf16Le(text); }
 
-Json::Value BodyOf(const RecordedRequest& request) {
-  Json::Value body;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  reader->parse(request.body.data(), request.body.data() + request.body.size(), &body, &errors);
-  return body;
+// What a caption record holds of its files, to compare at once.
+struct CaptionFields {
+  std::vector<int> rect;
+  std::uint32_t textColor, bgColor;
+  int textMode, leftScrollPos, scrollSpeed, alpha, fontSize, topPostion, textLines, rowHeight;
+  std::wstring fontName;
+  bool operator==(const CaptionFields&) const = default;
+};
+
+CaptionFields FieldsOf(const S_CAPTION_INFO& c) {
+  return {{c.Left, c.Top, c.Right, c.Bottom}, c.TextColor, c.BGColor, c.TextMode, c.LeftScrollPos, c.ScrollSpeed,
+          c.BGAlpha, c.FontSize, c.TopPostion, c.TextLines, c.RowHeight, c.FontName};
+}
+
+void PrintTo(const CaptionFields& f, std::ostream* out) {
+  *out << "rect " << testing::PrintToString(f.rect) << " colours " << f.textColor << "/" << f.bgColor << " mode "
+       << f.textMode << "/" << f.leftScrollPos << " speed " << f.scrollSpeed << " alpha " << f.alpha << " font "
+       << testing::PrintToString(f.fontName) << " " << f.fontSize << " top " << f.topPostion << " lines "
+       << f.textLines << " x " << f.rowHeight;
 }
 
 // A caption as "SetOsdText" stores it on the controller.
@@ -131,18 +143,7 @@ TEST_F(CaptionFiles, SyncFetchesTextAndPropertiesOfEveryCaptionOncePerConnection
   S_CAPTION_INFO info;
   wm().LoadCaption(0, L"news", &info, 0);
   EXPECT_EQ(info.Name, L"news");
-  EXPECT_EQ((std::vector<int>{info.Left, info.Top, info.Right, info.Bottom}), (std::vector<int>{10, 20, 970, 120}));
-  EXPECT_EQ(info.TextColor, 0x0000FFu);
-  EXPECT_EQ(info.BGColor, 0x332211u);
-  EXPECT_EQ(info.TextMode, 1);
-  EXPECT_EQ(info.LeftScrollPos, 2);
-  EXPECT_EQ(info.ScrollSpeed, 3);
-  EXPECT_EQ(info.BGAlpha, 200);
-  EXPECT_EQ(info.FontSize, 48);
-  EXPECT_EQ(info.TopPostion, 7);
-  EXPECT_EQ(info.FontName, L"黑体");
-  EXPECT_EQ(info.TextLines, 3);
-  EXPECT_EQ(info.RowHeight, 52);
+  EXPECT_EQ(FieldsOf(info), (CaptionFields{{10, 20, 970, 120}, 0x0000FF, 0x332211, 1, 2, 3, 200, 48, 7, 3, 52, L"黑体"}));
 
   sim.ClearRequests();
   wm().SyncCaptions();
@@ -227,7 +228,7 @@ TEST_F(CaptionFiles, SendCaptionPutsTheRecordOnTheWire) {
     wm().SendCaption(0, &info, 1);
     const auto sent = sim.RequestsFor("SetOsdText");
     ASSERT_EQ(sent.size(), 1u);
-    const Json::Value body = BodyOf(sent[0]);
+    const Json::Value body = ArgsOf(sent[0]);
     EXPECT_EQ(body["ScrGroup"], 1);
     EXPECT_EQ(body["Name"], "news");
     EXPECT_EQ(body["Text"], "Breaking 新闻");
@@ -282,17 +283,10 @@ TEST_F(CaptionFiles, CaptionTooLongForTheControllersRecordIsNotSent) {
 
 TEST_F(CaptionFiles, LoadCaptionTakesTheKeyTablesDefaults) {
   S_CAPTION_INFO info;  // the holder's own starting values differ from the file's defaults
-  info.Bits = nullptr;
+  info.TextLines = 9;
+  info.BitsLength = 9;
   wm().LoadCaption(0, L"absent", &info, 0);
-  EXPECT_EQ((std::vector<int>{info.Left, info.Top, info.Right, info.Bottom}), (std::vector<int>{0, 0, 100, 100}));
-  EXPECT_EQ(info.BGColor, 0u);
-  EXPECT_EQ(info.TextColor, 255u);
-  EXPECT_EQ(info.BGAlpha, 128);
-  EXPECT_EQ(info.FontSize, 120);
-  EXPECT_EQ(info.ScrollSpeed, 2);
-  EXPECT_EQ(info.FontName, L"宋体");
-  EXPECT_EQ(info.TextMode, 1);
-  EXPECT_EQ(info.LeftScrollPos, 0);
+  EXPECT_EQ(FieldsOf(info), (CaptionFields{{0, 0, 100, 100}, 255, 0, 1, 0, 2, 128, 120, 0, 0, 0, L"宋体"}));
   EXPECT_EQ(info.Name, L"absent");
   EXPECT_EQ(info.BitsLength, 0);
 

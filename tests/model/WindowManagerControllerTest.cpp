@@ -29,14 +29,6 @@ Json::Value IntsOf(std::initializer_list<int> values) {
   return array;
 }
 
-Json::Value BodyOf(const RecordedRequest& request) {
-  Json::Value body;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  reader->parse(request.body.data(), request.body.data() + request.body.size(), &body, &errors);
-  return body;
-}
-
 class WallOnController : public WallTest {
  protected:
   void SetUp() override {
@@ -132,7 +124,7 @@ TEST_F(WallOnController, RoadOfOneMovedWindow) {
   ASSERT_TRUE(wm().MoveWindow(0, 0, 17, {1950, 1100, 3800, 2150}, false, true));
   const auto moves = sim.RequestsFor("MoveWindow");
   ASSERT_EQ(moves.size(), 1u);
-  const Json::Value body = BodyOf(moves[0]);
+  const Json::Value body = ArgsOf(moves[0]);
   EXPECT_EQ(body["ScreenGroup"].asInt(), 1);
   EXPECT_EQ(body["ScreenType"].asInt(), 0);
   EXPECT_EQ(body["WindowId"].asInt(), 17);
@@ -214,7 +206,7 @@ TEST_F(WallOnController, StackingMovesTellTheControllerAboutTheSelectedWindow) {
 
   std::vector<std::pair<std::string, int>> sent;
   for (const RecordedRequest& request : sim.RequestsFor("SetWindowPos")) {
-    const Json::Value body = BodyOf(request);
+    const Json::Value body = ArgsOf(request);
     EXPECT_EQ(body["ScreenGroup"].asInt(), 1);
     sent.emplace_back(body["Type"].asString(), body["WindowId"].asInt());
   }
