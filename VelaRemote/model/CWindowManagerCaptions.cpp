@@ -77,7 +77,9 @@ void CWindowManager::SyncCaptions() {
   int count = 0;
   const bool listed = Vela_GetOsdTextList(&list, &count) == 1;
   for (int i = 0; list != nullptr && i < count; ++i) {
-    const std::wstring name = platform::AnsiToWide(std::string_view(list[i].Name, strnlen(list[i].Name, sizeof list[i].Name)));
+    const S_OSD_TEXT& caption = list[i];
+    const std::wstring name =
+        platform::AnsiToWide(std::string_view(caption.Name, strnlen(caption.Name, sizeof caption.Name)));
     if (!IsSafeCaptionName(name)) {
       PostLogLine(LoadResString(kUnsafeCaptionNameText) + name);
       continue;

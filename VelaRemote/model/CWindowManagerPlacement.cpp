@@ -132,7 +132,9 @@ int CWindowManager::CountWindowsOn(int s, const ShapeRect& cell, bool skipSelect
   return count;
 }
 
-void CWindowManager::PostWindowLimitLine() { PostLogLine(LoadResString(528) + std::to_wstring(kWindowsPerCell) + L"!"); }
+void CWindowManager::PostWindowLimitLine() {
+  PostLogLine(LoadResString(528) + std::to_wstring(kWindowsPerCell) + L"!");
+}
 
 void CWindowManager::PostLogLine(const std::wstring& message) {
   PostErrorLogLine(message, clock_ ? clock_() : std::chrono::system_clock::now());

@@ -28,7 +28,8 @@ namespace {
 constexpr int kWidestFuzzedPage = 2000;
 
 void Write(const std::filesystem::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::size_t Length(const std::uint8_t* at) { return at[0] | (at[1] << 8); }

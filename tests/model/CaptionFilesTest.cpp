@@ -415,9 +415,9 @@ TEST_F(CaptionFilesOverFtp, SyncFetchesAllThreeFilesFromTheFtpService) {
     for (const char* extension : {".txt", ".cap", ".dat"}) ftp.PutFile("Caption/" + name + extension, name + extension);
   }
   wm().SyncCaptions();
-  const std::vector<std::string> retrieved = {"RETR ./Caption/news.txt", "RETR ./Caption/news.cap",
-                                              "RETR ./Caption/news.dat", "RETR ./Caption/" + encoded + ".txt",
-                                              "RETR ./Caption/" + encoded + ".cap", "RETR ./Caption/" + encoded + ".dat"};
+  const std::vector<std::string> retrieved = {
+      "RETR ./Caption/news.txt",           "RETR ./Caption/news.cap",           "RETR ./Caption/news.dat",
+      "RETR ./Caption/" + encoded + ".txt", "RETR ./Caption/" + encoded + ".cap", "RETR ./Caption/" + encoded + ".dat"};
   std::vector<std::string> commands;
   for (const std::string& command : ftp.Commands()) {
     if (command.starts_with("RETR")) commands.push_back(command);

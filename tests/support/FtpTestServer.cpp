@@ -30,7 +30,8 @@ ReadyState WaitUntilReady(int fd) {
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
   std::string output;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return ReadyState::kSilent;
     pollfd waiting{fd, POLLIN, 0};
     const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
