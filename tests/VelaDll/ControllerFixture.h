@@ -50,7 +50,13 @@ class ControllerTest : public ::testing::Test {
   }
 
   // The JSON object a POST request carried.
-  static Json::Value BodyOf(const RecordedRequest& request) { return ArgsOf(request); }
+  static Json::Value BodyOf(const RecordedRequest& request) {
+    Json::Value body;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    reader->parse(request.body.data(), request.body.data() + request.body.size(), &body, &errors);
+    return body;
+  }
 
   // The member names of the one request for `command`, sorted.
   std::vector<std::string> MembersSentFor(const std::string& command) {

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "CaptionRender.h"
+#include "ControllerSession.h"
 #include "ControllerSim.h"
 #include "DataFolder.h"
 #include "FakeTextCanvas.h"
@@ -77,21 +78,16 @@ class CaptionFiles : public WallTest {
     CreateDataFolders();
     ASSERT_TRUE(sim.Start(80) || sim.Start(8080)) << "no loopback address to listen on";
     sim.WithState([&](SimState& state) { return state.users.deviceMode = deviceMode_; });
-    ASSERT_EQ(Vela_Connect(sim.Address().c_str(), sim.Port()), 1);
-    S_USER_ROLE role;
-    ASSERT_EQ(Vela_LogIn("admin", "admin", &role), 1);
-    TheAppState().ConnectedFlag = 1;
-    TheAppState().TakeLoginRights(role);
+    LogInAsAdmin(sim);
+    if (HasFatalFailure()) return;
     TheAppState().CAPTION_SYNC_FLAG = 0;
     shell_.settings[L"HostIp"] = platform::Utf8ToWide(sim.Address());
     InstallTextCanvasFactory([](int w, int h) { return std::make_unique<FakeTextCanvas>(w, h); });
-    sim.ClearRequests();
   }
   void TearDown() override {
     InstallTextCanvasFactory(nullptr);
+    Disconnect(sim);
     TheAppState() = AppState{};
-    Vela_DisConnect();
-    sim.Stop();
     platform::SetAnsiCodePage("");
   }
 
