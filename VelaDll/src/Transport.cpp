@@ -2,9 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include <array>
 #include <memory>

@@ -68,9 +68,9 @@ std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void*
 }  // namespace
 
 std::string FtpWirePath(std::wstring_view remote) {
-  const bool encoded = (remote.find(L"Caption") != std::wstring_view::npos ||
-                        remote.find(L"Modals") != std::wstring_view::npos) &&
-                       remote.find(L".ini") == std::wstring_view::npos;
+  const bool encoded =
+      (remote.find(L"Caption") != std::wstring_view::npos || remote.find(L"Modals") != std::wstring_view::npos) &&
+      remote.find(L".ini") == std::wstring_view::npos;
   const std::size_t dot = remote.rfind(L'.');
   if (!encoded || dot == std::wstring_view::npos) return platform::WideToAnsi(remote);
   const std::wstring_view stem = remote.substr(0, dot);
@@ -132,8 +132,8 @@ bool CFtpTransfer::UploadFiles(std::wstring local, std::wstring remote) {
   const std::string wirePath = FtpWirePath(remote);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(platform::NativePath(local).c_str(), "rb"));
   struct stat info {};
-  bool moved = file && ::fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && Connect() &&
-               PrepareSession(wirePath);
+  bool moved =
+      file && ::fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && Connect() && PrepareSession(wirePath);
   if (moved) {
     CURL* handle = Handle(session_);
     curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);

@@ -38,8 +38,7 @@ bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
 // A name from the controller becomes part of a local path: it must stay a
 // file name inside the Caption folder.
 bool IsSafeCaptionName(const std::wstring& name) {
-  return !name.empty() && name.find_first_of(L"/\\") == std::wstring::npos &&
-         name.find(L"..") == std::wstring::npos;
+  return !name.empty() && name.find_first_of(L"/\\") == std::wstring::npos && name.find(L"..") == std::wstring::npos;
 }
 
 // Fetches one caption file over HTTP; the remote path in the ANSI code page,
@@ -143,8 +142,7 @@ void CWindowManager::SaveCaption(int g, int spare, S_CAPTION_INFO* info, const s
   WaitCursor wait;
   const std::wstring content = text ? *text : ReadCaptionText(info->Name);
   const int width = CaptionWidth(info->Left, info->Right);
-  std::unique_ptr<TextCanvas> canvas =
-      MakeTextCanvas(std::clamp(width, 6, kCaptionMaxWidth), kCaptionPageHeight);
+  std::unique_ptr<TextCanvas> canvas = MakeTextCanvas(std::clamp(width, 6, kCaptionMaxWidth), kCaptionPageHeight);
   if (!canvas) return;
   const CanvasFont font{info->FontName, FontTenths(info->FontSize * 10.0)};
   const long long height = std::clamp<long long>(static_cast<long long>(info->Bottom) - info->Top, 0, INT_MAX);

@@ -115,8 +115,8 @@ std::optional<CaptionRendering> RenderCaption(TextCanvas& canvas, const CanvasFo
   std::size_t next = 0;
   while (drawable && next < text.size() && position < kLastPageStart) {
     canvas.Fill(0);
-    const CaptionPage page = LayoutCaptionPage(text, next, width, lineHeight, kCaptionPageHeight,
-                                               metrics->averageCharWidth, charWidth);
+    const CaptionPage page =
+        LayoutCaptionPage(text, next, width, lineHeight, kCaptionPageHeight, metrics->averageCharWidth, charWidth);
     // A line taller than a page: nothing will ever fit.
     if (page.next == next) break;
     result.textLines += page.lines;
@@ -124,8 +124,8 @@ std::optional<CaptionRendering> RenderCaption(TextCanvas& canvas, const CanvasFo
     next = page.next;
     if (position >= kLastRunStart) continue;  // the buffer is full: text is still counted, not drawn
     for (const PlacedChar& placed : page.drawn) canvas.DrawText(placed.x, placed.y, std::wstring_view(&placed.c, 1));
-    position = PackCaptionRows(canvas.Pixels(), std::min(page.lines * lineHeight, kCaptionPageHeight), width, bits,
-                               position);
+    position =
+        PackCaptionRows(canvas.Pixels(), std::min(page.lines * lineHeight, kCaptionPageHeight), width, bits, position);
   }
   const double wanted = 1.25 * width * height;
   const std::size_t filled = wanted > 0 ? static_cast<std::size_t>(std::min(wanted, double(kLastPageStart))) : 0;

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   manager.LoadCaption(0, L"f", &info, reRender);
   if (info.BitsLength < 0 || static_cast<std::size_t>(info.BitsLength) > kCaptionBufferSize) __builtin_trap();
   const bool rendered = info.BitsLength > 0 && (reRender || std::filesystem::file_size(folder / "f.dat") !=
-                                                                  rest.size() - capLength - txtLength);
+                                                                rest.size() - capLength - txtLength);
   if (rendered && (setup.bits[0] | (setup.bits[1] << 8)) > kCaptionHeaderLines) __builtin_trap();
   return 0;
 }

@@ -40,15 +40,25 @@ struct CaptionFields {
 };
 
 CaptionFields FieldsOf(const S_CAPTION_INFO& c) {
-  return {{c.Left, c.Top, c.Right, c.Bottom}, c.TextColor, c.BGColor, c.TextMode, c.LeftScrollPos, c.ScrollSpeed,
-          c.BGAlpha, c.FontSize, c.TopPostion, c.TextLines, c.RowHeight, c.FontName};
+  return {{c.Left, c.Top, c.Right, c.Bottom},
+          c.TextColor,
+          c.BGColor,
+          c.TextMode,
+          c.LeftScrollPos,
+          c.ScrollSpeed,
+          c.BGAlpha,
+          c.FontSize,
+          c.TopPostion,
+          c.TextLines,
+          c.RowHeight,
+          c.FontName};
 }
 
 void PrintTo(const CaptionFields& f, std::ostream* out) {
   *out << "rect " << testing::PrintToString(f.rect) << " colours " << f.textColor << "/" << f.bgColor << " mode "
        << f.textMode << "/" << f.leftScrollPos << " speed " << f.scrollSpeed << " alpha " << f.alpha << " font "
-       << testing::PrintToString(f.fontName) << " " << f.fontSize << " top " << f.topPostion << " lines "
-       << f.textLines << " x " << f.rowHeight;
+       << testing::PrintToString(f.fontName) << " " << f.fontSize << " top " << f.topPostion << " lines " << f.textLines
+       << " x " << f.rowHeight;
 }
 
 // A caption as "SetOsdText" stores it on the controller.
@@ -139,7 +149,8 @@ TEST_F(CaptionFiles, SyncFetchesTextAndPropertiesOfEveryCaptionOncePerConnection
   S_CAPTION_INFO info;
   wm().LoadCaption(0, L"news", &info, 0);
   EXPECT_EQ(info.Name, L"news");
-  EXPECT_EQ(FieldsOf(info), (CaptionFields{{10, 20, 970, 120}, 0x0000FF, 0x332211, 1, 2, 3, 200, 48, 7, 3, 52, L"黑体"}));
+  EXPECT_EQ(FieldsOf(info),
+            (CaptionFields{{10, 20, 970, 120}, 0x0000FF, 0x332211, 1, 2, 3, 200, 48, 7, 3, 52, L"黑体"}));
 
   sim.ClearRequests();
   wm().SyncCaptions();
@@ -166,6 +177,7 @@ TEST_F(CaptionFiles, SyncSkipsNamesThatCannotBeFileNames) {
   }
   wm().SyncCaptions();
   EXPECT_THAT(FileRequests(), ElementsAre("GET \\Caption\\fine.txt", "GET \\Caption\\fine.cap"));
+  ASSERT_FALSE(LoadResString(560).empty());
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_TRUE(lines[0].ends_with(L"../../escaped")) << platform::WideToUtf8(lines[0]);
@@ -258,6 +270,7 @@ TEST_F(CaptionFiles, CaptionTooLongForTheControllersRecordIsNotSent) {
       {"text", L"long", std::wstring(10240, L't')},
       {"Chinese text", L"long", std::wstring(3414, L'中')},  // 10242 bytes in UTF-8
   };
+  ASSERT_FALSE(LoadResString(561).empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.name.size() < 100) WriteCaptionFile(platform::WideToUtf8(c.name) + ".txt", Utf16File(c.text));
@@ -411,9 +424,12 @@ TEST_F(CaptionFilesOverFtp, SyncFetchesAllThreeFilesFromTheFtpService) {
     for (const char* extension : {".txt", ".cap", ".dat"}) ftp.PutFile("Caption/" + name + extension, name + extension);
   }
   wm().SyncCaptions();
-  const std::vector<std::string> retrieved = {
-      "RETR ./Caption/news.txt",           "RETR ./Caption/news.cap",           "RETR ./Caption/news.dat",
-      "RETR ./Caption/" + encoded + ".txt", "RETR ./Caption/" + encoded + ".cap", "RETR ./Caption/" + encoded + ".dat"};
+  const std::vector<std::string> retrieved = {"RETR ./Caption/news.txt",
+                                              "RETR ./Caption/news.cap",
+                                              "RETR ./Caption/news.dat",
+                                              "RETR ./Caption/" + encoded + ".txt",
+                                              "RETR ./Caption/" + encoded + ".cap",
+                                              "RETR ./Caption/" + encoded + ".dat"};
   std::vector<std::string> commands;
   for (const std::string& command : ftp.Commands()) {
     if (command.starts_with("RETR")) commands.push_back(command);

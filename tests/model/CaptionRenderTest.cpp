@@ -72,11 +72,11 @@ TEST(CaptionRender, LinesEndAtBreaksAndAtTheCaptionsWidth) {
     std::vector<int> drawnX;  // of each character drawn
   };
   const Case cases[] = {
-      {L"ab\r\n", {24}, {0, 10}},           // the line feed goes with the carriage return
+      {L"ab\r\n", {24}, {0, 10}},  // the line feed goes with the carriage return
       {L"ab\n\ncd", {24, 6, 24}, {0, 10, 0, 10}},
       {L"a\r", {12}, {0}},
       {L"abcdefghijk", {96, 24}, {0, 10, 20, 30, 40, 50, 60, 70, 80, 0, 10}},  // the 9th passes 96 - 10
-      {L"\ta", {54}, {40}},                  // a tab: four average characters
+      {L"\ta", {54}, {40}},                                                    // a tab: four average characters
       {L"", {}, {}},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,10 @@
 class FakeTextCanvas : public TextCanvas {
  public:
   FakeTextCanvas(int width, int height, int charWidth = 10, int fontHeight = 16)
-      : width_(width), height_(height), charWidth_(charWidth), fontHeight_(fontHeight),
+      : width_(width),
+        height_(height),
+        charWidth_(charWidth),
+        fontHeight_(fontHeight),
         rgb_(static_cast<std::size_t>(width) * height * 3, 0) {}
 
   int Width() const override { return width_; }

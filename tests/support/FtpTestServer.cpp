@@ -68,8 +68,8 @@ FtpTestServer::StartResult FtpTestServer::Start(const std::string& address, int 
   const std::string root = root_.string();
   const std::string log = log_.string();
   // -E: the test's environment may name another Python's folders.
-  const char* argv[] = {kInterpreter, "-E", script.c_str(), address.c_str(), portText.c_str(), root.c_str(),
-                        log.c_str(), "--throttle", throttle.c_str(), nullptr};
+  const char* argv[] = {kInterpreter, "-E",        script.c_str(), address.c_str(),  portText.c_str(),
+                        root.c_str(), log.c_str(), "--throttle",   throttle.c_str(), nullptr};
   pid_t pid = -1;
   const int spawned = ::posix_spawn(&pid, kInterpreter, &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -140,8 +140,7 @@ void FtpTestServer::ClearLog() { logStart_ = TempFolder::Read(log_).size(); }
 
 bool StartFtpServerOrRerun(FtpTestServer& server, const std::string& address) {
   switch (server.Start(address)) {
-    case FtpTestServer::StartResult::kStarted:
-      return true;
+    case FtpTestServer::StartResult::kStarted: return true;
     case FtpTestServer::StartResult::kPortRefused:
       if (vela_test::InsideOwnNetworkNamespace()) {
         ADD_FAILURE() << "port 21 is refused even in a network namespace of our own";
@@ -149,8 +148,7 @@ bool StartFtpServerOrRerun(FtpTestServer& server, const std::string& address) {
         vela_test::RerunInOwnNetworkNamespace();
       }
       return false;
-    case FtpTestServer::StartResult::kFailed:
-      break;
+    case FtpTestServer::StartResult::kFailed: break;
   }
   ADD_FAILURE() << "the FTP test server did not start on " << address << ":21 (see its output above)";
   return false;

@@ -78,10 +78,10 @@ bool StartFtpServerOrRerun(FtpTestServer& server, const std::string& address);
 // For a fixture's SetUp: the server runs, or the test body is not run (the
 // test fails when the server could not start or its rerun failed, and is
 // skipped here when it passed in a namespace of its own).
-#define VELA_START_FTP_SERVER_OR_RERUN(server, address)                                       \
-  do {                                                                                       \
-    if (!::vela::test::StartFtpServerOrRerun(server, address)) {                             \
-      if (::testing::Test::HasFailure()) GTEST_FAIL() << "no FTP server for this test";      \
+#define VELA_START_FTP_SERVER_OR_RERUN(server, address)                                     \
+  do {                                                                                      \
+    if (!::vela::test::StartFtpServerOrRerun(server, address)) {                            \
+      if (::testing::Test::HasFailure()) GTEST_FAIL() << "no FTP server for this test";     \
       GTEST_SKIP() << "passed in a network namespace of its own, where it may use port 21"; \
-    }                                                                                        \
+    }                                                                                       \
   } while (false)
