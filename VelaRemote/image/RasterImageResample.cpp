@@ -15,7 +15,6 @@ namespace {
 // height x 4096^2, below 2^61 for any picture that Create accepts (2^28 pixels),
 // so 64 bits hold it.
 constexpr int kAreaShift = 12;
-constexpr std::uint64_t kAreaUnit = std::uint64_t{1} << kAreaShift;
 
 // Edges of the output cells along one axis, in coverage units of the source:
 // cell i covers [edge[i], edge[i + 1]).

@@ -121,6 +121,10 @@ TEST_F(Transport, ReplyBodiesThatCountAsFailure) {
   }
 }
 
+// g++ 12 with ThreadSanitizer believes the optional bodies of this table of cases may be
+// destroyed uninitialised; every element is fully built, and the warning is that alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST_F(Transport, ScriptedFailuresEndInZeroWithThePrescribedLastError) {
   LogInAsAdmin();
   transport::SetTimeoutsForTesting(2000, 30);
@@ -161,6 +165,7 @@ TEST_F(Transport, ScriptedFailuresEndInZeroWithThePrescribedLastError) {
   // The session survives all of it.
   EXPECT_EQ(Vela_KeepAlive(), 1);
 }
+#pragma GCC diagnostic pop
 
 TEST_F(Transport, ControllerThatNeverAnswersIsGivenUpAfterTenSeconds) {
   LogInAsAdmin();
