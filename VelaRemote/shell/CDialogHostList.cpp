@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "CWindowManager.h"
+#include "DiscoveryMessages.h"
 #include "GlobalHelpers.h"
 #include "IpAddressCtrl.h"
 #include "LoginRules.h"

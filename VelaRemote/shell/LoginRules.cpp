@@ -1,13 +1,9 @@
 #include "LoginRules.h"
 
-#include <json/reader.h>
-#include <json/value.h>
-
 #include <unistd.h>
 
 #include <cwchar>
 #include <iterator>
-#include <memory>
 
 #include "AppState.h"
 #include "GlobalHelpers.h"
@@ -30,43 +26,6 @@ bool ControllerAnswers(const char* host) {
 }
 
 }  // namespace
-
-namespace discovery {
-
-std::string BuildRequest(const std::wstring& localAddress) {
-  std::string address;
-  for (wchar_t c : localAddress) address.push_back(static_cast<char>(c));  // dotted digits only
-  // Members in sorted order, as the controller's own JSON library writes them.
-  return "{\n   \"Command\" : \"FindViewTop\",\n   \"IpAddr\" : \"" + address + "\"\n}\n";
-}
-
-std::optional<Answer> ParseAnswer(const std::uint8_t* datagram, std::size_t length) {
-  constexpr std::size_t kPeerAddressSize = 16;
-  if (!datagram || length < kPeerAddressSize) return std::nullopt;
-  const char* text = reinterpret_cast<const char*>(datagram) + kPeerAddressSize;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value root;
-  std::string errors;
-  if (!reader->parse(text, text + (length - kPeerAddressSize), &root, &errors) || !root.isObject()) {
-    return std::nullopt;
-  }
-  auto textOf = [&](const char* name) {
-    const Json::Value& member = root[name];
-    return member.isString() ? member.asString() : std::string();
-  };
-  if (textOf("Command") != "ResponseToFind") return std::nullopt;
-  Answer answer;
-  std::wstring host, name;
-  Utf8ToWide(textOf("HostIp").c_str(), host);
-  Utf8ToWide(textOf("HostName").c_str(), name);
-  answer.entryText = host + L" " + name;
-  const Json::Value& type = root["HostType"];
-  if (type.isInt()) answer.hostType = type.asInt();
-  return answer;
-}
-
-}  // namespace discovery
 
 bool ConnectController(const std::wstring& host) {
   char hostBuffer[16] = {};

@@ -1,6 +1,6 @@
 // The log-in rules of start-up and of the log-in dialog, free of widgets:
-// connecting and logging in, what a successful log-in records, the discovery
-// messages, and the texts the program shows around it.
+// connecting and logging in, what a successful log-in records, and the texts
+// the program shows around it. The discovery messages live in the model.
 #pragma once
 
 #include <cstddef>
@@ -10,24 +10,6 @@
 #include <string>
 
 #include "VelaDll.h"
-
-// Discovery of controllers on the LAN.
-namespace discovery {
-
-// {"Command": "FindViewTop", "IpAddr": <this PC>} in the styled form the
-// controllers read: one member per line, three-blank indentation.
-std::string BuildRequest(const std::wstring& localAddress);
-
-struct Answer {
-  std::wstring entryText;  // "<HostIp> <HostName>"
-  int hostType = 3;        // 3 when the answer has no "HostType"
-};
-
-// A datagram as the discovery socket delivers it: the sender's 16-byte address,
-// then the JSON text. Nothing for anything but a "ResponseToFind".
-std::optional<Answer> ParseAnswer(const std::uint8_t* datagram, std::size_t length);
-
-}  // namespace discovery
 
 enum class LoginVerdict {
   kLoggedIn,

@@ -3,6 +3,8 @@ if(TARGET vela_model)
 endif()
 if(TARGET vela_model)
   vela_add_fuzz_target(fuzz_shape_archive SOURCES ShapeArchiveFuzz.cpp LIBS vela_model)
+  # Whatever arrives on the discovery port while the log-in dialog searches.
+  vela_add_fuzz_target(fuzz_discovery_answer SOURCES DiscoveryAnswerFuzz.cpp LIBS vela_model)
 endif()
 if(TARGET vela_model)
   vela_add_fuzz_target(fuzz_caption_files SOURCES CaptionFilesFuzz.cpp LIBS vela_model)
