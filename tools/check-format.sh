@@ -30,14 +30,26 @@ if [[ -z "$base" ]]; then
 fi
 
 extensions=c,h,cpp,hpp,cc
+# Files git does not know yet are new: every line of them counts as changed.
+mapfile -t untracked < <(git ls-files --others --exclude-standard -- '*.c' '*.h' '*.cpp' '*.hpp' '*.cc')
 if ((fix)); then
   git clang-format --extensions "$extensions" "$base" || true
+  ((${#untracked[@]} == 0)) || clang-format -i "${untracked[@]}"
   exit 0
 fi
 
+failed=0
 out=$(git clang-format --diff --extensions "$extensions" "$base")
 if [[ "$out" == diff* ]]; then
   printf '%s\n' "$out"
+  failed=1
+fi
+for file in "${untracked[@]}"; do
+  if ! clang-format "$file" | diff -u --label "a/$file" --label "b/$file" "$file" -; then
+    failed=1
+  fi
+done
+if ((failed)); then
   echo "check-format: the lines above, changed since $(git rev-parse --short "$base"), do not follow .clang-format;" >&2
   echo "check-format: tools/check-format.sh --fix formats them" >&2
   exit 1
