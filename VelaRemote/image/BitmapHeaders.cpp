@@ -1,5 +1,7 @@
 #include "BitmapHeaders.h"
 
+#include "LittleEndian.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,15 +9,6 @@
 namespace raster {
 
 namespace {
-
-std::uint32_t Le32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t Le16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 // The longest header read field by field (V5); longer ones are skipped over.
 constexpr std::uint32_t kLongestHeader = 124;
@@ -26,16 +19,16 @@ bool ReadBitmapHeader(CByteStream* stream, BitmapHeaderInfo* info) {
   std::memset(info, 0, sizeof(*info));
   std::uint8_t bytes[kLongestHeader] = {};
   if (stream->Read(bytes, 4, 1) != 1) return false;
-  std::uint32_t size = Le32(bytes);
+  std::uint32_t size = ReadLe32(bytes);
   info->storedSize = size;
   BitmapInfoHeader& h = info->header;
   if (size == 12) {
     if (stream->Read(bytes + 4, 8, 1) != 1) return false;
     info->core = true;
-    h.width = Le16(bytes + 4);
-    h.height = static_cast<std::int16_t>(Le16(bytes + 6));
-    h.planes = Le16(bytes + 8);
-    h.bitCount = Le16(bytes + 10);
+    h.width = ReadLe16(bytes + 4);
+    h.height = static_cast<std::int16_t>(ReadLe16(bytes + 6));
+    h.planes = ReadLe16(bytes + 8);
+    h.bitCount = ReadLe16(bytes + 10);
   } else {
     // 16 bytes is the shortest OS/2 2.x header; every later field is optional there.
     if (size < 16) return false;
@@ -44,22 +37,22 @@ bool ReadBitmapHeader(CByteStream* stream, BitmapHeaderInfo* info) {
     if (size > kLongestHeader && !stream->Seek(static_cast<long>(size - kLongestHeader), SEEK_CUR)) {
       return false;
     }
-    h.width = static_cast<std::int32_t>(Le32(bytes + 4));
-    h.height = static_cast<std::int32_t>(Le32(bytes + 8));
-    h.planes = Le16(bytes + 12);
-    h.bitCount = Le16(bytes + 14);
-    h.compression = Le32(bytes + 16);
-    h.sizeImage = Le32(bytes + 20);
-    h.xPelsPerMeter = static_cast<std::int32_t>(Le32(bytes + 24));
-    h.yPelsPerMeter = static_cast<std::int32_t>(Le32(bytes + 28));
-    h.clrUsed = Le32(bytes + 32);
-    h.clrImportant = Le32(bytes + 36);
+    h.width = static_cast<std::int32_t>(ReadLe32(bytes + 4));
+    h.height = static_cast<std::int32_t>(ReadLe32(bytes + 8));
+    h.planes = ReadLe16(bytes + 12);
+    h.bitCount = ReadLe16(bytes + 14);
+    h.compression = ReadLe32(bytes + 16);
+    h.sizeImage = ReadLe32(bytes + 20);
+    h.xPelsPerMeter = static_cast<std::int32_t>(ReadLe32(bytes + 24));
+    h.yPelsPerMeter = static_cast<std::int32_t>(ReadLe32(bytes + 28));
+    h.clrUsed = ReadLe32(bytes + 32);
+    h.clrImportant = ReadLe32(bytes + 36);
     if (size >= 52) {
       info->hasMasks = true;
-      info->masks[0] = Le32(bytes + 40);
-      info->masks[1] = Le32(bytes + 44);
-      info->masks[2] = Le32(bytes + 48);
-      if (size >= 56) info->masks[3] = Le32(bytes + 52);
+      info->masks[0] = ReadLe32(bytes + 40);
+      info->masks[1] = ReadLe32(bytes + 44);
+      info->masks[2] = ReadLe32(bytes + 48);
+      if (size >= 56) info->masks[3] = ReadLe32(bytes + 52);
     }
   }
   h.size = sizeof(BitmapInfoHeader);
@@ -84,10 +77,10 @@ void ConvertMaskedRow(const std::uint8_t* in, std::uint8_t* out, long width, uns
   for (long x = 0; x < width; ++x) {
     std::uint32_t pixel;
     if (bpp == 16) {
-      pixel = Le16(in);
+      pixel = ReadLe16(in);
       in += 2;
     } else {
-      pixel = Le32(in);
+      pixel = ReadLe32(in);
       in += 4;
     }
     out[0] = blue(pixel);

@@ -1,5 +1,7 @@
 #include "RasterGIF.h"
 
+#include "LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -17,10 +19,6 @@ constexpr std::uint8_t kTrailer = 0x3B;
 constexpr std::uint8_t kGraphicControl = 0xF9;
 constexpr std::uint8_t kCommentLabel = 0xFE;
 constexpr std::uint8_t kApplicationLabel = 0xFF;
-
-std::uint16_t Word(const std::uint8_t* bytes) {
-  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
 
 // The data sub-blocks that follow an extension label or an image's code size:
 // a length byte and that many bytes, until a block of length 0.
@@ -445,7 +443,7 @@ bool CRasterGIF::Decode(CByteStream* stream) {
         for (int byte; got < 4 && (byte = data.Next()) >= 0; ++got) control[got] = static_cast<std::uint8_t>(byte);
         if (got == 4) {
           disposal = (control[0] >> 2) & 7;
-          delay = Word(control + 1);
+          delay = raster::ReadLe16(control + 1);
           transIndex = (control[0] & 1) != 0 ? control[3] : -1;
         }
       } else if (label == kCommentLabel) {
@@ -459,7 +457,7 @@ bool CRasterGIF::Decode(CByteStream* stream) {
         int got = 0;
         for (int byte; got < 14 && (byte = data.Next()) >= 0; ++got) application[got] = static_cast<std::uint8_t>(byte);
         if (got == 14 && std::memcmp(application, "NETSCAPE2.0", 11) == 0 && application[11] == 1) {
-          loops_ = Word(application + 12);
+          loops_ = raster::ReadLe16(application + 12);
         }
       }
       data.SkipRest();
@@ -498,10 +496,10 @@ bool CRasterGIF::Decode(CByteStream* stream) {
 
 bool CRasterGIF::DecodeFrame(CByteStream* stream, const std::uint8_t* descriptor, const std::vector<RgbQuad>& palette,
                              long transIndex) {
-  long left = Word(descriptor);
-  long top = Word(descriptor + 2);
-  long width = Word(descriptor + 4);
-  long height = Word(descriptor + 6);
+  long left = raster::ReadLe16(descriptor);
+  long top = raster::ReadLe16(descriptor + 2);
+  long width = raster::ReadLe16(descriptor + 4);
+  long height = raster::ReadLe16(descriptor + 6);
   bool interlaced = (descriptor[8] & 0x40) != 0;
   std::size_t colors = palette.size();
   long bpp = colors == 0 ? 8 : colors <= 2 ? 1 : colors <= 16 ? 4 : 8;

@@ -1,5 +1,6 @@
 #include "RasterTGA.h"
 
+#include "LittleEndian.h"
 #include "StreamReader.h"
 
 #include <cstring>
@@ -116,7 +117,7 @@ bool CRasterTGA::Decode(CByteStream* stream) {
       if (index >= map.size()) continue;
       if (entryBytes == 2) {
         std::uint8_t bgr[3];
-        Expand555(static_cast<std::uint16_t>(entry[0] | (entry[1] << 8)), bgr);
+        Expand555(raster::ReadLe16(entry), bgr);
         map[index] = RgbQuad{bgr[0], bgr[1], bgr[2], 0};
       } else {
         map[index] = RgbQuad{entry[0], entry[1], entry[2], 0};
@@ -168,7 +169,7 @@ bool CRasterTGA::Decode(CByteStream* stream) {
           break;
         case 15:
         case 16: {
-          std::uint16_t value = static_cast<std::uint16_t>(pixel[0] | (pixel[1] << 8));
+          std::uint16_t value = raster::ReadLe16(pixel);
           Expand555(value, out + 3 * x);
           if (alphaRow != nullptr) alphaRow[x] = (value & 0x8000) != 0 ? 255 : 0;
           break;

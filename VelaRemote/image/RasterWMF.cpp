@@ -1,5 +1,6 @@
 #include "RasterWMF.h"
 
+#include "LittleEndian.h"
 #include "MemStream.h"
 #include "RasterPNG.h"
 
@@ -29,28 +30,20 @@ constexpr long kMaxFileSize = 64L << 20;
 
 constexpr const char* kCorrupted = "corrupted WMF";
 
-std::uint16_t Word(const std::uint8_t* bytes) {
-  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-std::uint32_t DoubleWord(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(Word(bytes)) | (static_cast<std::uint32_t>(Word(bytes + 2)) << 16);
-}
-
 // The placeable header: the key and a checksum that is the exclusive or of
 // the ten words before it.
 bool IsPlaceable(const std::vector<std::uint8_t>& data) {
-  if (data.size() < kPlaceableSize || DoubleWord(data.data()) != kPlaceableKey) return false;
+  if (data.size() < kPlaceableSize || raster::ReadLe32(data.data()) != kPlaceableKey) return false;
   std::uint16_t sum = 0;
-  for (std::size_t i = 0; i < 20; i += 2) sum ^= Word(data.data() + i);
-  return sum == Word(data.data() + 20);
+  for (std::size_t i = 0; i < 20; i += 2) sum ^= raster::ReadLe16(data.data() + i);
+  return sum == raster::ReadLe16(data.data() + 20);
 }
 
 // A Windows metafile header: type 1 (memory) or 2 (disk), nine words long.
 bool IsMetafileHeader(const std::uint8_t* bytes, std::size_t size) {
   if (size < 18) return false;
-  std::uint16_t type = Word(bytes);
-  return (type == 1 || type == 2) && Word(bytes + 2) == 9;
+  std::uint16_t type = raster::ReadLe16(bytes);
+  return (type == 1 || type == 2) && raster::ReadLe16(bytes + 2) == 9;
 }
 
 // What an entry of the metafile's object table holds.
@@ -90,19 +83,19 @@ bool Draws(std::uint16_t function) {
 // in the object table.
 bool CheckRecords(std::uint8_t* metafile, std::size_t size) {
   constexpr std::size_t kHeaderBytes = 18;
-  std::vector<ObjectKind> table(Word(metafile + 10), ObjectKind::kNone);
+  std::vector<ObjectKind> table(raster::ReadLe16(metafile + 10), ObjectKind::kNone);
   // The table entry each kind has selected, or -1.
   long selected[6] = {-1, -1, -1, -1, -1, -1};
   std::size_t at = kHeaderBytes;
   std::uint32_t largest = 3;
   while (at + 6 <= size) {
-    std::uint32_t words = DoubleWord(metafile + at);
+    std::uint32_t words = raster::ReadLe32(metafile + at);
     if (words < 3 || words > (size - at) / 2) return false;
     largest = std::max(largest, words);
-    std::uint16_t function = Word(metafile + at + 4);
+    std::uint16_t function = raster::ReadLe16(metafile + at + 4);
     const std::uint8_t* parameters = metafile + at + 6;
     bool hasIndex = words >= 4;
-    long index = hasIndex ? Word(parameters) : -1;
+    long index = hasIndex ? raster::ReadLe16(parameters) : -1;
     if (ObjectKind kind = CreatedKind(function); kind != ObjectKind::kNone) {
       // libwmf draws with a new pen, brush or font from its creation on, as
       // if it had been selected.
@@ -283,11 +276,11 @@ bool CRasterWMF::Decode(CByteStream* stream) {
   long width = 0, height = 0;
   const bool placeable = IsPlaceable(data);
   if (placeable) {
-    auto left = static_cast<std::int16_t>(Word(&data[6]));
-    auto top = static_cast<std::int16_t>(Word(&data[8]));
-    auto right = static_cast<std::int16_t>(Word(&data[10]));
-    auto bottom = static_cast<std::int16_t>(Word(&data[12]));
-    std::uint16_t unitsPerInch = Word(&data[14]);
+    auto left = static_cast<std::int16_t>(raster::ReadLe16(&data[6]));
+    auto top = static_cast<std::int16_t>(raster::ReadLe16(&data[8]));
+    auto right = static_cast<std::int16_t>(raster::ReadLe16(&data[10]));
+    auto bottom = static_cast<std::int16_t>(raster::ReadLe16(&data[12]));
+    std::uint16_t unitsPerInch = raster::ReadLe16(&data[14]);
     long spanX = static_cast<long>(right) - left;
     long spanY = static_cast<long>(bottom) - top;
     // Units of 0 would divide by zero; a box turned inside out is no picture.
