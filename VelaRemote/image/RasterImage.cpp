@@ -114,6 +114,25 @@ std::uint8_t* CRasterImage::NewPlane(const std::uint8_t* source) const {
   return plane;
 }
 
+bool CRasterImage::ReplacePlane(std::uint8_t*& plane, const std::uint8_t* source) const {
+  std::uint8_t* fresh = NewPlane(source);
+  if (fresh == nullptr) return false;
+  std::free(plane);
+  plane = fresh;
+  return true;
+}
+
+bool CRasterImage::CopyPlaneFrom(std::uint8_t*& plane, const CRasterImage& from, const std::uint8_t* source) const {
+  if (source == nullptr || from.head_.width != head_.width || from.head_.height != head_.height) return false;
+  return ReplacePlane(plane, source);
+}
+
+void CRasterImage::InvertPlane(std::uint8_t* plane) const {
+  if (plane == nullptr) return;
+  std::size_t size = PlaneBytes();
+  for (std::size_t i = 0; i < size; ++i) plane[i] = static_cast<std::uint8_t>(255 - plane[i]);
+}
+
 void CRasterImage::Destroy() {
   if (info_.ghost == nullptr) {
     FreePlanes();

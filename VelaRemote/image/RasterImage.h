@@ -275,6 +275,14 @@ class CRasterImage {
   }
   // A new width x height plane: zeros, or a copy of `source`; null when memory is short.
   std::uint8_t* NewPlane(const std::uint8_t* source = nullptr) const;
+  // The alpha and selection planes share these. A new plane (zeros, or a copy of
+  // `source`) takes the place of `plane`; false, with `plane` kept, when memory is short.
+  bool ReplacePlane(std::uint8_t*& plane, const std::uint8_t* source = nullptr) const;
+  // `plane` becomes a copy of `source`, the same plane of `from`; false when `from`
+  // has none or another size.
+  bool CopyPlaneFrom(std::uint8_t*& plane, const CRasterImage& from, const std::uint8_t* source) const;
+  // Every level of the plane (if any) becomes 255 minus itself.
+  void InvertPlane(std::uint8_t* plane) const;
   // Marks the pixels from..to (exclusive) of row y selected and widens the box.
   void SelectSpan(long y, long from, long to);
   // A new result of a transform: this image's settings and resolution, the

@@ -13,13 +13,7 @@ std::uint8_t Blend(std::uint8_t color, std::uint8_t background, unsigned alpha) 
 
 }  // namespace
 
-bool CRasterImage::AlphaCreate() {
-  std::uint8_t* plane = NewPlane();
-  if (plane == nullptr) return false;
-  std::free(alpha_);
-  alpha_ = plane;
-  return true;
-}
+bool CRasterImage::AlphaCreate() { return ReplacePlane(alpha_); }
 
 void CRasterImage::AlphaDelete() {
   std::free(alpha_);
@@ -48,20 +42,10 @@ std::uint8_t* CRasterImage::AlphaGetPointer(long x, long y) const {
   return alpha_ + x + y * static_cast<std::size_t>(head_.width);
 }
 
-void CRasterImage::AlphaInvert() {
-  if (alpha_ == nullptr) return;
-  std::size_t size = PlaneBytes();
-  for (std::size_t i = 0; i < size; ++i) alpha_[i] = static_cast<std::uint8_t>(255 - alpha_[i]);
-}
+void CRasterImage::AlphaInvert() { InvertPlane(alpha_); }
 
 bool CRasterImage::AlphaCopy(const CRasterImage& from) {
-  if (from.alpha_ == nullptr || from.head_.width != head_.width || from.head_.height != head_.height) {
-    return false;
-  }
-  std::uint8_t* plane = NewPlane(from.alpha_);
-  if (plane == nullptr) return false;
-  std::free(alpha_);
-  alpha_ = plane;
+  if (!CopyPlaneFrom(alpha_, from, from.alpha_)) return false;
   info_.alphaMax = from.info_.alphaMax;
   return true;
 }

@@ -15,10 +15,7 @@ void CRasterImage::ResetSelectionBox() {
 }
 
 bool CRasterImage::SelectionCreate() {
-  std::uint8_t* plane = NewPlane();
-  if (plane == nullptr) return false;
-  std::free(selection_);
-  selection_ = plane;
+  if (!ReplacePlane(selection_)) return false;
   ResetSelectionBox();
   return true;
 }
@@ -34,20 +31,10 @@ void CRasterImage::SelectionClear() {
   ResetSelectionBox();
 }
 
-void CRasterImage::SelectionInvert() {
-  if (selection_ == nullptr) return;
-  std::size_t size = PlaneBytes();
-  for (std::size_t i = 0; i < size; ++i) selection_[i] = static_cast<std::uint8_t>(255 - selection_[i]);
-}
+void CRasterImage::SelectionInvert() { InvertPlane(selection_); }
 
 bool CRasterImage::SelectionCopy(const CRasterImage& from) {
-  if (from.selection_ == nullptr || from.head_.width != head_.width || from.head_.height != head_.height) {
-    return false;
-  }
-  std::uint8_t* plane = NewPlane(from.selection_);
-  if (plane == nullptr) return false;
-  std::free(selection_);
-  selection_ = plane;
+  if (!CopyPlaneFrom(selection_, from, from.selection_)) return false;
   info_.selectionBox = from.info_.selectionBox;
   return true;
 }
