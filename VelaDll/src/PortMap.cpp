@@ -10,8 +10,6 @@ namespace {
 // A block holds its columns and rows, then one code per display.
 constexpr std::int64_t kMostDisplaysPerMap = sizeof(PortMapBlock) / sizeof(int) - 2;
 
-}  // namespace
-
 bool PortMapEntry(const PortMapBlock& block, int screen, Json::Value& entry, std::string& error) {
   const int cols = block[0];
   const int rows = block[1];
@@ -22,6 +20,23 @@ bool PortMapEntry(const PortMapBlock& block, int screen, Json::Value& entry, std
     return false;
   }
   entry = IntArray(block, static_cast<std::size_t>(2 + displays));
+  return true;
+}
+
+}  // namespace
+
+bool PortMapArray(const PortMapBlocks& blocks, EmptyPortMap empty, Json::Value& maps, std::string& error) {
+  maps = Json::Value(Json::arrayValue);
+  for (int screen = 0; screen < 4; ++screen) {
+    const PortMapBlock& block = blocks[screen];
+    Json::Value entry;
+    if (empty == EmptyPortMap::kNull && (block[0] <= 0 || block[1] <= 0)) {
+      entry = Json::Value();
+    } else if (!PortMapEntry(block, screen, entry, error)) {
+      return false;
+    }
+    maps.append(entry);
+  }
   return true;
 }
 

@@ -57,15 +57,6 @@ Json::Value CustomSizes(const int (&sizes)[kCustomSizeSlots], int count) {
   return IntArray(sizes, n < kCustomSizeSlots ? n : kCustomSizeSlots);
 }
 
-// One entry of "PortMap": null for a screen without a map.
-bool MapOrNull(const PortMapBlock& block, int screen, Json::Value& entry, std::string& error) {
-  if (block[0] <= 0 || block[1] <= 0) {
-    entry = Json::Value();
-    return true;
-  }
-  return PortMapEntry(block, screen, entry, error);
-}
-
 }  // namespace
 
 VELA_API int Vela_GetScreenPara(int screenGroup, S_SCREEN_PARA *para) {
@@ -90,13 +81,7 @@ VELA_API int Vela_SetScreenPara(int screenGroup, S_SCREEN_PARA para) {
     const bool custom = para.DisplayMode[0] == kCustomDisplayMode;
     command["CustomWidths"] = custom ? CustomSizes(para.CustomWidths, para.PhyCols[0]) : Json::Value();
     command["CustomHeights"] = custom ? CustomSizes(para.CustomHeights, para.PhyRows[0]) : Json::Value();
-    Json::Value maps(Json::arrayValue);
-    for (int screen = 0; screen < 4; ++screen) {
-      Json::Value entry;
-      if (!MapOrNull(para.PortMap[screen], screen, entry, error)) return false;
-      maps.append(entry);
-    }
-    command["PortMap"] = maps;
+    if (!PortMapArray(para.PortMap, EmptyPortMap::kNull, command["PortMap"], error)) return false;
     return PostSimpleCommand(command, error);
   });
 }

@@ -46,13 +46,7 @@ VELA_API int Vela_SetVOMap(int screenGroup, S_SCREEN_PARA para) {
   return RunCommand([&](std::string& error) {
     Json::Value command = NewCommand("SetVOMap");
     command["ScreenGroup"] = screenGroup;
-    Json::Value maps(Json::arrayValue);
-    for (int screen = 0; screen < 4; ++screen) {
-      Json::Value entry;
-      if (!PortMapEntry(para.PortMap[screen], screen, entry, error)) return false;
-      maps.append(entry);
-    }
-    command["PortMap"] = maps;
+    if (!PortMapArray(para.PortMap, EmptyPortMap::kColumnsAndRows, command["PortMap"], error)) return false;
     return PostSimpleCommand(command, error);
   });
 }
