@@ -33,7 +33,7 @@ extensions=c,h,cpp,hpp,cc
 # Files git does not know yet are new: every line of them counts as changed.
 mapfile -t untracked < <(git ls-files --others --exclude-standard -- '*.c' '*.h' '*.cpp' '*.hpp' '*.cc')
 if ((fix)); then
-  git clang-format --extensions "$extensions" "$base" || true
+  git clang-format --force --extensions "$extensions" "$base" || true
   ((${#untracked[@]} == 0)) || clang-format -i "${untracked[@]}"
   exit 0
 fi

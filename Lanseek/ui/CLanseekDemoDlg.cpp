@@ -107,9 +107,9 @@ void CLanseekDemoDlg::OnTimer(wxTimerEvent&) { searchButton_->Enable(); }
 
 void CLanseekDemoDlg::AppendDevice(const lanseek::DeviceRecord& record) {
   lanseek::DeviceRowTexts texts = lanseek::FormatDeviceRow(record);
-  long row = list_->InsertItem(list_->GetItemCount(), FromUtf8(texts[0]));
+  long row = list_->InsertItem(list_->GetItemCount(), FromUtf8(texts[lanseek::kDeviceTypeColumn]));
   list_->SetItemPtrData(row, nextRowId_++);
-  for (std::size_t column = 1; column < texts.size(); ++column) {
+  for (std::size_t column = lanseek::kDeviceTypeColumn + 1; column < texts.size(); ++column) {
     list_->SetItem(row, static_cast<int>(column), FromUtf8(texts[column]));
   }
 }
@@ -142,7 +142,7 @@ void CLanseekDemoDlg::OpenSetDialog() {
 
 void CLanseekDemoDlg::OnUpgrade(wxCommandEvent&) {
   long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-  wxString address = row >= 0 ? list_->GetItemText(row, 4) : wxString();
+  wxString address = row >= 0 ? list_->GetItemText(row, lanseek::kIpAddressColumn) : wxString();
   Ckwv_updateDlg dialog(this, address, settings_.upgrade);
   LanseekPrompts::Current().RunModal(dialog);
 }
@@ -171,7 +171,7 @@ void CLanseekDemoDlg::ShowSetVerdict(wxUIntPtr rowId, const lanseek::NetSettingV
       // The device's own row, wherever it is now; gone after a new search.
       long row = RowOfId(rowId);
       if (row >= 0) {
-        std::array<std::string, 11> texts = lanseek::WrittenBackColumns(values);
+        lanseek::WrittenBackTexts texts = lanseek::WrittenBackColumns(values);
         for (std::size_t column = 0; column < texts.size(); ++column) {
           list_->SetItem(row, static_cast<int>(column), FromUtf8(texts[column]));
         }

@@ -160,7 +160,7 @@ TEST(DeviceRow, SetCommandCarriesTheDialogValues) {
   EXPECT_EQ(vela_test::GetU32(datagram, 60 + 152), 8000u);
   EXPECT_EQ(vela_test::GetU32(datagram, 60 + 148), 0u);
 
-  std::array<std::string, 11> written = WrittenBackColumns(values);
+  WrittenBackTexts written = WrittenBackColumns(values);
   const char* expected[] = {"kwolmain-kwDe-X", "7", "4", "00:11:22:AA:BB:CC", "127.0.0.1",
                             "255.255.255.0", "192.0.2.1", "554", "81", "555", "8000"};
   for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], expected[i]) << "column " << i;

@@ -31,32 +31,32 @@ std::string ComposeRtsp(const std::string& address, int port, const std::string&
 
 NetSettingValues ValuesFromRow(const DeviceRowTexts& row) {
   NetSettingValues values;
-  values.deviceType = row[0];
-  values.deviceIdText = row[1];
-  values.videoNumberText = row[2];
-  values.mac = row[3];
-  values.ipAddress = row[4];
-  values.netMask = row[5];
-  values.gateway = row[6];
-  values.mainStreamPort = DecimalValue(row[7]);
-  values.webPort = DecimalValue(row[8]);
-  values.subStreamPort = DecimalValue(row[9]);
-  values.otherPort = DecimalValue(row[10]);
-  values.serialText = row[11];
-  values.mainStreamName = row[12];
-  values.subStreamName = row[13];
-  values.mainStreamSizeIndex = DecimalValue(row[15]);
-  values.mainFrameRateIndex = DecimalValue(row[16]);
-  values.subStreamSizeIndex = DecimalValue(row[17]);
-  values.subFrameRateIndex = DecimalValue(row[18]);
-  values.mainStreamSizeValue = DecimalValue(row[19]);
-  values.subStreamRateValue = DecimalValue(row[20]);
-  values.h265Rate = DecimalValue(row[21]);
-  values.h265Port = DecimalValue(row[22]);
-  values.h265Name = row[23];
-  values.h264Audio = DecimalValue(row[24]) != 0;
-  values.h265Audio = DecimalValue(row[25]) != 0;
-  values.hdmiFrameIndex = DecimalValue(row[26]);
+  values.deviceType = row[kDeviceTypeColumn];
+  values.deviceIdText = row[kDeviceIdColumn];
+  values.videoNumberText = row[kVideoNumberColumn];
+  values.mac = row[kMacColumn];
+  values.ipAddress = row[kIpAddressColumn];
+  values.netMask = row[kNetMaskColumn];
+  values.gateway = row[kGatewayColumn];
+  values.mainStreamPort = DecimalValue(row[kMainStreamPortColumn]);
+  values.webPort = DecimalValue(row[kWebPortColumn]);
+  values.subStreamPort = DecimalValue(row[kSubStreamPortColumn]);
+  values.otherPort = DecimalValue(row[kOtherPortColumn]);
+  values.serialText = row[kSerialNumberColumn];
+  values.mainStreamName = row[kMainStreamNameColumn];
+  values.subStreamName = row[kSubStreamNameColumn];
+  values.mainStreamSizeIndex = DecimalValue(row[kMainStreamSizeColumn]);
+  values.mainFrameRateIndex = DecimalValue(row[kMainFrameRateColumn]);
+  values.subStreamSizeIndex = DecimalValue(row[kSubStreamSizeColumn]);
+  values.subFrameRateIndex = DecimalValue(row[kSubFrameRateColumn]);
+  values.mainStreamSizeValue = DecimalValue(row[kMainStreamSizeValueColumn]);
+  values.subStreamRateValue = DecimalValue(row[kSubStreamRateValueColumn]);
+  values.h265Rate = DecimalValue(row[kH265RateColumn]);
+  values.h265Port = DecimalValue(row[kH265PortColumn]);
+  values.h265Name = row[kH265NameColumn];
+  values.h264Audio = DecimalValue(row[kH264AudioColumn]) != 0;
+  values.h265Audio = DecimalValue(row[kH265AudioColumn]) != 0;
+  values.hdmiFrameIndex = DecimalValue(row[kHdmiFrameIndexColumn]);
   values.mainRtsp = ComposeRtsp(values.ipAddress, values.mainStreamPort, values.mainStreamName);
   values.subRtsp = ComposeRtsp(values.ipAddress, values.subStreamPort, values.subStreamName);
   values.h265Rtsp = ComposeRtsp(values.ipAddress, values.h265Port, values.h265Name);
@@ -121,12 +121,12 @@ SetCommand BuildSetCommand(const NetSettingValues& values) {
   return command;
 }
 
-std::array<std::string, 11> WrittenBackColumns(const NetSettingValues& values) {
+WrittenBackTexts WrittenBackColumns(const NetSettingValues& values) {
   // The row shows what the device was sent, as a reply would list it.
   DeviceRecord record = BuildSetCommand(values).record;
   record.otherPortReported = record.otherPortToSet;
   DeviceRowTexts row = FormatDeviceRow(record);
-  std::array<std::string, 11> columns;
+  WrittenBackTexts columns;
   std::copy_n(row.begin(), columns.size(), columns.begin());
   return columns;
 }

@@ -11,7 +11,38 @@
 
 namespace lanseek {
 
-inline constexpr std::size_t kDeviceColumnCount = 28;
+// The columns in list order, named after what they hold: some headings say otherwise.
+enum DeviceColumnIndex : std::size_t {
+  kDeviceTypeColumn,
+  kDeviceIdColumn,
+  kVideoNumberColumn,
+  kMacColumn,
+  kIpAddressColumn,
+  kNetMaskColumn,
+  kGatewayColumn,
+  kMainStreamPortColumn,  // "Control port"
+  kWebPortColumn,
+  kSubStreamPortColumn,  // "Mobile Port "
+  kOtherPortColumn,
+  kSerialNumberColumn,
+  kMainStreamNameColumn,  // "Address1"
+  kSubStreamNameColumn,   // "Address2"
+  kAddress3Column,        // the H.265 stream name once more
+  kMainStreamSizeColumn,
+  kMainFrameRateColumn,
+  kSubStreamSizeColumn,        // "Frame 2"
+  kSubFrameRateColumn,         // " Speed 2"
+  kMainStreamSizeValueColumn,  // "Stream 1": always "3"
+  kSubStreamRateValueColumn,   // "Stream 2": always "2"
+  kH265RateColumn,
+  kH265PortColumn,
+  kH265NameColumn,
+  kH264AudioColumn,
+  kH265AudioColumn,
+  kHdmiFrameIndexColumn,  // " new password ": always "1" from a reply
+  kHdmiFrameColumn,       // always empty
+  kDeviceColumnCount
+};
 
 struct DeviceColumn {
   const char* heading;
@@ -23,7 +54,7 @@ const std::array<DeviceColumn, kDeviceColumnCount>& DeviceColumns();
 
 using DeviceRowTexts = std::array<std::string, kDeviceColumnCount>;
 
-// Columns 0 to 26 of a valid reply; column 27 stays empty.
+// Every column of a valid reply but the last, which stays empty.
 DeviceRowTexts FormatDeviceRow(const DeviceRecord& record);
 
 // The serial number as the list shows it: each byte "%2x".

@@ -73,7 +73,8 @@ std::optional<std::string> CheckSetValues(const NetSettingValues& values);
 // their fields make EncodeSet refuse the command.
 SetCommand BuildSetCommand(const NetSettingValues& values);
 
-// Texts of columns 0 to 10 after a successful set.
-std::array<std::string, 11> WrittenBackColumns(const NetSettingValues& values);
+// Texts of the first columns, device type to other port, after a successful set.
+using WrittenBackTexts = std::array<std::string, kOtherPortColumn + 1>;
+WrittenBackTexts WrittenBackColumns(const NetSettingValues& values);
 
 }  // namespace lanseek
