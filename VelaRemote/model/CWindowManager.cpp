@@ -1,3 +1,7 @@
+// The window manager's record of the screen group: making and destroying it,
+// taking the group's settings from the controller and answering for its
+// screens, displays and custom grid, and the working copy that the
+// screen-group settings dialog edits before it applies it.
 #include "CWindowManager.h"
 
 #include <algorithm>
@@ -5,10 +9,8 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "AppState.h"
 #include "DataFolder.h"
 #include "LibraryRecords.h"
-#include "ShellServices.h"
 
 namespace {
 
@@ -333,168 +335,6 @@ bool CWindowManager::FindOutputInScreens(int code, int flag, int screen, int& ou
     }
   }
   return false;
-}
-
-// --- shapes -------------------------------------------------------------------------------
-
-void CWindowManager::ClearWindows(int g, int s) {
-  if (g != 0 || s >= kScreenCount) return;
-  if (s < 0) {
-    for (ShapeList& list : group_.windowShapes) list.clear();
-  } else {
-    group_.windowShapes[s].clear();
-  }
-  group_.layoutName.clear();
-}
-
-void CWindowManager::ClearCaptions(int g) {
-  if (g == 0) group_.captionShapes.clear();
-}
-
-void CWindowManager::ClearBackgroundPictures(int g) {
-  if (g == 0) group_.backgroundShapes.clear();
-}
-
-void CWindowManager::ReleaseAll() {
-  for (int s = 0; s < kScreenCount; ++s) {
-    if (!group_.outputMap[s].empty()) {
-      group_.outputMap[s].clear();
-      ClearWindows(0, s);
-    }
-  }
-  group_.captionShapes.clear();
-  group_.backgroundShapes.clear();
-  group_.cellPictures.clear();
-  group_.groupPicture.Destroy();
-  for (OutputMap& map : editedOutputMaps_) map.clear();
-}
-
-// --- refresh from the controller ---------------------------------------------------------
-
-void CWindowManager::LoadScreenControl(int g) {
-  if (!RequireConnection()) return;
-  if (g != 0 || !group_.enable[kMainScreen] || !TheAppState().userRole.ScreenGroup[0]) return;
-  // The library leaves the record cleared when the query fails; its fields are applied as they are.
-  S_SCR_CONTROL state{};
-  Vela_GetScrControl(g + 1, &state);
-  group_.stopOsd = state.StopOSD;
-  if (group_.matrixMode != state.MatrixMode) group_.matrixMode = state.MatrixMode;
-  if (group_.showBackground != state.ShowBgPic) {
-    group_.showBackground = state.ShowBgPic;
-    group_.backgroundChanged = 1;
-  }
-  if (group_.showDate != state.ShowDate) group_.showDate = state.ShowDate;
-}
-
-void CWindowManager::LoadWindowList(int g) {
-  if (!RequireConnection()) return;
-  S_WINDOW_INFO* lists[3] = {nullptr, nullptr, nullptr};
-  int counts[3] = {0, 0, 0};
-  // After a failure the lists are empty and the screens are rebuilt empty.
-  Vela_GetWindowList(g + 1, &lists[0], &counts[0], &lists[1], &counts[1], &lists[2], &counts[2]);
-  constexpr int kScreens[3] = {kMainScreen, kLeftScreen, kRightScreen};
-  for (int i = 0; i < 3; ++i) {
-    RebuildScreenWindows(g, kScreens[i], TakeList(lists[i], counts[i]));
-    Vela_FreeWindowList(lists[i]);
-  }
-}
-
-void CWindowManager::LoadCurrentOsd(int g) {
-  if (!RequireConnection()) return;
-  S_OSD_TEXT* list = nullptr;
-  int count = 0;
-  Vela_GetCurrentOSD(g + 1, &list, &count);
-  std::vector<S_OSD_TEXT> captions = TakeList(list, count);
-  Vela_FreeOsdTextList(list);
-  RebuildCaptions(g, captions);
-}
-
-namespace {
-
-void SetPlace(WindowDescription& d, const int* ltrb) {
-  d.left = ltrb[0];
-  d.top = ltrb[1];
-  d.width = ClampCoordinate(ltrb[2]) - ClampCoordinate(ltrb[0]);
-  d.height = ClampCoordinate(ltrb[3]) - ClampCoordinate(ltrb[1]);
-}
-
-}  // namespace
-
-void CWindowManager::RebuildScreenWindows(int g, int s, const std::vector<S_WINDOW_INFO>& windows) {
-  if (!ValidScreen(g, s)) return;
-  group_.windowShapes[s].clear();
-  for (const S_WINDOW_INFO& info : windows) {
-    WindowDescription d;
-    d.name = FieldText(info.WindowName, sizeof info.WindowName);
-    d.sourceId = info.VideoId;
-    d.url = FieldText(info.Url, sizeof info.Url);
-    SetPlace(d, info.WindowRect);
-    d.alpha = 255;
-    d.videoWidth = 1280;
-    d.videoHeight = 720;
-    d.transferMode = 1;
-    AddWindow(g, s, info.IsLocal, info.WindowId, d);
-  }
-}
-
-void CWindowManager::RebuildCaptions(int g, const std::vector<S_OSD_TEXT>& captions) {
-  if (g != 0) return;
-  group_.captionShapes.clear();
-  for (const S_OSD_TEXT& caption : captions) {
-    WindowDescription d;
-    d.name = FieldText(caption.Name, sizeof caption.Name);
-    d.pictureFile = FieldText(caption.Text, sizeof caption.Text);
-    d.sourceId = 0;
-    SetPlace(d, caption.ScrRange);
-    d.alpha = 256;
-    d.videoWidth = 1280;
-    d.videoHeight = 720;
-    d.transferMode = 1;
-    AddWindow(g, kMainScreen, 2, -1, d);
-  }
-}
-
-namespace {
-
-constexpr unsigned long kJpegFormat = 2;
-
-std::wstring BackgroundFolderPath(const std::wstring& name) {
-  return GetDataPath(L"\\Aviary-Series\\BGPics\\" + name);
-}
-
-}  // namespace
-
-std::wstring BackgroundPicturePath(int g, int n) {
-  return BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L"_" + std::to_wstring(n) + L".jpg");
-}
-
-std::wstring BackgroundSetPath(int g) {
-  return BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L".ini");
-}
-
-void CWindowManager::LoadBackgroundPictures(int g) {
-  if (g != 0) return;
-  group_.cellPictures.clear();
-  group_.groupPicture.Destroy();
-  const int rows = group_.phyRows[kMainScreen];
-  const int cols = group_.phyCols[kMainScreen];
-  const int width = GetScreenWidth(g, kMainScreen, true);
-  const int height = GetScreenHeight(g, kMainScreen, true);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      auto picture = std::make_unique<CRasterImage>();
-      if (!picture->Load(BackgroundPicturePath(g, r * cols + c).c_str(), kJpegFormat)) {
-        group_.cellPictures.push_back(nullptr);
-        continue;
-      }
-      if (width > 0 && height > 0 && (picture->GetWidth() != width || picture->GetHeight() != height)) {
-        picture->Resample(width, height, 0);
-      }
-      group_.cellPictures.push_back(std::move(picture));
-    }
-  }
-  group_.groupPicture.Load(BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L".jpg").c_str(),
-                           kJpegFormat);
 }
 
 CWindowManager& TheWindowManager() {
