@@ -37,6 +37,13 @@ void FlushData(png_structp png) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+// Ancillary chunks the decoder never reads. libpng would read some of them whole,
+// at the length the file claims (a sCAL chunk of a 500-byte file asked for 2 GB),
+// or inflate them; skipped, their bytes only pass by.
+constexpr png_byte kSkippedChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0"
+    "pCAL\0sCAL\0sBIT\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+
 long DpiFromPixelsPerMeter(png_uint_32 pixels) {
   return static_cast<long>(std::floor(pixels * 254.0 / 10000.0 + 0.5));
 }
@@ -67,6 +74,7 @@ bool CRasterPNG::Decode(CByteStream* stream) {
     return false;
   }
   png_set_read_fn(png, stream, ReadData);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, sizeof kSkippedChunks / 5);
   png_read_info(png, info);
 
   png_uint_32 width = png_get_image_width(png, info);
