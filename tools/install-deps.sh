@@ -13,6 +13,8 @@ packages=(
   # tests
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev xvfb xauth python3-pyftpdlib ffmpeg fonts-wqy-zenhei
+  # screenshots of the GUI tests are read from the X server
+  libx11-dev
   clang libclang-rt-14-dev iproute2
   # reference tools the image tests compare against
   x11-utils

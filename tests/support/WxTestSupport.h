@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -55,17 +53,20 @@ inline void Click(wxWindow* window, int id) {
   button->GetEventHandler()->ProcessEvent(event);
 }
 
-// The picture of a window as it is on the (virtual) screen.
-inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
+// What the X server shows now in a rectangle of the screen (parts outside it
+// black). It asks the server itself: wxScreenDC on GTK 3 hands out the first
+// picture it took again, so a second screenshot would show the past.
+wxImage GrabScreen(const wxRect& rect);
+
+// What a window looks like on the screen now, once pending drawing is done.
+inline wxImage GrabWindow(wxWindow* window) {
   PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-  wxRect rect = window->GetScreenRect();
-  wxBitmap bitmap(rect.width, rect.height, 24);
-  {
-    wxScreenDC screen;
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-  }
-  return bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+  return GrabScreen(window->GetScreenRect());
+}
+
+// The picture of a window as it is on the (virtual) screen, kept as a PNG file.
+inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
+  return GrabWindow(window).SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace vela_test

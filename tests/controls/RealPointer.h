@@ -1,0 +1,54 @@
+// The X server's own pointer and keyboard, driven with wxUIActionSimulator:
+// each step runs the event loop afterwards, so the windows have seen it before the next.
+#pragma once
+
+#include <wx/uiaction.h>
+
+#include <chrono>
+
+#include "WxTestSupport.h"
+
+class RealPointer {
+ public:
+  void MoveTo(wxPoint screen) {
+    simulator_.MouseMove(screen);
+    Settle();
+  }
+  // Moves in even steps, as a hand would, so the windows see the way and not only the end.
+  void GlideTo(wxPoint from, wxPoint to, int steps = 8) {
+    for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * i / steps);
+  }
+  void Down(int button = wxMOUSE_BTN_LEFT) {
+    simulator_.MouseDown(button);
+    Settle();
+  }
+  void Up(int button = wxMOUSE_BTN_LEFT) {
+    simulator_.MouseUp(button);
+    Settle();
+  }
+  void ClickAt(wxPoint screen, int modifierKey = 0, int button = wxMOUSE_BTN_LEFT) {
+    MoveTo(screen);
+    if (modifierKey != 0) simulator_.KeyDown(modifierKey);
+    Down(button);
+    Up(button);
+    if (modifierKey != 0) simulator_.KeyUp(modifierKey);
+    Settle();
+  }
+  static void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(40)) {
+    vela_test::PumpUntil([] { return false; }, time);
+  }
+
+ private:
+  wxUIActionSimulator simulator_;
+};
+
+// "r,g,b" of a pixel, for messages that a person can read.
+inline std::string PixelText(const wxImage& image, wxPoint at) {
+  if (!image.IsOk() || at.x < 0 || at.y < 0 || at.x >= image.GetWidth() || at.y >= image.GetHeight()) return "outside";
+  return std::to_string(image.GetRed(at.x, at.y)) + "," + std::to_string(image.GetGreen(at.x, at.y)) + "," +
+         std::to_string(image.GetBlue(at.x, at.y));
+}
+
+inline std::string ColourText(const wxColour& colour) {
+  return std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," + std::to_string(colour.Blue());
+}
