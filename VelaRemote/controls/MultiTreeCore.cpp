@@ -269,8 +269,7 @@ void MultiTreeCore::EndBand() {
 
 bool MultiTreeCore::OnMouseMove(ShapePoint point) {
   switch (mode_) {
-    case Mode::Idle:
-      return false;
+    case Mode::Idle: return false;
     case Mode::Waiting: {
       const ShapePoint threshold = host_.DragThreshold();
       if (std::abs(point.x - pressPoint_.x) > threshold.x || std::abs(point.y - pressPoint_.y) > threshold.y) {
@@ -278,23 +277,16 @@ bool MultiTreeCore::OnMouseMove(ShapePoint point) {
       }
       return true;
     }
-    case Mode::Band:
-      MoveBand(point);
-      return true;
+    case Mode::Band: MoveBand(point); return true;
   }
   return false;
 }
 
 bool MultiTreeCore::OnButtonUp() {
   switch (mode_) {
-    case Mode::Idle:
-      return false;
-    case Mode::Waiting:
-      EndWait(false);
-      return true;
-    case Mode::Band:
-      EndBand();
-      return true;
+    case Mode::Idle: return false;
+    case Mode::Waiting: EndWait(false); return true;
+    case Mode::Band: EndBand(); return true;
   }
   return false;
 }
@@ -321,8 +313,9 @@ bool MultiTreeCore::OnKeyDown(TreeKey key, TreeModifiers modifiers) {
   if (key != TreeKey::Up && key != TreeKey::Down) return false;
   TreeItemHandle caret = host_.Caret();
   if (anchor_ == nullptr) anchor_ = caret;
-  TreeItemHandle target = caret == nullptr ? host_.FirstRoot()
-                                           : (key == TreeKey::Up ? PrevVisible(host_, caret) : NextVisible(host_, caret));
+  TreeItemHandle target = caret == nullptr
+                              ? host_.FirstRoot()
+                              : (key == TreeKey::Up ? PrevVisible(host_, caret) : NextVisible(host_, caret));
   if (target == nullptr) target = caret;
   if (target == nullptr) return true;
   if (!modifiers.ctrl && !modifiers.shift) {

@@ -140,8 +140,12 @@ class MultiTreeCore {
   void MoveBand(ShapePoint point);
   void Reselect(const ShapeRect& band);
   void EndBand();
-  void Select(TreeItemHandle item, bool select) { SetItemState(item, select ? kTreeItemSelected : 0, kTreeItemSelected); }
-  void SelectAndFocus(TreeItemHandle item) { SetItemState(item, kTreeItemSelected | kTreeItemFocused, kTreeItemSelected | kTreeItemFocused); }
+  void Select(TreeItemHandle item, bool select) {
+    SetItemState(item, select ? kTreeItemSelected : 0, kTreeItemSelected);
+  }
+  void SelectAndFocus(TreeItemHandle item) {
+    SetItemState(item, kTreeItemSelected | kTreeItemFocused, kTreeItemSelected | kTreeItemFocused);
+  }
   void DeselectBranch(TreeItemHandle item, unsigned long deletionsBefore);
   // Calls visit with each visible item until it answers false or an item was deleted on the way.
   template <class Visit>

@@ -75,7 +75,10 @@ TEST_F(MultiTree, ClicksWithAndWithoutModifiers) {
        "r2 r3 r4 r5",
        "r5"},
       {"the range runs upwards as well", {}, {{"r5", kPlain}, {"r2", kShift}}, "r2 r3 r4 r5", "r2"},
-      {"a further Shift-click keeps the first end", {}, {{"r2", kPlain}, {"r5", kShift}, {"r3", kShift}}, "r2 r3",
+      {"a further Shift-click keeps the first end",
+       {},
+       {{"r2", kPlain}, {"r5", kShift}, {"r3", kShift}},
+       "r2 r3",
        "r3"},
       {"Shift+Ctrl adds the range from the caret to what is selected",
        {},
@@ -111,8 +114,8 @@ TEST_F(MultiTree, EveryChangeOfASelectedBitIsToldOnceBeforeAndOnceAfter) {
 
 TEST_F(MultiTree, ARefusedChangeKeepsTheItemAsItWas) {
   tree.refuse = {"r3"};
-  EXPECT_FALSE(core.SetItemState(tree.Find("r3"), kTreeItemSelected | kTreeItemFocused,
-                                 kTreeItemSelected | kTreeItemFocused));
+  EXPECT_FALSE(
+      core.SetItemState(tree.Find("r3"), kTreeItemSelected | kTreeItemFocused, kTreeItemSelected | kTreeItemFocused));
   EXPECT_EQ(tree.Selected(), "");
   EXPECT_EQ(tree.CaretName(), "-") << "a refused selection does not move the caret either";
   EXPECT_EQ(tree.changed, 0);

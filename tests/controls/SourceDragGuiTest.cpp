@@ -168,8 +168,7 @@ TEST_F(SourceDrag, FromAListItemOntoTheWall) {
   ASSERT_TRUE(list->GetItemRect(0, item));
 
   // On the item's icon: the generic list's hit test misses parts of the rectangle it gives for the item.
-  DragToWall(list->ClientToScreen(item.GetPosition() + wxPoint(8, 6)), wxPoint(200, 60),
-             "source-drag-list.png");
+  DragToWall(list->ClientToScreen(item.GetPosition() + wxPoint(8, 6)), wxPoint(200, 60), "source-drag-list.png");
   ASSERT_TRUE(dropAt);
   EXPECT_EQ(*dropAt, wxPoint(200, 60));
   ExpectDragOver();

@@ -15,9 +15,9 @@ wxImage GrabScreen(const wxRect& rect) {
                       DisplayHeight(display, DefaultScreen(display)));
   const wxRect shown = rect.Intersect(screen);
   if (!shown.IsEmpty()) {
-    XImage* pixels = XGetImage(display, DefaultRootWindow(display), shown.x, shown.y,
-                               static_cast<unsigned>(shown.width), static_cast<unsigned>(shown.height), AllPlanes,
-                               ZPixmap);
+    XImage* pixels =
+        XGetImage(display, DefaultRootWindow(display), shown.x, shown.y, static_cast<unsigned>(shown.width),
+                  static_cast<unsigned>(shown.height), AllPlanes, ZPixmap);
     if (pixels != nullptr) {
       for (int y = 0; y < shown.height; ++y) {
         for (int x = 0; x < shown.width; ++x) {

@@ -2,8 +2,8 @@
 
 #include "WxTreeStructure.h"
 
-CClassTreeWnd::CClassTreeWnd(wxWindow* parent, wxWindowID id, const InputSignalInfo& signals,
-                             const wxPoint& position, const wxSize& size, long style)
+CClassTreeWnd::CClassTreeWnd(wxWindow* parent, wxWindowID id, const InputSignalInfo& signals, const wxPoint& position,
+                             const wxSize& size, long style)
     : CMultiTree(parent, id, position, size, style), signals_(signals) {
   // The generic tree asks for a tip whenever the pointer comes onto another
   // item and sets or clears it by the answer: the answer is the tip chosen

@@ -22,8 +22,7 @@ wxRect ToWxRect(const ShapeRect& rect) { return {rect.left, rect.top, rect.Width
 
 }  // namespace
 
-CColumnTree::CColumnTree(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-                         long treeStyle)
+CColumnTree::CColumnTree(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long treeStyle)
     : wxPanel(parent, id, position, size, wxTAB_TRAVERSAL | wxBORDER_NONE) {
   tree_ = new CColumnTreeChild(this, kTreeId, treeStyle, layout_, formats_);
   header_ = new ColumnHeader(this, kHeaderId);

@@ -32,9 +32,9 @@ CColumnTreeChild::CColumnTreeChild(wxWindow* parent, wxWindowID id, long style, 
   Bind(wxEVT_MOUSEWHEEL, [](wxMouseEvent& event) {
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL) event.Skip();
   });
-  for (const wxEventTypeTag<wxScrollWinEvent>& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
-                           wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
-                           wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
+  for (const wxEventTypeTag<wxScrollWinEvent>& type :
+       {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+        wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
     Bind(type, [](wxScrollWinEvent& event) {
       if (event.GetOrientation() == wxVERTICAL) event.Skip();
     });
@@ -134,8 +134,8 @@ void CColumnTreeChild::PaintRow(wxDC& dc, const wxTreeItemId& item) {
   dc.DrawRectangle(label.x, row.y, right - label.x, row.height);
 
   const wxRect first(label.x, row.y, std::max(0, layout_.ColumnRight(0) - 1 - label.x), row.height);
-  wxColour textColour = GetItemTextColour(item).IsOk() ? GetItemTextColour(item)
-                                                       : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+  wxColour textColour =
+      GetItemTextColour(item).IsOk() ? GetItemTextColour(item) : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
   if (!IsEnabled()) textColour = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
   // Only the first column's text shows the selection.
   wxColour firstTextColour = textColour;
@@ -165,7 +165,8 @@ void CColumnTreeChild::PaintRow(wxDC& dc, const wxTreeItemId& item) {
     } else {
       cell = wxRect(layout_.ColumnLeft(column) + kCellPadding, row.y,
                     layout_.ColumnRight(column) - layout_.ColumnLeft(column) - 2 * kCellPadding, row.height);
-      if (column < static_cast<int>(formats_.size())) alignment = formats_[column] & (wxALIGN_RIGHT | wxALIGN_CENTRE_HORIZONTAL);
+      if (column < static_cast<int>(formats_.size()))
+        alignment = formats_[column] & (wxALIGN_RIGHT | wxALIGN_CENTRE_HORIZONTAL);
     }
     if (cell.width <= 0 || texts[column].empty()) continue;
     dc.SetTextForeground(column == 0 ? firstTextColour : textColour);

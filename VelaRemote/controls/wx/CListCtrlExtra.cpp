@@ -37,8 +37,8 @@ wxBitmap CListCtrlExtra::CreateDragPicture(long item) const {
   dc.SelectObject(wxNullBitmap);
 
   // Icon view puts the label under the icon, the other views beside it.
-  const wxSize size = iconView ? wxSize(std::max(icon.x, box.x), icon.y + box.y)
-                               : wxSize(icon.x + box.x, std::max(icon.y, box.y));
+  const wxSize size =
+      iconView ? wxSize(std::max(icon.x, box.x), icon.y + box.y) : wxSize(icon.x + box.x, std::max(icon.y, box.y));
   const wxPoint iconAt = iconView ? wxPoint((size.x - icon.x) / 2, 0) : wxPoint(0, (size.y - icon.y) / 2);
   const wxPoint boxAt = iconView ? wxPoint((size.x - box.x) / 2, icon.y) : wxPoint(icon.x, (size.y - box.y) / 2);
 

@@ -117,8 +117,8 @@ class CMultiTree::Host final : public WxTreeStructureOf<MultiTreeHost> {
                         ToTreeItemId(item), 0, ToWxPoint(point));
   }
   void NotifyBeginDrag(TreeItemHandle item, TreeButton button, ShapePoint point) override {
-    tree_.SendTreeEvent(button == TreeButton::Left ? wxEVT_TREE_BEGIN_DRAG : wxEVT_TREE_BEGIN_RDRAG,
-                        ToTreeItemId(item), 0, ToWxPoint(point));
+    tree_.SendTreeEvent(button == TreeButton::Left ? wxEVT_TREE_BEGIN_DRAG : wxEVT_TREE_BEGIN_RDRAG, ToTreeItemId(item),
+                        0, ToWxPoint(point));
   }
 
  private:
@@ -144,8 +144,7 @@ CMultiTree::CMultiTree(wxWindow* parent, wxWindowID id, const wxPoint& position,
   Bind(wxEVT_PAINT, &CMultiTree::OnTreePaint, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { core_.OnCaptureLost(); });
   Bind(
-      wxEVT_TIMER,
-      [this](wxTimerEvent&) { core_.OnBandTimer(ToShapePoint(ScreenToClient(wxGetMousePosition()))); },
+      wxEVT_TIMER, [this](wxTimerEvent&) { core_.OnBandTimer(ToShapePoint(ScreenToClient(wxGetMousePosition()))); },
       kBandTimerId);
   Bind(wxEVT_TREE_ITEM_COLLAPSING, [this](wxTreeEvent& event) {
     if (event.GetEventObject() == this) core_.OnCollapsing(ToTreeItemHandle(event.GetItem()));
@@ -274,18 +273,11 @@ void CMultiTree::OnKeyDown(wxKeyEvent& event) {
   TreeKey key = TreeKey::Other;
   switch (event.GetKeyCode()) {
     case WXK_UP:
-    case WXK_NUMPAD_UP:
-      key = TreeKey::Up;
-      break;
+    case WXK_NUMPAD_UP: key = TreeKey::Up; break;
     case WXK_DOWN:
-    case WXK_NUMPAD_DOWN:
-      key = TreeKey::Down;
-      break;
-    case WXK_ESCAPE:
-      key = TreeKey::Escape;
-      break;
-    default:
-      break;
+    case WXK_NUMPAD_DOWN: key = TreeKey::Down; break;
+    case WXK_ESCAPE: key = TreeKey::Escape; break;
+    default: break;
   }
   if (core_.OnKeyDown(key, {event.ControlDown(), event.ShiftDown()})) return;
   if (core_.IsMultiSelect() && MoveCaretByKey(event.GetKeyCode())) return;
@@ -300,13 +292,9 @@ bool CMultiTree::MoveCaretByKey(int keyCode) {
   TreeItemHandle target = nullptr;
   switch (keyCode) {
     case WXK_HOME:
-    case WXK_NUMPAD_HOME:
-      target = host_->FirstRoot();
-      break;
+    case WXK_NUMPAD_HOME: target = host_->FirstRoot(); break;
     case WXK_END:
-    case WXK_NUMPAD_END:
-      target = LastVisible(*host_);
-      break;
+    case WXK_NUMPAD_END: target = LastVisible(*host_); break;
     case WXK_PAGEUP:
     case WXK_NUMPAD_PAGEUP:
     case WXK_PAGEDOWN:
@@ -335,8 +323,7 @@ bool CMultiTree::MoveCaretByKey(int keyCode) {
       if (!caret.IsOk() || !ItemHasChildren(caret) || !IsExpanded(caret)) return false;
       target = host_->FirstChild(ToTreeItemHandle(caret));
       break;
-    default:
-      return false;
+    default: return false;
   }
   if (target != nullptr) core_.MoveCaretTo(target);
   return true;

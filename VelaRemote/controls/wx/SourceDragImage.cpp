@@ -16,7 +16,8 @@ wxPoint ToWxPoint(const ShapePoint& point) { return {point.x, point.y}; }
 // A borderless window with the picture, cut to the picture's mask.
 class SourceDragImage::Picture final : public wxPopupWindow {
  public:
-  Picture(wxWindow* parent, const wxBitmap& bitmap) : wxPopupWindow(parent, wxBORDER_NONE | wxFRAME_SHAPED), bitmap_(bitmap) {
+  Picture(wxWindow* parent, const wxBitmap& bitmap)
+      : wxPopupWindow(parent, wxBORDER_NONE | wxFRAME_SHAPED), bitmap_(bitmap) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetClientSize(bitmap.GetSize());
     if (bitmap.GetMask() != nullptr) SetShape(wxRegion(bitmap));

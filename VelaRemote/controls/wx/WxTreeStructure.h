@@ -50,9 +50,7 @@ class WxTreeStructureOf : public Base {
     return ToTreeItemHandle(tree_.GetNextSibling(ToTreeItemId(item)));
   }
   bool IsExpanded(TreeItemHandle item) const override { return tree_.IsExpanded(ToTreeItemId(item)); }
-  std::uintptr_t ItemValue(TreeItemHandle item) const override {
-    return GetTreeItemValue(tree_, ToTreeItemId(item));
-  }
+  std::uintptr_t ItemValue(TreeItemHandle item) const override { return GetTreeItemValue(tree_, ToTreeItemId(item)); }
 
  protected:
   const wxTreeCtrl& tree_;
