@@ -96,14 +96,18 @@ void MultiTreeCore::SelectRange(TreeItemHandle first, TreeItemHandle last, bool 
   });
 }
 
+bool MultiTreeCore::SelectOnly(TreeItemHandle item) {
+  const unsigned long deletionsBefore = deletions_;
+  SelectAllExcept(false, item);
+  if (deletions_ != deletionsBefore) return false;
+  SelectAndFocus(item);
+  return deletions_ == deletionsBefore;
+}
+
 void MultiTreeCore::MoveCaretTo(TreeItemHandle item) {
   if (item == nullptr) return;
   anchor_ = nullptr;
-  const unsigned long deletionsBefore = deletions_;
-  SelectAllExcept(false, item);
-  if (deletions_ != deletionsBefore) return;
-  SelectAndFocus(item);
-  host_.EnsureVisible(item);
+  if (SelectOnly(item)) host_.EnsureVisible(item);
 }
 
 bool MultiTreeCore::OnButtonDown(TreeButton button, TreeHitZone zone, TreeItemHandle item, ShapePoint point,
@@ -135,23 +139,18 @@ bool MultiTreeCore::OnButtonDown(TreeButton button, TreeHitZone zone, TreeItemHa
 void MultiTreeCore::PressLeft(TreeItemHandle item, TreeModifiers modifiers) {
   if (!modifiers.shift) {
     anchor_ = nullptr;
-    if (!modifiers.ctrl && !host_.IsSelected(item)) {
-      SelectAllExcept(false, item);
-      SelectAndFocus(item);
-    }
+    if (!modifiers.ctrl && !host_.IsSelected(item)) SelectOnly(item);
     return;
   }
   if (anchor_ == nullptr) anchor_ = host_.Caret();
+  const unsigned long deletionsBefore = deletions_;
   SelectRange(anchor_ ? anchor_ : item, item, !modifiers.ctrl);
-  SetItemState(item, kTreeItemFocused, kTreeItemFocused);
+  if (deletions_ == deletionsBefore) SetItemState(item, kTreeItemFocused, kTreeItemFocused);
 }
 
 void MultiTreeCore::PressRight(TreeItemHandle item, TreeModifiers modifiers) {
   if (!modifiers.ctrl && !modifiers.shift) {
-    if (!host_.IsSelected(item)) {
-      SelectAllExcept(false, item);
-      SelectAndFocus(item);
-    }
+    if (!host_.IsSelected(item)) SelectOnly(item);
   } else if (modifiers.ctrl && !modifiers.shift) {
     anchor_ = item;
   }
@@ -162,9 +161,11 @@ void MultiTreeCore::EndWait(bool dragged) {
   host_.ReleaseMouse();
   TreeItemHandle item = pressItem_;
   pressItem_ = nullptr;
+  // A notice handler may delete items; the parent then hears of no item that is gone.
+  const unsigned long deletionsBefore = deletions_;
   if (dragged) {
     SelectAndFocus(item);
-    host_.NotifyBeginDrag(item, pressButton_, pressPoint_);
+    if (deletions_ == deletionsBefore) host_.NotifyBeginDrag(item, pressButton_, pressPoint_);
     return;
   }
   if (pressButton_ == TreeButton::Left && !pressModifiers_.shift) {
@@ -172,13 +173,11 @@ void MultiTreeCore::EndWait(bool dragged) {
       const unsigned toggled = host_.IsSelected(item) ? 0 : kTreeItemSelected;
       SetItemState(item, toggled | kTreeItemFocused, kTreeItemSelected | kTreeItemFocused);
     } else {
-      const unsigned long deletionsBefore = deletions_;
-      SelectAllExcept(false, item);
-      if (deletions_ == deletionsBefore) SelectAndFocus(item);
+      SelectOnly(item);
     }
   }
   host_.TakeFocus();
-  host_.NotifyClick(pressButton_, item, pressPoint_);
+  host_.NotifyClick(pressButton_, deletions_ == deletionsBefore ? item : nullptr, pressPoint_);
 }
 
 void MultiTreeCore::BeginBand(TreeButton button, TreeModifiers modifiers, ShapePoint point) {
@@ -322,7 +321,9 @@ bool MultiTreeCore::OnKeyDown(TreeKey key, TreeModifiers modifiers) {
     MoveCaretTo(target);
     return true;
   }
+  const unsigned long deletionsBefore = deletions_;
   if (modifiers.shift) SelectRange(anchor_, target, true);
+  if (deletions_ != deletionsBefore) return true;
   SetItemState(target, kTreeItemFocused, kTreeItemFocused);
   host_.EnsureVisible(target);
   return true;

@@ -135,6 +135,8 @@ class MultiTreeCore {
  private:
   void PressLeft(TreeItemHandle item, TreeModifiers modifiers);
   void PressRight(TreeItemHandle item, TreeModifiers modifiers);
+  // Deselects every other item, then selects and focuses this one; false when items were deleted on the way.
+  bool SelectOnly(TreeItemHandle item);
   void EndWait(bool dragged);
   void BeginBand(TreeButton button, TreeModifiers modifiers, ShapePoint point);
   void MoveBand(ShapePoint point);

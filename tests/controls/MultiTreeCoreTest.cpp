@@ -249,27 +249,30 @@ TEST_F(MultiTree, TheBandSelectsTheRowsItTouchesAndLetsGoOfThoseItLeaves) {
   EXPECT_EQ(tree.TakeLog(), "click -");
 }
 
-TEST_F(MultiTree, ABandWithCtrlOverSelectedRowsDeselectsThemAndRestoresThemWhenItLeaves) {
-  Select({"r1", "r2", "r7"});
-  PressEmpty(5, kCtrl);
-  core.OnMouseMove({kEmptyX, 25});
-  EXPECT_EQ(tree.Selected(), "r0 r7");
-  core.OnMouseMove({kEmptyX, 8});
-  EXPECT_EQ(tree.Selected(), "r0 r1 r2 r7");
-  core.OnButtonUp();
-  EXPECT_EQ(tree.Selected(), "r0 r1 r2 r7");
-}
-
-TEST_F(MultiTree, ABandWithShiftOverSelectedRowsMakesThemItsOwn) {
-  Select({"r1", "r2", "r7"});
-  PressEmpty(5, kShift);
-  core.OnMouseMove({kEmptyX, 25});
-  EXPECT_EQ(tree.Selected(), "r0 r1 r2 r7");
-  // Touched once, they now belong to the band and go when it leaves them.
-  core.OnMouseMove({kEmptyX, 8});
-  EXPECT_EQ(tree.Selected(), "r0 r7");
-  core.OnButtonUp();
-  EXPECT_EQ(tree.Selected(), "r0 r7");
+TEST_F(MultiTree, ABandOverSelectedRowsWithAndWithoutModifiers) {
+  const struct {
+    const char* what;
+    TreeModifiers modifiers;
+    const char* touching;  // the band over rows 0 to 2
+    const char* left;      // back over row 0 alone
+  } cases[] = {
+      {"without a key the band starts afresh", kPlain, "r0 r1 r2", "r0"},
+      {"Ctrl deselects selected rows while touched and gives them back when left", kCtrl, "r0 r7", "r0 r1 r2 r7"},
+      {"Shift keeps them while touched; once touched they are the band's and go with it", kShift, "r0 r1 r2 r7",
+       "r0 r7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rows rows;
+    rows.Select({"r1", "r2", "r7"});
+    rows.PressEmpty(5, c.modifiers);
+    rows.core.OnMouseMove({kEmptyX, 25});
+    EXPECT_EQ(rows.tree.Selected(), c.touching);
+    rows.core.OnMouseMove({kEmptyX, 8});
+    EXPECT_EQ(rows.tree.Selected(), c.left);
+    rows.core.OnButtonUp();
+    EXPECT_EQ(rows.tree.Selected(), c.left);
+  }
 }
 
 TEST_F(MultiTree, EscapeDuringABandClearsTheWholeSelection) {
@@ -442,6 +445,20 @@ TEST_F(MultiTree, AnItemDeletedByANoticeHandlerStopsTheWalkOverIt) {
   core.SelectAll(true);
   EXPECT_EQ(tree.Selected(), "r0 r1 r2");
   EXPECT_EQ(tree.Find("r3"), nullptr);
+
+  // A handler that deletes the pressed row as it becomes selected leaves nothing to click or drag.
+  tree.onChanged = [&](FakeTree::Node* item) {
+    if (item->selected && (item->name == "r6" || item->name == "r8")) tree.Delete(item, core);
+  };
+  tree.TakeLog();
+  Press("r6");
+  EXPECT_EQ(core.GetMode(), MultiTreeCore::Mode::Idle);
+  EXPECT_FALSE(tree.captured);
+  EXPECT_FALSE(core.OnButtonUp());
+  Press("r8", kCtrl);  // Ctrl selects on the release, or on the drag
+  core.OnMouseMove({60, 50});
+  EXPECT_EQ(tree.Find("r8"), nullptr);
+  EXPECT_EQ(tree.TakeLog(), "") << "no notice names a deleted item";
 }
 
 TEST_F(MultiTree, DeletedItemsLeaveTheAnchorAndThePress) {

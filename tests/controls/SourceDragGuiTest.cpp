@@ -93,7 +93,7 @@ class SourceDrag : public ::testing::Test {
   }
   void TearDown() override {
     SourceDragImage::Get().Cancel();
-    frame->Destroy();
+    if (frame) frame->Destroy();
   }
 
   wxPoint OnLabel(std::uint32_t source) {
@@ -197,6 +197,19 @@ TEST_F(SourceDrag, AReleaseAwayFromTheWallStillEndsTheDrag) {
   ExpectDragOver();
   pointer.Up();
   EXPECT_FALSE(dropAt);
+}
+
+TEST_F(SourceDrag, ADragEndsWhenItsWindowCloses) {
+  const wxPoint from = OnLabel(kPortWithSignal);
+  pointer.MoveTo(from);
+  pointer.Down();
+  pointer.GlideTo(from, wall->ClientToScreen(wxPoint(100, 100)), 8);
+  ASSERT_TRUE(SourceDragImage::Get().IsDragging());
+  frame->Destroy();
+  frame = nullptr;
+  RealPointer::Settle(std::chrono::milliseconds(200));
+  ExpectDragOver();
+  pointer.Up();
 }
 
 TEST_F(SourceDrag, HoveringAPortShowsItsVideoMode) {

@@ -37,15 +37,11 @@ CColumnTree::CColumnTree(wxWindow* parent, wxWindowID id, const wxPoint& positio
   header_->Bind(wxEVT_HEADER_BEGIN_RESIZE, &CColumnTree::OnHeaderResizing, this);
   header_->Bind(wxEVT_HEADER_RESIZING, &CColumnTree::OnHeaderResizing, this);
   header_->Bind(wxEVT_HEADER_END_RESIZE, &CColumnTree::OnHeaderResizing, this);
-  scrollBar_->Bind(wxEVT_SCROLL_TOP, &CColumnTree::OnScroll, this);
-  scrollBar_->Bind(wxEVT_SCROLL_BOTTOM, &CColumnTree::OnScroll, this);
-  scrollBar_->Bind(wxEVT_SCROLL_LINEUP, &CColumnTree::OnScroll, this);
-  scrollBar_->Bind(wxEVT_SCROLL_LINEDOWN, &CColumnTree::OnScroll, this);
-  scrollBar_->Bind(wxEVT_SCROLL_PAGEUP, &CColumnTree::OnScroll, this);
-  scrollBar_->Bind(wxEVT_SCROLL_PAGEDOWN, &CColumnTree::OnScroll, this);
-  scrollBar_->Bind(wxEVT_SCROLL_THUMBTRACK, &CColumnTree::OnScroll, this);
-  scrollBar_->Bind(wxEVT_SCROLL_THUMBRELEASE, &CColumnTree::OnScroll, this);
-  scrollBar_->Bind(wxEVT_SCROLL_CHANGED, &CColumnTree::OnScroll, this);
+  for (const wxEventTypeTag<wxScrollEvent>& type :
+       {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,
+        wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED}) {
+    scrollBar_->Bind(type, &CColumnTree::OnScroll, this);
+  }
   Bind(wxEVT_SIZE, [this](wxSizeEvent&) { Relayout(); });
   Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
     Relayout();
@@ -87,7 +83,7 @@ int CColumnTree::InsertColumn(int column, const wxString& title, int format, int
 }
 
 void CColumnTree::SetItemColumnText(const wxTreeItemId& item, int column, const wxString& text) {
-  if (!item.IsOk()) return;
+  if (!item.IsOk() || column < 0 || column >= layout_.ColumnCount()) return;
   const std::wstring rowText = tree_->GetItemText(item).ToStdWstring();
   tree_->SetItemText(item, ReplaceColumnText(rowText, column, text.ToStdWstring(), layout_.ColumnCount()));
 }

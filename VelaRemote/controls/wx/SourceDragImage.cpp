@@ -28,6 +28,15 @@ class SourceDragImage::Picture final : public wxPopupWindow {
     Bind(wxEVT_MOTION, [](wxMouseEvent&) { SourceDragImage::Get().OnPointerMoved(); });
     Bind(wxEVT_LEFT_UP, [](wxMouseEvent&) { SourceDragImage::Get().OnReleased(); });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) { SourceDragImage::Get().OnCaptureLost(); });
+    // Its top-level window may close under a running drag (a lost connection
+    // closing the frame): the drag goes with it.
+    Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+      if (event.GetEventObject() == this) {
+        if (HasCapture()) ReleaseMouse();
+        SourceDragImage::Get().OnPictureDestroyed(this);
+      }
+      event.Skip();
+    });
   }
 
  private:
@@ -89,6 +98,12 @@ void SourceDragImage::OnReleased() {
 void SourceDragImage::OnCaptureLost() {
   state_.Cancel();
   TakePictureAway();
+}
+
+void SourceDragImage::OnPictureDestroyed(wxWindow* window) {
+  if (picture_.get() != window) return;  // a picture of an earlier drag
+  picture_ = nullptr;
+  state_.Cancel();
 }
 
 void SourceDragImage::TakePictureAway() {

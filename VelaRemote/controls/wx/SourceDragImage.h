@@ -42,6 +42,7 @@ class SourceDragImage {
   void OnPointerMoved();
   void OnReleased();
   void OnCaptureLost();
+  void OnPictureDestroyed(wxWindow* window);
   void TakePictureAway();
 
   SourceDragState state_;
