@@ -19,8 +19,6 @@ void PrintTo(const wxColour& colour, std::ostream* out) { *out << colour.GetAsSt
 
 namespace {
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("ControlsGuiTests"));
-
 constexpr int kGridId = 1040;
 
 // One fixed row numbering the columns, one fixed column numbering the rows,

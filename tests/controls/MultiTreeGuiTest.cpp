@@ -14,8 +14,6 @@
 
 namespace {
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("ControlsGuiTests"));
-
 class MultiTreeWindow : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -28,13 +28,9 @@ wxBitmap CListCtrlExtra::CreateDragPicture(long item) const {
   wxSize icon(0, 0);
   if (hasIcon) images->GetSize(image, icon.x, icon.y);
 
-  wxBitmap measure(1, 1);
-  wxMemoryDC dc(measure);
-  dc.SetFont(GetFont());
   const wxString label = info.GetText();
-  const wxSize text = dc.GetTextExtent(label.empty() ? wxString(" ") : label);
+  const wxSize text = GetTextExtent(label.empty() ? wxString(" ") : label);
   const wxSize box(text.x + 2 * kLabelMargin, text.y + 2 * kLabelMargin);
-  dc.SelectObject(wxNullBitmap);
 
   // Icon view puts the label under the icon, the other views beside it.
   const wxSize size =
@@ -43,7 +39,7 @@ wxBitmap CListCtrlExtra::CreateDragPicture(long item) const {
   const wxPoint boxAt = iconView ? wxPoint((size.x - box.x) / 2, icon.y) : wxPoint(icon.x, (size.y - box.y) / 2);
 
   wxBitmap picture(size, 24);
-  dc.SelectObject(picture);
+  wxMemoryDC dc(picture);
   dc.SetBackground(wxBrush(kMaskColour));
   dc.Clear();
   if (hasIcon) images->Draw(image, dc, iconAt.x, iconAt.y, wxIMAGELIST_DRAW_TRANSPARENT);
