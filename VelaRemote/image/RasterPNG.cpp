@@ -1,5 +1,7 @@
 #include "RasterPNG.h"
 
+#include "AllocationBudget.h"
+
 #include <png.h>
 
 #include <cmath>
@@ -12,6 +14,26 @@
 // both ways out.
 
 namespace {
+
+// What libpng may take for itself while reading one file: its structures, the
+// inflate state and the ancillary chunks it keeps. A damaged length field
+// would otherwise make it allocate and clear up to 2 GB before the short read
+// fails. A few rows are added once the header has been accepted.
+constexpr std::size_t kLibpngMemory = std::size_t{8} << 20;
+// No chunk that is kept comes near this; a longer one refuses the file.
+constexpr std::size_t kChunkLimit = std::size_t{4} << 20;
+constexpr png_uint_32 kChunkCacheLimit = 64;
+// libpng's customary limit of a side; the area is limited by the image object.
+constexpr png_uint_32 kMaxSide = 1000000;
+constexpr const char* kNeedsTooMuch = "PNG needs more memory than its picture";
+
+png_voidp BudgetAllocate(png_structp png, png_alloc_size_t size) {
+  return static_cast<AllocationBudget*>(png_get_mem_ptr(png))->Allocate(size);
+}
+
+void BudgetFree(png_structp png, png_voidp memory) {
+  static_cast<AllocationBudget*>(png_get_mem_ptr(png))->Release(memory);
+}
 
 void ReadData(png_structp png, png_bytep data, png_size_t length) {
   auto* stream = static_cast<CByteStream*>(png_get_io_ptr(png));
@@ -52,7 +74,10 @@ long DpiFromPixelsPerMeter(png_uint_32 pixels) {
 
 bool CRasterPNG::Decode(CByteStream* stream) {
   if (stream == nullptr) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, info_.lastError, Error, IgnoreWarning);
+  // Declared before libpng's structures, which it must outlive.
+  AllocationBudget budget(kLibpngMemory, kChunkLimit + 1);
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, info_.lastError, Error, IgnoreWarning, &budget,
+                                             BudgetAllocate, BudgetFree);
   if (png == nullptr) {
     SetLastError("Failed to create PNG structure");
     return false;
@@ -71,14 +96,23 @@ bool CRasterPNG::Decode(CByteStream* stream) {
     std::free(pixels);
     std::free(rowPointers);
     std::free(row);
+    // A refused allocation is the cause, whatever libpng tripped over next.
+    if (budget.RefusedAny()) SetLastError(kNeedsTooMuch);
     return false;
   }
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_chunk_malloc_max(png, kChunkLimit);
+  png_set_chunk_cache_max(png, kChunkCacheLimit);
   png_set_read_fn(png, stream, ReadData);
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, sizeof kSkippedChunks / 5);
   png_read_info(png, info);
 
   png_uint_32 width = png_get_image_width(png, info);
   png_uint_32 height = png_get_image_height(png, info);
+  if (std::uint64_t{width} * height > kMaxPixels) png_error(png, "PNG image too large");
+  // libpng's row buffers: at most 8 bytes a pixel (16-bit RGBA), kept twice.
+  const std::size_t rowRoom = std::size_t{width} * 8 + 64;
+  budget.Raise(3 * rowRoom, rowRoom);
   int depth = png_get_bit_depth(png, info);
   int colorType = png_get_color_type(png, info);
   bool palette = colorType == PNG_COLOR_TYPE_PALETTE;
@@ -132,10 +166,14 @@ bool CRasterPNG::Decode(CByteStream* stream) {
   // Rows that need no conversion go straight into the picture, bottom-up.
   bool direct = !hasAlpha && outDepth != 2;
   if (passes > 1) {
-    pixels = static_cast<std::uint8_t*>(std::malloc(rowBytes * height));
+    // The passes of an interlaced file fill rows in turn, so every row is held
+    // at once: the picture's own rows when they need no conversion.
+    if (!direct) pixels = static_cast<std::uint8_t*>(std::malloc(rowBytes * height));
     rowPointers = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-    if (pixels == nullptr || rowPointers == nullptr) png_error(png, "Insufficient memory");
-    for (png_uint_32 y = 0; y < height; ++y) rowPointers[y] = pixels + rowBytes * y;
+    if ((!direct && pixels == nullptr) || rowPointers == nullptr) png_error(png, "Insufficient memory");
+    for (png_uint_32 y = 0; y < height; ++y) {
+      rowPointers[y] = direct ? RowPointer(static_cast<long>(height - 1 - y)) : pixels + rowBytes * y;
+    }
     png_read_image(png, rowPointers);
   } else if (!direct) {
     row = static_cast<std::uint8_t*>(std::malloc(rowBytes));
@@ -155,6 +193,7 @@ bool CRasterPNG::Decode(CByteStream* stream) {
     std::uint8_t* out = RowPointer(target);
     const std::uint8_t* in;
     if (passes > 1) {
+      if (direct) continue;
       in = rowPointers[y];
     } else if (direct) {
       png_read_row(png, out, nullptr);
@@ -185,6 +224,12 @@ bool CRasterPNG::Decode(CByteStream* stream) {
   std::free(pixels);
   std::free(rowPointers);
   std::free(row);
+  // A chunk refused on the way is refused damage, not something to skip silently.
+  if (budget.RefusedAny()) {
+    Destroy();
+    SetLastError(kNeedsTooMuch);
+    return false;
+  }
   return true;
 }
 

@@ -3,12 +3,15 @@
 // and cut files fail (or, for JPEG, end early) with the libraries' messages.
 #include "ReferencePicture.h"
 
+#include "ChildMemory.h"
 #include "MemStream.h"
 #include "RasterImage.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PngFromOtherEncoders,
                                            FixtureCase{"im-png24.png", 24, false},
                                            FixtureCase{"im-png32.png", 24, true},
                                            FixtureCase{"im-png48.png", 24, false},
-                                           FixtureCase{"pbm-grey2.png", 4, false}));
+                                           FixtureCase{"pbm-grey2.png", 4, false},
+                                           FixtureCase{"pbm-interlaced24.png", 24, false},
+                                           FixtureCase{"pbm-grey2-interlaced.png", 4, false}));
 
 TEST(JpegDecode, DensityInCentimetresBecomesDotsPerInch) {
   CRasterImage image(FixturePath("im-dpcm100.jpg").c_str(), RASTER_FORMAT_JPG);
@@ -145,6 +150,97 @@ TEST(PngDecode, CutAndCorruptFilesFail) {
   corrupt[40] ^= 0xFF;  // inside the first data chunk: its CRC no longer matches
   EXPECT_FALSE(image.Decode(corrupt.data(), corrupt.size(), RASTER_FORMAT_PNG));
   EXPECT_STRNE(image.GetLastError(), "");
+}
+
+// PNG files put together chunk by chunk, with a length field that may claim
+// more than the chunk holds.
+class PngBuilder {
+ public:
+  PngBuilder() { bytes_ = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
+
+  PngBuilder& Chunk(const char* type, const std::vector<std::uint8_t>& data,
+                    std::optional<std::uint32_t> declaredLength = std::nullopt) {
+    Put32(declaredLength.value_or(static_cast<std::uint32_t>(data.size())));
+    std::vector<std::uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    bytes_.insert(bytes_.end(), typed.begin(), typed.end());
+    Put32(static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+    return *this;
+  }
+  // An 8-bit RGB header.
+  PngBuilder& Header(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> data;
+    for (std::uint32_t value : {width, height}) {
+      for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+    data.insert(data.end(), {8, 2, 0, 0, 0});
+    return Chunk("IHDR", data);
+  }
+  // Grey rows (each after its filter byte 0) of an RGB picture of that size, and the end.
+  PngBuilder& PixelsAndEnd(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> rows;
+    for (std::uint32_t y = 0; y < height; ++y) {
+      rows.push_back(0);
+      rows.insert(rows.end(), width * 3, 0x80);
+    }
+    return Chunk("IDAT", Deflate(rows)).Chunk("IEND", {});
+  }
+  static std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& raw) {
+    std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(raw.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+    packed.resize(size);
+    return packed;
+  }
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  void Put32(std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
+  std::vector<std::uint8_t> bytes_;
+};
+
+TEST(PngDecode, ChunksThatAskForMoreMemoryThanThePictureAreRefusedWithoutTakingIt) {
+  std::vector<std::uint8_t> scale = {1};
+  scale.resize(9000, '1');
+  std::vector<std::uint8_t> bigText(6 << 20, 'x');
+  std::copy_n("Comment", 8, bigText.begin());
+  std::vector<std::uint8_t> bomb = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+  std::vector<std::uint8_t> packed = PngBuilder::Deflate(std::vector<std::uint8_t>(256 << 20, 'z'));
+  bomb.insert(bomb.end(), packed.begin(), packed.end());
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    const char* error;  // null: the picture loads
+  };
+  const Case cases[] = {
+      {"a 9 KB file whose scale chunk claims 1.9 GB", PngBuilder().Header(4, 4).Chunk("sCAL", scale, 1900000000).Bytes(),
+       "PNG needs more memory than its picture"},
+      {"a comment of 6 MB", PngBuilder().Header(4, 4).Chunk("tEXt", bigText).PixelsAndEnd(4, 4).Bytes(),
+       "PNG needs more memory than its picture"},
+      {"a compressed comment that grows to 256 MB", PngBuilder().Header(4, 4).Chunk("zTXt", bomb).PixelsAndEnd(4, 4).Bytes(),
+       nullptr},
+      {"a picture of 65535 x 65535", PngBuilder().Header(65535, 65535).PixelsAndEnd(4, 4).Bytes(), "PNG image too large"},
+      {"a picture of 1000001 x 1", PngBuilder().Header(1000001, 1).PixelsAndEnd(4, 4).Bytes(),
+       "Invalid IHDR data"},
+      {"a short comment", PngBuilder().Header(4, 4).Chunk("tEXt", {'a', 0, 'b'}).PixelsAndEnd(4, 4).Bytes(), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vela::test::ChildOutcome outcome = vela::test::RunInChild([&] {
+      CRasterImage image;
+      bool loaded = image.Decode(c.file.data(), c.file.size(), RASTER_FORMAT_PNG);
+      // Seen by the parent only through a failed comparison, written before the child ends.
+      if (!loaded && (c.error == nullptr || std::string(image.GetLastError()) != c.error)) {
+        std::fprintf(stderr, "last error: %s\n", image.GetLastError());
+      }
+      return loaded ? c.error == nullptr : c.error != nullptr && std::string(image.GetLastError()) == c.error;
+    });
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_TRUE(outcome.result) << "expected " << (c.error ? c.error : "a picture");
+    EXPECT_LT(outcome.residentGrowthKb, 32 * 1024);
+  }
 }
 
 // A stream that takes a few bytes and then refuses.
