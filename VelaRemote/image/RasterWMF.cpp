@@ -1,11 +1,11 @@
 #include "RasterWMF.h"
 
+#include "AllocationBudget.h"
 #include "LittleEndian.h"
-#include "MemStream.h"
-#include "RasterPNG.h"
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
+#include <libwmf/gd/gd.h>
 #include <libwmf/ipa.h>
 
 #include <algorithm>
@@ -22,13 +22,19 @@ constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kPlaceableSize = 22;
 // Metafiles are played at the resolution of a usual screen.
 constexpr double kScreenDpi = 96.0;
-// Neither side of the played picture may exceed this: a bounding box beyond it
-// is damage, not a drawing.
+// Neither side of the played picture may exceed this, nor its area the other:
+// within them no picture costs more than a fraction of a second to make.
 constexpr long kMaxSide = 8192;
+constexpr long kMaxArea = 16L << 20;
 // A metafile larger than this is not read into memory.
 constexpr long kMaxFileSize = 64L << 20;
 
 constexpr const char* kCorrupted = "corrupted WMF";
+constexpr const char* kTooLarge = "WMF too large";
+
+bool WithinBounds(long width, long height) {
+  return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxArea;
+}
 
 // The placeable header: the key and a checksum that is the exclusive or of
 // the ten words before it.
@@ -126,86 +132,111 @@ bool CheckRecords(std::uint8_t* metafile, std::size_t size) {
   return true;
 }
 
-// libwmf's allocations go through these, so that one picture can never take
-// more than kMaxMemory; libwmf reports a refused allocation as an error.
+// libwmf's own allocations go through these, so that one picture can never
+// take more than kMaxMemory; libwmf reports a refused allocation as an error.
 constexpr std::size_t kMaxMemory = std::size_t{512} << 20;
 
-struct MemoryBudget {
-  std::size_t used = 0;
-};
-
-struct alignas(std::max_align_t) BlockHeader {
-  std::size_t size;
-};
-
 void* BudgetMalloc(void* context, std::size_t size) {
-  auto* budget = static_cast<MemoryBudget*>(context);
-  if (size > kMaxMemory - budget->used) return nullptr;
-  auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
-  if (block == nullptr) return nullptr;
-  block->size = size;
-  budget->used += size;
-  return block + 1;
+  return static_cast<AllocationBudget*>(context)->Allocate(size);
 }
 
-void BudgetFree(void* context, void* memory) {
-  if (memory == nullptr) return;
-  auto* block = static_cast<BlockHeader*>(memory) - 1;
-  static_cast<MemoryBudget*>(context)->used -= block->size;
-  std::free(block);
-}
+void BudgetFree(void* context, void* memory) { static_cast<AllocationBudget*>(context)->Release(memory); }
 
 void* BudgetRealloc(void* context, void* memory, std::size_t size) {
-  if (memory == nullptr) return BudgetMalloc(context, size);
-  auto* budget = static_cast<MemoryBudget*>(context);
-  auto* block = static_cast<BlockHeader*>(memory) - 1;
-  std::size_t old = block->size;
-  if (size > old && size - old > kMaxMemory - budget->used) return nullptr;
-  auto* grown = static_cast<BlockHeader*>(std::realloc(block, sizeof(BlockHeader) + size));
-  if (grown == nullptr) return nullptr;
-  grown->size = size;
-  budget->used = budget->used - old + size;
-  return grown + 1;
+  return static_cast<AllocationBudget*>(context)->Reallocate(memory, size);
 }
 
 struct ApiDestroyer {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
 
+// How much drawing one metafile may ask of libwmf's gd device, counted in
+// pixels that a fill covers (about 4 ns each): a second's work, enough to fill
+// the largest picture sixteen times over or to write some 5000 letters.
+constexpr double kDrawingBudget = double{1 << 28};
+// A thick line is drawn by stamping a brush of the pen's size at each of its
+// pixels; a pixel of the stamp costs about as much as a filled one.
+constexpr double kStampWeight = 1;
+// Each letter is rendered on its own, at about 0.2 ms whatever its size.
+constexpr double kLetterWork = 50000;
+
 // libwmf's gd device sizes some of its own images from what the metafile
-// asks for (a thick pen is drawn with a square brush as wide as the pen) and
-// allocates them outside the budget above. Every drawing call passes through
-// here first: pens, frames, corners and fonts larger than the whole picture
-// draw no differently when cut to its size, so they are.
+// asks for (the brush of a thick pen) and allocates them outside the budget
+// above, and it spends time on every pixel a call covers, which a few bytes
+// of metafile can ask for thousands of times over. Every drawing call passes
+// through here first: pens, frames, corners and fonts larger than the whole
+// picture draw no differently when cut to its size, so they are; and each
+// call's work is counted against the drawing budget. Past the budget, or once
+// the image's escape is set, nothing more is drawn and the player stops.
 class DeviceGuard {
  public:
   // Must live while the metafile plays; nothing needs undoing when the API goes.
-  DeviceGuard(wmfAPI* api, const wmfD_Rect& box) {
+  DeviceGuard(wmfAPI* api, const wmfD_Rect& box, long width, long height, const CRasterImage& image)
+      : image_(image) {
     // The device scales each axis on its own (box to picture), so each is
     // limited by the box's extent along it.
     spanX_ = std::fabs(static_cast<double>(box.BR.x) - box.TL.x);
     spanY_ = std::fabs(static_cast<double>(box.BR.y) - box.TL.y);
+    scaleX_ = spanX_ > 0 ? width / spanX_ : 1;
+    scaleY_ = spanY_ > 0 ? height / spanY_ : 1;
+    pictureArea_ = static_cast<double>(width) * height;
     auto* device = static_cast<wmfFunctionReference*>(api->function_reference);
     real_ = *device;
     api->user_data = this;
     // Only what the device draws is wrapped; what it leaves out stays out.
-    if (device->draw_pie != nullptr) device->draw_pie = &Arc<&wmfFunctionReference::draw_pie>;
-    if (device->draw_chord != nullptr) device->draw_chord = &Arc<&wmfFunctionReference::draw_chord>;
-    if (device->draw_arc != nullptr) device->draw_arc = &Arc<&wmfFunctionReference::draw_arc>;
-    if (device->draw_ellipse != nullptr) device->draw_ellipse = &Arc<&wmfFunctionReference::draw_ellipse>;
-    if (device->draw_line != nullptr) device->draw_line = &Call<wmfDrawLine_t, &wmfFunctionReference::draw_line>;
-    if (device->poly_line != nullptr) device->poly_line = &Call<wmfPolyLine_t, &wmfFunctionReference::poly_line>;
-    if (device->draw_polygon != nullptr) device->draw_polygon = &Call<wmfPolyLine_t, &wmfFunctionReference::draw_polygon>;
-    if (device->draw_polypolygon != nullptr) device->draw_polypolygon = &Call<wmfPolyPoly_t, &wmfFunctionReference::draw_polypolygon>;
-    if (device->draw_rectangle != nullptr) device->draw_rectangle = &Rectangle;
-    if (device->region_frame != nullptr) device->region_frame = &Frame;
-    if (device->draw_text != nullptr) device->draw_text = &Text;
+    Wrap<wmfFlood_t, &wmfFunctionReference::flood_interior, &DeviceGuard::FloodWork>(device);
+    Wrap<wmfFlood_t, &wmfFunctionReference::flood_exterior, &DeviceGuard::FloodWork>(device);
+    Wrap<wmfDrawPixel_t, &wmfFunctionReference::draw_pixel, &DeviceGuard::PixelWork>(device);
+    Wrap<wmfDrawArc_t, &wmfFunctionReference::draw_pie, &DeviceGuard::ArcWork>(device);
+    Wrap<wmfDrawArc_t, &wmfFunctionReference::draw_chord, &DeviceGuard::ArcWork>(device);
+    Wrap<wmfDrawArc_t, &wmfFunctionReference::draw_arc, &DeviceGuard::ArcWork>(device);
+    Wrap<wmfDrawArc_t, &wmfFunctionReference::draw_ellipse, &DeviceGuard::ArcWork>(device);
+    Wrap<wmfDrawLine_t, &wmfFunctionReference::draw_line, &DeviceGuard::LineWork>(device);
+    Wrap<wmfPolyLine_t, &wmfFunctionReference::poly_line, &DeviceGuard::PolyLineWork>(device);
+    Wrap<wmfPolyLine_t, &wmfFunctionReference::draw_polygon, &DeviceGuard::PolygonWork>(device);
+    Wrap<wmfPolyPoly_t, &wmfFunctionReference::draw_polypolygon, &DeviceGuard::PolyPolygonWork>(device);
+    Wrap<wmfDrawRectangle_t, &wmfFunctionReference::draw_rectangle, &DeviceGuard::RectangleWork>(device);
+    Wrap<wmfROP_Draw_t, &wmfFunctionReference::rop_draw, &DeviceGuard::RopWork>(device);
+    Wrap<wmfBMP_Draw_t, &wmfFunctionReference::bmp_draw, &DeviceGuard::BitmapWork>(device);
+    Wrap<wmfDrawText_t, &wmfFunctionReference::draw_text, &DeviceGuard::TextWork>(device);
+    Wrap<wmfPolyRectangle_t, &wmfFunctionReference::region_frame, &DeviceGuard::FrameWork>(device);
+    Wrap<wmfPolyRectangle_t, &wmfFunctionReference::region_paint, &DeviceGuard::PaintWork>(device);
   }
   DeviceGuard(const DeviceGuard&) = delete;
   DeviceGuard& operator=(const DeviceGuard&) = delete;
 
+  bool OverBudget() const { return work_ > kDrawingBudget; }
+
  private:
   static DeviceGuard& Of(wmfAPI* api) { return *static_cast<DeviceGuard*>(api->user_data); }
+
+  // The work of a call (after its sizes are cut), or a negative value for a
+  // call that is better not drawn at all.
+  template <class Args>
+  using WorkOf = double (DeviceGuard::*)(Args*);
+
+  template <class Args, void (*wmfFunctionReference::*Real)(wmfAPI*, Args*), WorkOf<Args> Work>
+  void Wrap(wmfFunctionReference* device) {
+    if (device->*Real != nullptr) device->*Real = &Guarded<Args, Real, Work>;
+  }
+
+  template <class Args, void (*wmfFunctionReference::*Real)(wmfAPI*, Args*), WorkOf<Args> Work>
+  static void Guarded(wmfAPI* api, Args* args) {
+    DeviceGuard& guard = Of(api);
+    if (guard.OverBudget() || guard.image_.GetEscape() != 0) {
+      api->err = wmf_E_UserExit;
+      return;
+    }
+    guard.CutPen(args->dc);
+    const double work = (guard.*Work)(args);
+    if (work < 0) return;
+    guard.work_ += work;
+    if (guard.OverBudget()) {
+      api->err = wmf_E_UserExit;
+      return;
+    }
+    (guard.real_.*Real)(api, args);
+  }
 
   void CutPen(wmfDC* dc) const {
     if (dc == nullptr || dc->pen == nullptr) return;
@@ -215,49 +246,141 @@ class DeviceGuard {
   }
   static float Cut(float value, double limit) { return value <= limit ? value : static_cast<float>(limit); }
 
-  template <class Args, void (*wmfFunctionReference::*Real)(wmfAPI*, Args*)>
-  static void Call(wmfAPI* api, Args* args) {
-    DeviceGuard& guard = Of(api);
-    guard.CutPen(args->dc);
-    if (guard.real_.*Real != nullptr) (guard.real_.*Real)(api, args);
+  // --- work of each kind of call, in device pixels ---
+
+  double Covered(double width, double height) const {
+    return std::min(std::fabs(width * scaleX_) * std::fabs(height * scaleY_), pictureArea_);
   }
-  template <void (*wmfFunctionReference::*Real)(wmfAPI*, wmfDrawArc_t*)>
-  static void Arc(wmfAPI* api, wmfDrawArc_t* args) {
-    Call<wmfDrawArc_t, Real>(api, args);
+  double Covered(const wmfD_Coord& from, const wmfD_Coord& to) const {
+    return Covered(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
   }
-  static void Rectangle(wmfAPI* api, wmfDrawRectangle_t* args) {
-    DeviceGuard& guard = Of(api);
-    args->width = Cut(args->width, guard.spanX_);
-    args->height = Cut(args->height, guard.spanY_);
-    Call<wmfDrawRectangle_t, &wmfFunctionReference::draw_rectangle>(api, args);
+  // The pen's stamp in device pixels, at least one by one.
+  struct Stamp {
+    double width = 1;
+    double height = 1;
+    double Area() const { return width * height; }
+  };
+  Stamp PenStamp(const wmfDC* dc) const {
+    if (dc == nullptr || dc->pen == nullptr) return {};
+    return {std::max(1.0, std::fabs(dc->pen->width * scaleX_)), std::max(1.0, std::fabs(dc->pen->height * scaleY_))};
   }
-  static void Frame(wmfAPI* api, wmfPolyRectangle_t* args) {
-    DeviceGuard& guard = Of(api);
-    args->width = Cut(args->width, guard.spanX_);
-    args->height = Cut(args->height, guard.spanY_);
-    Call<wmfPolyRectangle_t, &wmfFunctionReference::region_frame>(api, args);
+  // A line of that length drawn with the pen.
+  static double Stroke(double length, const Stamp& pen) {
+    return pen.Area() <= 1 ? length + 1 : (length + std::max(pen.width, pen.height)) * pen.Area() * kStampWeight;
   }
-  static void Text(wmfAPI* api, wmfDrawText_t* args) {
-    DeviceGuard& guard = Of(api);
-    // Letters taller than the picture would show nothing of themselves but a part.
-    double height = std::fabs(args->font_height);
-    if (!(height <= guard.spanY_) || !(height * std::fabs(args->font_ratio) <= guard.spanX_)) return;
-    if (guard.real_.draw_text != nullptr) guard.real_.draw_text(api, args);
+  double Stroke(const wmfD_Coord& from, const wmfD_Coord& to, const Stamp& pen) const {
+    return Stroke(std::hypot((static_cast<double>(to.x) - from.x) * scaleX_,
+                             (static_cast<double>(to.y) - from.y) * scaleY_),
+                  pen);
+  }
+  double Path(const wmfD_Coord* points, unsigned count, const wmfDC* dc, bool filled) const {
+    if (points == nullptr || count == 0) return 0;
+    const Stamp pen = PenStamp(dc);
+    double work = 0;
+    wmfD_Coord low = points[0], high = points[0];
+    for (unsigned i = 0; i < count; ++i) {
+      const wmfD_Coord& next = points[(i + 1) % count];
+      if (i + 1 < count || filled) work += Stroke(points[i], next, pen);
+      low = {std::min(low.x, points[i].x), std::min(low.y, points[i].y)};
+      high = {std::max(high.x, points[i].x), std::max(high.y, points[i].y)};
+    }
+    return filled ? work + Covered(low, high) : work;
+  }
+  double Perimeter(const wmfD_Coord& from, const wmfD_Coord& to) const {
+    return 2 * (std::fabs((static_cast<double>(to.x) - from.x) * scaleX_) +
+                std::fabs((static_cast<double>(to.y) - from.y) * scaleY_));
+  }
+  // A shape in a box: its fill and its outline.
+  double Shape(const wmfD_Coord& from, const wmfD_Coord& to, const wmfDC* dc) const {
+    return Covered(from, to) + Stroke(Perimeter(from, to), PenStamp(dc));
   }
 
+  double FloodWork(wmfFlood_t*) { return pictureArea_; }
+  double PixelWork(wmfDrawPixel_t* args) { return std::max(1.0, Covered(args->pixel_width, args->pixel_height)); }
+  double ArcWork(wmfDrawArc_t* args) { return Shape(args->TL, args->BR, args->dc); }
+  double LineWork(wmfDrawLine_t* args) { return Stroke(args->from, args->to, PenStamp(args->dc)); }
+  double PolyLineWork(wmfPolyLine_t* args) { return Path(args->pt, args->count, args->dc, false); }
+  double PolygonWork(wmfPolyLine_t* args) { return Path(args->pt, args->count, args->dc, true); }
+  double PolyPolygonWork(wmfPolyPoly_t* args) {
+    double work = 0;
+    for (unsigned i = 0; args->pt != nullptr && args->count != nullptr && i < args->npoly; ++i) {
+      work += Path(args->pt[i], args->count[i], args->dc, true);
+    }
+    return work;
+  }
+  double RectangleWork(wmfDrawRectangle_t* args) {
+    args->width = Cut(args->width, spanX_);
+    args->height = Cut(args->height, spanY_);
+    return Shape(args->TL, args->BR, args->dc);
+  }
+  double RopWork(wmfROP_Draw_t* args) { return Covered(args->TL, args->BR); }
+  double BitmapWork(wmfBMP_Draw_t* args) {
+    const double source = static_cast<double>(args->bmp.width) * args->bmp.height;
+    return source + Covered(args->crop.w * args->pixel_width, args->crop.h * args->pixel_height);
+  }
+  double TextWork(wmfDrawText_t* args) {
+    // Letters taller than the picture would show nothing of themselves but a part.
+    const double height = std::fabs(args->font_height);
+    const double width = height * std::fabs(args->font_ratio);
+    if (!(height <= spanY_) || !(width <= spanX_)) return -1;
+    const double letters = args->str != nullptr ? static_cast<double>(std::strlen(args->str)) : 0;
+    return letters * (kLetterWork + Covered(width, height));
+  }
+  double FrameWork(wmfPolyRectangle_t* args) {
+    args->width = Cut(args->width, spanX_);
+    args->height = Cut(args->height, spanY_);
+    double work = 0;
+    const double border = std::max({1.0, std::fabs(args->width * scaleX_), std::fabs(args->height * scaleY_)});
+    for (unsigned i = 0; args->TL != nullptr && args->BR != nullptr && i < args->count; ++i) {
+      work += Perimeter(args->TL[i], args->BR[i]) * border;
+    }
+    return work;
+  }
+  double PaintWork(wmfPolyRectangle_t* args) {
+    double work = 0;
+    for (unsigned i = 0; args->TL != nullptr && args->BR != nullptr && i < args->count; ++i) {
+      work += Covered(args->TL[i], args->BR[i]);
+    }
+    return work;
+  }
+
+  const CRasterImage& image_;
   wmfFunctionReference real_;
   double spanX_ = 0;
   double spanY_ = 0;
+  double scaleX_ = 1;
+  double scaleY_ = 1;
+  double pictureArea_ = 0;
+  double work_ = 0;
 };
 
-int CollectPng(void* context, char* buffer, int length) {
-  auto* png = static_cast<std::vector<std::uint8_t>*>(context);
-  if (length > 0) png->insert(png->end(), buffer, buffer + length);
-  return length;
-}
+// The picture that libwmf's gd device drew is handed over and becomes ours;
+// libwmf does not export gd's destroy function, so this frees what gd
+// allocates for a picture (plain malloc, not through the budget above).
+struct GdImageDeleter {
+  void operator()(gdImagePtr image) const {
+    if (image->pixels != nullptr) {
+      for (int y = 0; y < image->sy; ++y) std::free(image->pixels[y]);
+      std::free(image->pixels);
+    }
+    std::free(image->_tpixels);
+    std::free(image->tpixels);
+    std::free(image->polyInts);
+    std::free(image->style);
+    if (image->clip != nullptr) {
+      std::free(image->clip->list);
+      std::free(image->clip);
+    }
+    std::free(image);
+  }
+};
+using GdImage = std::unique_ptr<gdImage, GdImageDeleter>;
 
-int StopWhenEscaped(void* context, float) {
-  return static_cast<const CRasterImage*>(context)->GetEscape() != 0 ? 1 : 0;
+// gd keeps 7 bits of transparency (0 opaque, 127 clear); this is the opacity
+// that gd's own PNG writer gives it.
+unsigned Opacity(int pixel) {
+  const unsigned clear = static_cast<unsigned>(gdTrueColorGetAlpha(pixel));
+  return 255 - ((clear << 1) + (clear >> 6));
 }
 
 }  // namespace
@@ -302,12 +425,12 @@ bool CRasterWMF::Decode(CByteStream* stream) {
     SetLastError("empty WMF");
     return false;
   }
-  if (width > kMaxSide || height > kMaxSide) {
-    SetLastError(kCorrupted);
+  if (!WithinBounds(width, height)) {
+    SetLastError(kTooLarge);
     return false;
   }
 
-  MemoryBudget budget;
+  AllocationBudget budget(kMaxMemory);
   wmfAPI_Options options{};
   options.function = wmf_gd_function;
   options.context = &budget;
@@ -341,37 +464,31 @@ bool CRasterWMF::Decode(CByteStream* stream) {
       SetLastError("empty WMF");
       return false;
     }
-    if (width > kMaxSide || height > kMaxSide) {
-      SetLastError(kCorrupted);
+    if (!WithinBounds(width, height)) {
+      SetLastError(kTooLarge);
       return false;
     }
   }
 
-  // libwmf's gd device draws the picture and hands it over as a PNG through
-  // a sink: the image it drew is then its own to free, which a picture taken
-  // straight from the device would not be.
-  std::vector<std::uint8_t> png;
   wmf_gd_t* device = WMF_GD_GetData(api.get());
-  device->type = wmf_gd_png;
+  device->type = wmf_gd_image;
   device->bbox = box;
   device->width = static_cast<unsigned int>(width);
   device->height = static_cast<unsigned int>(height);
-  device->sink.context = &png;
-  device->sink.function = CollectPng;
-  // Memory output into a buffer of our own: the device calls the sink.
-  device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
-  wmf_status_function(api.get(), this, StopWhenEscaped);
-  DeviceGuard guard(api.get(), box);
+  DeviceGuard guard(api.get(), box, width, height, *this);
   wmf_error_t played = wmf_play(api.get(), 0, &box);
+  GdImage picture(static_cast<gdImagePtr>(device->gd_image));
   api.reset();
-  if (played == wmf_E_UserExit) {
+  if (guard.OverBudget()) {
+    SetLastError("WMF too complex");
+    return false;
+  }
+  if (played == wmf_E_UserExit || GetEscape() != 0) {
     SetLastError("Cancelled");
     return false;
   }
-  CRasterPNG picture;
-  CMemStream pngStream(png.data(), static_cast<long>(png.size()));
-  if (played != wmf_E_None || png.empty() || !picture.Decode(&pngStream) || picture.GetWidth() != width ||
-      picture.GetHeight() != height) {
+  if (played != wmf_E_None || picture == nullptr || !picture->trueColor || picture->sx != width ||
+      picture->sy != height) {
     SetLastError(kCorrupted);
     return false;
   }
@@ -379,16 +496,22 @@ bool CRasterWMF::Decode(CByteStream* stream) {
     SetLastError("Can't allocate memory");
     return false;
   }
-  // What the metafile left uncovered shows white.
+  // gd's rows run top down; what the metafile left uncovered shows white.
+  const int* pixels = wmf_gd_image_pixels(picture.get());
+  const bool seeThrough = picture->saveAlphaFlag != 0;
   for (long y = 0; y < height; ++y) {
-    std::uint8_t* out = RowPointer(y);
+    std::uint8_t* out = RowPointer(height - 1 - y);
+    const int* in = pixels + y * width;
     for (long x = 0; x < width; ++x, out += 3) {
-      RgbQuad color = picture.GetPixelColor(x, y);
-      unsigned opacity = picture.HasAlpha() ? picture.AlphaGet(x, y) : 255;
-      auto over = [opacity](unsigned c) { return static_cast<std::uint8_t>((c * opacity + 255 * (255 - opacity)) / 255); };
-      out[0] = over(color.blue);
-      out[1] = over(color.green);
-      out[2] = over(color.red);
+      const int pixel = in[x];
+      const unsigned opacity = seeThrough ? Opacity(pixel) : 255;
+      const unsigned colour[3] = {static_cast<unsigned>(gdTrueColorGetBlue(pixel)),
+                                  static_cast<unsigned>(gdTrueColorGetGreen(pixel)),
+                                  static_cast<unsigned>(gdTrueColorGetRed(pixel))};
+      for (int c = 0; c < 3; ++c) {
+        out[c] = static_cast<std::uint8_t>(opacity == 255 ? colour[c]
+                                                          : (colour[c] * opacity + 255 * (255 - opacity)) / 255);
+      }
     }
   }
   return true;

@@ -105,7 +105,7 @@ TEST(WmfDecode, HeadersThatMakeNoPicture) {
   const Case cases[] = {
       {"units of 0", Placeable(0, 0, 1000, 1000, 0), "corrupted WMF"},
       {"box turned inside out", Placeable(1000, 0, 0, 1000, 1440), "corrupted WMF"},
-      {"box of 65534 pixels", Placeable(-32767, 0, 32767, 100, 96), "corrupted WMF"},
+      {"box of 65534 pixels", Placeable(-32767, 0, 32767, 100, 96), "WMF too large"},
       {"box without width", Placeable(100, 0, 100, 1000, 1440), "empty WMF"},
       {"checksum wrong", badChecksum, "corrupted WMF"},
       {"enhanced metafile", emf, "corrupted WMF"},
@@ -146,6 +146,61 @@ TEST(WmfDecode, AnEmptyButWellFormedMetafileIsWhite) {
     EXPECT_EQ(image.GetHeight(), 48);
     EXPECT_EQ(CRasterImage::RGBQUADtoRGB(image.GetPixelColor(10, 10)), MakeColorRef(255, 255, 255));
   }
+}
+
+// Metafiles of a few bytes that ask for seconds of work: a picture beyond the
+// area that plays in a fraction of a second, or drawing that covers the
+// picture again and again. A mixed drawing at the largest size still plays.
+TEST(WmfDecode, MetafilesThatAskForTooMuchWorkAreRefused) {
+  const std::vector<std::uint16_t> solidBrush = {7, 0, 0x02FC, 0, 0x00FF, 0, 0, 4, 0, 0x012D, 0};
+  auto repeated = [](std::vector<std::uint16_t> head, const std::vector<std::uint16_t>& record, int times) {
+    for (int i = 0; i < times; ++i) head.insert(head.end(), record.begin(), record.end());
+    return head;
+  };
+  // Rectangle and Ellipse take bottom, right, top, left.
+  const std::vector<std::uint16_t> fullRectangle = {7, 0, 0x041B, 4096, 4096, 0, 0};
+  const std::vector<std::uint16_t> thickPen = {8, 0, 0x02FA, 0, 400, 0, 0, 0};
+  const std::vector<std::uint16_t> line = {5, 0, 0x0214, 0, 0, 5, 0, 0x0213, 4095, 4095};  // MoveTo, LineTo
+  std::vector<std::uint16_t> mixed = solidBrush;
+  for (std::uint16_t w : {7, 0, 0x041B, 2048, 2048, 512, 512, 7, 0, 0x0418, 3584, 3584, 1365, 1365,
+                          8, 0, 0x02FA, 0, 64, 0, 0, 0x80, 12, 0, 0x0325, 4, 0, 0, 4095, 2048, 2048, 4095, 0, 4095}) {
+    mixed.push_back(w);
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* error;  // null: it plays
+  };
+  const Case cases[] = {
+      {"4968 x 5400 from 46 bytes", Placeable(0, 0, 4968, 5400, 96), "WMF too large"},
+      {"8192 x 2049", Placeable(0, 0, 8192, 2049, 96), "WMF too large"},
+      {"4096 x 4096 filled 40 times", Placeable(0, 0, 4096, 4096, 96, repeated(solidBrush, fullRectangle, 40)),
+       "WMF too complex"},
+      {"a 400-pixel pen across 4096 x 4096, 20 times",
+       Placeable(0, 0, 4096, 4096, 96, repeated(thickPen, line, 20)), "WMF too complex"},
+      {"a mixed drawing at 4096 x 4096", Placeable(0, 0, 4096, 4096, 96, mixed), nullptr},
+      {"8192 x 2048, empty", Placeable(0, 0, 8192, 2048, 96), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRasterImage image;
+    bool played = image.Decode(c.bytes.data(), c.bytes.size(), RASTER_FORMAT_WMF);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(played) << image.GetLastError();
+    } else {
+      EXPECT_FALSE(played);
+      EXPECT_STREQ(image.GetLastError(), c.error);
+    }
+  }
+}
+
+TEST(WmfDecode, TheEscapeStopsPlaying) {
+  std::vector<std::uint8_t> bytes = Placeable(0, 0, 1440, 1440, 1440,
+                                              {7, 0, 0x041B, 1000, 1000, 100, 100});  // Rectangle
+  CRasterImage image;
+  image.SetEscape(1);
+  EXPECT_FALSE(image.Decode(bytes.data(), bytes.size(), RASTER_FORMAT_WMF));
+  EXPECT_STREQ(image.GetLastError(), "Cancelled");
 }
 
 TEST(WmfDecode, ABrushSelectedByItsEntryFills) {
