@@ -214,16 +214,16 @@ TEST(PngDecode, ChunksThatAskForMoreMemoryThanThePictureAreRefusedWithoutTakingI
     std::vector<std::uint8_t> file;
     const char* error;  // null: the picture loads
   };
+  const char* const kTooMuch = "PNG needs more memory than its picture";
   const Case cases[] = {
-      {"a 9 KB file whose scale chunk claims 1.9 GB", PngBuilder().Header(4, 4).Chunk("sCAL", scale, 1900000000).Bytes(),
-       "PNG needs more memory than its picture"},
-      {"a comment of 6 MB", PngBuilder().Header(4, 4).Chunk("tEXt", bigText).PixelsAndEnd(4, 4).Bytes(),
-       "PNG needs more memory than its picture"},
-      {"a compressed comment that grows to 256 MB", PngBuilder().Header(4, 4).Chunk("zTXt", bomb).PixelsAndEnd(4, 4).Bytes(),
-       nullptr},
-      {"a picture of 65535 x 65535", PngBuilder().Header(65535, 65535).PixelsAndEnd(4, 4).Bytes(), "PNG image too large"},
-      {"a picture of 1000001 x 1", PngBuilder().Header(1000001, 1).PixelsAndEnd(4, 4).Bytes(),
-       "Invalid IHDR data"},
+      {"a 9 KB file whose scale chunk claims 1.9 GB",
+       PngBuilder().Header(4, 4).Chunk("sCAL", scale, 1900000000).Bytes(), kTooMuch},
+      {"a comment of 6 MB", PngBuilder().Header(4, 4).Chunk("tEXt", bigText).PixelsAndEnd(4, 4).Bytes(), kTooMuch},
+      {"a compressed comment that grows to 256 MB",
+       PngBuilder().Header(4, 4).Chunk("zTXt", bomb).PixelsAndEnd(4, 4).Bytes(), nullptr},
+      {"a picture of 65535 x 65535", PngBuilder().Header(65535, 65535).PixelsAndEnd(4, 4).Bytes(),
+       "PNG image too large"},
+      {"a picture of 1000001 x 1", PngBuilder().Header(1000001, 1).PixelsAndEnd(4, 4).Bytes(), "Invalid IHDR data"},
       {"a short comment", PngBuilder().Header(4, 4).Chunk("tEXt", {'a', 0, 'b'}).PixelsAndEnd(4, 4).Bytes(), nullptr},
   };
   for (const Case& c : cases) {
