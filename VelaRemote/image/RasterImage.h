@@ -49,7 +49,13 @@ struct RasterInfo {
 class CRasterImage {
  public:
   // Decoders refuse pictures larger than this many pixels (16384 x 16384).
+  // Fuzzing builds set a far lower cap: a large picture only makes each run
+  // slow, and the decoders' arithmetic is the same at any size.
+#ifdef VELA_FUZZ_MAX_PIXELS
+  static constexpr std::uint64_t kMaxPixels = VELA_FUZZ_MAX_PIXELS;
+#else
   static constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+#endif
 
   explicit CRasterImage(unsigned long type = 0);
   CRasterImage(long width, long height, long bpp, unsigned long type = 0);

@@ -32,6 +32,17 @@ struct ErrorManager {
 // Warnings (a file cut short, corrupt data) are not shown to anyone.
 void IgnoreMessage(j_common_ptr) {}
 
+// A progressive file is worked over whole once for every scan, and a scan
+// takes a few bytes: a file of more scans than any encoder writes is refused.
+constexpr int kMaxScans = 500;
+
+void LimitScans(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor || reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
+  auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::snprintf(errors->message, sizeof errors->message, "JPEG has more than %d scans", kMaxScans);
+  std::longjmp(errors->recovery, 1);
+}
+
 void InstallErrorManager(ErrorManager* errors) {
   jpeg_std_error(&errors->pub);
   errors->pub.error_exit = ErrorExit;
@@ -155,6 +166,9 @@ bool CRasterJPG::Decode(CByteStream* stream) {
     return false;
   }
   jpeg_create_decompress(&cinfo);
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = LimitScans;
+  cinfo.progress = &progress;
   AttachSource(&cinfo, stream);
   jpeg_read_header(&cinfo, TRUE);
   // Refused before libjpeg sets up buffers for a picture we would not hold.

@@ -33,7 +33,8 @@ constexpr const char* kCorrupted = "corrupted WMF";
 constexpr const char* kTooLarge = "WMF too large";
 
 bool WithinBounds(long width, long height) {
-  return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxArea;
+  const auto area = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  return width <= kMaxSide && height <= kMaxSide && area <= std::min<std::uint64_t>(kMaxArea, CRasterImage::kMaxPixels);
 }
 
 // The placeable header: the key and a checksum that is the exclusive or of

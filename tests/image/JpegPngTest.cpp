@@ -84,6 +84,31 @@ TEST(JpegDecode, BrokenHeadersFailWithLibjpegsMessage) {
   }
 }
 
+// Each scan of a progressive file is worked over the whole picture; a file of
+// a few kilobytes could ask for thousands of them.
+TEST(JpegDecode, AProgressiveFileOfTooManyScansIsRefused) {
+  std::vector<std::uint8_t> bytes = imagetest::ReadFileBytes(FixturePath("cjpeg-progressive.jpg"));
+  // The last scan: from its start-of-scan marker to the end-of-image marker.
+  std::size_t lastScan = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) lastScan = i;
+  }
+  ASSERT_GT(lastScan, 0u);
+  const std::vector<std::uint8_t> scan(bytes.begin() + static_cast<long>(lastScan), bytes.end() - 2);
+  for (int scans : {100, 600}) {
+    SCOPED_TRACE(scans);
+    std::vector<std::uint8_t> repeated(bytes.begin(), bytes.end() - 2);
+    for (int i = 0; i < scans; ++i) repeated.insert(repeated.end(), scan.begin(), scan.end());
+    repeated.insert(repeated.end(), {0xFF, 0xD9});
+    CRasterImage image;
+    bool loaded = image.Decode(repeated.data(), repeated.size(), RASTER_FORMAT_JPG);
+    EXPECT_EQ(loaded, scans < 500) << image.GetLastError();
+    if (!loaded) {
+      EXPECT_STREQ(image.GetLastError(), "JPEG has more than 500 scans");
+    }
+  }
+}
+
 TEST(JpegEncode, OnlyTrueColourAndGreyCanBeSaved) {
   CRasterImage palette(8, 8, 8);
   palette.SetStdPalette();
