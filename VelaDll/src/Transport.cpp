@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "Envelope.h"
@@ -20,6 +21,11 @@ namespace {
 // below the buffer size, so a reply is cut at the last whole step that fits.
 constexpr std::size_t kReadStep = 128;
 constexpr std::size_t kReplyLimit = ((kReplyBufferSize - 1) / kReadStep) * kReadStep;
+
+// The longest session id that goes on the wire.
+constexpr std::size_t kMaxSessionId = 256;
+// A file transfer slower than this (bytes a second) over a whole window has stalled.
+constexpr double kMinTransferRate = 1024;
 
 constexpr const char kFormContentType[] = "Content-Type: application/x-www-form-urlencoded";
 constexpr const char kUploadContentType[] =
@@ -46,8 +52,7 @@ struct TransportState {
   std::string baseUrl;         // "http://host:port"
   int connected = 0;
   std::string sessionId;
-  long commandTimeoutMs = 10000;
-  long transferStallSeconds = 30;
+  Timeouts timeouts;
   FakeController fake;  // answers commands in place of the network (fuzzing)
 };
 
@@ -175,7 +180,7 @@ std::size_t AskFake(const char* method, const std::string& target, const std::st
 // Performs a command request and reads its reply into the reply buffer.
 std::size_t PerformCommand(CURL* handle) {
   ReplySink sink{handle};
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, State().commandTimeoutMs);
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, State().timeouts.commandMs);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteReply);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
   CURLcode rc = curl_easy_perform(handle);
@@ -190,10 +195,41 @@ std::string CommandUrl(const std::string& query = {}) {
   return State().baseUrl + "/index2.html" + query;
 }
 
-void SetTransferTimeouts(CURL* handle) {
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, State().transferStallSeconds);
-}
+// A controller that trickles its answer, or takes the file a few bytes at a
+// time, would hold the calling thread (the program's UI thread) as long as it
+// liked: a transfer must move 1 KiB for every second of each window, and ends
+// at its limit in any case. (Curl's own low-speed check averages over several
+// seconds, so a burst would hide the stall that follows it.)
+class PaceWatch {
+ public:
+  PaceWatch() : window_(std::chrono::milliseconds(State().timeouts.transferWindowMs)) {}
+
+  void Attach(CURL* handle) {
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &PaceWatch::Check);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, State().timeouts.transferLimitMs);
+  }
+
+ private:
+  // Called by curl as bytes move, and about once a second while none do; non-zero ends the transfer.
+  static int Check(void* data, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* watch = static_cast<PaceWatch*>(data);
+    const auto now = std::chrono::steady_clock::now();
+    const auto elapsed = now - watch->windowStart_;
+    if (elapsed < watch->window_) return 0;
+    const curl_off_t moved = downloaded + uploaded;
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    if (static_cast<double>(moved - watch->movedBefore_) < kMinTransferRate * seconds) return 1;
+    watch->windowStart_ = now;
+    watch->movedBefore_ = moved;
+    return 0;
+  }
+
+  std::chrono::steady_clock::duration window_;
+  std::chrono::steady_clock::time_point windowStart_ = std::chrono::steady_clock::now();
+  curl_off_t movedBefore_ = 0;
+};
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -250,7 +286,7 @@ int CloseSession() {
       PrepareRequest(handle, CommandUrl(), headers.get());
       curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
       curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-      curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, state.commandTimeoutMs);
+      curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, state.timeouts.commandMs);
       curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION,
                        +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
       curl_easy_perform(handle);
@@ -289,17 +325,21 @@ std::size_t GetCommand(const std::string& parameters) {
 
 const char* ReplyText() { return g_replyBuffer; }
 
-void SetSessionId(const std::string& sessionId) { State().sessionId = sessionId; }
+bool SetSessionId(const std::string& sessionId) {
+  if (sessionId.size() > kMaxSessionId) return false;
+  for (unsigned char c : sessionId) {
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  State().sessionId = sessionId;
+  return true;
+}
 const std::string& SessionId() { return State().sessionId; }
 
 bool IsConnected() { return State().connected == 1; }
 
 void SetFakeControllerForTesting(FakeController fake) { State().fake = std::move(fake); }
 
-void SetTimeoutsForTesting(long commandTimeoutMs, long transferStallSeconds) {
-  State().commandTimeoutMs = commandTimeoutMs;
-  State().transferStallSeconds = transferStallSeconds;
-}
+void SetTimeoutsForTesting(const Timeouts& timeouts) { State().timeouts = timeouts; }
 
 int UploadFile(const char* localPath, const char* remotePath) {
   TransportState& state = State();
@@ -320,7 +360,8 @@ int UploadFile(const char* localPath, const char* remotePath) {
   curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(info.st_size));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION,
                    +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
-  SetTransferTimeouts(handle);
+  PaceWatch pace;
+  pace.Attach(handle);
   CURLcode rc = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
@@ -341,7 +382,8 @@ int DownloadFile(const char* remotePath, const char* localPath) {
   DownloadSink sink{handle, &file};
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteDownload);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
-  SetTransferTimeouts(handle);
+  PaceWatch pace;
+  pace.Attach(handle);
   CURLcode rc = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);

@@ -26,21 +26,30 @@ std::size_t GetCommand(const std::string& parameters);
 // The body of the last reply, NUL-terminated.
 const char* ReplyText();
 
-// The session id sent with every command; set by a successful log-in.
-void SetSessionId(const std::string& sessionId);
+// The session id sent with every command; set by a successful log-in. It goes
+// into a header line of every request, so an id that could break the line
+// (control characters) or swell every request (more than 256 bytes) is not
+// taken: false, and the old id stays.
+bool SetSessionId(const std::string& sessionId);
 const std::string& SessionId();
 
 // Moves whole files over the session. 1 when the controller answered 200 (and,
-// for a download, the local file was written), else 0.
+// for a download, the local file was written), else 0. A transfer that moves
+// less than 1 KiB a second over 10 s, or is still running after 120 s, fails.
 int UploadFile(const char* localPath, const char* remotePath);
 int DownloadFile(const char* remotePath, const char* localPath);
 
 // Whether OpenSession succeeded last.
 bool IsConnected();
 
-// Tests shorten how long a command waits in all (10 s) and how long a file
-// transfer may stall (30 s).
-void SetTimeoutsForTesting(long commandTimeoutMs, long transferStallSeconds);
+// How long a command waits in all, over what window a file transfer must keep
+// its pace, and how long it may take in all. Tests shorten them.
+struct Timeouts {
+  long commandMs = 10000;
+  long transferWindowMs = 10000;
+  long transferLimitMs = 120000;
+};
+void SetTimeoutsForTesting(const Timeouts& timeouts);
 
 // Fuzzers answer commands without a network: given the method, the target and
 // the body of a command, the function fills the reply body and returns whether

@@ -60,7 +60,11 @@ VELA_API int Vela_LogIn(const char *userName, const char *password, S_USER_ROLE 
     Json::Value reply;
     if (!PostAndParse(command, reply) || !CheckStatusKeepMessage(reply, error)) return false;
     S_USER_ROLE rights = RoleFromReply(reply, false);
-    transport::SetSessionId(ReadText(reply, "SessionId"));
+    // The id goes back on the wire in a header line of every request.
+    if (!transport::SetSessionId(ReadText(reply, "SessionId"))) {
+      error = "Invalid SessionId in the log-in reply";
+      return false;
+    }
     if (role) *role = rights;
     return true;
   });

@@ -26,7 +26,7 @@ class ControllerTest : public ::testing::Test {
   void TearDown() override {
     Vela_DisConnect();
     sim.Stop();
-    transport::SetTimeoutsForTesting(10000, 30);
+    transport::SetTimeoutsForTesting({});
     platform::SetAnsiCodePage("");
   }
 

@@ -63,6 +63,52 @@ TEST_F(Transport, QueryCarriesTheAcceptLineAndTheSessionIdOfTheLogIn) {
   EXPECT_TRUE(heartBeat.body.empty());
 }
 
+// The id of a log-in reply goes back into a header line of every request: one
+// that could end the line would add headers, or a whole request, to each.
+TEST_F(Transport, ASessionIdThatWouldBreakTheHeaderFailsTheLogInAndIsNeverSent) {
+  LogInAsAdmin();
+  sim.SetRequireSession(false);
+  struct Case {
+    const char* what;
+    std::string id;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"CR LF and a header", "sid\r\nX-Injected: 1", false},
+      {"a smuggled request", "sid\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: x", false},
+      {"LF alone", "sid\nX-Injected: 1", false},
+      {"a tab", "sid\tx", false},
+      {"DEL", "sid\u007F", false},
+      {"64 KB", std::string(65536, 's'), false},
+      {"257 bytes", std::string(257, 's'), false},
+      {"256 bytes", std::string(256, 's'), true},
+      {"UTF-8 text", "sid-\u4E2D", true},
+  };
+  std::string sentId = "sid-1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json::Value reply;
+    reply["Status"] = "Ok";
+    reply["SessionId"] = c.id;
+    sim.Script("Login", {.body = ControllerSim::RenderReply(reply)});
+    S_USER_ROLE role;
+    role.Role = 77;
+    EXPECT_EQ(Vela_LogIn("admin", "admin", &role), c.taken ? 1 : 0);
+    if (c.taken) {
+      sentId = c.id;
+    } else {
+      EXPECT_EQ(LastError(), "Invalid SessionId in the log-in reply");
+      EXPECT_EQ(role.Role, 77) << "a failed log-in leaves the record alone";
+    }
+    sim.ClearRequests();
+    ASSERT_EQ(Vela_KeepAlive(), 1);
+    auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 1u) << "no second request rides along";
+    EXPECT_EQ(requests.front().HeaderLine("session_id"), "session_id: " + sentId + "\r\n");
+    EXPECT_FALSE(requests.front().HasHeader("X-Injected"));
+  }
+}
+
 TEST_F(Transport, OneConnectionServesEveryCommand) {
   LogInAsAdmin();
   for (int i = 0; i < 5; ++i) ASSERT_EQ(Vela_KeepAlive(), 1);
@@ -127,7 +173,7 @@ TEST_F(Transport, ReplyBodiesThatCountAsFailure) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST_F(Transport, ScriptedFailuresEndInZeroWithThePrescribedLastError) {
   LogInAsAdmin();
-  transport::SetTimeoutsForTesting(2000, 30);
+  transport::SetTimeoutsForTesting({.commandMs = 2000});
   ASSERT_TRUE(platform::SetAnsiCodePage("CP936"));
   const std::string longMessage(3000, 'm');
   struct Case {
@@ -205,7 +251,7 @@ class FileTransfer : public ControllerTest {
   void SetUp() override {
     ControllerTest::SetUp();
     LogInAsAdmin();
-    transport::SetTimeoutsForTesting(10000, 2);
+    transport::SetTimeoutsForTesting({.transferWindowMs = 2000});
   }
   TempFolder folder;
 };
@@ -309,4 +355,51 @@ TEST_F(FileTransfer, FileRequestsCarryTheControllersOwnPathAsTheirTarget) {
     ASSERT_EQ(requests.size(), 2u);
     for (const RecordedRequest& request : requests) EXPECT_EQ(request.target, c.target);
   }
+}
+
+// A controller that answers a few bytes a second, or takes an upload that
+// slowly, would hold the calling thread (the program's UI thread) for as long
+// as it liked. A transfer fails when it keeps under 1 KiB/s over its window,
+// and in any case at its limit; the local file stays as it was.
+TEST_F(FileTransfer, ATricklingControllerEndsTheTransferWithinTheDeadline) {
+  struct Case {
+    const char* what;
+    bool upload;
+    ScriptedReply reply;
+    std::size_t bodyReadRate;  // how fast the controller takes an upload
+    transport::Timeouts timeouts;
+  };
+  // Windows of 1 s; a limit far off where the pace alone must end the transfer.
+  const transport::Timeouts paceOnly{.transferWindowMs = 1000, .transferLimitMs = 60000};
+  const transport::Timeouts limited{.transferWindowMs = 1000, .transferLimitMs = 3000};
+  const Case cases[] = {
+      {"download at 2 bytes a second", false, {.trickleBytesPerSecond = 2}, 0, paceOnly},
+      {"download at 8 KiB a second for half an hour", false, {.trickleBytesPerSecond = 8192}, 0, limited},
+      {"upload taken at 2 bytes a second", true, {}, 2, paceOnly},
+      {"upload answered at 2 bytes a second", true, {.trickleBytesPerSecond = 2}, 0, paceOnly},
+  };
+  const std::string big(16 << 20, '\x42');
+  const std::filesystem::path local = folder / "local.ziv";
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string remotePath = "/Modals/Group1/slow" + std::to_string(++index) + ".ziv";
+    transport::SetTimeoutsForTesting(c.timeouts);
+    sim.SetBodyReadRate(c.bodyReadRate);
+    sim.PutFile(remotePath, big);
+    sim.Script(remotePath, c.reply);
+    folder.Write("local.ziv", c.upload ? big : "old content");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.upload ? Vela_UploadFile(local.c_str(), remotePath.c_str())
+                       : Vela_DownloadFile(remotePath.c_str(), local.c_str()),
+              0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    // Two windows at most (the first may hold a burst), or the limit; curl looks about once a second.
+    const long deadlineMs = std::min(c.timeouts.transferLimitMs, 2 * c.timeouts.transferWindowMs) + 1500;
+    EXPECT_LT(took, std::chrono::milliseconds(deadlineMs));
+    EXPECT_EQ(TempFolder::Read(local), c.upload ? big : "old content");
+    EXPECT_EQ(EntryCount(folder), 1u) << "no temporary file is left behind";
+  }
+  sim.SetBodyReadRate(0);
+  EXPECT_EQ(Vela_KeepAlive(), 1) << "the session survives";
 }

@@ -193,6 +193,7 @@ HttpResponse ControllerSim::Answer(const RecordedRequest& request) {
     if (script->status != 200) response.status = script->status;
     response.fault = script->fault;
     response.delay = script->delay;
+    response.trickleBytesPerSecond = script->trickleBytesPerSecond;
   }
   return response;
 }

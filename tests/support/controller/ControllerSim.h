@@ -40,6 +40,7 @@ struct ScriptedReply {
   std::optional<std::string> body;  // sent verbatim; without it the command runs normally
   HttpResponse::Fault fault = HttpResponse::Fault::kNone;
   std::chrono::milliseconds delay{0};
+  std::size_t trickleBytesPerSecond = 0;  // see HttpResponse
 };
 
 class ControllerSim {
@@ -68,6 +69,8 @@ class ControllerSim {
 
   // Commands other than "Login" and "Disconnect" need a session id that a log-in issued.
   void SetRequireSession(bool require);
+  // Takes request bodies (uploads) in at most this many bytes a second; 0: at once.
+  void SetBodyReadRate(std::size_t bytesPerSecond) { server_.SetBodyReadRate(bytesPerSecond); }
 
   // Reads or changes the state under the lock.
   template <class Function>

@@ -147,6 +147,17 @@ bool LoopbackHttpServer::SleepUnlessStopped(std::chrono::milliseconds delay) {
   return !stopping_;
 }
 
+bool LoopbackHttpServer::SendTrickling(int socket, const std::string& bytes, std::size_t bytesPerSecond) {
+  // Ten pieces a second, or one byte at a time below ten bytes a second.
+  const std::size_t piece = std::max<std::size_t>(1, bytesPerSecond / 10);
+  const std::chrono::milliseconds pause(piece * 1000 / bytesPerSecond);
+  for (std::size_t sent = 0; sent < bytes.size(); sent += piece) {
+    if (sent > 0 && !SleepUnlessStopped(pause)) return false;
+    if (!SendAll(socket, bytes.data() + sent, std::min(piece, bytes.size() - sent))) return false;
+  }
+  return true;
+}
+
 void LoopbackHttpServer::AcceptLoop() {
   while (!stopping_) {
     if (!WaitReadable(listenSocket_, -1)) break;
@@ -167,6 +178,20 @@ void LoopbackHttpServer::Serve(int socket, int connection) {
   auto readMore = [&]() {
     if (!WaitReadable(socket, -1)) return false;
     ssize_t got = recv(socket, chunk, sizeof chunk, 0);
+    if (got <= 0) return false;
+    pending.append(chunk, static_cast<size_t>(got));
+    return true;
+  };
+  // A slow reader keeps a small window, so the sender soon has to wait for it.
+  if (bodyReadRate_ > 0) {
+    int small = 4096;
+    setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  }
+  auto readSlowly = [&]() {
+    const std::size_t rate = bodyReadRate_;
+    const std::size_t piece = std::max<std::size_t>(1, rate / 10);
+    if (!SleepUnlessStopped(std::chrono::milliseconds(piece * 1000 / rate)) || !WaitReadable(socket, -1)) return false;
+    ssize_t got = recv(socket, chunk, std::min(piece, sizeof chunk), 0);
     if (got <= 0) return false;
     pending.append(chunk, static_cast<size_t>(got));
     return true;
@@ -207,7 +232,7 @@ void LoopbackHttpServer::Serve(int socket, int connection) {
     if (strcasecmp(request.Header("Connection").c_str(), "close") == 0) closeAfter = true;
     pending.erase(0, headerEnd + 4);
     while (pending.size() < contentLength) {
-      if (!readMore()) {
+      if (!(bodyReadRate_ > 0 ? readSlowly() : readMore())) {
         open = false;
         break;
       }
@@ -237,7 +262,9 @@ void LoopbackHttpServer::Serve(int socket, int connection) {
     if (response.fault == HttpResponse::Fault::kCloseDuringReply) bodyBytes /= 2;
     // One write for the whole answer, so no segment waits for an acknowledgement.
     head.append(response.body, 0, bodyBytes);
-    if (!SendAll(socket, head.data(), head.size())) break;
+    bool sent = response.trickleBytesPerSecond > 0 ? SendTrickling(socket, head, response.trickleBytesPerSecond)
+                                                   : SendAll(socket, head.data(), head.size());
+    if (!sent) break;
     if (response.fault == HttpResponse::Fault::kCloseDuringReply || closeAfter) break;
   }
   {

@@ -46,6 +46,9 @@ struct HttpResponse {
   std::string contentType = "text/html";
   Fault fault = Fault::kNone;
   std::chrono::milliseconds delay{0};  // wait this long before answering
+  // Send the answer, head and body, at this many bytes a second (0: at once),
+  // until it is all sent or the client gives up.
+  std::size_t trickleBytesPerSecond = 0;
 };
 
 class LoopbackHttpServer {
@@ -63,6 +66,10 @@ class LoopbackHttpServer {
   bool StartOnFreeLoopback(int port);
   void Stop();
 
+  // Takes request bodies in at most this many bytes a second (0: as they
+  // come), as a server that accepts an upload a few bytes at a time.
+  void SetBodyReadRate(std::size_t bytesPerSecond) { bodyReadRate_ = bytesPerSecond; }
+
   const std::string& Address() const { return address_; }
   int Port() const { return port_; }
 
@@ -75,6 +82,7 @@ class LoopbackHttpServer {
   void Serve(int socket, int connection);
   bool WaitReadable(int socket, int timeoutMs);
   bool SleepUnlessStopped(std::chrono::milliseconds delay);
+  bool SendTrickling(int socket, const std::string& bytes, std::size_t bytesPerSecond);
 
   Handler handler_;
   std::string address_;
@@ -83,6 +91,7 @@ class LoopbackHttpServer {
   int wakePipe_[2] = {-1, -1};
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
+  std::atomic<std::size_t> bodyReadRate_{0};
   std::thread acceptThread_;
 
   mutable std::mutex mutex_;
