@@ -6,11 +6,18 @@
 // The inputs (a 6000x4000 picture as JPEG from cjpeg, as PNG from pnmtopng, in
 // 216 colours as GIF from pamtogif and as LZW TIFF from pnmtotiff) are made
 // once in a temporary folder.
+// Metafiles beside libwmf's own wmf2gd: a drawing at the largest size we play
+// (4096 x 4096), and a 46-byte metafile that declares a 4968 x 5400 picture,
+// which we refuse and wmf2gd plays.
 #include "ProcessBench.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +74,80 @@ void TiffLzw6000x4000_reference(benchmark::State& state) {
   bench::TimeProcess(state, {"tifftopnm", "-quiet", MadeInputs().tiff});
 }
 
+// A placeable metafile of `width` x `height` pixels at 96 units an inch,
+// holding `records` (each given as its function and parameters) and the end.
+void WriteMetafile(const std::string& path, std::uint16_t width, std::uint16_t height,
+                   const std::vector<std::vector<std::uint16_t>>& records) {
+  std::vector<std::uint16_t> words = {0xCDD7, 0x9AC6, 0, 0, 0, width, height, 96, 0, 0};
+  std::uint16_t sum = 0;
+  for (std::uint16_t word : words) sum ^= word;
+  words.push_back(sum);
+  std::vector<std::uint16_t> body;
+  std::uint32_t largest = 3;
+  auto put32 = [](std::vector<std::uint16_t>& to, std::uint32_t value) {
+    to.push_back(static_cast<std::uint16_t>(value & 0xFFFF));
+    to.push_back(static_cast<std::uint16_t>(value >> 16));
+  };
+  for (const auto& record : records) {
+    const auto size = static_cast<std::uint32_t>(record.size() + 2);
+    largest = std::max(largest, size);
+    put32(body, size);
+    body.insert(body.end(), record.begin(), record.end());
+  }
+  put32(body, 3);
+  body.push_back(0);
+  // Disk metafile, 9 words of header, version 3, size, objects, largest record, no parameters.
+  words.insert(words.end(), {2, 9, 0x300});
+  put32(words, static_cast<std::uint32_t>(9 + body.size()));
+  words.push_back(4);
+  put32(words, largest);
+  words.push_back(0);
+  words.insert(words.end(), body.begin(), body.end());
+  std::ofstream out(path, std::ios::binary);
+  for (std::uint16_t word : words) {
+    const char bytes[2] = {static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)};
+    out.write(bytes, 2);
+  }
+}
+
+struct Metafiles {
+  std::string drawing;
+  std::string declaredHuge;
+};
+
+const Metafiles& MadeMetafiles() {
+  static const Metafiles metafiles = [] {
+    std::filesystem::path folder = bench::ScratchFolder("metafile");
+    Metafiles made{(folder / "drawing.wmf").string(), (folder / "declared-huge.wmf").string()};
+    const std::uint16_t u = 4096;
+    // A filled square, a filled circle and a thick polyline across the picture
+    // (Rectangle and Ellipse take bottom, right, top, left).
+    WriteMetafile(made.drawing, u, u,
+                  {{0x02FC, 0, 0x60C0, 0x20, 0}, {0x012D, 0}, {0x041B, u / 2, u / 2, u / 8, u / 8},
+                   {0x02FC, 0, 0x30E0, 0x20, 0}, {0x012D, 1}, {0x0418, u * 7 / 8, u * 7 / 8, u / 3, u / 3},
+                   {0x02FA, 0, u / 64, 0, 0, 0x80}, {0x012D, 2},
+                   {0x0325, 4, 0, 0, u - 1, u / 2, u / 2, u - 1, 0, u - 1}});
+    WriteMetafile(made.declaredHuge, 4968, 5400, {});
+    return made;
+  }();
+  return metafiles;
+}
+
+void WmfDrawing4096_ours(benchmark::State& state) {
+  bench::TimeProcess(state, {VELA_IMAGE_DECODE_TOOL, MadeMetafiles().drawing, "9"});
+}
+void WmfDrawing4096_reference(benchmark::State& state) {
+  bench::TimeProcess(state, {"wmf2gd", "--maxwidth=4096", "--maxheight=4096", "--maxsize", "-o", "/dev/null",
+                             MadeMetafiles().drawing});
+}
+void WmfDeclared4968x5400_ours(benchmark::State& state) {
+  bench::TimeProcess(state, {VELA_IMAGE_DECODE_TOOL, MadeMetafiles().declaredHuge, "9", "--refused"});
+}
+void WmfDeclared4968x5400_reference(benchmark::State& state) {
+  bench::TimeProcess(state, {"wmf2gd", "--maxwidth=4968", "--maxheight=5400", "--maxsize", "-o", "/dev/null",
+                             MadeMetafiles().declaredHuge});
+}
+
 }  // namespace
 
 BENCHMARK(Jpeg6000x4000_ours)->Name("Jpeg6000x4000/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -77,3 +158,7 @@ BENCHMARK(Gif6000x4000_ours)->Name("Gif6000x4000/ours")->UseRealTime()->Unit(ben
 BENCHMARK(Gif6000x4000_reference)->Name("Gif6000x4000/reference")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TiffLzw6000x4000_ours)->Name("TiffLzw6000x4000/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TiffLzw6000x4000_reference)->Name("TiffLzw6000x4000/reference")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WmfDrawing4096_ours)->Name("WmfDrawing4096/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WmfDrawing4096_reference)->Name("WmfDrawing4096/reference")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WmfDeclared4968x5400_ours)->Name("WmfDeclared4968x5400/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WmfDeclared4968x5400_reference)->Name("WmfDeclared4968x5400/reference")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);

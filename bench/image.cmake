@@ -1,5 +1,6 @@
 # Whole-process decoding of a 6000x4000 picture as JPEG, PNG, GIF and LZW TIFF,
-# our loader next to djpeg, pngtopam, giftopnm and tifftopnm on the same files;
+# our loader next to djpeg, pngtopam, giftopnm and tifftopnm on the same files,
+# and of metafiles next to libwmf's wmf2gd;
 # and shrinking a 6000x4000 picture,
 # our Resample next to ImageMagick's -scale on one thread.
 add_executable(bench_image_decode ${CMAKE_CURRENT_SOURCE_DIR}/ImageDecodeTool.cpp)
