@@ -123,9 +123,14 @@ const Metafiles& MadeMetafiles() {
     // A filled square, a filled circle and a thick polyline across the picture
     // (Rectangle and Ellipse take bottom, right, top, left).
     WriteMetafile(made.drawing, u, u,
-                  {{0x02FC, 0, 0x60C0, 0x20, 0}, {0x012D, 0}, {0x041B, u / 2, u / 2, u / 8, u / 8},
-                   {0x02FC, 0, 0x30E0, 0x20, 0}, {0x012D, 1}, {0x0418, u * 7 / 8, u * 7 / 8, u / 3, u / 3},
-                   {0x02FA, 0, u / 64, 0, 0, 0x80}, {0x012D, 2},
+                  {{0x02FC, 0, 0x60C0, 0x20, 0},
+                   {0x012D, 0},
+                   {0x041B, u / 2, u / 2, u / 8, u / 8},
+                   {0x02FC, 0, 0x30E0, 0x20, 0},
+                   {0x012D, 1},
+                   {0x0418, u * 7 / 8, u * 7 / 8, u / 3, u / 3},
+                   {0x02FA, 0, u / 64, 0, 0, 0x80},
+                   {0x012D, 2},
                    {0x0325, 4, 0, 0, u - 1, u / 2, u / 2, u - 1, 0, u - 1}});
     WriteMetafile(made.declaredHuge, 4968, 5400, {});
     return made;
@@ -158,7 +163,23 @@ BENCHMARK(Gif6000x4000_ours)->Name("Gif6000x4000/ours")->UseRealTime()->Unit(ben
 BENCHMARK(Gif6000x4000_reference)->Name("Gif6000x4000/reference")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TiffLzw6000x4000_ours)->Name("TiffLzw6000x4000/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TiffLzw6000x4000_reference)->Name("TiffLzw6000x4000/reference")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(WmfDrawing4096_ours)->Name("WmfDrawing4096/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(WmfDrawing4096_reference)->Name("WmfDrawing4096/reference")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(WmfDeclared4968x5400_ours)->Name("WmfDeclared4968x5400/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(WmfDeclared4968x5400_reference)->Name("WmfDeclared4968x5400/reference")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WmfDrawing4096_ours)
+    ->Name("WmfDrawing4096/ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(WmfDrawing4096_reference)
+    ->Name("WmfDrawing4096/reference")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(WmfDeclared4968x5400_ours)
+    ->Name("WmfDeclared4968x5400/ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(WmfDeclared4968x5400_reference)
+    ->Name("WmfDeclared4968x5400/reference")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -137,9 +137,7 @@ bool CheckRecords(std::uint8_t* metafile, std::size_t size) {
 // take more than kMaxMemory; libwmf reports a refused allocation as an error.
 constexpr std::size_t kMaxMemory = std::size_t{512} << 20;
 
-void* BudgetMalloc(void* context, std::size_t size) {
-  return static_cast<AllocationBudget*>(context)->Allocate(size);
-}
+void* BudgetMalloc(void* context, std::size_t size) { return static_cast<AllocationBudget*>(context)->Allocate(size); }
 
 void BudgetFree(void* context, void* memory) { static_cast<AllocationBudget*>(context)->Release(memory); }
 
@@ -172,8 +170,7 @@ constexpr double kLetterWork = 50000;
 class DeviceGuard {
  public:
   // Must live while the metafile plays; nothing needs undoing when the API goes.
-  DeviceGuard(wmfAPI* api, const wmfD_Rect& box, long width, long height, const CRasterImage& image)
-      : image_(image) {
+  DeviceGuard(wmfAPI* api, const wmfD_Rect& box, long width, long height, const CRasterImage& image) : image_(image) {
     // The device scales each axis on its own (box to picture), so each is
     // limited by the box's extent along it.
     spanX_ = std::fabs(static_cast<double>(box.BR.x) - box.TL.x);
@@ -270,9 +267,9 @@ class DeviceGuard {
     return pen.Area() <= 1 ? length + 1 : (length + std::max(pen.width, pen.height)) * pen.Area() * kStampWeight;
   }
   double Stroke(const wmfD_Coord& from, const wmfD_Coord& to, const Stamp& pen) const {
-    return Stroke(std::hypot((static_cast<double>(to.x) - from.x) * scaleX_,
-                             (static_cast<double>(to.y) - from.y) * scaleY_),
-                  pen);
+    return Stroke(
+        std::hypot((static_cast<double>(to.x) - from.x) * scaleX_, (static_cast<double>(to.y) - from.y) * scaleY_),
+        pen);
   }
   double Path(const wmfD_Coord* points, unsigned count, const wmfDC* dc, bool filled) const {
     if (points == nullptr || count == 0) return 0;
@@ -510,8 +507,8 @@ bool CRasterWMF::Decode(CByteStream* stream) {
                                   static_cast<unsigned>(gdTrueColorGetGreen(pixel)),
                                   static_cast<unsigned>(gdTrueColorGetRed(pixel))};
       for (int c = 0; c < 3; ++c) {
-        out[c] = static_cast<std::uint8_t>(opacity == 255 ? colour[c]
-                                                          : (colour[c] * opacity + 255 * (255 - opacity)) / 255);
+        out[c] =
+            static_cast<std::uint8_t>(opacity == 255 ? colour[c] : (colour[c] * opacity + 255 * (255 - opacity)) / 255);
       }
     }
   }

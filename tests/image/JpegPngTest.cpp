@@ -43,7 +43,7 @@ TEST_P(PngFromOtherEncoders, DecodesLikePngtopam) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PngFromOtherEncoders,
                          ::testing::Values(FixtureCase{"libpng-pngtest.png", 24, true},  // interlaced
-                                           FixtureCase{"im-png8.png", 8, false},        // palette + tRNS
+                                           FixtureCase{"im-png8.png", 8, false},         // palette + tRNS
                                            FixtureCase{"im-png24.png", 24, false},
                                            FixtureCase{"im-png32.png", 24, true},
                                            FixtureCase{"im-png48.png", 24, false},

@@ -112,6 +112,7 @@ TEST(WmfDecode, HeadersThatMakeNoPicture) {
       {"nothing", {}, "corrupted WMF"},
       // A brush is created (entry 0) and deleted, a pen takes its entry, and a
       // rectangle is drawn: libwmf would read the pen as the brush it still draws with.
+      // clang-format off
       {"brush replaced by a pen",
        Placeable(0, 0, 1440, 1440, 1440,
                  {7, 0, 0x02FC, 0, 0x00FF, 0, 0,        // CreateBrushIndirect: solid red
@@ -119,6 +120,7 @@ TEST(WmfDecode, HeadersThatMakeNoPicture) {
                   8, 0, 0x02FA, 0, 5, 0, 0, 0,          // CreatePenIndirect
                   7, 0, 0x041B, 100, 100, 10, 10}),     // Rectangle
        "corrupted WMF"},
+      // clang-format on
       {"record past the end", std::vector<std::uint8_t>(inkscape.begin(), inkscape.end() - 10), "corrupted WMF"},
       {"cut after the header", std::vector<std::uint8_t>(inkscape.begin(), inkscape.begin() + 40), "corrupted WMF"},
   };
@@ -162,10 +164,12 @@ TEST(WmfDecode, MetafilesThatAskForTooMuchWorkAreRefused) {
   const std::vector<std::uint16_t> thickPen = {8, 0, 0x02FA, 0, 400, 0, 0, 0};
   const std::vector<std::uint16_t> line = {5, 0, 0x0214, 0, 0, 5, 0, 0x0213, 4095, 4095};  // MoveTo, LineTo
   std::vector<std::uint16_t> mixed = solidBrush;
-  for (std::uint16_t w : {7, 0, 0x041B, 2048, 2048, 512, 512, 7, 0, 0x0418, 3584, 3584, 1365, 1365,
-                          8, 0, 0x02FA, 0, 64, 0, 0, 0x80, 12, 0, 0x0325, 4, 0, 0, 4095, 2048, 2048, 4095, 0, 4095}) {
-    mixed.push_back(w);
-  }
+  // clang-format off
+  mixed.insert(mixed.end(), {7, 0, 0x041B, 2048, 2048, 512, 512,                         // Rectangle
+                             7, 0, 0x0418, 3584, 3584, 1365, 1365,                       // Ellipse
+                             8, 0, 0x02FA, 0, 64, 0, 0, 0x80,                            // a 64-pixel pen
+                             12, 0, 0x0325, 4, 0, 0, 4095, 2048, 2048, 4095, 0, 4095});  // Polyline
+  // clang-format on
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -176,8 +180,8 @@ TEST(WmfDecode, MetafilesThatAskForTooMuchWorkAreRefused) {
       {"8192 x 2049", Placeable(0, 0, 8192, 2049, 96), "WMF too large"},
       {"4096 x 4096 filled 40 times", Placeable(0, 0, 4096, 4096, 96, repeated(solidBrush, fullRectangle, 40)),
        "WMF too complex"},
-      {"a 400-pixel pen across 4096 x 4096, 20 times",
-       Placeable(0, 0, 4096, 4096, 96, repeated(thickPen, line, 20)), "WMF too complex"},
+      {"a 400-pixel pen across 4096 x 4096, 20 times", Placeable(0, 0, 4096, 4096, 96, repeated(thickPen, line, 20)),
+       "WMF too complex"},
       {"a mixed drawing at 4096 x 4096", Placeable(0, 0, 4096, 4096, 96, mixed), nullptr},
       {"8192 x 2048, empty", Placeable(0, 0, 8192, 2048, 96), nullptr},
   };
@@ -195,8 +199,8 @@ TEST(WmfDecode, MetafilesThatAskForTooMuchWorkAreRefused) {
 }
 
 TEST(WmfDecode, TheEscapeStopsPlaying) {
-  std::vector<std::uint8_t> bytes = Placeable(0, 0, 1440, 1440, 1440,
-                                              {7, 0, 0x041B, 1000, 1000, 100, 100});  // Rectangle
+  std::vector<std::uint8_t> bytes =
+      Placeable(0, 0, 1440, 1440, 1440, {7, 0, 0x041B, 1000, 1000, 100, 100});  // Rectangle
   CRasterImage image;
   image.SetEscape(1);
   EXPECT_FALSE(image.Decode(bytes.data(), bytes.size(), RASTER_FORMAT_WMF));

@@ -16,8 +16,8 @@
 namespace vela::test {
 
 struct ChildOutcome {
-  bool ended = false;        // the child ended normally and reported
-  bool result = false;       // what the work returned
+  bool ended = false;         // the child ended normally and reported
+  bool result = false;        // what the work returned
   long residentGrowthKb = 0;  // peak resident memory over what the child started with
 };
 
