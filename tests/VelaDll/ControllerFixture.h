@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ControllerSim.h"
+#include "Envelope.h"
 #include "Transport.h"
 #include "VelaDll.h"
 #include "platform/TextCodec.h"
@@ -22,6 +23,8 @@ class ControllerTest : public ::testing::Test {
     // Port 80 is what VelaRemote uses; without the right to bind it, another accepted port.
     ASSERT_TRUE(sim.Start(80) || sim.Start(8080)) << "no loopback address to listen on";
     ASSERT_EQ(Vela_Connect(sim.Address().c_str(), sim.Port()), 1);
+    // Each test starts as a freshly loaded library does: no last error left by the one before.
+    SetLastErrorText("");
   }
   void TearDown() override {
     Vela_DisConnect();
