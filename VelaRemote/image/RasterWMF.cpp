@@ -228,7 +228,8 @@ class DeviceGuard {
     guard.CutPen(args->dc);
     const double work = (guard.*Work)(args);
     if (work < 0) return;
-    guard.work_ += work;
+    // Sizes of no number (an extent of 0 scaled by infinity) cost the whole picture.
+    guard.work_ += std::isnan(work) ? guard.pictureArea_ : work;
     if (guard.OverBudget()) {
       api->err = wmf_E_UserExit;
       return;
