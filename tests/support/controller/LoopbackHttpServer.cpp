@@ -187,8 +187,7 @@ void LoopbackHttpServer::Serve(int socket, int connection) {
     int small = 4096;
     setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
   }
-  auto readSlowly = [&]() {
-    const std::size_t rate = bodyReadRate_;
+  auto readSlowly = [&](std::size_t rate) {
     const std::size_t piece = std::max<std::size_t>(1, rate / 10);
     if (!SleepUnlessStopped(std::chrono::milliseconds(piece * 1000 / rate)) || !WaitReadable(socket, -1)) return false;
     ssize_t got = recv(socket, chunk, std::min(piece, sizeof chunk), 0);
@@ -232,7 +231,8 @@ void LoopbackHttpServer::Serve(int socket, int connection) {
     if (strcasecmp(request.Header("Connection").c_str(), "close") == 0) closeAfter = true;
     pending.erase(0, headerEnd + 4);
     while (pending.size() < contentLength) {
-      if (!(bodyReadRate_ > 0 ? readSlowly() : readMore())) {
+      const std::size_t rate = bodyReadRate_;
+      if (!(rate > 0 ? readSlowly(rate) : readMore())) {
         open = false;
         break;
       }
