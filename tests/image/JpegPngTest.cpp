@@ -226,7 +226,10 @@ class PngBuilder {
   std::vector<std::uint8_t> bytes_;
 };
 
-TEST(PngDecode, ChunksThatAskForMoreMemoryThanThePictureAreRefusedWithoutTakingIt) {
+// Whatever a chunk's length or the header claims, reading a PNG takes no more
+// memory than the picture it holds: chunks never read pass by, a picture above
+// the image's cap is refused before any row is allocated.
+TEST(PngDecode, LengthsAndSizesFromTheFileNeverTakeMoreMemoryThanThePicture) {
   std::vector<std::uint8_t> scale = {1};
   scale.resize(9000, '1');
   std::vector<std::uint8_t> bigText(6 << 20, 'x');
@@ -239,11 +242,12 @@ TEST(PngDecode, ChunksThatAskForMoreMemoryThanThePictureAreRefusedWithoutTakingI
     std::vector<std::uint8_t> file;
     const char* error;  // null: the picture loads
   };
-  const char* const kTooMuch = "PNG needs more memory than its picture";
   const Case cases[] = {
       {"a 9 KB file whose scale chunk claims 1.9 GB",
-       PngBuilder().Header(4, 4).Chunk("sCAL", scale, 1900000000).Bytes(), kTooMuch},
-      {"a comment of 6 MB", PngBuilder().Header(4, 4).Chunk("tEXt", bigText).PixelsAndEnd(4, 4).Bytes(), kTooMuch},
+       PngBuilder().Header(4, 4).Chunk("sCAL", scale, 1900000000).Bytes(), "Read Error"},
+      {"a 9 KB file whose private chunk claims 1.9 GB",
+       PngBuilder().Header(4, 4).Chunk("vpAg", scale, 1900000000).Bytes(), "Read Error"},
+      {"a comment of 6 MB", PngBuilder().Header(4, 4).Chunk("tEXt", bigText).PixelsAndEnd(4, 4).Bytes(), nullptr},
       {"a compressed comment that grows to 256 MB",
        PngBuilder().Header(4, 4).Chunk("zTXt", bomb).PixelsAndEnd(4, 4).Bytes(), nullptr},
       {"a picture of 65535 x 65535", PngBuilder().Header(65535, 65535).PixelsAndEnd(4, 4).Bytes(),
