@@ -1,6 +1,7 @@
 #include "CDataGridCellBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "CDataGridCore.h"
@@ -81,15 +82,7 @@ bool CDataGridCellBase::Draw(CGridCanvas& canvas, int row, int col, GridRect rec
     const CCellID focus = grid->GetFocusCell();
     const bool sunken = grid->GetTrackFocusCell() && grid->IsValid(focus) &&
                         ((IsFixedRow() && focus.col == col) || (IsFixedCol() && focus.row == row));
-    const GridColour lightEdge =
-        platform.SysColour(sunken ? GridSysColour::k3dDarkShadow : GridSysColour::k3dHighlight);
-    const GridColour darkEdge = platform.SysColour(sunken ? GridSysColour::k3dLight : GridSysColour::k3dDarkShadow);
-    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
-    canvas.Line({l, t}, {r, t}, lightEdge);
-    canvas.Line({l, t}, {l, b}, lightEdge);
-    canvas.Line({r, t}, {r, b + 1}, darkEdge);
-    canvas.Line({l, b}, {r, b}, darkEdge);
-    rect = rect.Deflated(1, 1);
+    DrawRaisedBorder(canvas, rect, sunken);
   }
 
   const GridFont* ownFont = GetFont();
@@ -110,6 +103,68 @@ bool CDataGridCellBase::Draw(CGridCanvas& canvas, int row, int col, GridRect rec
   textRect.right += 1;
   textRect.bottom += 1;
   canvas.DrawText(GetText(), textRect, GetFormat() | GridFormat::kNoPrefix, font, textColour);
+  return true;
+}
+
+void CDataGridCellBase::DrawRaisedBorder(CGridCanvas& canvas, GridRect& rect, bool sunken) {
+  const CGridPlatform& platform = GetGrid()->Platform();
+  const GridColour lightEdge = platform.SysColour(sunken ? GridSysColour::k3dDarkShadow : GridSysColour::k3dHighlight);
+  const GridColour darkEdge = platform.SysColour(sunken ? GridSysColour::k3dLight : GridSysColour::k3dDarkShadow);
+  const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+  canvas.Line({l, t}, {r, t}, lightEdge);
+  canvas.Line({l, t}, {l, b}, lightEdge);
+  canvas.Line({r, t}, {r, b + 1}, darkEdge);
+  canvas.Line({l, b}, {r, b}, darkEdge);
+  rect = rect.Deflated(1, 1);
+}
+
+bool CDataGridCellBase::PrintCell(CGridPrintCanvas& canvas, int row, int col, GridRect rect) {
+  CDataGridCore* grid = GetGrid();
+  const CDataGridCellBase* defaultCell = GetDefaultCell();
+  if (!grid || !defaultCell || rect.IsEmpty()) return false;
+
+  GridColour textColour = 0;
+  if (grid->GetPrintLayout().printColours) {
+    textColour = GetTextClr() == kClrDefault ? defaultCell->GetTextClr() : GetTextClr();
+    // Headers print in their colour; other cells only in one of their own.
+    bool filled = false;
+    GridColour backColour = defaultCell->GetBackClr();
+    if (IsFixed()) {
+      filled = true;
+      if (GetBackClr() != kClrDefault) backColour = GetBackClr();
+    } else if (GetBackClr() != kClrDefault && GetBackClr() != defaultCell->GetBackClr()) {
+      filled = true;
+      backColour = GetBackClr();
+    }
+    if (canvas.NumColours() == 2) {
+      if (filled) {
+        canvas.FillRect(rect, backColour);
+      } else {
+        const auto part = [textColour](int shift, double weight) {
+          return static_cast<GridColour>(std::lround(((textColour >> shift) & 0xFF) * weight)) << shift;
+        };
+        textColour = part(0, 0.3) | part(8, 0.59) | part(16, 0.11);
+      }
+    } else if (filled) {
+      canvas.FillRect({rect.left, rect.top, rect.right + 1, rect.bottom + 1}, backColour);
+    }
+  }
+
+  const GridFont* ownFont = GetFont();
+  const GridFont font = ownFont ? *ownFont : grid->GetGridFont();
+  if (IsFixed() && grid->GetGridLines() != kGridLinesNone) DrawRaisedBorder(canvas, rect, false);
+  const int margin = static_cast<int>(GetMargin());
+  rect.left += margin;
+  rect.right -= margin;
+  if (ShowsImage()) {
+    const GridSize image = grid->GetImageList()->GetImageSize();
+    if (image.cx <= rect.Width() + 1 && image.cy <= rect.Height() + 1) {
+      canvas.DrawImage(*grid->GetImageList(), GetImage(), {rect.left, rect.top});
+      rect.left += margin + image.cx;
+    }
+  }
+  canvas.DrawText(GetText(), {rect.left, rect.top, rect.right + 1, rect.bottom + 1},
+                  GetFormat() | GridFormat::kNoPrefix, font, textColour);
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "CGridCanvas.h"
 #include "CGridNotify.h"
+#include "CGridPrintCanvas.h"
 #include "CGridTypes.h"
 
 class CDataGridCore;
@@ -79,6 +80,11 @@ class CDataGridCellBase {
   // The size the whole cell needs: text, image and the one-pixel border.
   virtual GridSize GetCellExtent(CGridMeasurer* measurer);
 
+  // Prints the cell into `rect` (right and bottom its last pixels) as the
+  // grid's print layout asks: with or without its colours, and on a black
+  // and white printer with text darkened so that light colours still show.
+  virtual bool PrintCell(CGridPrintCanvas& canvas, int row, int col, GridRect rect);
+
   // Editing: only cells that can hold text edit.
   virtual bool Edit(int row, int col, const GridRect& rect, GridPoint point, int id, unsigned character) {
     return false;
@@ -100,6 +106,8 @@ class CDataGridCellBase {
 
  protected:
   bool ShowsImage() const;
+  // The raised edge of a fixed cell; the rectangle shrinks inside it.
+  void DrawRaisedBorder(CGridCanvas& canvas, GridRect& rect, bool sunken);
 
  private:
   void DrawSortMark(CGridCanvas& canvas, const GridFont& font, const GridRect& cell, GridRect& rect);

@@ -641,16 +641,6 @@ bool CDataGridCore::CanPaste(bool clipboardHasText) {
          clipboardHasText;
 }
 
-bool CDataGridCore::ValidateEdit(int row, int col, std::wstring_view text) {
-  CDataGridCellBase* cell = GetCell(row, col);
-  return cell ? cell->ValidateEdit(text) : true;
-}
-
-void CDataGridCore::EndEditing() {
-  if (!IsValid(focusCell_)) return;
-  if (CDataGridCellBase* cell = GetCell(focusCell_.row, focusCell_.col)) cell->EndEdit();
-}
-
 // --- notices ------------------------------------------------------------------------------------
 
 long CDataGridCore::SendMessageToParent(int row, int col, int code) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -32,6 +33,7 @@
 #include "CGridCanvas.h"
 #include "CGridNotify.h"
 #include "CGridPlatform.h"
+#include "CGridPrintCanvas.h"
 #include "CGridTypes.h"
 #include "CellRange.h"
 
@@ -341,25 +343,80 @@ class CDataGridCore {
   bool CanCut() const { return editable_ && GetSelectedCount() > 0; }
   bool CanPaste(bool clipboardHasText);
 
-  // --- what editing, the clipboard and drag and drop build on -----------------------------
-  // The grid here selects and navigates; in-place editing, the clipboard and
-  // OLE-style drags come on top of these.
-  virtual void CutSelectedText() {}
-  virtual void OnEditCut() {}
-  virtual void OnEditCopy() {}
-  virtual void OnEditPaste() {}
-  virtual void OnBeginDrag() {}
-  // A drag over the grid, from itself or from elsewhere: the effect it would
-  // have (0 none, 1 copy, 2 move). `offersText` says whether the dragged data
-  // holds text; a drop hands that text over.
-  virtual int OnDragEnter(bool offersText, unsigned modifiers, GridPoint point) { return 0; }
-  virtual int OnDragOver(bool offersText, unsigned modifiers, GridPoint point) { return 0; }
-  virtual void OnDragLeave() {}
-  virtual bool OnDrop(const std::wstring& text, int effect, GridPoint point) { return false; }
-  virtual void OnEditCell(int row, int col, GridPoint point, unsigned character) {}
-  virtual void OnEndEditCell(int row, int col, std::wstring_view text) {}
+  // --- editing ----------------------------------------------------------------------------
+  // Edits go through the owner: a negative answer to LVN_BEGINLABELEDIT
+  // forbids one, to LVN_ENDLABELEDIT refuses its result, which then leaves
+  // the cell's text and marks as they were.
+  //
+  // Opens the in-place editor over the cell; `character` is the key that
+  // opened it (see CGridInPlaceEditCore).
+  virtual void OnEditCell(int row, int col, GridPoint point, unsigned character);
+  // Takes an edited text, with the owner's consent.
+  virtual void OnEndEditCell(int row, int col, std::wstring_view text);
   virtual bool ValidateEdit(int row, int col, std::wstring_view text);
   virtual void EndEditing();
+  // The in-place editor ended with `lastKey`: its text is taken and, after
+  // Tab or a page or arrow key, the focus moves on and the edit goes on there.
+  void OnEditorEnded(int row, int col, std::wstring_view text, int lastKey, unsigned modifiers);
+  // A text change as an edit makes it (asked, validated and marked modified);
+  // whether the cell holds the text afterwards.
+  bool SetItemTextValidated(int row, int col, std::wstring_view text);
+
+  // --- the clipboard ------------------------------------------------------------------------
+  // Texts of a row are separated by tabs and rows by CR LF, hidden rows and
+  // columns left out; unselected cells of the selected range are empty texts.
+  virtual void CutSelectedText();
+  // The selected range as that text; none without a selection.
+  virtual std::optional<std::wstring> CopyTextFromGrid();
+  // Writes lines to rows and fields (split at tabs, or at commas in a line
+  // without tabs) to columns from the cell on, each trimmed and applied as an
+  // edit; false when nothing can be pasted there.
+  virtual bool PasteTextToGrid(int row, int col, std::wstring_view text, bool selectPasted);
+  virtual void OnEditCut();
+  virtual void OnEditCopy();
+  virtual void OnEditPaste();
+
+  // --- drag and drop ------------------------------------------------------------------------
+  // Starts dragging the selected texts, or the column whose header was
+  // pressed; returns when the drag is over.
+  virtual void OnBeginDrag();
+  // A drag over the grid, from itself or from elsewhere: the effect it would
+  // have (GridDropEffect). `offersText` says whether the dragged data holds
+  // text; a drop hands that text over.
+  virtual int OnDragEnter(bool offersText, unsigned modifiers, GridPoint point);
+  virtual int OnDragOver(bool offersText, unsigned modifiers, GridPoint point);
+  virtual void OnDragLeave();
+  virtual bool OnDrop(const std::wstring& text, int effect, GridPoint point);
+  CCellID GetDragOverCell() const { return dragOverCell_; }
+  // Whether this grid's own drag is running.
+  bool IsDragging() const { return ownDrag_; }
+
+  // --- printing -----------------------------------------------------------------------------
+  // The print operations in the order a print job calls them: the layout
+  // once, each page, and the end. Pages run across the column pages first.
+  virtual void OnBeginPrinting(CGridPrintCanvas& canvas, GridPrintInfo& info);
+  virtual void OnPrint(CGridPrintCanvas& canvas, GridPrintInfo& info);
+  virtual void OnEndPrinting(CGridPrintCanvas& canvas, GridPrintInfo& info);
+  // The fixed rows atop the page, from `top`; gives the y below them.
+  virtual int PrintColumnHeadings(CGridPrintCanvas& canvas, int top);
+  // The row's cells of the columns first..last from `left` and `top`,
+  // clipped at `limit` below and at the page's right; gives the x after them.
+  virtual int PrintRowCells(CGridPrintCanvas& canvas, int row, int firstCol, int lastCol, int left, int top, int limit);
+  // The row's fixed cells at the page's left; gives the x after them.
+  virtual int PrintRowButtons(CGridPrintCanvas& canvas, int row, int top, int limit);
+  virtual void PrintHeader(CGridPrintCanvas& canvas, const GridRect& band, GridPrintInfo& info);
+  virtual void PrintFooter(CGridPrintCanvas& canvas, const GridRect& band, GridPrintInfo& info);
+  void SetPrintLayout(const GridPrintLayout& layout) { printLayout_ = layout; }
+  const GridPrintLayout& GetPrintLayout() const { return printLayout_; }
+  // The print font, and its average character width and height on the screen.
+  const GridFont& GetPrintFont() const { return printFont_; }
+  GridSize GetPrintCharSize() const { return printCharSize_; }
+  // The logical page (screen pixels), and the first rows and columns of the
+  // row pages and column pages, as OnBeginPrinting laid them out.
+  GridSize GetPrintPageSize() const { return printPage_; }
+  const std::vector<int>& GetPrintRowPages() const { return printRowPages_; }
+  const std::vector<int>& GetPrintColumnPages() const { return printColumnPages_; }
+
   virtual void OnFixedColumnClick(const CCellID& cell);
   virtual void OnFixedRowClick(const CCellID& cell);
 
@@ -398,6 +455,20 @@ class CDataGridCore {
   virtual void WindowShowTitleTip(const GridRect& textRect, const std::wstring& text, const GridRect& hoverRect,
                                   const GridFont& font) {}
   virtual void WindowHideTitleTip() {}
+  // LVN_ENDLABELEDIT with the text the cell is to take; the owner's answer.
+  virtual long WindowNotifyEndEdit(int row, int col, std::wstring_view text) {
+    return WindowNotify(LVN_ENDLABELEDIT, row, col);
+  }
+  virtual void WindowSetClipboardText(const std::wstring& text) {}
+  // None when the clipboard holds no text.
+  virtual std::optional<std::wstring> WindowGetClipboardText() { return std::nullopt; }
+  // Runs a drag of the text (or, for a column, of the column alone) until it
+  // is dropped or given up; the effect of the drop (GridDropEffect).
+  virtual int WindowDoDragDrop(const std::wstring& text, bool column) { return kDropNone; }
+  // The title of the window the grid sits in, and the program's name, for
+  // the header of printed pages.
+  virtual std::wstring WindowParentTitle() const { return {}; }
+  virtual std::wstring WindowAppTitle() const { return {}; }
   // An in-place editor over the cell; null when none can be opened.
   virtual CGridEditWindow* WindowCreateEditor(int row, int col, const GridRect& rect, std::uint32_t alignment, int id,
                                               const std::wstring& text, unsigned character) {
@@ -436,6 +507,15 @@ class CDataGridCore {
   int NextVisible(bool rows, int from, int step, int limitLow) const;
   int SizeOf(bool rows, int index) const { return rows ? GetRowHeight(index) : GetColumnWidth(index); }
   void OfferTitleTip(const CCellID& cell);
+  bool ApplyEditedText(int row, int col, std::wstring_view text);
+  bool PasteText(int row, int col, std::wstring_view text, bool selectPasted, std::vector<CCellID>* written);
+  void SetDropHighlight(const CCellID& cell, bool on);
+  bool MovesRowsOnDrop() const { return rowDragOnDrop_ && ownDrag_; }
+  bool DropColumn(GridPoint point);
+  bool DropRow(int from, int to);
+  // The first non-fixed row (column) of each page, walking the sizes against
+  // the room a page has.
+  std::vector<int> PageStarts(bool rows, int room) const;
 
   CGridPlatform& platform_;
 
@@ -529,6 +609,25 @@ class CDataGridCore {
   bool columnDragging_ = false;
   bool quitFocusOnTab_ = false;
   bool fixedColsInSelection_ = false;
+
+  // Drag and drop: the cell under a drag, and while this grid's own drag
+  // runs, the cells it took its texts from and whether it dropped on itself.
+  CCellID dragOverCell_;
+  bool ownDrag_ = false;
+  bool droppedOnSelf_ = false;
+  std::vector<CCellID> dragSourceCells_;
+
+  // Printing: the layout, the font and what OnBeginPrinting measured, and
+  // the edges of the page being printed (logical units).
+  GridPrintLayout printLayout_;
+  GridFont printFont_;
+  GridSize printCharSize_;
+  GridSize printPage_;
+  std::vector<int> printRowPages_;
+  std::vector<int> printColumnPages_;
+  int printPageCols_[2] = {0, -1};
+  int printBodyBottom_ = 0;
+  int printRight_ = 0;
 
   // Virtual mode's scratch record and cell, and the guard of OnSize.
   GV_DISPINFO dispInfo_;

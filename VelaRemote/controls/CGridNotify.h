@@ -56,4 +56,6 @@ class CGridEditWindow {
   virtual void SendChar(unsigned character) = 0;
   // Commits or cancels as the editor's keys decided and closes it.
   virtual void EndEdit() = 0;
+  // Pastes the clipboard's text into the editor at its caret.
+  virtual void Paste() = 0;
 };

@@ -123,6 +123,15 @@ enum GridKey : int {
   kKeyF2 = 0x71,
 };
 
+// An edit that goes on in the next cell after Tab, an arrow or a page key
+// ended the previous one is opened with that key and this mark, which tells
+// the key apart from the character of the same number ("(" is 40, as is the
+// down arrow): a key selects the cell's text, a character replaces it.
+constexpr unsigned kEditAfterKey = 0x80000000u;
+
+// What a drop does with the dragged cells.
+enum GridDropEffect : int { kDropNone = 0, kDropCopy = 1, kDropMove = 2 };
+
 // Modifier keys held with a key or a click.
 enum GridModifier : unsigned { kModNone = 0, kModShift = 1, kModCtrl = 2 };
 

@@ -202,8 +202,10 @@ class TestGrid : public CDataGridCore {
   int drags = 0;
 };
 
-// Records what is drawn; measures as the fixed-pitch screen does.
-class RecordingCanvas : public CGridCanvas {
+// Records what is drawn; measures as the fixed-pitch screen does. `Base` is
+// the kind of canvas recorded (a screen's or a printer's).
+template <class Base>
+class BasicRecordingCanvas : public Base {
  public:
   struct FillCall {
     GridRect rect;
@@ -222,7 +224,7 @@ class RecordingCanvas : public CGridCanvas {
     GridColour colour;
   };
 
-  explicit RecordingCanvas(GridRect clip = {0, 0, 10000, 10000}) : clip_(clip) {}
+  explicit BasicRecordingCanvas(GridRect clip = {0, 0, 10000, 10000}) : clip_(clip) {}
 
   GridSize TextExtent(const GridFont& font, std::wstring_view text) override {
     return measurer_.TextExtent(font, text);
@@ -248,6 +250,8 @@ class RecordingCanvas : public CGridCanvas {
   GridRect clip_;
   FixedPitchMeasurer measurer_;
 };
+
+using RecordingCanvas = BasicRecordingCanvas<CGridCanvas>;
 
 class FakeImageList : public CGridImageList {
  public:
