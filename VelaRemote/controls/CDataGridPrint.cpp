@@ -133,10 +133,8 @@ void CDataGridCore::OnPrint(CGridPrintCanvas& canvas, GridPrintInfo& info) {
   PrintFooter(canvas, footer, info);
 }
 
-void CDataGridCore::OnEndPrinting(CGridPrintCanvas&, GridPrintInfo&) {
-  printRowPages_.clear();
-  printColumnPages_.clear();
-}
+// The layout is kept for whoever asks; the print font is a description, with nothing to free.
+void CDataGridCore::OnEndPrinting(CGridPrintCanvas&, GridPrintInfo&) {}
 
 int CDataGridCore::PrintColumnHeadings(CGridPrintCanvas& canvas, int top) {
   const int left = printLayout_.leftMargin * printCharSize_.cx;
