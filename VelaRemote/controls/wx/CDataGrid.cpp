@@ -3,20 +3,27 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
-#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "CDataGridDropTarget.h"
+#include "CGridInPlaceEdit.h"
 #include "CGridPlatformWx.h"
+#include "CMyMemDC.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDataGrid, wxWindow);
 
 namespace {
 
 constexpr long kGridStyle = wxHSCROLL | wxVSCROLL | wxBORDER_SUNKEN | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE;
+
+// Whether a grid of this program has put text on the clipboard, which then
+// stays there after the grid (and the program) are gone.
+bool clipboardUsed = false;
 
 unsigned ModifiersOf(const wxKeyboardState& state) {
   return (state.ShiftDown() ? kModShift : kModNone) | (state.ControlDown() ? kModCtrl : kModNone);
@@ -71,6 +78,15 @@ CDataGrid::~CDataGrid() {
   // The grid's own teardown must not reach a window that is going.
   created_ = false;
   autoScrollTimer_.Stop();
+  // An open editor ends without telling the grid, whose cells go first.
+  for (wxWindow* child : GetChildren()) {
+    if (child->IsKindOf(wxCLASSINFO(wxTextCtrl)))
+      if (auto* editor = dynamic_cast<CGridInPlaceEdit*>(child)) editor->Abandon();
+  }
+  if (titleTip_) titleTip_->Hide();
+  DestroyChildren();
+  titleTip_ = nullptr;
+  if (clipboardUsed) wxTheClipboard->Flush();
 }
 
 bool CDataGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
@@ -81,6 +97,7 @@ bool CDataGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   DeleteEvtHandler();
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   created_ = true;
+  SetDropTarget(new CDataGridDropTarget(*this));
   BindEvents();
   ResetScrollBars();
   return true;
@@ -260,16 +277,97 @@ void CDataGrid::WindowNextDialogControl() { Navigate(wxNavigationKeyEvent::IsFor
 
 void CDataGrid::WindowReportOutOfMemory() { wxMessageBox("Out of memory.", wxTheApp->GetAppDisplayName()); }
 
+long CDataGrid::WindowNotifyEndEdit(int row, int col, std::wstring_view text) {
+  CDataGridNotifyEvent event(EVT_DATAGRID_NOTIFY, GetId(), LVN_ENDLABELEDIT, row, col);
+  event.SetText(std::wstring(text));
+  return Send(event);
+}
+
+void CDataGrid::WindowShowTitleTip(const GridRect& textRect, const std::wstring& text, const GridRect& hoverRect,
+                                   const GridFont& font) {
+  if (!titleTip_) titleTip_ = new CGridTitleTip(this);
+  titleTip_->Show(textRect, text, 0, &hoverRect, &font, GetTitleTipTextClr(), GetTitleTipBackClr());
+}
+
+void CDataGrid::WindowHideTitleTip() {
+  if (titleTip_) titleTip_->Hide();
+}
+
+CGridEditWindow* CDataGrid::WindowCreateEditor(int row, int col, const GridRect& rect, std::uint32_t alignment,
+                                               int id, const std::wstring& text, unsigned character) {
+  return new CGridInPlaceEdit(this, *this, rect, alignment, id, row, col, text, character);
+}
+
+void CDataGrid::WindowSetClipboardText(const std::wstring& text) {
+  wxClipboardLocker locker;
+  if (!locker) return;
+  // The desktop's clipboard carries UTF-8 text, which wx offers from this.
+  wxTheClipboard->SetData(new wxTextDataObject(wxString(text)));
+  clipboardUsed = true;
+}
+
+std::optional<std::wstring> CDataGrid::WindowGetClipboardText() {
+  wxClipboardLocker locker;
+  if (!locker || !(wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)))
+    return std::nullopt;
+  wxTextDataObject data;
+  if (!wxTheClipboard->GetData(data)) return std::nullopt;
+  return data.GetText().ToStdWstring();
+}
+
+int CDataGrid::WindowDoDragDrop(const std::wstring& text, bool column) {
+  std::unique_ptr<wxDataObject> data(CDataGridDropTarget::MakeData(text, column));
+  wxDropSource source(*data, this);
+  switch (source.DoDragDrop(wxDrag_AllowMove)) {
+    case wxDragCopy: return kDropCopy;
+    case wxDragMove: return kDropMove;
+    default: return kDropNone;
+  }
+}
+
+std::wstring CDataGrid::WindowParentTitle() const {
+  for (const wxWindow* window = GetParent(); window; window = window->GetParent()) {
+    const wxString title = window->GetLabel();
+    if (!title.empty()) return title.ToStdWstring();
+  }
+  return {};
+}
+
+std::wstring CDataGrid::WindowAppTitle() const {
+  return wxTheApp ? wxTheApp->GetAppDisplayName().ToStdWstring() : std::wstring();
+}
+
+std::unique_ptr<wxImageList> CDataGrid::CreateDragImage(wxPoint* topLeft) {
+  const CCellID focus = GetFocusCell();
+  GridRect rect;
+  CDataGridCellBase* cell = GetCell(focus.row, focus.col);
+  if (!cell || !GetCellRect(focus, rect)) return nullptr;
+  const wxSize size(rect.right - rect.left + 1, rect.bottom - rect.top + 1);
+  wxBitmap picture(size, 24);
+  {
+    wxMemoryDC dc(picture);
+    if (!dc.IsOk()) return nullptr;
+    const GridColour mask = GetDefaultCell(false, false)->GetBackClr();
+    dc.SetBackground(wxBrush(GridColourToWx(mask)));
+    dc.Clear();
+    dc.SetDeviceOrigin(-rect.left, -rect.top);
+    CGridCanvasWx canvas(dc, {rect.left, rect.top, rect.right + 1, rect.bottom + 1});
+    cell->Draw(canvas, focus.row, focus.col, rect, true);
+  }
+  auto images = std::make_unique<wxImageList>(size.x, size.y, true, 1);
+  images->Add(picture, GridColourToWx(GetDefaultCell(false, false)->GetBackClr()));
+  if (topLeft) *topLeft = wxPoint(rect.left, rect.top);
+  return images;
+}
+
 // --- events ----------------------------------------------------------------------------
 
 void CDataGrid::OnPaint(wxPaintEvent&) {
-  std::unique_ptr<wxDC> dc;
-  if (GetDoubleBuffering())
-    dc = std::make_unique<wxAutoBufferedPaintDC>(this);
-  else
-    dc = std::make_unique<wxPaintDC>(this);
+  wxPaintDC paint(this);
   const wxRect box = GetUpdateRegion().GetBox();
-  CGridCanvasWx canvas(*dc, {box.x, box.y, box.x + box.width, box.y + box.height});
+  std::unique_ptr<CMyMemDC> buffer;
+  if (GetDoubleBuffering()) buffer = std::make_unique<CMyMemDC>(paint, box);
+  CGridCanvasWx canvas(buffer ? buffer->GetDC() : paint, {box.x, box.y, box.x + box.width, box.y + box.height});
   CDataGridCore::OnDraw(canvas);
 }
 
@@ -331,6 +429,7 @@ void CDataGrid::OnSetCursorEvent(wxSetCursorEvent& event) {
 void CDataGrid::OnCaptureLost(wxMouseCaptureLostEvent&) { OnCaptureChanged(); }
 
 void CDataGrid::OnKeyDownEvent(wxKeyEvent& event) {
+  WindowHideTitleTip();
   const int key = GridKeyOf(event.GetKeyCode());
   const unsigned modifiers = ModifiersOf(event);
   if (key == kKeyTab && !WantsTabKey(event.ControlDown())) {

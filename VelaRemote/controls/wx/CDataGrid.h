@@ -1,11 +1,15 @@
 // The grid control as a window: the toolkit-free grid (CDataGridCore) on a
-// scrolled wx window. The window paints the grid's plan, hands the mouse,
-// the keyboard, the scroll bars and the timer to the grid, shows the sizing
-// line on an overlay, and sends the grid's notices to its owner (the parent
-// unless another owner is set) as EVT_DATAGRID_NOTIFY events, handled at
-// once. The edit commands wxID_SELECTALL, wxID_COPY, wxID_CUT and wxID_PASTE
-// reach the grid's edit operations. In a dialog the grid takes Tab (unless it
-// is told to pass it on) and the arrow keys.
+// scrolled wx window. The window paints the grid's plan (through an
+// off-screen bitmap while double buffering is on), hands the mouse, the
+// keyboard, the scroll bars and the timer to the grid, shows the sizing line
+// on an overlay, and sends the grid's notices to its owner (the parent unless
+// another owner is set) as EVT_DATAGRID_NOTIFY events, handled at once. It
+// opens the in-place editor and the title tip, keeps copied text on the
+// system clipboard (UTF-8, as other programs on the desktop expect), drags
+// and takes drops of cells and header columns, and prints (CGridPrintout).
+// The edit commands wxID_SELECTALL, wxID_COPY, wxID_CUT and wxID_PASTE reach
+// the grid's edit operations. In a dialog the grid takes Tab (unless it is
+// told to pass it on) and the arrow keys.
 #pragma once
 
 #include <wx/imaglist.h>
@@ -18,6 +22,7 @@
 #include "CDataGridCore.h"
 #include "CGridCanvasWx.h"
 #include "CGridNotifyEvent.h"
+#include "CGridTitleTip.h"
 
 class CDataGrid : public wxScrolled<wxWindow>, public CDataGridCore {
  public:
@@ -66,6 +71,23 @@ class CDataGrid : public wxScrolled<wxWindow>, public CDataGridCore {
   void WindowEndWaitCursor() override;
   void WindowNextDialogControl() override;
   void WindowReportOutOfMemory() override;
+  long WindowNotifyEndEdit(int row, int col, std::wstring_view text) override;
+  void WindowShowTitleTip(const GridRect& textRect, const std::wstring& text, const GridRect& hoverRect,
+                          const GridFont& font) override;
+  void WindowHideTitleTip() override;
+  CGridEditWindow* WindowCreateEditor(int row, int col, const GridRect& rect, std::uint32_t alignment, int id,
+                                      const std::wstring& text, unsigned character) override;
+  void WindowSetClipboardText(const std::wstring& text) override;
+  std::optional<std::wstring> WindowGetClipboardText() override;
+  int WindowDoDragDrop(const std::wstring& text, bool column) override;
+  std::wstring WindowParentTitle() const override;
+  std::wstring WindowAppTitle() const override;
+
+  // A picture of the focus cell, masked by the normal cell's background, and
+  // in `topLeft` where the cell is; null when the focus cell is not in view.
+  std::unique_ptr<wxImageList> CreateDragImage(wxPoint* topLeft);
+  // The title tip while one has been shown; null before.
+  CGridTitleTip* GetTitleTip() const { return titleTip_; }
 
  private:
   void BindEvents();
@@ -86,6 +108,8 @@ class CDataGrid : public wxScrolled<wxWindow>, public CDataGridCore {
   wxTimer autoScrollTimer_;
   wxOverlay sizingOverlay_;
   std::unique_ptr<CGridImageListWx> images_;
+  // Made on first use; a child window, destroyed with the grid.
+  CGridTitleTip* titleTip_ = nullptr;
   // Learnt once a bar is shown: bars that float over the cells (GTK's overlay
   // scrolling) take no room.
   mutable bool barsOverlay_ = false;

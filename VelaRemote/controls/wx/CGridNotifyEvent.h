@@ -1,10 +1,14 @@
 // The grid's notice to its owner: the code (a list control's, see
-// CGridNotify.h), the row and the column, and for virtual mode the record to
-// fill or the range about to be read. The owner handles it synchronously;
+// CGridNotify.h), the row and the column, for an ended edit the text the cell
+// is to take, and for virtual mode the record to fill or the range about to
+// be read. The owner handles it synchronously;
 // vetoing it answers negatively (an edit refused), SetResult gives any other answer.
 #pragma once
 
 #include <wx/event.h>
+
+#include <string>
+#include <utility>
 
 #include "CGridNotify.h"
 #include "CellRange.h"
@@ -23,6 +27,9 @@ class CDataGridNotifyEvent : public wxNotifyEvent {
   // LVN_ODCACHEHINT: the cells about to be read, or an empty range when that is over.
   const CCellRange& GetCacheRange() const { return cacheRange_; }
   void SetCacheRange(const CCellRange& range) { cacheRange_ = range; }
+  // LVN_ENDLABELEDIT: the edited text (the cell holds it already, outside virtual mode).
+  const std::wstring& GetText() const { return text_; }
+  void SetText(std::wstring text) { text_ = std::move(text); }
   long GetResult() const { return result_; }
   void SetResult(long result) { result_ = result; }
 
@@ -34,6 +41,7 @@ class CDataGridNotifyEvent : public wxNotifyEvent {
   int col_;
   GV_DISPINFO* dispInfo_ = nullptr;
   CCellRange cacheRange_;
+  std::wstring text_;
   long result_ = 0;
 };
 

@@ -1,0 +1,104 @@
+#include "CGridInPlaceEdit.h"
+
+#include <wx/dcclient.h>
+
+#include "CDataGridCore.h"
+#include "CGridCanvasWx.h"
+
+namespace {
+
+long AlignmentStyle(std::uint32_t alignment) {
+  if (alignment & GridFormat::kRight) return wxTE_RIGHT;
+  if (alignment & GridFormat::kCenter) return wxTE_CENTRE;
+  return wxTE_LEFT;
+}
+
+unsigned ModifiersOf(const wxKeyEvent& event) {
+  return (event.ShiftDown() ? kModShift : kModNone) | (event.ControlDown() ? kModCtrl : kModNone);
+}
+
+}  // namespace
+
+CGridInPlaceEdit::CGridInPlaceEdit(wxWindow* parent, CDataGridCore& grid, const GridRect& rect,
+                                   std::uint32_t alignment, int id, int row, int col, const std::wstring& text,
+                                   unsigned character)
+    : grid_(&grid), core_(row, col, text, character) {
+  Create(parent, id, core_.GetOpeningText(), wxPoint(rect.left, rect.top),
+         wxSize(rect.right - rect.left + 1, rect.bottom - rect.top + 1),
+         AlignmentStyle(alignment) | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_SIMPLE);
+  SetFont(GridFontToWx(grid.GetGridFont()));
+  SetSelection(core_.GetSelectionFrom(), core_.GetSelectionTo());
+  Bind(wxEVT_CHAR_HOOK, &CGridInPlaceEdit::OnCharHook, this);
+  Bind(wxEVT_TEXT, &CGridInPlaceEdit::OnText, this);
+  Bind(wxEVT_KILL_FOCUS, &CGridInPlaceEdit::OnKillFocus, this);
+  SetFocus();
+}
+
+void CGridInPlaceEdit::SendChar(unsigned character) {
+  if (core_.OnChar(character, kModNone) == CGridInPlaceEditCore::Action::kEnd)
+    EndEdit();
+  else
+    WriteText(wxString(static_cast<wxChar>(character)));
+}
+
+// Keys reach the editor here first, before a dialog around the grid takes
+// Escape or Enter for itself.
+void CGridInPlaceEdit::OnCharHook(wxKeyEvent& event) {
+  const unsigned modifiers = ModifiersOf(event);
+  CGridInPlaceEditCore::Action action = CGridInPlaceEditCore::Action::kPass;
+  switch (event.GetKeyCode()) {
+    case WXK_TAB:
+    case WXK_NUMPAD_TAB: action = core_.OnChar(kKeyTab, modifiers); break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: action = core_.OnChar(kKeyReturn, modifiers); break;
+    case WXK_ESCAPE: action = core_.OnChar(kKeyEscape, modifiers); break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: action = core_.OnKeyDown(kKeyPageUp, modifiers); break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: action = core_.OnKeyDown(kKeyPageDown, modifiers); break;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT: action = core_.OnKeyDown(kKeyLeft, modifiers); break;
+    case WXK_UP:
+    case WXK_NUMPAD_UP: action = core_.OnKeyDown(kKeyUp, modifiers); break;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT: action = core_.OnKeyDown(kKeyRight, modifiers); break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: action = core_.OnKeyDown(kKeyDown, modifiers); break;
+    default: break;
+  }
+  if (action == CGridInPlaceEditCore::Action::kEnd)
+    EndEdit();
+  else
+    event.Skip();
+}
+
+// The editor widens with its text, up to the grid's right edge.
+void CGridInPlaceEdit::OnText(wxCommandEvent& event) {
+  event.Skip();
+  wxClientDC dc(this);
+  dc.SetFont(GetFont());
+  const int needed = dc.GetTextExtent(GetValue() + "  ").x;
+  const wxRect rect = GetRect();
+  const int right = CGridInPlaceEditCore::GrownRight(rect.x, rect.GetRight() + 1, needed,
+                                                     GetParent()->GetClientSize().x);
+  if (right != rect.GetRight() + 1) SetSize(right - rect.x, rect.height);
+}
+
+void CGridInPlaceEdit::OnKillFocus(wxFocusEvent& event) {
+  event.Skip();
+  EndEdit();
+}
+
+void CGridInPlaceEdit::EndEdit() {
+  // Abandoned, it is going with its grid.
+  if (!core_.BeginEnd() || !grid_) return;
+  const std::wstring text = core_.ResultText(GetValue().ToStdWstring());
+  const bool hadFocus = HasFocus();
+  // The grid takes the text and, after Tab or an arrow, opens the next editor.
+  grid_->OnEditorEnded(core_.GetRow(), core_.GetCol(), text, core_.GetLastKey(), core_.GetLastModifiers());
+  if (hadFocus && HasFocus()) GetParent()->SetFocus();
+  Hide();
+  // Not deleted here, as the end may come from one of its own events: the
+  // grid deletes it next, or takes it along if it goes first.
+  GetParent()->CallAfter([this] { Destroy(); });
+}

@@ -1,0 +1,93 @@
+#include "CGridTitleTip.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <chrono>
+#include <wx/utils.h>
+
+#include "CGridCanvasWx.h"
+
+CGridTitleTip::CGridTitleTip(wxWindow* parent)
+    : wxPopupWindow(parent, wxBORDER_SIMPLE), core_(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0
+                                                        ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)
+                                                        : 500) {
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+  textColour_ = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT);
+  Bind(wxEVT_PAINT, &CGridTitleTip::OnPaint, this);
+  for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
+                                 wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_DCLICK}) {
+    Bind(wxEventTypeTag<wxMouseEvent>(type), &CGridTitleTip::OnMouse, this);
+  }
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CGridTitleTip::OnCaptureLost, this);
+}
+
+void CGridTitleTip::Show(const GridRect& title, const std::wstring& text, int xOffset, const GridRect* hover,
+                         const GridFont* font, GridColour textColour, GridColour backColour) {
+  if (title.IsEmpty() || IsShown()) return;
+  // Not while another program has the keyboard.
+  if (!wxWindow::FindFocus()) return;
+  wxWindow* parent = GetParent();
+  SetFont(font ? GridFontToWx(*font) : parent->GetFont());
+  wxClientDC dc(this);
+  dc.SetFont(GetFont());
+  const int width = dc.GetTextExtent(CGridTitleTipCore::TipText(text)).x;
+  const CGridTitleTipCore::Placement tip = CGridTitleTipCore::Plan(title, text, width, xOffset);
+  if (tip.window.IsEmpty()) return;
+  core_.SetHover(hover ? *hover : title);
+  text_ = tip.text;
+  if (backColour != kClrDefault) SetBackgroundColour(GridColourToWx(backColour));
+  if (textColour != kClrDefault) textColour_ = GridColourToWx(textColour);
+  const wxPoint origin = parent->ClientToScreen(wxPoint(tip.window.left, tip.window.top));
+  SetSize(origin.x, origin.y, tip.window.Width(), tip.window.Height());
+  wxPopupWindow::Show();
+  Refresh();
+  if (!HasCapture()) CaptureMouse();
+}
+
+void CGridTitleTip::Hide() {
+  if (HasCapture()) ReleaseMouse();
+  if (IsShown()) wxPopupWindow::Hide();
+}
+
+void CGridTitleTip::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  dc.SetFont(GetFont());
+  dc.SetTextForeground(textColour_);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  dc.DrawText(text_, 0, 0);
+}
+
+void CGridTitleTip::OnMouse(wxMouseEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if (type == wxEVT_MOTION) {
+    const wxPoint inParent = GetParent()->ScreenToClient(ClientToScreen(event.GetPosition()));
+    if (core_.KeepsTipAt({inParent.x, inParent.y})) return;
+    Hide();
+    Forward(wxEVT_MOTION, event);
+    return;
+  }
+  Hide();
+  if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const bool twice = core_.IsDoubleClick(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+    Forward(twice ? wxEVT_LEFT_DCLICK : wxEVT_LEFT_DOWN, event);
+  } else if (type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_DCLICK) {
+    Forward(wxEVT_RIGHT_DOWN, event);
+  } else {
+    Forward(wxEVT_MIDDLE_DOWN, event);
+  }
+}
+
+void CGridTitleTip::OnCaptureLost(wxMouseCaptureLostEvent&) { Hide(); }
+
+void CGridTitleTip::Forward(wxEventType type, const wxMouseEvent& from) {
+  const wxPoint screen = ClientToScreen(from.GetPosition());
+  wxWindow* target = wxFindWindowAtPoint(screen);
+  if (!target || target == this) target = GetParent();
+  wxMouseEvent event(from);
+  event.SetEventType(type);
+  event.SetEventObject(target);
+  event.SetId(target->GetId());
+  event.SetPosition(target->ScreenToClient(screen));
+  target->GetEventHandler()->ProcessEvent(event);
+}
