@@ -27,11 +27,13 @@ CGridInPlaceEdit::CGridInPlaceEdit(wxWindow* parent, CDataGridCore& grid, const 
          wxSize(rect.right - rect.left + 1, rect.bottom - rect.top + 1),
          AlignmentStyle(alignment) | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxBORDER_SIMPLE);
   SetFont(GridFontToWx(grid.GetGridFont()));
-  SetSelection(core_.GetSelectionFrom(), core_.GetSelectionTo());
   Bind(wxEVT_CHAR_HOOK, &CGridInPlaceEdit::OnCharHook, this);
   Bind(wxEVT_TEXT, &CGridInPlaceEdit::OnText, this);
   Bind(wxEVT_KILL_FOCUS, &CGridInPlaceEdit::OnKillFocus, this);
+  // GTK selects an entry's whole text when it takes the focus: the opening
+  // caret or selection is set after that.
   SetFocus();
+  SetSelection(core_.GetSelectionFrom(), core_.GetSelectionTo());
 }
 
 void CGridInPlaceEdit::SendChar(unsigned character) {

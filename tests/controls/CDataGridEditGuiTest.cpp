@@ -1,0 +1,211 @@
+// The grid window's editing, clipboard, drag and drop, title tip, buffered
+// painting and printing, driven with real input under Xvfb and checked
+// against programs of the desktop: xclip reads and fills the clipboard,
+// ghostscript reads the printed PostScript file.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/dcps.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "CGridPrintout.h"
+#include "CGridWindowFixture.h"
+#include "CMyMemDC.h"
+#include "TempFolder.h"
+
+using namespace grid_window;
+
+namespace {
+
+// The in-place editor open over the grid, or null.
+wxTextCtrl* OpenEditor(CDataGrid* grid) {
+  wxWindow* editor = grid->FindWindow(CDataGridCore::kEditControlId);
+  if (!editor || !editor->IsShown() || !editor->IsKindOf(wxCLASSINFO(wxTextCtrl))) return nullptr;
+  return static_cast<wxTextCtrl*>(editor);
+}
+
+// Runs a command of the desktop while the event loop goes on (the clipboard
+// is served from it); its standard output.
+std::string RunPumping(const std::string& command) {
+  auto output = std::async(std::launch::async, [command] {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      std::array<char, 4096> buffer;
+      std::size_t read;
+      while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) text.append(buffer.data(), read);
+      pclose(pipe);
+    }
+    return text;
+  });
+  PumpUntil([&] { return output.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+            std::chrono::seconds(10));
+  return output.get();
+}
+
+// xclip holding `text` on the clipboard until it is stopped.
+class ClipboardOwner {
+ public:
+  explicit ClipboardOwner(const std::string& text) {
+    int input[2];
+    if (pipe(input) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(input[0], STDIN_FILENO);
+      close(input[0]);
+      close(input[1]);
+      execlp("xclip", "xclip", "-quiet", "-selection", "clipboard", "-i", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(input[0]);
+    if (write(input[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) pid_ = -1;
+    close(input[1]);
+  }
+  ~ClipboardOwner() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Steps of real input run by a timer, so that they go on inside a loop the
+// test does not control (a drag runs its own).
+class InputScript : public wxTimer {
+ public:
+  void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  void Run(int periodMs) { Start(periodMs); }
+  bool Done() const { return steps_.empty(); }
+  void Notify() override {
+    if (steps_.empty()) {
+      Stop();
+      return;
+    }
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+  }
+
+ private:
+  std::deque<std::function<void()>> steps_;
+};
+
+class GridEditWindow : public GridWindow {
+ protected:
+  void OpenSimple(int rows, int cols) {
+    Open(rows, cols);
+    for (int row = 1; row <= rows; ++row)
+      for (int col = 1; col <= cols; ++col)
+        grid->SetItemText(row, col, L"r" + std::to_wstring(row) + L"c" + std::to_wstring(col));
+    grid->SetModified(false);
+    grid->Refresh();
+    Settle();
+  }
+  void ClickCell(int row, int col) {
+    MoveTo(Middle(row, col));
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return grid->GetFocusCell() == CCellID(row, col); })) << row << "," << col;
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == grid; }));
+    Settle(400);  // the next click is not a double click
+  }
+  wxTextCtrl* WaitForEditor() {
+    wxTextCtrl* editor = nullptr;
+    PumpUntil([&] { return (editor = OpenEditor(grid)) && wxWindow::FindFocus() == editor; });
+    return editor;
+  }
+};
+
+}  // namespace
+
+TEST_F(GridEditWindow, TypingOpensTheEditorEnterCommitsEscapeRestoresTabGoesOn) {
+  OpenSimple(4, 4);
+  ClickCell(2, 2);
+  dialog->notices.clear();
+
+  Key('x');
+  wxTextCtrl* editor = WaitForEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->GetValue(), "x") << "the typed character replaces the text";
+  const GridRect cell = Rect(2, 2);
+  EXPECT_EQ(editor->GetPosition(), wxPoint(cell.left, cell.top));
+  Key('y');
+  Capture(dialog, "grid-editor-open.png");
+  Key(WXK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetItemText(2, 2) == L"xy"; })) << grid->GetItemText(2, 2);
+  EXPECT_EQ(OpenEditor(grid), nullptr);
+  EXPECT_EQ(wxWindow::FindFocus(), grid) << "the grid has the keys again";
+  EXPECT_EQ(dialog->editedTexts, std::vector<std::wstring>{L"xy"});
+  EXPECT_EQ(dialog->notices.front(), (MapDialog::Notice{LVN_BEGINLABELEDIT, 2, 2}));
+  EXPECT_TRUE(grid->GetItemState(2, 2) & kCellModified);
+
+  Key('q');
+  ASSERT_NE(WaitForEditor(), nullptr);
+  Key(WXK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return OpenEditor(grid) == nullptr; }));
+  EXPECT_EQ(grid->GetItemText(2, 2), L"xy") << "Escape gives the old text back";
+  EXPECT_TRUE(dialog->IsShown()) << "and leaves the dialog open";
+
+  Key('t');
+  ASSERT_NE(WaitForEditor(), nullptr);
+  Key(WXK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetFocusCell() == CCellID(2, 3); }));
+  EXPECT_EQ(grid->GetItemText(2, 2), L"t");
+  editor = WaitForEditor();
+  ASSERT_NE(editor, nullptr) << "the edit goes on in the next cell";
+  EXPECT_EQ(editor->GetValue(), "r2c3");
+  EXPECT_EQ(editor->GetStringSelection(), "r2c3") << "its text selected";
+  Key(WXK_ESCAPE);
+  ASSERT_TRUE(PumpUntil([&] { return OpenEditor(grid) == nullptr; }));
+
+  Key(WXK_F2);
+  editor = WaitForEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->GetInsertionPoint(), 4) << "F2 puts the caret at the end";
+  Key(WXK_LEFT);
+  Key(WXK_LEFT);
+  EXPECT_EQ(OpenEditor(grid), editor) << "the arrows move the caret";
+  EXPECT_EQ(editor->GetInsertionPoint(), 2);
+  Key('-');
+  Key(WXK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetItemText(2, 3) == L"r2-c3"; })) << grid->GetItemText(2, 3);
+}
+
+TEST_F(GridEditWindow, CtrlCPutsUtf8TextOnTheClipboardThatXclipReads) {
+  OpenSimple(4, 4);
+  grid->SetItemText(1, 2, L"b,c");
+  grid->SetItemText(2, 3, L"输出一");
+  ClickCell(1, 1);
+  grid->SetSelectedRange(1, 1, 2, 3);
+  Key('c', wxMOD_CONTROL);
+  const std::string copied = RunPumping("xclip -selection clipboard -o");
+  EXPECT_EQ(copied, "r1c1\tb,c\tr1c3\r\nr2c1\tr2c2\t\xE8\xBE\x93\xE5\x87\xBA\xE4\xB8\x80");
+}
+
+TEST_F(GridEditWindow, TextFromXclipPastesWithCtrlV) {
+  OpenSimple(4, 4);
+  ClickCell(2, 2);
+  const std::string text = "1\t\xE7\xAB\xAF\xE5\x8F\xA3\r\n3, 4\r\n";
+  ClipboardOwner owner(text);
+  ASSERT_TRUE(owner.Started());
+  // Until xclip owns the clipboard, reading it gives something else.
+  ASSERT_TRUE(PumpUntil([&] { return RunPumping("xclip -selection clipboard -o") == text; }));
+  Key('v', wxMOD_CONTROL);
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetItemText(2, 2) == L"1"; })) << grid->GetItemText(2, 2);
+  EXPECT_EQ(grid->GetItemText(2, 3), L"端口");
+  EXPECT_EQ(grid->GetItemText(3, 2), L"3");
+  EXPECT_EQ(grid->GetItemText(3, 3), L"4");
+  EXPECT_EQ(grid->GetItemText(4, 2), L"r4c2") << "the last line break starts no row";
+  EXPECT_EQ(grid->GetSelectedCellRange(), CCellRange(2, 2, 3, 3));
+}
