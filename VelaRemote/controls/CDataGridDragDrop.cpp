@@ -103,7 +103,8 @@ void CDataGridCore::OnDragLeave() {
 
 bool CDataGridCore::OnDrop(const std::wstring& text, int effect, GridPoint point) {
   mouseMode_ = GridMouseMode::kNothing;
-  const CCellID target = dragOverCell_;
+  // Some desktops say the drag left just before it drops: the point then tells the cell.
+  const CCellID target = IsValid(dragOverCell_) ? dragOverCell_ : GetCellFromPt(point, false);
   OnDragLeave();
   if (draggedColumn_ >= 0) return DropColumn(point);
   if (!dragAndDrop_) return false;

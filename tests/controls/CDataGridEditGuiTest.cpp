@@ -209,3 +209,91 @@ TEST_F(GridEditWindow, TextFromXclipPastesWithCtrlV) {
   EXPECT_EQ(grid->GetItemText(4, 2), L"r4c2") << "the last line break starts no row";
   EXPECT_EQ(grid->GetSelectedCellRange(), CCellRange(2, 2, 3, 3));
 }
+
+namespace {
+
+// Two grids side by side in a frame, cells named "A r1c2", "B r1c2" and so on.
+class TwoGrids : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = new wxFrame(nullptr, wxID_ANY, "Two grids", wxPoint(40, 40), wxSize(900, 360));
+    left = MakeGrid(L"A", wxPoint(10, 10));
+    right = MakeGrid(L"B", wxPoint(450, 10));
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return left->IsShownOnScreen() && right->IsShownOnScreen(); }));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  }
+  void TearDown() override {
+    frame->Destroy();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+  }
+  CDataGrid* MakeGrid(const std::wstring& name, wxPoint at) {
+    auto* grid = new CDataGrid(frame, wxID_ANY, 6, 4, 1, 1, at, wxSize(420, 300));
+    for (int row = 0; row < 6; ++row) {
+      grid->SetRowHeight(row, 30);
+      for (int col = 0; col < 4; ++col)
+        grid->SetItemText(row, col, name + L" r" + std::to_wstring(row) + L"c" + std::to_wstring(col));
+    }
+    for (int col = 0; col < 4; ++col) grid->SetColumnWidth(col, 100);
+    grid->EnableDragAndDrop(true);
+    return grid;
+  }
+  static wxPoint Middle(CDataGrid* grid, int row, int col) {
+    GridRect rect;
+    EXPECT_TRUE(grid->GetCellRect(row, col, rect));
+    return grid->ClientToScreen(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+  }
+  // Presses on the left grid's cell and lets go over the right grid's, in
+  // small steps (with Ctrl held over the target when asked). The drag runs
+  // its own loop; the steps after the first move come from a timer.
+  void DragBetween(int fromRow, int fromCol, int toRow, int toCol, bool ctrl) {
+    const wxPoint from = Middle(left, fromRow, fromCol);
+    const wxPoint to = Middle(right, toRow, toCol);
+    sim.MouseMove(from);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    sim.MouseDown();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    InputScript script;
+    for (int step = 2; step <= 10; ++step) script.Add([this, from, to, step] { sim.MouseMove(from + (to - from) * step / 10); });
+    if (ctrl) script.Add([this] { sim.KeyDown(WXK_CONTROL); });
+    script.Add([this, to] { sim.MouseMove(to + wxPoint(2, 0)); });
+    script.Add([this, to] { sim.MouseMove(to); });
+    script.Add([this] { sim.MouseUp(); });
+    if (ctrl) script.Add([this] { sim.KeyUp(WXK_CONTROL); });
+    script.Run(60);
+    sim.MouseMove(from + (to - from) / 10);  // the drag starts here and runs until the button is up
+    ASSERT_TRUE(PumpUntil([&] { return script.Done() && !left->IsDragging(); }, std::chrono::seconds(10)));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  }
+
+  wxFrame* frame = nullptr;
+  CDataGrid* left = nullptr;
+  CDataGrid* right = nullptr;
+  wxUIActionSimulator sim;
+};
+
+}  // namespace
+
+TEST_F(TwoGrids, ARealDragMovesCellsToTheOtherGridAndCtrlCopiesThem) {
+  left->SetSelectedRange(1, 1, 2, 2);
+  DragBetween(2, 2, 3, 2, false);
+  EXPECT_EQ(right->GetItemText(3, 2), L"A r1c1");
+  EXPECT_EQ(right->GetItemText(3, 3), L"A r1c2");
+  EXPECT_EQ(right->GetItemText(4, 2), L"A r2c1");
+  EXPECT_EQ(right->GetItemText(4, 3), L"A r2c2");
+  EXPECT_EQ(left->GetItemText(1, 1), L"") << "moved away";
+  EXPECT_EQ(left->GetItemText(2, 2), L"");
+  EXPECT_EQ(left->GetItemText(3, 1), L"A r3c1");
+  EXPECT_FALSE(right->GetItemState(3, 2) & kCellDropHighlighted);
+
+  left->SetSelectedRange(3, 1, 3, 1);
+  DragBetween(3, 1, 1, 1, true);
+  EXPECT_EQ(right->GetItemText(1, 1), L"A r3c1");
+  EXPECT_EQ(left->GetItemText(3, 1), L"A r3c1") << "copied, not moved";
+
+  right->SetItemState(5, 1, right->GetItemState(5, 1) | kCellReadOnly);
+  left->SetSelectedRange(4, 1, 4, 1);
+  DragBetween(4, 1, 5, 1, false);
+  EXPECT_EQ(right->GetItemText(5, 1), L"B r5c1") << "a read-only cell takes nothing";
+  EXPECT_EQ(left->GetItemText(4, 1), L"A r4c1") << "and nothing is lost";
+}

@@ -318,7 +318,11 @@ std::optional<std::wstring> CDataGrid::WindowGetClipboardText() {
 int CDataGrid::WindowDoDragDrop(const std::wstring& text, bool column) {
   std::unique_ptr<wxDataObject> data(CDataGridDropTarget::MakeData(text, column));
   wxDropSource source(*data, this);
-  switch (source.DoDragDrop(wxDrag_AllowMove)) {
+  CDataGridDropTarget::ResetLastDropEffect();
+  const wxDragResult result = source.DoDragDrop(wxDrag_AllowMove);
+  // Dropped on a grid of this program, the grid says what it took.
+  if (CDataGridDropTarget::LastDropEffect() >= 0) return CDataGridDropTarget::LastDropEffect();
+  switch (result) {
     case wxDragCopy: return kDropCopy;
     case wxDragMove: return kDropMove;
     default: return kDropNone;

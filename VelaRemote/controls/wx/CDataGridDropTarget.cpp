@@ -18,6 +18,8 @@ wxDragResult ToWx(int effect) {
 
 }  // namespace
 
+int CDataGridDropTarget::lastDropEffect_ = -1;
+
 const wxDataFormat& CDataGridDropTarget::ColumnFormat() {
   static const wxDataFormat format("application/x-vela-grid-column");
   return format;
@@ -60,11 +62,12 @@ wxDragResult CDataGridDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def)
   const unsigned modifiers = HeldModifiers();
   const int effect = (modifiers & kModCtrl) ? kDropCopy : kDropMove;
   const bool column = grid_.GetDraggedColumn() >= 0;
+  lastDropEffect_ = kDropNone;
   if (!GetData()) {
     grid_.OnDragLeave();
     return wxDragNone;
   }
-  const wxDataObjectComposite* data = static_cast<wxDataObjectComposite*>(GetDataObject());
+  const auto* data = static_cast<wxDataObjectComposite*>(GetDataObject());
   const bool gotText = data->GetReceivedFormat() != ColumnFormat();
   // A column drops only on its own grid, text only where text is taken.
   if (column == gotText) {
@@ -72,5 +75,7 @@ wxDragResult CDataGridDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def)
     return wxDragNone;
   }
   const std::wstring text = gotText ? text_->GetText().ToStdWstring() : std::wstring();
-  return grid_.OnDrop(text, effect, {x, y}) ? ToWx(effect) : wxDragNone;
+  if (!grid_.OnDrop(text, effect, {x, y})) return wxDragNone;
+  lastDropEffect_ = effect;
+  return ToWx(effect);
 }

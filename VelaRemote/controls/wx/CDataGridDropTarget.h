@@ -18,6 +18,13 @@ class CDataGridDropTarget : public wxDropTarget {
 
   explicit CDataGridDropTarget(CDataGridCore& grid);
 
+  // What the last drop on a grid of this program did (GridDropEffect), or -1
+  // when none has been taken since the last reset. A drag source learns from
+  // it whether its texts really arrived: the toolkit reports the effect the
+  // target offered while hovering, even when the drop itself was refused.
+  static int LastDropEffect() { return lastDropEffect_; }
+  static void ResetLastDropEffect() { lastDropEffect_ = -1; }
+
   wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override;
   wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override;
   void OnLeave() override;
@@ -26,6 +33,8 @@ class CDataGridDropTarget : public wxDropTarget {
 
  private:
   bool OffersText();
+
+  static int lastDropEffect_;
 
   CDataGridCore& grid_;
   wxTextDataObject* text_;
