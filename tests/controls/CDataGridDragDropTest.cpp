@@ -281,3 +281,19 @@ TEST_F(GridDragDrop, AHeaderDraggedToAnotherHeaderMovesItsColumn) {
   grid->OnMouseMove({header.x + 10, header.y}, true);
   EXPECT_EQ(grid->GetColumnOrder(), (std::vector<int>{0, 1, 3, 4, 2, 5})) << "dropped on itself it stays";
 }
+
+TEST_F(GridDragDrop, ADropRightAfterTheDragLeftLandsWhereItIsDropped) {
+  auto source = MakeGrid();
+  auto target = MakeGrid();
+  source->SetSelectedRange(2, 2, 2, 3);
+  source->dropScript = [&](const std::wstring& text) {
+    const GridPoint at = Middle(*target, 5, 1);
+    target->OnDragEnter(true, kModNone, at);
+    target->OnDragOver(true, kModNone, at);
+    target->OnDragLeave();  // as GTK says just before it drops
+    return target->OnDrop(text, kDropMove, at) ? static_cast<int>(kDropMove) : static_cast<int>(kDropNone);
+  };
+  StartDrag(*source, 2, 2);
+  EXPECT_EQ((Texts{target->GetItemText(5, 1), target->GetItemText(5, 2)}), (Texts{L"2,2", L"2,3"}));
+  EXPECT_EQ(source->GetItemText(2, 2), L"");
+}

@@ -2,6 +2,7 @@
 // painting and printing, driven with real input under Xvfb and checked
 // against programs of the desktop: xclip reads and fills the clipboard,
 // ghostscript reads the printed PostScript file.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "CGridWindowFixture.h"
 #include "CMyMemDC.h"
 #include "TempFolder.h"
+#include "XKeyboardFocus.h"
 
 using namespace grid_window;
 
@@ -63,6 +65,11 @@ class ClipboardOwner {
       dup2(input[0], STDIN_FILENO);
       close(input[0]);
       close(input[1]);
+      // It tells of every request it serves; the test has no use for that.
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      // In the foreground, so that the process started is the one that serves and is stopped.
       execlp("xclip", "xclip", "-quiet", "-selection", "clipboard", "-i", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -296,4 +303,50 @@ TEST_F(TwoGrids, ARealDragMovesCellsToTheOtherGridAndCtrlCopiesThem) {
   DragBetween(4, 1, 5, 1, false);
   EXPECT_EQ(right->GetItemText(5, 1), L"B r5c1") << "a read-only cell takes nothing";
   EXPECT_EQ(left->GetItemText(4, 1), L"A r4c1") << "and nothing is lost";
+}
+
+TEST_F(GridEditWindow, TheTitleTipShowsCutTextOnlyAndGoesWithTheMouseOrAKey) {
+  OpenSimple(4, 4);
+  grid->SetItemText(2, 2, L"A text far too long for its cell");
+  ClickCell(3, 3);
+  FocusTopLevelUnderPointer();
+  Settle(100);
+  dialog->notices.clear();
+
+  MoveTo(Middle(2, 3));
+  EXPECT_TRUE(!grid->GetTitleTip() || !grid->GetTitleTip()->IsShown()) << "text that fits has no tip";
+  MoveTo(Middle(2, 2));
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetTitleTip() && grid->GetTitleTip()->IsShown(); }));
+  CGridTitleTip* tip = grid->GetTitleTip();
+  const GridRect cell = Rect(2, 2);
+  const wxRect onScreen = tip->GetScreenRect();
+  EXPECT_EQ(onScreen.GetTopLeft(), grid->ClientToScreen(wxPoint(cell.left, cell.top)));
+  EXPECT_GT(onScreen.GetRight(), grid->ClientToScreen(wxPoint(cell.right, 0)).x) << "wider than the cell";
+  const wxImage image = Capture(tip, "grid-title-tip.png");
+  const wxSize size = image.GetSize();
+  EXPECT_EQ(Pixel(image, size.x - 3, size.y - 3), System(wxSYS_COLOUR_INFOBK)) << "the tooltip's background";
+  EXPECT_TRUE(AnyPixel(image, wxRect(cell.right - cell.left, 0, size.x - (cell.right - cell.left), size.y),
+                       System(wxSYS_COLOUR_INFOTEXT)))
+      << "the text beyond the cell's edge";
+
+  MoveTo(Middle(2, 3));
+  ASSERT_TRUE(PumpUntil([&] { return !tip->IsShown(); })) << "moving off the cell hides it";
+  MoveTo(Middle(2, 2));
+  ASSERT_TRUE(PumpUntil([&] { return tip->IsShown(); }));
+  Key(WXK_DOWN);
+  EXPECT_FALSE(tip->IsShown()) << "a key hides it";
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(4, 3)) << "and reaches the grid";
+
+  // Over the tip a double click is the cell's.
+  MoveTo(Middle(2, 2) + wxPoint(1, 0));
+  ASSERT_TRUE(PumpUntil([&] { return tip->IsShown(); }));
+  // Two clicks as quick as a hand's, each one seen before the next.
+  sim.MouseClick();
+  Settle(80);
+  sim.MouseClick();
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::find(dialog->notices.begin(), dialog->notices.end(), MapDialog::Notice{NM_DBLCLK, 2, 2}) !=
+           dialog->notices.end();
+  }));
+  EXPECT_NE(WaitForEditor(), nullptr) << "and opens the editor there";
 }

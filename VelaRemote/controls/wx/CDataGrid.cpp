@@ -407,9 +407,15 @@ void CDataGrid::OnScroll(wxScrollWinEvent& event) {
 }
 
 void CDataGrid::OnMouse(wxMouseEvent& event) {
-  const GridPoint point{event.GetX(), event.GetY()};
   const wxEventType type = event.GetEventType();
+  // A press or release that began over the title tip is reported by GTK
+  // relative to the tip, and wx places it wrongly in the grid; where the
+  // pointer is tells the truth.
+  const wxPoint at = type == wxEVT_MOTION || type == wxEVT_MOUSEWHEEL ? event.GetPosition()
+                                                                      : ScreenToClient(wxGetMousePosition());
+  const GridPoint point{at.x, at.y};
   if (type == wxEVT_MOTION) {
+    if (titleTip_ && titleTip_->IsShown() && !titleTip_->KeepsTipAt(event.GetPosition())) titleTip_->Hide();
     OnMouseMove(point, event.LeftIsDown());
   } else if (type == wxEVT_LEFT_DOWN) {
     OnLButtonDown(point, ModifiersOf(event));

@@ -11,14 +11,16 @@ CGridTitleTip::CGridTitleTip(wxWindow* parent)
     : wxPopupWindow(parent, wxBORDER_SIMPLE), core_(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0
                                                         ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)
                                                         : 500) {
-  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+  // Opaque: a tooltip colour of the theme may be partly transparent.
+  const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK);
+  SetBackgroundColour(wxColour(background.Red(), background.Green(), background.Blue()));
   textColour_ = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT);
   Bind(wxEVT_PAINT, &CGridTitleTip::OnPaint, this);
-  for (const wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
-                                 wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_DCLICK}) {
+  for (const wxEventType type :
+       {wxEVT_MOTION, wxEVT_LEAVE_WINDOW, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN,
+        wxEVT_RIGHT_DCLICK, wxEVT_RIGHT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_DCLICK, wxEVT_MIDDLE_UP}) {
     Bind(wxEventTypeTag<wxMouseEvent>(type), &CGridTitleTip::OnMouse, this);
   }
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CGridTitleTip::OnCaptureLost, this);
 }
 
 void CGridTitleTip::Show(const GridRect& title, const std::wstring& text, int xOffset, const GridRect* hover,
@@ -41,12 +43,14 @@ void CGridTitleTip::Show(const GridRect& title, const std::wstring& text, int xO
   SetSize(origin.x, origin.y, tip.window.Width(), tip.window.Height());
   wxPopupWindow::Show();
   Refresh();
-  if (!HasCapture()) CaptureMouse();
 }
 
 void CGridTitleTip::Hide() {
-  if (HasCapture()) ReleaseMouse();
   if (IsShown()) wxPopupWindow::Hide();
+}
+
+bool CGridTitleTip::KeepsTipAt(const wxPoint& inParent) const {
+  return IsShown() && core_.KeepsTipAt({inParent.x, inParent.y});
 }
 
 void CGridTitleTip::OnPaint(wxPaintEvent&) {
@@ -59,26 +63,33 @@ void CGridTitleTip::OnPaint(wxPaintEvent&) {
 
 void CGridTitleTip::OnMouse(wxMouseEvent& event) {
   const wxEventType type = event.GetEventType();
-  if (type == wxEVT_MOTION) {
-    const wxPoint inParent = GetParent()->ScreenToClient(ClientToScreen(event.GetPosition()));
-    if (core_.KeepsTipAt({inParent.x, inParent.y})) return;
+  // Leaving may be a grab changing hands with the pointer still; where the
+  // pointer is decides.
+  const wxPoint screen = type == wxEVT_LEAVE_WINDOW ? wxGetMousePosition() : ClientToScreen(event.GetPosition());
+  const wxPoint inParent = GetParent()->ScreenToClient(screen);
+  if (type == wxEVT_MOTION || type == wxEVT_LEAVE_WINDOW) {
+    // Off the cell the tip goes, and the grid sees the move.
+    if (!IsShown() || core_.KeepsTipAt({inParent.x, inParent.y})) return;
     Hide();
-    Forward(wxEVT_MOTION, event);
+    if (type == wxEVT_MOTION) Forward(wxEVT_MOTION, event);
     return;
   }
+  // A press hides the tip and is the cell's; the release that follows comes
+  // here while the press holds the pointer, and is the cell's too.
   Hide();
   if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    const bool twice = core_.IsDoubleClick(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+    const bool twice =
+        core_.IsDoubleClick(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
     Forward(twice ? wxEVT_LEFT_DCLICK : wxEVT_LEFT_DOWN, event);
   } else if (type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_DCLICK) {
     Forward(wxEVT_RIGHT_DOWN, event);
-  } else {
+  } else if (type == wxEVT_MIDDLE_DOWN || type == wxEVT_MIDDLE_DCLICK) {
     Forward(wxEVT_MIDDLE_DOWN, event);
+  } else {
+    Forward(type, event);
   }
 }
-
-void CGridTitleTip::OnCaptureLost(wxMouseCaptureLostEvent&) { Hide(); }
 
 void CGridTitleTip::Forward(wxEventType type, const wxMouseEvent& from) {
   const wxPoint screen = ClientToScreen(from.GetPosition());

@@ -1,9 +1,10 @@
 // The title tip: a borderless popup that shows the whole text of a cell too
-// narrow for it while the pointer rests over the cell. While shown it holds
-// the mouse: a move off the cell hides it, and a press hides it and goes to
-// the window under the pointer (a second quick left press as a double
-// click), so the tip never stands between the user and the grid. Keys reach
-// the grid, which hides the tip.
+// narrow for it while the pointer rests over the cell. A move off the cell
+// hides it (the grid asks KeepsTipAt for moves over itself), and a press on
+// it hides it and goes to the window under the pointer (a second quick left
+// press as a double click), so the tip never stands between the user and
+// the grid. It does not grab the mouse: on GTK a grab takes the keyboard
+// along, and keys must reach the grid, which hides the tip.
 #pragma once
 
 #include <wx/popupwin.h>
@@ -22,11 +23,12 @@ class CGridTitleTip : public wxPopupWindow {
             const GridFont* font, GridColour textColour, GridColour backColour);
   void Hide();
   using wxPopupWindow::Show;
+  // Whether the tip stays with the pointer at this point of the grid.
+  bool KeepsTipAt(const wxPoint& inParent) const;
 
  private:
   void OnPaint(wxPaintEvent& event);
   void OnMouse(wxMouseEvent& event);
-  void OnCaptureLost(wxMouseCaptureLostEvent& event);
   // Hands a mouse event at the pointer to the window under it.
   void Forward(wxEventType type, const wxMouseEvent& from);
 
