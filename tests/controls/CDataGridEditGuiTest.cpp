@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <wx/dcps.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -349,4 +350,101 @@ TEST_F(GridEditWindow, TheTitleTipShowsCutTextOnlyAndGoesWithTheMouseOrAKey) {
            dialog->notices.end();
   }));
   EXPECT_NE(WaitForEditor(), nullptr) << "and opens the editor there";
+}
+
+namespace {
+
+// The text ghostscript reads from each page of a PostScript file, in order.
+std::vector<std::string> PagesOf(const std::filesystem::path& file, const TempFolder& folder) {
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile='" +
+                              (folder / "page%d.txt").string() + "' '" + file.string() + "' 2>&1";
+  RunPumping(command);
+  std::vector<std::string> pages;
+  for (int page = 1; std::filesystem::exists(folder / ("page" + std::to_string(page) + ".txt")); ++page)
+    pages.push_back(TempFolder::Read(folder / ("page" + std::to_string(page) + ".txt")));
+  return pages;
+}
+
+}  // namespace
+
+TEST_F(GridEditWindow, AHundredRowsPrintToThreePostScriptPagesEachUnderTheHeadings) {
+  Open(100, 4);
+  for (int col = 1; col <= 4; ++col) grid->SetItemText(0, col, L"Head" + std::to_wstring(col));
+  for (int row = 1; row <= 100; ++row) {
+    grid->SetRowHeight(row, 20);
+    for (int col = 1; col <= 4; ++col)
+      grid->SetItemText(row, col, L"Row" + std::to_wstring(row) + L"Col" + std::to_wstring(col));
+  }
+  grid->SetRowHeight(0, 20);
+  for (int col = 1; col <= 4; ++col) grid->SetColumnWidth(col, 160);
+  TempFolder folder;
+  const std::filesystem::path file = folder / "grid.ps";
+  {
+    wxLogNull quiet;  // the PostScript device tells of every font metrics file it lacks
+    ASSERT_TRUE(PrintGridToPostScript(*grid, file.string(), false));
+  }
+  std::filesystem::copy_file(file, VELA_TEST_BINARY_DIR "/grid-printed.ps",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  const std::vector<std::string> pages = PagesOf(file, folder);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[1].find("Page 2 of 3"), std::string::npos) << pages[1];
+  int lastRow = 0;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::string& page = pages[p];
+    EXPECT_NE(page.find("Screen port set"), std::string::npos) << "the dialog's title heads page " << p + 1;
+    const std::size_t heading = page.find("Head3");
+    const std::size_t firstRow = page.find("Row" + std::to_string(lastRow + 1) + "Col3");
+    ASSERT_NE(heading, std::string::npos) << "page " << p + 1 << ":\n" << page;
+    ASSERT_NE(firstRow, std::string::npos) << "page " << p + 1 << " goes on from row " << lastRow + 1;
+    EXPECT_LT(heading, firstRow) << "the fixed row atop page " << p + 1;
+    while (page.find("Row" + std::to_string(lastRow + 1) + "Col4") != std::string::npos) ++lastRow;
+  }
+  EXPECT_EQ(lastRow, 100) << "every row printed once, in order";
+}
+
+TEST_F(GridEditWindow, ABufferedPaintLandsInItsClipBoxOnly) {
+  OpenSimple(2, 2);
+  wxBitmap bitmap(100, 100, 24);
+  wxMemoryDC target(bitmap);
+  target.SetBackground(*wxRED_BRUSH);
+  target.Clear();
+  target.SetBackground(*wxGREEN_BRUSH);
+  {
+    CMyMemDC buffer(target, wxRect(20, 30, 40, 20));
+    ASSERT_TRUE(buffer.IsBuffered());
+    wxDC& dc = buffer.GetDC();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxBLUE_BRUSH);
+    dc.DrawRectangle(0, 0, 40, 100);  // in the target's coordinates, half over the box
+  }
+  target.SelectObject(wxNullBitmap);
+  const wxImage image = bitmap.ConvertToImage();
+  EXPECT_EQ(Pixel(image, 10, 40), *wxRED) << "outside the box nothing changed";
+  EXPECT_EQ(Pixel(image, 50, 20), *wxRED);
+  EXPECT_EQ(Pixel(image, 25, 35), *wxBLUE) << "drawn inside the box";
+  EXPECT_EQ(Pixel(image, 45, 45), *wxGREEN) << "the rest of the box in the background colour";
+  EXPECT_EQ(Pixel(image, 59, 49), *wxGREEN);
+  EXPECT_EQ(Pixel(image, 60, 49), *wxRED);
+
+  wxPrintData data;
+  data.SetFilename((std::filesystem::temp_directory_path() / "vela-unused.ps").string());
+  wxPostScriptDC printer(data);
+  CMyMemDC direct(printer, wxRect(0, 0, 10, 10));
+  EXPECT_FALSE(direct.IsBuffered()) << "a printer is drawn on directly";
+  EXPECT_EQ(&direct.GetDC(), &printer);
+
+  // The focus cell as a picture, for a drag image.
+  ClickCell(2, 1);
+  wxPoint at;
+  const std::unique_ptr<wxImageList> picture = grid->CreateDragImage(&at);
+  ASSERT_NE(picture, nullptr);
+  const GridRect cell = Rect(2, 1);
+  EXPECT_EQ(at, wxPoint(cell.left, cell.top));
+  int width = 0, height = 0;
+  picture->GetSize(0, width, height);
+  EXPECT_EQ(wxSize(width, height), wxSize(cell.right - cell.left + 1, cell.bottom - cell.top + 1));
+  const wxImage drawn = picture->GetBitmap(0).ConvertToImage();
+  Capture(grid, "grid-drag-image-source.png");
+  EXPECT_TRUE(AnyPixel(drawn, wxRect(0, 0, width, height), System(wxSYS_COLOUR_HIGHLIGHT))) << "the selected cell";
 }

@@ -5,6 +5,7 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 wxColour GridColourToWx(GridColour colour) {
@@ -136,7 +137,8 @@ void CGridCanvasWx::Line(GridPoint from, GridPoint to, GridColour colour) {
 void CGridCanvasWx::DrawText(std::wstring_view text, const GridRect& rect, std::uint32_t format, const GridFont& font,
                              GridColour colour) {
   if (text.empty() || rect.IsEmpty()) return;
-  wxDCClipper clipper(dc_, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
+  std::optional<wxDCClipper> clipper;
+  if (clipTexts_) clipper.emplace(dc_, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
   measurer_.UseFont(font);
   dc_.SetTextForeground(GridColourToWx(colour));
   dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

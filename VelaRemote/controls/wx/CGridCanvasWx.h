@@ -47,8 +47,11 @@ class CGridMeasurerWx : public CGridMeasurer {
 
 class CGridCanvasWx : public CGridCanvas {
  public:
-  // Draws on `dc` inside `clip`, in the window's client coordinates.
-  CGridCanvasWx(wxDC& dc, const GridRect& clip) : dc_(dc), measurer_(dc), clip_(clip) {}
+  // Draws on `dc` inside `clip`, in the window's client coordinates. Texts
+  // are clipped to their rectangles unless `clipTexts` is off: a PostScript
+  // device forgets its font and colour with each clip it undoes.
+  CGridCanvasWx(wxDC& dc, const GridRect& clip, bool clipTexts = true)
+      : dc_(dc), measurer_(dc), clip_(clip), clipTexts_(clipTexts) {}
 
   GridSize TextExtent(const GridFont& font, std::wstring_view text) override {
     return measurer_.TextExtent(font, text);
@@ -75,4 +78,5 @@ class CGridCanvasWx : public CGridCanvas {
   wxDC& dc_;
   Writer measurer_;
   GridRect clip_;
+  bool clipTexts_;
 };

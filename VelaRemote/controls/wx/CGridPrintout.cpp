@@ -4,13 +4,10 @@
 #include <wx/dcps.h>
 #include <wx/gdicmn.h>
 
-#include <cmath>
-
 #include "CDataGrid.h"
-#include "CGridPlatformWx.h"
 
 CGridPrintCanvasWx::CGridPrintCanvasWx(wxDC& dc, bool colour)
-    : dc_(dc), colour_(colour), canvas_(dc, {0, 0, dc.GetSize().x, dc.GetSize().y}) {
+    : dc_(dc), colour_(colour), canvas_(dc, {0, 0, dc.GetSize().x, dc.GetSize().y}, false) {
   const wxSize size = dc.GetSize();
   logical_ = {size.x, size.y};
 }
@@ -37,31 +34,6 @@ void CGridPrintCanvasWx::SetMapping(GridSize logical) {
   dc_.SetDeviceOrigin(0, 0);
   dc_.SetLogicalOrigin(0, 0);
   dc_.SetUserScale(static_cast<double>(page.x) / logical.cx, static_cast<double>(page.y) / logical.cy);
-  // A sample line of the grid's own font, as tall on the page as on the screen.
-  const GridFont sample{L"", 10};
-  CGridMeasurer* screen = TheGridPlatformWx().ScreenMeasurer();
-  dc_.SetFont(GridFontToWx(sample));
-  const int printed = dc_.GetCharHeight();
-  fontScale_ = screen && printed > 0 ? static_cast<double>(screen->TextExtent(sample, L"M").cy) / printed : 1.0;
-}
-
-GridFont CGridPrintCanvasWx::Scaled(const GridFont& font) const {
-  GridFont scaled = font;
-  scaled.pointSize = static_cast<float>(font.pointSize * fontScale_);
-  return scaled;
-}
-
-GridSize CGridPrintCanvasWx::TextExtent(const GridFont& font, std::wstring_view text) {
-  return canvas_.TextExtent(Scaled(font), text);
-}
-
-GridSize CGridPrintCanvasWx::WrappedTextExtent(const GridFont& font, std::wstring_view text, int width) {
-  return canvas_.WrappedTextExtent(Scaled(font), text, width);
-}
-
-void CGridPrintCanvasWx::DrawText(std::wstring_view text, const GridRect& rect, std::uint32_t format,
-                                  const GridFont& font, GridColour colour) {
-  canvas_.DrawText(text, rect, format, Scaled(font), colour);
 }
 
 CGridPrintout::CGridPrintout(CDataGrid& grid, bool colour)

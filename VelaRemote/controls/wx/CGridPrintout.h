@@ -24,27 +24,31 @@ class CGridPrintCanvasWx : public CGridPrintCanvas {
   int NumColours() const override { return colour_ ? -1 : 2; }
   void SetMapping(GridSize logical) override;
 
-  GridSize TextExtent(const GridFont& font, std::wstring_view text) override;
-  GridSize WrappedTextExtent(const GridFont& font, std::wstring_view text, int width) override;
+  // Drawing is the screen's, in logical units: wx sizes a font on a printer
+  // in them as on a screen of 96 dots an inch, so the page keeps the grid's
+  // proportions.
+  GridSize TextExtent(const GridFont& font, std::wstring_view text) override {
+    return canvas_.TextExtent(font, text);
+  }
+  GridSize WrappedTextExtent(const GridFont& font, std::wstring_view text, int width) override {
+    return canvas_.WrappedTextExtent(font, text, width);
+  }
   GridRect ClipBox() const override { return {0, 0, logical_.cx, logical_.cy}; }
   void FillRect(const GridRect& rect, GridColour colour) override { canvas_.FillRect(rect, colour); }
   void Line(GridPoint from, GridPoint to, GridColour colour) override { canvas_.Line(from, to, colour); }
   void DrawText(std::wstring_view text, const GridRect& rect, std::uint32_t format, const GridFont& font,
-                GridColour colour) override;
+                GridColour colour) override {
+    canvas_.DrawText(text, rect, format, font, colour);
+  }
   void DrawImage(const CGridImageList& images, int index, GridPoint topLeft) override {
     canvas_.DrawImage(images, index, topLeft);
   }
 
  private:
-  // Fonts are sized in screen pixels, as the page is laid out; a printer
-  // device sizes them its own way, so they are scaled to match.
-  GridFont Scaled(const GridFont& font) const;
-
   wxDC& dc_;
   bool colour_;
   CGridCanvasWx canvas_;
   GridSize logical_;
-  double fontScale_ = 1.0;
 };
 
 class CGridPrintout : public wxPrintout {
