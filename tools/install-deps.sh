@@ -16,6 +16,9 @@ packages=(
   # screenshots of the GUI tests are read from the X server
   libx11-dev
   clang libclang-rt-14-dev iproute2
+  # the clipboard and printing tests read with xclip and ghostscript; the GUI tests
+  # give a dialog the keyboard through Xlib, as a window manager would
+  xclip ghostscript libx11-dev
   # reference tools the image tests compare against
   x11-utils
   netpbm imagemagick icoutils libjpeg-turbo-progs libtiff-tools libpng-tools libwmf-bin
