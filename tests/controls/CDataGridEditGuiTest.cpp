@@ -262,7 +262,8 @@ class TwoGrids : public ::testing::Test {
     sim.MouseDown();
     PumpUntil([] { return false; }, std::chrono::milliseconds(100));
     InputScript script;
-    for (int step = 2; step <= 10; ++step) script.Add([this, from, to, step] { sim.MouseMove(from + (to - from) * step / 10); });
+    for (int step = 2; step <= 10; ++step)
+      script.Add([this, from, to, step] { sim.MouseMove(from + (to - from) * step / 10); });
     if (ctrl) script.Add([this] { sim.KeyDown(WXK_CONTROL); });
     script.Add([this, to] { sim.MouseMove(to + wxPoint(2, 0)); });
     script.Add([this, to] { sim.MouseMove(to); });

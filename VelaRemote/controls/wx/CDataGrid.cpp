@@ -4,8 +4,8 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
-#include <wx/dialog.h>
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -293,8 +293,8 @@ void CDataGrid::WindowHideTitleTip() {
   if (titleTip_) titleTip_->Hide();
 }
 
-CGridEditWindow* CDataGrid::WindowCreateEditor(int row, int col, const GridRect& rect, std::uint32_t alignment,
-                                               int id, const std::wstring& text, unsigned character) {
+CGridEditWindow* CDataGrid::WindowCreateEditor(int row, int col, const GridRect& rect, std::uint32_t alignment, int id,
+                                               const std::wstring& text, unsigned character) {
   return new CGridInPlaceEdit(this, *this, rect, alignment, id, row, col, text, character);
 }
 
@@ -411,8 +411,8 @@ void CDataGrid::OnMouse(wxMouseEvent& event) {
   // A press or release that began over the title tip is reported by GTK
   // relative to the tip, and wx places it wrongly in the grid; where the
   // pointer is tells the truth.
-  const wxPoint at = type == wxEVT_MOTION || type == wxEVT_MOUSEWHEEL ? event.GetPosition()
-                                                                      : ScreenToClient(wxGetMousePosition());
+  const wxPoint at =
+      type == wxEVT_MOTION || type == wxEVT_MOUSEWHEEL ? event.GetPosition() : ScreenToClient(wxGetMousePosition());
   const GridPoint point{at.x, at.y};
   if (type == wxEVT_MOTION) {
     if (titleTip_ && titleTip_->IsShown() && !titleTip_->KeepsTipAt(event.GetPosition())) titleTip_->Hide();

@@ -19,9 +19,8 @@ unsigned ModifiersOf(const wxKeyEvent& event) {
 
 }  // namespace
 
-CGridInPlaceEdit::CGridInPlaceEdit(wxWindow* parent, CDataGridCore& grid, const GridRect& rect,
-                                   std::uint32_t alignment, int id, int row, int col, const std::wstring& text,
-                                   unsigned character)
+CGridInPlaceEdit::CGridInPlaceEdit(wxWindow* parent, CDataGridCore& grid, const GridRect& rect, std::uint32_t alignment,
+                                   int id, int row, int col, const std::wstring& text, unsigned character)
     : grid_(&grid), core_(row, col, text, character) {
   Create(parent, id, core_.GetOpeningText(), wxPoint(rect.left, rect.top),
          wxSize(rect.right - rect.left + 1, rect.bottom - rect.top + 1),
@@ -81,8 +80,8 @@ void CGridInPlaceEdit::OnText(wxCommandEvent& event) {
   dc.SetFont(GetFont());
   const int needed = dc.GetTextExtent(GetValue() + "  ").x;
   const wxRect rect = GetRect();
-  const int right = CGridInPlaceEditCore::GrownRight(rect.x, rect.GetRight() + 1, needed,
-                                                     GetParent()->GetClientSize().x);
+  const int right =
+      CGridInPlaceEditCore::GrownRight(rect.x, rect.GetRight() + 1, needed, GetParent()->GetClientSize().x);
   if (right != rect.GetRight() + 1) SetSize(right - rect.x, rect.height);
 }
 

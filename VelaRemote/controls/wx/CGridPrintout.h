@@ -27,9 +27,7 @@ class CGridPrintCanvasWx : public CGridPrintCanvas {
   // Drawing is the screen's, in logical units: wx sizes a font on a printer
   // in them as on a screen of 96 dots an inch, so the page keeps the grid's
   // proportions.
-  GridSize TextExtent(const GridFont& font, std::wstring_view text) override {
-    return canvas_.TextExtent(font, text);
-  }
+  GridSize TextExtent(const GridFont& font, std::wstring_view text) override { return canvas_.TextExtent(font, text); }
   GridSize WrappedTextExtent(const GridFont& font, std::wstring_view text, int width) override {
     return canvas_.WrappedTextExtent(font, text, width);
   }

@@ -2,15 +2,14 @@
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
-#include <chrono>
 #include <wx/utils.h>
+#include <chrono>
 
 #include "CGridCanvasWx.h"
 
 CGridTitleTip::CGridTitleTip(wxWindow* parent)
-    : wxPopupWindow(parent, wxBORDER_SIMPLE), core_(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0
-                                                        ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC)
-                                                        : 500) {
+    : wxPopupWindow(parent, wxBORDER_SIMPLE),
+      core_(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0 ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) : 500) {
   // Opaque: a tooltip colour of the theme may be partly transparent.
   const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK);
   SetBackgroundColour(wxColour(background.Red(), background.Green(), background.Blue()));

@@ -19,8 +19,8 @@ class CGridTitleTip : public wxPopupWindow {
   // `title`, `hover`: the cell's text area and the cell, in the parent's
   // client coordinates (right and bottom their last pixels). Colours
   // kClrDefault keep the tooltip's own.
-  void Show(const GridRect& title, const std::wstring& text, int xOffset, const GridRect* hover,
-            const GridFont* font, GridColour textColour, GridColour backColour);
+  void Show(const GridRect& title, const std::wstring& text, int xOffset, const GridRect* hover, const GridFont* font,
+            GridColour textColour, GridColour backColour);
   void Hide();
   using wxPopupWindow::Show;
   // Whether the tip stays with the pointer at this point of the grid.
