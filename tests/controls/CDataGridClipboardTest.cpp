@@ -11,13 +11,7 @@ namespace {
 
 class GridClipboard : public ::testing::Test {
  protected:
-  // 20-pixel rows and 50-pixel columns, one fixed row and column, cells numbered "row,col".
-  std::unique_ptr<EditingGrid> MakeGrid(int rows = 8, int cols = 6) {
-    auto grid = std::make_unique<EditingGrid>(platform, rows, cols, 1, 1);
-    grid->SizeAll(20, 50);
-    grid->Fill();
-    return grid;
-  }
+  std::unique_ptr<EditingGrid> MakeGrid(int rows = 8, int cols = 6) { return MakeEditingGrid(platform, rows, cols); }
   FakePlatform platform;
 };
 

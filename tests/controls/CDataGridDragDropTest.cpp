@@ -11,11 +11,8 @@ namespace {
 
 class GridDragDrop : public ::testing::Test {
  protected:
-  // 20-pixel rows and 50-pixel columns, one fixed row and column, cells numbered "row,col".
   std::unique_ptr<EditingGrid> MakeGrid(int rows = 8, int cols = 6) {
-    auto grid = std::make_unique<EditingGrid>(platform, rows, cols, 1, 1);
-    grid->SizeAll(20, 50);
-    grid->Fill();
+    auto grid = MakeEditingGrid(platform, rows, cols);
     grid->EnableDragAndDrop(true);
     return grid;
   }
@@ -96,57 +93,30 @@ TEST_F(GridDragDrop, DroppedTextsArriveAndLeaveOnlyOnAMove) {
     bool sameGrid;
     bool rowDrag;
     unsigned modifiers;
-    GridPoint dropAt;              // row, col
-    Texts sourceRow2, sourceRow3;  // columns 2-3 of the source afterwards
-    Texts targetRow4, targetRow5;  // columns 3-4 of the target afterwards
+    int dropRow, dropCol;
+    Texts source;  // (2,2) (2,3) (3,2) (3,3) of the source afterwards
+    Texts target;  // (4,3) (4,4) (5,3) (5,4) of the target afterwards
   };
+  const Texts moved{L"2,2", L"2,3", L"3,2", L"3,3"};
+  const Texts emptied{L"", L"", L"", L""};
   const Case cases[] = {
-      {"a move to another grid",
-       false,
-       true,
-       kModNone,
-       {4, 3},
-       {L"", L""},
-       {L"", L""},
-       {L"2,2", L"2,3"},
-       {L"3,2", L"3,3"}},
-      {"a copy to another grid",
-       false,
-       true,
-       kModCtrl,
-       {4, 3},
-       {L"2,2", L"2,3"},
-       {L"3,2", L"3,3"},
-       {L"2,2", L"2,3"},
-       {L"3,2", L"3,3"}},
-      {"a move within the grid",
-       true,
-       false,
-       kModNone,
-       {4, 3},
-       {L"", L""},
-       {L"", L""},
-       {L"2,2", L"2,3"},
-       {L"3,2", L"3,3"}},
-      {"a copy within the grid",
-       true,
-       false,
-       kModCtrl,
-       {4, 3},
-       {L"2,2", L"2,3"},
-       {L"3,2", L"3,3"},
-       {L"2,2", L"2,3"},
-       {L"3,2", L"3,3"}},
+      {"a move to another grid", false, true, kModNone, 4, 3, emptied, moved},
+      {"a copy to another grid", false, true, kModCtrl, 4, 3, moved, moved},
+      {"a move within the grid", true, false, kModNone, 4, 3, emptied, moved},
+      {"a copy within the grid", true, false, kModCtrl, 4, 3, moved, moved},
       // Overlapping: what the paste wrote stays, the rest of the source goes.
       {"a move onto itself, one cell down and right",
        true,
        false,
        kModNone,
-       {3, 3},
-       {L"", L""},
-       {L"", L"2,2"},
-       {L"3,2", L"3,3"},
-       {L"5,3", L"5,4"}},
+       3,
+       3,
+       {L"", L"", L"", L"2,2"},
+       {L"3,2", L"3,3", L"5,3", L"5,4"}},
+  };
+  const auto texts = [](EditingGrid& grid, int row, int col) {
+    return Texts{grid.GetItemText(row, col), grid.GetItemText(row, col + 1), grid.GetItemText(row + 1, col),
+                 grid.GetItemText(row + 1, col + 1)};
   };
   for (const Case& c : cases) {
     auto source = MakeGrid();
@@ -154,15 +124,13 @@ TEST_F(GridDragDrop, DroppedTextsArriveAndLeaveOnlyOnAMove) {
     EditingGrid& target = c.sameGrid ? *source : *other;
     source->SetRowDragOnDrop(c.rowDrag);
     source->SetSelectedRange(2, 2, 3, 3);
-    source->dropScript = DropOn(target, c.dropAt.x, c.dropAt.y, c.modifiers);
+    source->dropScript = DropOn(target, c.dropRow, c.dropCol, c.modifiers);
     source->TakeNotices();
     StartDrag(*source, 3, 3);
     ASSERT_EQ(source->draggedTexts, Texts{L"2,2\t2,3\r\n3,2\t3,3"}) << c.name;
     EXPECT_EQ(source->TakeNotices().front(), (Notice{LVN_BEGINDRAG, 2, 2})) << c.name;
-    EXPECT_EQ((Texts{source->GetItemText(2, 2), source->GetItemText(2, 3)}), c.sourceRow2) << c.name;
-    EXPECT_EQ((Texts{source->GetItemText(3, 2), source->GetItemText(3, 3)}), c.sourceRow3) << c.name;
-    EXPECT_EQ((Texts{target.GetItemText(4, 3), target.GetItemText(4, 4)}), c.targetRow4) << c.name;
-    EXPECT_EQ((Texts{target.GetItemText(5, 3), target.GetItemText(5, 4)}), c.targetRow5) << c.name;
+    EXPECT_EQ(texts(*source, 2, 2), c.source) << c.name;
+    EXPECT_EQ(texts(target, 4, 3), c.target) << c.name;
     EXPECT_EQ(source->GetMouseMode(), GridMouseMode::kNothing) << c.name;
     EXPECT_FALSE(source->IsDragging()) << c.name;
     EXPECT_FALSE(target.GetItemState(4, 3) & kCellDropHighlighted) << c.name;

@@ -10,13 +10,7 @@ namespace {
 
 class GridEditing : public ::testing::Test {
  protected:
-  // 20-pixel rows and 50-pixel columns, one fixed row and column, cells numbered "row,col".
-  std::unique_ptr<EditingGrid> MakeGrid(int rows = 6, int cols = 5) {
-    auto grid = std::make_unique<EditingGrid>(platform, rows, cols, 1, 1);
-    grid->SizeAll(20, 50);
-    grid->Fill();
-    return grid;
-  }
+  std::unique_ptr<EditingGrid> MakeGrid(int rows = 6, int cols = 5) { return MakeEditingGrid(platform, rows, cols); }
   FakePlatform platform;
 };
 

@@ -117,6 +117,15 @@ class EditingGrid : public TestGrid {
   std::function<int(const std::wstring&)> dropScript;
 };
 
+// A grid of 20-pixel rows and 50-pixel columns under one fixed row and
+// column, its cells numbered "row,col" and nothing marked modified.
+inline std::unique_ptr<EditingGrid> MakeEditingGrid(FakePlatform& platform, int rows, int cols) {
+  auto grid = std::make_unique<EditingGrid>(platform, rows, cols, 1, 1);
+  grid->SizeAll(20, 50);
+  grid->Fill();
+  return grid;
+}
+
 inline void FakeEditor::EndEdit() {
   if (!core.BeginEnd()) return;
   closed = true;

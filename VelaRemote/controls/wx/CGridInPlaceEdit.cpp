@@ -4,6 +4,7 @@
 
 #include "CDataGridCore.h"
 #include "CGridCanvasWx.h"
+#include "CGridKeysWx.h"
 
 namespace {
 
@@ -11,10 +12,6 @@ long AlignmentStyle(std::uint32_t alignment) {
   if (alignment & GridFormat::kRight) return wxTE_RIGHT;
   if (alignment & GridFormat::kCenter) return wxTE_CENTRE;
   return wxTE_LEFT;
-}
-
-unsigned ModifiersOf(const wxKeyEvent& event) {
-  return (event.ShiftDown() ? kModShift : kModNone) | (event.ControlDown() ? kModCtrl : kModNone);
 }
 
 }  // namespace
@@ -48,24 +45,15 @@ void CGridInPlaceEdit::OnCharHook(wxKeyEvent& event) {
   const unsigned modifiers = ModifiersOf(event);
   CGridInPlaceEditCore::Action action = CGridInPlaceEditCore::Action::kPass;
   switch (event.GetKeyCode()) {
-    case WXK_TAB:
-    case WXK_NUMPAD_TAB: action = core_.OnChar(kKeyTab, modifiers); break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER: action = core_.OnChar(kKeyReturn, modifiers); break;
     case WXK_ESCAPE: action = core_.OnChar(kKeyEscape, modifiers); break;
-    case WXK_PAGEUP:
-    case WXK_NUMPAD_PAGEUP: action = core_.OnKeyDown(kKeyPageUp, modifiers); break;
-    case WXK_PAGEDOWN:
-    case WXK_NUMPAD_PAGEDOWN: action = core_.OnKeyDown(kKeyPageDown, modifiers); break;
-    case WXK_LEFT:
-    case WXK_NUMPAD_LEFT: action = core_.OnKeyDown(kKeyLeft, modifiers); break;
-    case WXK_UP:
-    case WXK_NUMPAD_UP: action = core_.OnKeyDown(kKeyUp, modifiers); break;
-    case WXK_RIGHT:
-    case WXK_NUMPAD_RIGHT: action = core_.OnKeyDown(kKeyRight, modifiers); break;
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN: action = core_.OnKeyDown(kKeyDown, modifiers); break;
-    default: break;
+    default: {
+      // Tab ends the edit as a character does; the page and arrow keys as keys.
+      const int key = GridKeyOf(event.GetKeyCode());
+      action = key == kKeyTab ? core_.OnChar(kKeyTab, modifiers) : core_.OnKeyDown(key, modifiers);
+      break;
+    }
   }
   if (action == CGridInPlaceEditCore::Action::kEnd)
     EndEdit();
