@@ -13,12 +13,12 @@ packages=(
   # tests
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev xvfb xauth python3-pyftpdlib ffmpeg fonts-wqy-zenhei
-  # screenshots of the GUI tests are read from the X server
+  # screenshots of the GUI tests are read from the X server, which also gives a
+  # dialog the keyboard as a window manager would
   libx11-dev
   clang libclang-rt-14-dev iproute2
-  # the clipboard and printing tests read with xclip and ghostscript; the GUI tests
-  # give a dialog the keyboard through Xlib, as a window manager would
-  xclip ghostscript libx11-dev
+  # the grid's clipboard and printing tests read back with xclip and ghostscript
+  xclip ghostscript
   # reference tools the image tests compare against
   x11-utils
   netpbm imagemagick icoutils libjpeg-turbo-progs libtiff-tools libpng-tools libwmf-bin

@@ -24,7 +24,6 @@
 #include "CGridWindowFixture.h"
 #include "CMyMemDC.h"
 #include "TempFolder.h"
-#include "XKeyboardFocus.h"
 
 using namespace grid_window;
 
@@ -311,7 +310,7 @@ TEST_F(GridEditWindow, TheTitleTipShowsCutTextOnlyAndGoesWithTheMouseOrAKey) {
   OpenSimple(4, 4);
   grid->SetItemText(2, 2, L"A text far too long for its cell");
   ClickCell(3, 3);
-  FocusTopLevelUnderPointer();
+  vela_test::FocusTopLevelUnderPointer();
   Settle(100);
   dialog->notices.clear();
 

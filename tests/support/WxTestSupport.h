@@ -64,6 +64,12 @@ inline wxImage GrabWindow(wxWindow* window) {
   return GrabScreen(window->GetScreenRect());
 }
 
+// Gives the keyboard to the top-level window under the pointer, as a window
+// manager would when it is clicked. Xvfb has none, so the keyboard follows the
+// pointer, and a popup that appears under it (a title tip) would take the keys
+// from the dialog. When the window goes, the keyboard follows the pointer again.
+void FocusTopLevelUnderPointer();
+
 // The picture of a window as it is on the (virtual) screen, kept as a PNG file.
 inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
   return GrabWindow(window).SaveFile(path, wxBITMAP_TYPE_PNG);
