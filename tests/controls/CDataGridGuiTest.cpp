@@ -6,7 +6,6 @@
 
 using namespace grid_window;
 
-
 TEST_F(GridWindow, IsFoundByItsClassAndPaintsLinesBordersAndTheSortMark) {
   Open(4, 4);
   wxWindow* found = dialog->FindWindow(kGridId);
