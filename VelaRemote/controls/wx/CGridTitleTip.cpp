@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
+
 #include <chrono>
 
 #include "CGridCanvasWx.h"
