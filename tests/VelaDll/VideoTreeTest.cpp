@@ -213,6 +213,11 @@ TEST_F(VideoTree, TreeReplyEdgeCases) {
 
 TEST_F(VideoTree, FailedQueriesLeaveEverythingAsTheCallerSetIt) {
   LogInAsAdmin();
+  // A last error of an earlier command, which neither query may replace or clear.
+  S_VI_NAME absent{4, 16, 2, 16, "x"};
+  ASSERT_EQ(Vela_SetViName(absent), 0);
+  const std::string earlierError = LastError();
+  ASSERT_FALSE(earlierError.empty());
   const ScriptedReply failures[] = {
       {.status = 404},
       {.body = "Error"},
@@ -235,7 +240,7 @@ TEST_F(VideoTree, FailedQueriesLeaveEverythingAsTheCallerSetIt) {
     EXPECT_EQ(count, -7);
     EXPECT_EQ(list, kCallersActiveList);
   }
-  EXPECT_EQ(LastError(), "") << "neither query touches the last error";
+  EXPECT_EQ(LastError(), earlierError) << "neither query touches the last error";
 }
 
 TEST_F(VideoTree, WholeTreeNearTheReplyBufferLimit) {
