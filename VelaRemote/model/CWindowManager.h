@@ -187,6 +187,12 @@ class CWindowManager {
   // the shape that rectangle. False when the shape is not found.
   bool SnapWindowRect(int g, int s, int kind, int left, int top, int right, int bottom, ShapeRect& out,
                       int number, bool keepSize, bool fine);
+  // The same over a list of the caller's own (a cloud screen): the cell is the
+  // picture of the card manager's encoder at `encoderIndex`, one cell without
+  // borders. False, and nothing changed, when the shape is not found or the
+  // encoder is not there or its mode has no size.
+  bool SnapWindowRect(int encoderIndex, ShapeList& list, int left, int top, int right, int bottom, ShapeRect& out,
+                      int number, bool keepSize, bool fine);
   // The road of a window the user dragged on screen s: refused (log line, old
   // rectangle kept) when a cell would hold too many windows, else snapped and
   // sent to the controller (Vela_MoveVelaWindow); the shape then holds the
@@ -223,6 +229,14 @@ class CWindowManager {
   int MoveWindowToBottom(int g, int s, int kind, int number);
   int MoveWindowToTop(int g, int s, int kind, bool send);
   static void NormalizeZOrder(ShapeList& list);
+
+  // --- display-number pictures ---------------------------------------------------------------
+  // One picture per numbered output port of the card manager's output table
+  // (frame 0, while the card tree holds it): "O<card - 1>:Port<port - 1>" in
+  // grey on black, g_nVoMinWidth x g_nVoMinHeight capped at 640 x 120, stored as
+  // "DisplayNO/DisplayNO_F<f + 1>_O<card>_P<port>.jpg" and, in FTP device mode,
+  // uploaded as "./DisplayNO/DisplayNO_F<f + 1>_O<card - 1>_P<port>.jpg".
+  void MakeDisplayNumberImages();
 
   // --- MAC address and power ------------------------------------------------------------
   // Keeps the six bytes and the setting "Mac" only when the text parses.
@@ -272,3 +286,8 @@ std::wstring BackgroundSetPath(int g);
 
 // The one window manager of the process.
 CWindowManager& TheWindowManager();
+
+// The smallest display size that the output numbers are drawn for, set by the
+// screen-settings dialog before it calls MakeDisplayNumberImages; 1920 x 1080 at start.
+extern int g_nVoMinWidth;
+extern int g_nVoMinHeight;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CCardManager.h"
 #include "CWindowManager.h"
 #include "GlobalHelpers.h"
 #include "ShellServices.h"
@@ -225,6 +226,14 @@ void SnapUniformAxis(int& x, int& w, int far, int cell, int border, int count, i
   }
 }
 
+// Edges from a view or the properties pane may hold any numbers.
+void ClampEdges(int& left, int& top, int& right, int& bottom) {
+  left = ClampCoordinate(left);
+  top = ClampCoordinate(top);
+  right = ClampCoordinate(right);
+  bottom = ClampCoordinate(bottom);
+}
+
 // Moves an edge onto `start` when it lies closer than `distance`; true when it did.
 bool SnapToStart(int& value, int start, int distance) {
   if (std::abs(value - start) < distance) {
@@ -242,10 +251,7 @@ bool CWindowManager::SnapWindowRect(int g, int s, int kind, int left, int top, i
   HStrokeWindow* shape = list ? FindShape(*list, number) : nullptr;
   if (shape == nullptr) return false;
   const int d = fine ? kFineSnapDistance : kSnapDistance;
-  left = ClampCoordinate(left);
-  top = ClampCoordinate(top);
-  right = ClampCoordinate(right);
-  bottom = ClampCoordinate(bottom);
+  ClampEdges(left, top, right, bottom);
   int x = left, y = top, w = right - left, h = bottom - top;
   const int cols = group_.phyCols[s];
   const int rows = group_.phyRows[s];
@@ -291,6 +297,24 @@ bool CWindowManager::SnapWindowRect(int g, int s, int kind, int left, int top, i
     if (cw > 0 && cols > 0) SnapUniformAxis(x, w, right, cw, GetBorderH(g, s), cols, d, keepSize);
     if (ch > 0 && rows > 0) SnapUniformAxis(y, h, bottom, ch, GetBorderV(g, s), rows, d, keepSize);
   }
+  out = {x, y, x + w, y + h};
+  shape->m_rcReal = out;
+  return true;
+}
+
+bool CWindowManager::SnapWindowRect(int encoderIndex, ShapeList& list, int left, int top, int right, int bottom,
+                                    ShapeRect& out, int number, bool keepSize, bool fine) {
+  HStrokeWindow* shape = FindShape(list, number);
+  const CCardManager& cards = TheCardManager();
+  const int cw = cards.GetEncoderWidth(encoderIndex);
+  const int ch = cards.GetEncoderHeight(encoderIndex);
+  // Without the encoder's picture there is no cell to snap to.
+  if (shape == nullptr || cw <= 0 || ch <= 0) return false;
+  const int d = fine ? kFineSnapDistance : kSnapDistance;
+  ClampEdges(left, top, right, bottom);
+  int x = left, y = top, w = right - left, h = bottom - top;
+  SnapUniformAxis(x, w, right, cw, 0, 1, d, keepSize);
+  SnapUniformAxis(y, h, bottom, ch, 0, 1, d, keepSize);
   out = {x, y, x + w, y + h};
   shape->m_rcReal = out;
   return true;

@@ -1,0 +1,78 @@
+// A card manager of the test's own on a simulated controller, as after a
+// log-in, with a fresh data folder; and the simulated controller's sources
+// described the way it answers them.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <string>
+#include <vector>
+
+#include "AppState.h"
+#include "CCardManager.h"
+#include "ControllerSession.h"
+#include "DataFolder.h"
+#include "SimVideo.h"
+#include "SourceId.h"
+#include "TempFolder.h"
+
+// The source id of a card input, frame, card, sub-card and port counted from 1.
+inline int InputId(int frame, int card, int sub, int port) {
+  return static_cast<int>(PackPortSlot({frame - 1, card - 1, sub - 1, port - 1}));
+}
+
+// An active source as "GetActiveVideo" lists it.
+inline Json::Value ActiveSource(const std::string& type, const std::string& name, int id, int mode) {
+  Json::Value source(Json::objectValue);
+  source["Type"] = type;
+  source["Name"] = name;
+  source["Id"] = id;
+  source["Mode"] = mode;
+  return source;
+}
+
+class CardsOnController : public ModelOnController {
+ protected:
+  CardsOnController() : data_("VELA_DATA_DIR", folder_.Path().c_str()) {}
+
+  void SetUp() override {
+    ModelOnController::SetUp();
+    if (HasFatalFailure()) return;
+    CreateDataFolders();
+  }
+  void TearDown() override {
+    ModelOnController::TearDown();
+    TheAppState() = AppState{};
+  }
+
+  // Changes the simulated controller's sources.
+  template <class Change>
+  void ChangeVideo(Change&& change) {
+    sim.WithState([&](vela::test::SimState& state) {
+      change(state.Part<vela::test::SimVideo>());
+      return 0;
+    });
+  }
+  void SetActiveSources(const std::vector<Json::Value>& sources) {
+    ChangeVideo([&](vela::test::SimVideo& video) {
+      video.activeSources = Json::Value(Json::arrayValue);
+      for (const Json::Value& source : sources) video.activeSources.append(source);
+    });
+  }
+  // The controller's own port object (a copy), numbered from 1.
+  Json::Value ControllerPort(int frame, int card, int sub, int port) {
+    return sim.WithState([&](vela::test::SimState& state) {
+      const Json::Value* found = vela::test::FindSimPort(state.Part<vela::test::SimVideo>(), frame, card, sub, port);
+      return found ? *found : Json::Value();
+    });
+  }
+
+  const S_VIDEO_PARAM& MirrorPort(int frame, int card, int sub, int port) const {
+    return cards.VideoTree().Frames[frame].Cards[card].SubCards[sub].Ports[port];
+  }
+
+  TempFolder folder_;
+  ScopedEnv data_;
+  CCardManager cards;
+};
