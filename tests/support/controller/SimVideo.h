@@ -49,6 +49,8 @@ struct SimVideo {
 // Adds an input port (with its frame, card and sub-card when they are new) and
 // returns its object; `settings` are its members besides "Port".
 Json::Value& AddSimPort(SimVideo& video, int frame, int card, int sub, int port, const Json::Value& settings);
+// The sub-card at those numbers (its "CardType", "CardType2", ...), or null.
+Json::Value* FindSimSubCard(SimVideo& video, int frame, int card, int sub);
 // The port at those numbers, or null.
 Json::Value* FindSimPort(SimVideo& video, int frame, int card, int sub, int port);
 // The port with that "Id", or null.

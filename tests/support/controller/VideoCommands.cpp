@@ -247,13 +247,23 @@ Json::Value& AddSimPort(SimVideo& video, int frame, int card, int sub, int port,
   return portObject;
 }
 
-Json::Value* FindSimPort(SimVideo& video, int frame, int card, int sub, int port) {
-  auto child = [](Json::Value* parent, const char* array, const char* key, int number) -> Json::Value* {
-    if (!parent || !parent->isObject() || !parent->isMember(array)) return nullptr;
-    return FindNumbered((*parent)[array], key, number);
-  };
+namespace {
+
+// The element numbered `number` of the array `array` of `parent`, or null.
+Json::Value* NumberedChild(Json::Value* parent, const char* array, const char* key, int number) {
+  if (!parent || !parent->isObject() || !parent->isMember(array)) return nullptr;
+  return FindNumbered((*parent)[array], key, number);
+}
+
+}  // namespace
+
+Json::Value* FindSimSubCard(SimVideo& video, int frame, int card, int sub) {
   Json::Value* f = FindNumbered(video.frames, "Frame", frame);
-  return child(child(child(f, "CardsArray", "Card", card), "SubCardArray", "Sub", sub), "PortsArray", "Port", port);
+  return NumberedChild(NumberedChild(f, "CardsArray", "Card", card), "SubCardArray", "Sub", sub);
+}
+
+Json::Value* FindSimPort(SimVideo& video, int frame, int card, int sub, int port) {
+  return NumberedChild(FindSimSubCard(video, frame, card, sub), "PortsArray", "Port", port);
 }
 
 Json::Value* FindSimPortById(SimVideo& video, int id) {
