@@ -30,10 +30,15 @@ void CallGuarded(const std::function<int(Record*)>& call) {
   }
 }
 
+// The library's session, opened once; the fake controller answers it, nothing is sent.
+inline bool Connected() {
+  static const bool connected = Vela_Connect("127.0.0.1", 80) == 1;
+  return connected;
+}
+
 // Runs calls[data[0]] with data[1..] as every reply.
 inline int RunWithReply(const std::uint8_t* data, std::size_t size, const std::vector<std::function<void()>>& calls) {
-  static const bool connected = Vela_Connect("127.0.0.1", 80) == 1;  // the fake below answers; nothing is sent
-  if (!connected || size == 0 || calls.empty()) return 0;
+  if (!Connected() || size == 0 || calls.empty()) return 0;
   std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
   transport::SetFakeControllerForTesting(
       [&body](const char*, const std::string&, const std::string&, std::string& reply) {

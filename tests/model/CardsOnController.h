@@ -13,9 +13,12 @@
 #include "CCardManager.h"
 #include "ControllerSession.h"
 #include "DataFolder.h"
+#include "FtpTestServer.h"
 #include "SimVideo.h"
 #include "SourceId.h"
 #include "TempFolder.h"
+#include "TextCanvas.h"
+#include "platform/TextCodec.h"
 
 // The source id of a card input, frame, card, sub-card and port counted from 1.
 inline int InputId(int frame, int card, int sub, int port) {
@@ -75,4 +78,26 @@ class CardsOnController : public ModelOnController {
   TempFolder folder_;
   ScopedEnv data_;
   CCardManager cards;
+};
+
+// The same for a controller in FTP device mode, with a real FTP server on
+// the simulator's address; pages to draw on are the test's to install.
+class CardsOverFtp : public CardsOnController {
+ protected:
+  void SetUp() override {
+    CardsOnController::SetUp();
+    if (HasFatalFailure()) return;
+    TheAppState().FTP_TRANSFER_FLAG = 1;
+    shell.settings[L"HostIp"] = platform::Utf8ToWide(sim.Address());
+    VELA_START_FTP_SERVER_OR_RERUN(ftp, sim.Address());
+    // The controller's FTP service has these folders.
+    ftp.PutFile("VideoName/.keep", "");
+    ftp.PutFile("DisplayNO/.keep", "");
+  }
+  void TearDown() override {
+    InstallTextCanvasFactory(nullptr);
+    CardsOnController::TearDown();
+  }
+
+  vela::test::FtpTestServer ftp;
 };

@@ -14,12 +14,10 @@
 
 #include "CWindowManager.h"
 #include "CardsOnController.h"
-#include "FtpTestServer.h"
 #include "RasterImage.h"
 #include "RecordingTextCanvas.h"
 #include "ReferencePicture.h"
 #include "SimCaptions.h"
-#include "platform/TextCodec.h"
 
 using namespace vela::test;
 using ::testing::ElementsAre;
@@ -45,24 +43,17 @@ Json::Value OutputCard(int number, std::vector<int> ports) {
   return card;
 }
 
-class LabelPictures : public CardsOnController {
+class LabelPictures : public CardsOverFtp {
  protected:
   void SetUp() override {
-    CardsOnController::SetUp();
-    if (HasFatalFailure()) return;
-    TheAppState().FTP_TRANSFER_FLAG = 1;
-    shell.settings[L"HostIp"] = platform::Utf8ToWide(sim.Address());
-    VELA_START_FTP_SERVER_OR_RERUN(ftp, sim.Address());
-    // The controller's FTP service has these folders.
-    ftp.PutFile("VideoName/.keep", "");
-    ftp.PutFile("DisplayNO/.keep", "");
+    CardsOverFtp::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     RecordingTextCanvas::Install(log);
   }
   void TearDown() override {
-    InstallTextCanvasFactory(nullptr);
     g_nVoMinWidth = 1920;
     g_nVoMinHeight = 1080;
-    CardsOnController::TearDown();
+    CardsOverFtp::TearDown();
   }
 
   std::vector<std::string> Stored() {
@@ -98,7 +89,6 @@ class LabelPictures : public CardsOnController {
     });
   }
 
-  FtpTestServer ftp;
   TextCanvasLog log;
 };
 
