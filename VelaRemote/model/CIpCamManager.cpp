@@ -99,12 +99,13 @@ bool CIpCamManager::IsEditedGroup(const std::wstring& name) const { return Conta
 
 void CIpCamManager::RemoveEditedGroup(const std::wstring& name) { EraseFirst(editedGroups_, name); }
 
-void CIpCamManager::AddCamera(IP_CAM_PARA camera) {
-  if (!RequireConnection()) return;
+bool CIpCamManager::AddCamera(IP_CAM_PARA camera) {
+  if (!RequireConnection()) return false;
   ToControllerGroup(camera, ProfileLanguage());
-  // A refusal needs no word of its own: the reload shows what the controller holds.
-  Vela_AddOneIpCam(&camera);
+  // The reload shows what the controller holds whatever it answered; the caller tells of a refusal.
+  const bool added = Vela_AddOneIpCam(&camera) == 1;
   LoadAll();
+  return added;
 }
 
 void CIpCamManager::RemoveCamera(const std::wstring& group, const std::wstring& name) {

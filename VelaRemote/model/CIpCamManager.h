@@ -49,8 +49,10 @@ class CIpCamManager {
   // Takes the first equal name out of the working list.
   void RemoveEditedGroup(const std::wstring& name);
 
-  // Sends the camera to the controller, which gives it its id, and reloads everything.
-  void AddCamera(IP_CAM_PARA camera);
+  // Sends the camera to the controller, which gives it its id, and reloads
+  // everything. False when there is no connection or the controller refused
+  // the camera; its reason is then the library's last error.
+  bool AddCamera(IP_CAM_PARA camera);
   // Erases the first camera of that name in that group and asks the controller
   // to remove the camera of that name, also when no local one matched.
   void RemoveCamera(const std::wstring& group, const std::wstring& name);

@@ -25,12 +25,8 @@ constexpr std::size_t kFontNameChars = 128;  // 127 characters and the terminato
 constexpr unsigned kUnsafeCaptionNameText = 560;
 constexpr unsigned kCaptionTooLongText = 561;
 
-std::wstring CaptionPath(const std::wstring& name, const wchar_t* extension) {
-  return GetDataPath(L"\\Aviary-Series\\Caption\\" + name + extension);
-}
-
 std::filesystem::path CaptionFile(const std::wstring& name, const wchar_t* extension) {
-  return platform::NativePath(CaptionPath(name, extension));
+  return platform::NativePath(CaptionFilePath(name, extension));
 }
 
 bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
@@ -84,7 +80,7 @@ void CWindowManager::SyncCaptions() {
       continue;
     }
     for (const wchar_t* extension : {L".txt", L".cap", L".dat"}) {
-      const std::wstring local = CaptionPath(name, extension);
+      const std::wstring local = CaptionFilePath(name, extension);
       if (FtpMode()) {
         TheFtpTransfer().DownloadFiles(L"./Caption/" + name + extension, local);
       } else if (std::wstring_view(extension) != L".dat") {
@@ -188,7 +184,7 @@ void CWindowManager::SendCaption(int g, const S_CAPTION_INFO* info, int sendBits
   osd.ScrRange[3] = info->Bottom;
   osd.SendBits = sendBits;
   if (FtpMode() && sendBits) {
-    TheFtpTransfer().UploadFiles(CaptionPath(info->Name, L".dat"), L"./Caption/" + info->Name + L".dat");
+    TheFtpTransfer().UploadFiles(CaptionFilePath(info->Name, L".dat"), L"./Caption/" + info->Name + L".dat");
   }
   // The library keeps a refusal as its last error; nothing more is told here.
   Vela_SetOsdText(g + 1, osd);

@@ -72,6 +72,13 @@ std::filesystem::path CloudSettingsPath() {
   return platform::NativePath(GetDataPath(L"\\Aviary-Series\\CloudScreens\\cloud.ini"));
 }
 
+std::wstring CaptionFilePath(std::wstring_view name, std::wstring_view extension) {
+  std::wstring relative = L"\\Aviary-Series\\Caption\\";
+  relative.append(name);
+  relative.append(extension);
+  return GetDataPath(relative);
+}
+
 std::wstring ScreenGroupSection(int groupIndex) { return Format(L"ScreenGroup_%d", groupIndex + 1); }
 
 std::wstring CloudScreenSection(int first, int second, int third) {

@@ -30,6 +30,10 @@ std::filesystem::path SettingsFilePath();
 // The cloud-screen zoom settings, "CloudScreens/cloud.ini" (not made at start-up).
 std::filesystem::path CloudSettingsPath();
 
+// The local path of one file of caption `name` in the "Caption" folder:
+// N".cap", N".txt" or N".dat" by `extension`.
+std::wstring CaptionFilePath(std::wstring_view name, std::wstring_view extension);
+
 // "ScreenGroup_%d" of the screen-group index + 1.
 std::wstring ScreenGroupSection(int groupIndex);
 // "Cloud_%d_%d_%d" of a cloud screen's three 1-based indexes.

@@ -1,6 +1,7 @@
 // Texts and records crossing to and from the protocol library: the lists it
 // allocates (copied before they are freed), the fixed ANSI text fields of its
-// records, and the 512-byte ANSI buffers in which it takes names.
+// records, the 512-byte ANSI buffers in which it takes names, and the text of
+// its last failure.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "GlobalHelpers.h"
+#include "VelaDll.h"
 #include "platform/TextCodec.h"
 
 // A copy of the `count` records of a library list; empty for a null list or a
@@ -50,3 +52,11 @@ struct AnsiName {
   char bytes[512] = {};
   bool fits;
 };
+
+// The library's text of its last failure (the controller's "Message", or what
+// went wrong on the way); empty when it has none.
+inline std::wstring LibraryLastError() {
+  char* text = nullptr;
+  Vela_GetLastErrorMsg(&text);
+  return text ? platform::AnsiToWide(text) : std::wstring();
+}

@@ -12,6 +12,8 @@ namespace {
 class QuietShell final : public ShellServices {
  public:
   void ShowMessage(const std::wstring&) override {}
+  void ShowMessageBox(const std::wstring&, MessageIcon) override {}
+  bool AskYesNo(const std::wstring&, MessageIcon) override { return false; }
   void PostMainFrameNotify(MainFrameNotice) override {}
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}

@@ -3,7 +3,8 @@
 // the program settings (the registry base "Settings"). The program installs
 // its implementation at start-up; until then, and in tests that install none,
 // a quiet stand-in drops messages and notices (as a message to a main window
-// that does not exist yet is lost) and answers every setting with its default.
+// that does not exist yet is lost), answers every question No and every
+// setting with its default.
 #pragma once
 
 #include <chrono>
@@ -12,12 +13,21 @@
 
 #include "MainFrameNotify.h"
 
+// The icon of a message box.
+enum class MessageIcon { None, Information, Warning, Error, Question };
+
 class ShellServices {
  public:
   virtual ~ShellServices() = default;
 
   // A modal message box with an OK button and the program's caption.
   virtual void ShowMessage(const std::wstring& text) = 0;
+  // The same with an icon, owned by the window the user is working in (a
+  // dialog that checks its input keeps the message above it).
+  virtual void ShowMessageBox(const std::wstring& text, MessageIcon icon) = 0;
+  // A modal question with Yes and No buttons; true for Yes. Closing the box
+  // any other way answers No.
+  virtual bool AskYesNo(const std::wstring& text, MessageIcon icon) = 0;
   // Queues the notice for the main frame; never waits for it to be handled.
   virtual void PostMainFrameNotify(MainFrameNotice notice) = 0;
   virtual void BeginWaitCursor() = 0;

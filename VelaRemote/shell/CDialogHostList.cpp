@@ -16,9 +16,9 @@
 #include "DiscoveryMessages.h"
 #include "GlobalHelpers.h"
 #include "IpAddressCtrl.h"
+#include "LibraryRecords.h"
 #include "LoginRules.h"
 #include "ShellServices.h"
-#include "platform/TextCodec.h"
 
 namespace {
 
@@ -153,10 +153,7 @@ void CDialogHostList::OnOK(wxCommandEvent&) {
   }
   shell.WriteProfileString(L"HostIp", hostText_);
   if (!LogInUser(userName_, password_)) {
-    char* error = nullptr;
-    Vela_GetLastErrorMsg(&error);
-    std::wstring text;
-    if (error && *error) text = platform::AnsiToWide(error);
+    const std::wstring text = LibraryLastError();
     ShowLineMessage(text.empty() ? wxString(LoadResString(188)) : wxString(text));
     return;
   }

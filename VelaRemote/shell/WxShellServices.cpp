@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 wxDEFINE_EVENT(EVT_MAINFRAME_NOTIFY, MainFrameNotifyEvent);
 
@@ -13,8 +14,39 @@ WxShellServices::WxShellServices(std::unique_ptr<platform::SettingsStore> settin
   settings_->SetRegistryBase(L"Settings");
 }
 
+namespace {
+
+long IconStyle(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return wxICON_INFORMATION;
+    case MessageIcon::Warning: return wxICON_WARNING;
+    case MessageIcon::Error: return wxICON_ERROR;
+    case MessageIcon::Question: return wxICON_QUESTION;
+    case MessageIcon::None: break;
+  }
+  return wxICON_NONE;
+}
+
+// The window the user works in: the dialog that holds the focus, else the active
+// window, else the main window.
+wxWindow* MessageOwner() {
+  if (wxWindow* focus = wxWindow::FindFocus()) return wxGetTopLevelParent(focus);
+  if (wxWindow* active = wxGetActiveWindow()) return wxGetTopLevelParent(active);
+  return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+}  // namespace
+
 void WxShellServices::ShowMessage(const std::wstring& text) {
   wxMessageBox(wxString(text), "VLRemote", wxOK | wxCENTRE, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+}
+
+void WxShellServices::ShowMessageBox(const std::wstring& text, MessageIcon icon) {
+  wxMessageBox(wxString(text), "VLRemote", wxOK | wxCENTRE | IconStyle(icon), MessageOwner());
+}
+
+bool WxShellServices::AskYesNo(const std::wstring& text, MessageIcon icon) {
+  return wxMessageBox(wxString(text), "VLRemote", wxYES_NO | wxCENTRE | IconStyle(icon), MessageOwner()) == wxYES;
 }
 
 void WxShellServices::PostMainFrameNotify(MainFrameNotice notice) {

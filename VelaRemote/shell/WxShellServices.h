@@ -28,6 +28,8 @@ class WxShellServices : public ShellServices {
   explicit WxShellServices(std::unique_ptr<platform::SettingsStore> settings);
 
   void ShowMessage(const std::wstring& text) override;
+  void ShowMessageBox(const std::wstring& text, MessageIcon icon) override;
+  bool AskYesNo(const std::wstring& text, MessageIcon icon) override;
   // Lost when there is no main frame yet, as a message to a missing window is.
   void PostMainFrameNotify(MainFrameNotice notice) override;
   void BeginWaitCursor() override;

@@ -65,8 +65,9 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, std::optio
   if (replacing && !S_ISREG(old.st_mode)) return;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary_ = target;
-    temporary_ += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    // A short name of its own: one made longer than the target's would not fit
+    // beside a target whose name is as long as the file system allows.
+    temporary_ = target.parent_path() / (".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++));
     // 0666 lets the umask decide for new files, as any program's new file.
     fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd < 0 && errno != EEXIST) return;

@@ -82,9 +82,11 @@ TEST_F(IpCameraCommands, CamerasAreAddedMovedBetweenGroupsAndRemoved) {
   IP_CAM_PARA hall = Camera(kNoGroupCp936, "hall 1 & 2");
   ASSERT_EQ(Vela_AddOneIpCam(&hall), 1) << LastError();
   EXPECT_EQ(hall.Id, kHallId);
-  EXPECT_EQ(Vela_AddOneIpCam(&hall), 0);
-  EXPECT_EQ(LastError(), "Camera already exists");
-  EXPECT_EQ(hall.Id, kHallId) << "a refused camera keeps its id";
+  IP_CAM_PARA lost = Camera("Lost group", "hall 1 & 2");
+  lost.Id = kHallId;
+  EXPECT_EQ(Vela_AddOneIpCam(&lost), 0);
+  EXPECT_EQ(LastError(), "Camera group not exist");
+  EXPECT_EQ(lost.Id, kHallId) << "a refused camera keeps its id";
 
   IP_CAM_PARA read;
   std::memset(&read, 'x', sizeof read);

@@ -153,7 +153,7 @@ TEST_P(IpCamManagerTest, CameraAddedToTheUngroupedGroupLandsInTheControllers) {
     IP_CAM_PARA camera = NewCamera(Ungrouped(), name);
     camera.Id = 999;
     sim.ClearRequests();
-    manager.AddCamera(camera);
+    EXPECT_TRUE(manager.AddCamera(camera));
 
     const std::vector<Json::Value> sent = ArgsSentFor("AddOneIpCam");
     ASSERT_EQ(sent.size(), 1u);
@@ -170,9 +170,18 @@ TEST_P(IpCamManagerTest, CameraAddedToTheUngroupedGroupLandsInTheControllers) {
 
   // A named group is sent as it is.
   ASSERT_EQ(Vela_AddIpCamGroup("Lobby"), 1);
-  manager.AddCamera(NewCamera(L"Lobby", L"desk"));
+  EXPECT_TRUE(manager.AddCamera(NewCamera(L"Lobby", L"desk")));
   EXPECT_EQ(LastOnController(), std::make_pair(std::string("Lobby"), std::string("desk")));
   EXPECT_EQ(Layout().back(), Placement(L"Lobby", L"desk"));
+
+  // A refusal is answered false, with the controller's reason as the library's last error,
+  // and the lists are reloaded all the same.
+  sim.ClearRequests();
+  EXPECT_FALSE(manager.AddCamera(NewCamera(L"Nowhere", L"porch")));
+  EXPECT_EQ(LibraryLastError(), L"Camera group not exist");
+  EXPECT_EQ(sim.RequestsFor("GetAllIpCam").size(), 1u);
+  EXPECT_EQ(Layout().back(), Placement(L"Lobby", L"desk"));
+  EXPECT_TRUE(shell.messages.empty());
 }
 
 TEST_P(IpCamManagerTest, ChangeGroupMovesCamerasHereAndOnTheController) {

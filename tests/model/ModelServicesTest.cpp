@@ -85,10 +85,13 @@ TEST_F(ModelServices, LanguageComesFromTheProgramSettings) {
 }
 
 TEST(ModelServicesWithoutShell, QuietUntilTheProgramInstallsItsServices) {
-  // Nothing to show or post to yet: both are dropped, settings read as their defaults.
+  // Nothing to show or post to yet: both are dropped, settings read as their defaults,
+  // and a question nobody can see is answered No, so nothing is replaced unasked.
   TheAppState() = AppState{};
   EXPECT_FALSE(RequireConnection());
   PostErrorLogLine(L"lost");
+  Shell().ShowMessageBox(L"lost", MessageIcon::Error);
+  EXPECT_FALSE(Shell().AskYesNo(L"Replace it?", MessageIcon::Question));
   EXPECT_EQ(Shell().GetProfileInt(L"Language", 7), 7);
   EXPECT_EQ(Shell().GetProfileString(L"HostIp", L"none"), L"none");
   EXPECT_FALSE(Shell().WriteProfileString(L"Mac", L"1_2_3_4_5_6"));

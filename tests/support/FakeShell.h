@@ -1,8 +1,14 @@
-// Shell services for model tests: installed for the life of the object, it
-// records every message box and every notice posted to the main frame, counts
-// wait cursors, and keeps the program settings in memory.
+// Shell services for model and dialog tests: installed for the life of the
+// object, it records every message box (its text in `messages`, with its icon
+// and kind in `boxes`) and every notice posted to the main frame, answers
+// Yes/No questions from the script `answers` (a question nobody scripted fails
+// the test and is answered No), counts wait cursors, and keeps the program
+// settings in memory.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,7 +22,29 @@ class FakeShell : public ShellServices {
   FakeShell(const FakeShell&) = delete;
   FakeShell& operator=(const FakeShell&) = delete;
 
-  void ShowMessage(const std::wstring& text) override { messages.push_back(text); }
+  struct Box {
+    std::wstring text;
+    MessageIcon icon = MessageIcon::None;
+    bool question = false;
+    bool operator==(const Box&) const = default;
+  };
+
+  void ShowMessage(const std::wstring& text) override { ShowMessageBox(text, MessageIcon::None); }
+  void ShowMessageBox(const std::wstring& text, MessageIcon icon) override {
+    messages.push_back(text);
+    boxes.push_back({text, icon, false});
+  }
+  bool AskYesNo(const std::wstring& text, MessageIcon icon) override {
+    messages.push_back(text);
+    boxes.push_back({text, icon, true});
+    if (answers.empty()) {
+      ADD_FAILURE() << "no answer scripted for " << ::testing::PrintToString(text);
+      return false;
+    }
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+  }
   void PostMainFrameNotify(MainFrameNotice notice) override { notices.push_back(std::move(notice)); }
   void BeginWaitCursor() override {
     ++waitDepth;
@@ -42,6 +70,8 @@ class FakeShell : public ShellServices {
   }
 
   std::vector<std::wstring> messages;
+  std::vector<Box> boxes;
+  std::deque<bool> answers;  // true Yes, false No, in the order asked
   std::vector<MainFrameNotice> notices;
   int waitDepth = 0;
   int waitCursorsShown = 0;

@@ -1,11 +1,15 @@
 // What every GUI test program needs of wxWidgets: a wx application for the
 // whole program (a gtest environment), running the event loop until something
-// holds, pressing a button as a click would, and keeping a picture of a window.
+// holds, pressing a button as a click would, working a dialog that another one
+// opens modally, and keeping a picture of a window.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <chrono>
@@ -51,6 +55,37 @@ inline void Click(wxWindow* window, int id) {
   wxCommandEvent event(wxEVT_BUTTON, id);
   event.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(event);
+}
+
+// Runs `script` on the next modal dialog once its modal loop runs (checked
+// from a timer inside that loop), so a test can work a dialog that another
+// one opens with ShowModal. A dialog that the script leaves open is cancelled
+// and the test fails; so does one that never comes.
+inline void WhenModalShown(std::function<void(wxDialog*)> script,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  auto* timer = new wxTimer;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  timer->Bind(wxEVT_TIMER, [timer, script = std::move(script), deadline](wxTimerEvent&) {
+    wxDialog* modal = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxDialog*>(window);
+      if (dialog && dialog->IsModal()) modal = dialog;
+    }
+    if (!modal && std::chrono::steady_clock::now() < deadline) return;
+    timer->Stop();
+    if (!modal) {
+      ADD_FAILURE() << "no modal dialog came";
+    } else {
+      script(modal);
+      if (modal->IsModal()) {
+        ADD_FAILURE() << "the script left the modal dialog open";
+        modal->EndModal(wxID_CANCEL);
+      }
+    }
+    // The timer goes once its own event is over.
+    wxTheApp->CallAfter([timer] { delete timer; });
+  });
+  timer->Start(20);
 }
 
 // What the X server shows now in a rectangle of the screen (parts outside it

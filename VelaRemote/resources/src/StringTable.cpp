@@ -236,8 +236,10 @@ constexpr StringEntry kStrings[] = {
     {473, L"About ", L"关于"},
     {500, L"Custom resolution", L"自定义分辨率"},
     {503, L"Disconnect from the server, please log in again!", L"与服务器断开连接，请重新登录！"},
-    {505, L"Caption name is longer than 128, please input again!", L"字幕名称长度超过128，请重新输入！"},
-    {506, L"Caption content is longer than 1024, please input again!", L"字幕内容长度超过1024，请重新输入！"},
+    {505, L"Caption name is longer than 512 characters or 511 bytes, please input again!",
+     L"字幕名称长度超过512个字符或511字节，请重新输入！"},
+    {506, L"Caption content is longer than 10240 characters or 10239 bytes, please input again!",
+     L"字幕内容长度超过10240个字符或10239字节，请重新输入！"},
     {507, L"The modal already exists, do you want to replace it?", L"该模式已存在，是否替换？"},
     {508, L"You must connect to the host to get the MAC address before using the remote boot!",
      L"使用远程开机前，必须先连接主机获取MAC地址！"},
@@ -268,6 +270,11 @@ constexpr StringEntry kStrings[] = {
     // Log lines of the caption files.
     {560, L"Caption name from the controller cannot be a file name: ", L"控制器的字幕名称不能用作文件名："},
     {561, L"Caption not sent, its name or text is too long: ", L"字幕未发送，名称或内容过长："},
+    // Messages of the configuration dialogs; "{field}" and "{bytes}" are filled in.
+    {580, L"The text of \"{field}\" is too long: at most {bytes} bytes, please shorten it.",
+     L"“{field}”的内容过长：最多{bytes}字节，请缩短。"},
+    {581, L"The caption could not be saved: ", L"字幕保存失败："},
+    {582, L"The controller did not take the camera.", L"控制器未接受该摄像机。"},
     // Labels of the modal viewer's toolbar buttons, under their command ids.
     {32835, L"Select all", L"全选"},
     {32836, L"Delete", L"删除"},

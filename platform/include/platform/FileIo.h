@@ -22,7 +22,8 @@ int ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
 bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
                  std::optional<unsigned> mode = std::nullopt);
 
-// A file written piece by piece under a temporary name beside `target`, which
+// A file written piece by piece under a short temporary name beside `target`
+// (hidden: ".tmp." with the process and a count), which
 // takes the target's place only when committed. Until then the target keeps
 // its old contents, and a file never committed is removed when the object
 // goes, so a failed transfer leaves neither damage nor litter behind.

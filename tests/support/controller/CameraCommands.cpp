@@ -64,17 +64,22 @@ void RegisterCameraCommands(ControllerSim& sim) {
     return reply;
   });
 
+  // A camera of a name the controller has already is changed to what was
+  // sent: that is how the camera dialog saves a camera it modified.
   sim.Register("AddOneIpCam", [](const SimCommand& command, SimState& state) {
     SimCameras& cameras = state.Part<SimCameras>();
     if (command.args.isMember("Id")) return ControllerSim::Fail("The controller gives the id");
     const std::string name = Text(command.args, "Name");
     if (name.empty()) return ControllerSim::Fail("Camera name missing");
-    if (FindCamera(cameras, name)) return ControllerSim::Fail("Camera already exists");
     if (!HasGroup(cameras, Text(command.args, "Group"))) return ControllerSim::Fail("Camera group not exist");
     Json::Value camera(Json::objectValue);
     for (const char* member : kCameraMembers) camera[member] = command.args[member];
     camera["Id"] = CameraIdOf(name);
-    cameras.cameras.push_back(camera);
+    if (Json::Value* known = FindCamera(cameras, name)) {
+      *known = camera;
+    } else {
+      cameras.cameras.push_back(camera);
+    }
     Json::Value reply = ControllerSim::Ok();
     reply["Id"] = camera["Id"];
     return reply;

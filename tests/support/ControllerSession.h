@@ -41,7 +41,8 @@ class ModelOnController : public ::testing::Test {
   // The arguments of every request for `command`, in the order sent.
   std::vector<Json::Value> ArgsSentFor(const std::string& command) const {
     std::vector<Json::Value> args;
-    for (const vela::test::RecordedRequest& request : sim.RequestsFor(command)) args.push_back(vela::test::ArgsOf(request));
+    for (const vela::test::RecordedRequest& request : sim.RequestsFor(command))
+      args.push_back(vela::test::ArgsOf(request));
     return args;
   }
 

@@ -34,6 +34,17 @@ class RealPointer {
     if (modifierKey != 0) simulator_.KeyUp(modifierKey);
     Settle();
   }
+  // Clicks the middle of a control, which takes the focus with it.
+  void ClickOn(wxWindow* control) { ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2); }
+  // Types on the keyboard into the window that has the focus.
+  void Type(const char* text) {
+    simulator_.Text(text);
+    Settle();
+  }
+  void Key(int keyCode, int modifiers = wxMOD_NONE) {
+    simulator_.Char(keyCode, modifiers);
+    Settle();
+  }
   static void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(40)) {
     vela_test::PumpUntil([] { return false; }, time);
   }
