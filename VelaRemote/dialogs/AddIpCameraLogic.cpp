@@ -6,16 +6,11 @@
 #include "DialogFields.h"
 #include "LibraryRecords.h"
 #include "ShellServices.h"
+#include "SourceId.h"
 
 namespace {
 
 constexpr unsigned kCameraRefusedText = 582;
-
-// Kinds of source ids (their top six bits).
-constexpr std::uint32_t kKindMask = 0xFC000000;
-constexpr std::uint32_t kCameraKind1 = 0x1C000000;
-constexpr std::uint32_t kCameraKind2 = 0x20000000;
-constexpr std::uint32_t kRemoteDesktopKind = 0x24000000;
 
 // The camera of that name in the manager's lists.
 std::optional<IP_CAM_PARA> FindCameraNamed(const std::wstring& name) {
@@ -38,13 +33,14 @@ void AddIpCameraLogic::Init() {
   TheIpCamManager().GetGroupNames(groups_);
   ChooseGroup(L"");
   if (cameraId_ < 0) return;
-  const std::uint32_t kind = static_cast<std::uint32_t>(cameraId_) & kKindMask;
-  if (kind == kRemoteDesktopKind) {
+  const SOURCE_ID id = static_cast<SOURCE_ID>(cameraId_);
+  // The camera viewer's remote-desktop items.
+  if (SourceKindOf(id) == kSourceActive3) {
     mode_ = Mode::RemoteDesktop;
     return;
   }
   IP_CAM_PARA camera{};
-  if ((kind != kCameraKind1 && kind != kCameraKind2) || !TheIpCamManager().FindCamera(cameraId_, camera)) return;
+  if (!IsCameraSource(id) || !TheIpCamManager().FindCamera(cameraId_, camera)) return;
   mode_ = Mode::Modify;
   fields.transferMode = ChoiceOf(camera.TransferMode);
   ChooseGroup(FieldText(camera.Group));

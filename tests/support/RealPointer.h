@@ -34,6 +34,11 @@ class RealPointer {
     if (modifierKey != 0) simulator_.KeyUp(modifierKey);
     Settle();
   }
+  void DoubleClickAt(wxPoint screen) {
+    MoveTo(screen);
+    simulator_.MouseDblClick();
+    Settle();
+  }
   // Clicks the middle of a control, which takes the focus with it.
   void ClickOn(wxWindow* control) { ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2); }
   // Types on the keyboard into the window that has the focus.
