@@ -16,6 +16,7 @@
 #include "CDialogFindIpcSet.h"
 #include "CDialogIpCamGroupManage.h"
 #include "CamerasOnController.h"
+#include "DialogOnScreen.h"
 #include "RealPointer.h"
 #include "WxTestSupport.h"
 
@@ -23,13 +24,6 @@ using vela::test::ScriptedReply;
 using vela_test::PumpUntil;
 
 namespace {
-
-template <class Control>
-Control* Get(wxWindow* dialog, int id) {
-  auto* control = FindControl<Control>(dialog, id);
-  EXPECT_NE(control, nullptr) << id;
-  return control;
-}
 
 // True when some pixel of the control's inner part is much darker than its
 // background: text shows in it.
@@ -46,25 +40,14 @@ bool ShowsText(wxWindow* control) {
 
 class CameraDialogsOnScreen : public CamerasOnController {
  protected:
-  void Open(VelaDialog& dialog) {
-    dialog.Show();
-    ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }));
-    RealPointer::Settle(std::chrono::milliseconds(200));
-  }
-
-  // Types `text` in place of what the edit holds.
-  void Retype(wxTextCtrl* edit, const char* text) {
-    pointer.ClickOn(edit);
-    pointer.Key('A', wxMOD_CONTROL);
-    pointer.Type(text);
-  }
+  void Retype(wxWindow* edit, const char* text) { ::Retype(pointer, edit, text); }
 
   RealPointer pointer;
 };
 
 TEST_F(CameraDialogsOnScreen, CameraTypedInIsAddedWithoutCredentialsWhenAnonymous) {
   CDialogAddIpCamera dialog(nullptr, &viewer);
-  Open(dialog);
+  ShowOnScreen(dialog);
   EXPECT_EQ(dialog.GetTitle(), "Add IP camera");
   auto* group = Get<wxChoice>(&dialog, CDialogAddIpCamera::IDC_GROUP);
   ASSERT_EQ(group->GetCount(), 3u);
@@ -122,7 +105,7 @@ TEST_F(CameraDialogsOnScreen, CameraTypedInIsAddedWithoutCredentialsWhenAnonymou
 TEST_F(CameraDialogsOnScreen, RenameAddsTheNewCameraFirstAndKeepsTheOldOneWhenRefused) {
   CDialogAddIpCamera dialog(nullptr, &viewer);
   dialog.SetCameraId(IdOfCameraNamed(L"Desk"));
-  Open(dialog);
+  ShowOnScreen(dialog);
   EXPECT_EQ(dialog.GetTitle(), "Modify IPCamera");
   EXPECT_EQ(dialog.FindWindow(CDialogAddIpCamera::IDC_ADD)->GetLabel(), "Save");
   auto* name = Get<wxTextCtrl>(&dialog, CDialogAddIpCamera::IDC_NAME);
@@ -153,7 +136,7 @@ TEST_F(CameraDialogsOnScreen, RenameAddsTheNewCameraFirstAndKeepsTheOldOneWhenRe
 
 TEST_F(CameraDialogsOnScreen, AddGroupOpensTheGroupDialogWhoseOkAloneChangesTheGroups) {
   CDialogAddIpCamera dialog(nullptr, &viewer);
-  Open(dialog);
+  ShowOnScreen(dialog);
   auto* group = Get<wxChoice>(&dialog, CDialogAddIpCamera::IDC_GROUP);
 
   // Closed with Esc after a name was added: nothing is sent, the groups stay.
@@ -196,7 +179,7 @@ TEST_F(CameraDialogsOnScreen, SearchCredentialsAreAskedOnlyWhenTicked) {
   S_FIND_IPCAM record{};
   std::strcpy(record.UserName, "kept");
   CDialogFindIpcSet dialog(record, nullptr);
-  Open(dialog);
+  ShowOnScreen(dialog);
   auto* tick = Get<wxCheckBox>(&dialog, CDialogFindIpcSet::IDC_NEED_USER);
   auto* user = Get<wxTextCtrl>(&dialog, CDialogFindIpcSet::IDC_USER_NAME);
   auto* password = Get<wxTextCtrl>(&dialog, CDialogFindIpcSet::IDC_PASSWORD);

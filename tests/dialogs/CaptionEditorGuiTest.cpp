@@ -10,6 +10,7 @@
 #include "AppState.h"
 #include "CDialogEditText.h"
 #include "DataFolder.h"
+#include "DialogOnScreen.h"
 #include "FakeShell.h"
 #include "GlobalHelpers.h"
 #include "RealPointer.h"
@@ -19,16 +20,7 @@
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 
-using vela_test::PumpUntil;
-
 namespace {
-
-template <class Control>
-Control* Get(wxWindow* dialog, int id) {
-  auto* control = FindControl<Control>(dialog, id);
-  EXPECT_NE(control, nullptr) << id;
-  return control;
-}
 
 class CaptionEditorOnScreen : public ::testing::Test {
  protected:
@@ -41,17 +33,7 @@ class CaptionEditorOnScreen : public ::testing::Test {
   }
   void TearDown() override { platform::SetAnsiCodePage(""); }
 
-  void Open(VelaDialog& dialog) {
-    dialog.Show();
-    ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }));
-    RealPointer::Settle(std::chrono::milliseconds(200));
-  }
-
-  void Retype(wxWindow* edit, const char* text) {
-    pointer.ClickOn(edit);
-    pointer.Key('A', wxMOD_CONTROL);
-    pointer.Type(text);
-  }
+  void Retype(wxWindow* edit, const char* text) { ::Retype(pointer, edit, text); }
 
   std::wstring Key(const wchar_t* key) const {
     return platform::ReadIniString(platform::NativePath(CaptionFilePath(L"MyNews", L".cap")), L"CapProperty", key,
@@ -70,7 +52,7 @@ TEST_F(CaptionEditorOnScreen, TypedCaptionIsSavedAndReopensWithItsLook) {
   std::wstring face;
   {
     CDialogEditText dialog(0, L"", nullptr);
-    Open(dialog);
+    ShowOnScreen(dialog);
     auto* name = Get<wxTextCtrl>(&dialog, CDialogEditText::IDC_NAME);
     EXPECT_TRUE(name->IsEnabled());
     EXPECT_EQ(Get<wxColourPickerCtrl>(&dialog, CDialogEditText::IDC_TEXT_COLOUR)->GetColour(), wxColour(255, 0, 255))
@@ -114,7 +96,7 @@ TEST_F(CaptionEditorOnScreen, TypedCaptionIsSavedAndReopensWithItsLook) {
   EXPECT_EQ(Key(L"ScrollSpeed"), L"3");
 
   CDialogEditText reopened(0, L"MyNews", nullptr);
-  Open(reopened);
+  ShowOnScreen(reopened);
   EXPECT_FALSE(Get<wxTextCtrl>(&reopened, CDialogEditText::IDC_NAME)->IsEnabled());
   EXPECT_EQ(Get<wxTextCtrl>(&reopened, CDialogEditText::IDC_NAME)->GetValue(), "MyNews");
   EXPECT_EQ(Get<wxTextCtrl>(&reopened, CDialogEditText::IDC_CONTENT)->GetValue(), L"Flood warning 水位上涨");
@@ -141,7 +123,7 @@ TEST_F(CaptionEditorOnScreen, CaptionFolderReplacedByAFileKeepsTheEditorOpen) {
   ASSERT_TRUE(platform::ReplaceFile(folder, "not a folder"));
 
   CDialogEditText dialog(0, L"", nullptr);
-  Open(dialog);
+  ShowOnScreen(dialog);
   Retype(Get<wxTextCtrl>(&dialog, CDialogEditText::IDC_NAME), "Ticker");
   Retype(Get<wxTextCtrl>(&dialog, CDialogEditText::IDC_CONTENT), "Text");
   pointer.ClickOn(dialog.FindWindow(wxID_OK));

@@ -17,15 +17,6 @@ using namespace vela::test;
 
 namespace {
 
-Json::Value Active(const std::string& type, const std::string& name, int id) {
-  Json::Value source(Json::objectValue);
-  source["Type"] = type;
-  source["Name"] = name;
-  source["Id"] = id;
-  source["Mode"] = 44;
-  return source;
-}
-
 // What a source row shows.
 struct Row {
   SOURCE_ID id;
@@ -66,9 +57,9 @@ class SelVideoInputLogicTest : public CamerasOnController {
       }
       video.activeSources = Json::Value(Json::arrayValue);
       for (const Json::Value& source :
-           {Active("Media", "Stream", 0x24000005), Active("Window", "Notepad", 0x14000002),
-            Active("MediaFile", "Clip", 0x24000004), Active("Desktop", "Desktop", 0x10000001),
-            Active("Picture", "Logo", 0x10000003), Active("Other", "Not offered", 0x10000009)}) {
+           {ActiveSource("Media", "Stream", 0x24000005, 44), ActiveSource("Window", "Notepad", 0x14000002, 44),
+            ActiveSource("MediaFile", "Clip", 0x24000004, 44), ActiveSource("Desktop", "Desktop", 0x10000001, 44),
+            ActiveSource("Picture", "Logo", 0x10000003, 44), ActiveSource("Other", "Not offered", 0x10000009, 44)}) {
         video.activeSources.append(source);
       }
       return 0;

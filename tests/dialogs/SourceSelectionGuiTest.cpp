@@ -7,6 +7,7 @@
 #include "CCardManager.h"
 #include "CSelVideoInputDialog.h"
 #include "CamerasOnController.h"
+#include "DialogOnScreen.h"
 #include "RealPointer.h"
 #include "SimVideo.h"
 #include "TempFolder.h"
@@ -40,12 +41,6 @@ class SourceSelectionOnScreen : public CamerasOnController {
     TheCardManager().LoadActiveVideo(inputs, others);
   }
 
-  void Open(VelaDialog& dialog) {
-    dialog.Show();
-    ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }));
-    RealPointer::Settle(std::chrono::milliseconds(200));
-  }
-
   // A point on the item's label, on the screen.
   static wxPoint OnItem(wxListCtrl* list, long item) {
     wxRect label;
@@ -68,7 +63,7 @@ class SourceSelectionOnScreen : public CamerasOnController {
 
 TEST_F(SourceSelectionOnScreen, MultipleModeGivesTheChosenListInOrder) {
   CSelVideoInputDialog dialog(false, nullptr);
-  Open(dialog);
+  ShowOnScreen(dialog);
   auto* sources = FindControl<wxListCtrl>(&dialog, CSelVideoInputDialog::IDC_SOURCES);
   auto* chosen = FindControl<wxListCtrl>(&dialog, CSelVideoInputDialog::IDC_CHOSEN);
   ASSERT_TRUE(sources && chosen);
@@ -108,7 +103,7 @@ TEST_F(SourceSelectionOnScreen, MultipleModeGivesTheChosenListInOrder) {
 
 TEST_F(SourceSelectionOnScreen, SingleModeEndsWithTheSourceDoubleClicked) {
   CSelVideoInputDialog dialog(true, nullptr);
-  Open(dialog);
+  ShowOnScreen(dialog);
   auto* sources = FindControl<wxListCtrl>(&dialog, CSelVideoInputDialog::IDC_SOURCES);
   auto* chosen = FindControl<wxListCtrl>(&dialog, CSelVideoInputDialog::IDC_CHOSEN);
   ASSERT_TRUE(sources && chosen);

@@ -25,16 +25,6 @@ inline int InputId(int frame, int card, int sub, int port) {
   return static_cast<int>(PackPortSlot({frame - 1, card - 1, sub - 1, port - 1}));
 }
 
-// An active source as "GetActiveVideo" lists it.
-inline Json::Value ActiveSource(const std::string& type, const std::string& name, int id, int mode) {
-  Json::Value source(Json::objectValue);
-  source["Type"] = type;
-  source["Name"] = name;
-  source["Id"] = id;
-  source["Mode"] = mode;
-  return source;
-}
-
 class CardsOnController : public ModelOnController {
  protected:
   CardsOnController() : data_("VELA_DATA_DIR", folder_.Path().c_str()) {}

@@ -64,6 +64,16 @@ inline constexpr std::size_t kSimNameBytesNearReplyLimit = 395;
 // The reply to "GetViSettings".
 Json::Value SimTreeReply(SimVideo& video);
 
+// An active source as "GetActiveVideo" lists it.
+inline Json::Value ActiveSource(const std::string& type, const std::string& name, int id, int mode) {
+  Json::Value source(Json::objectValue);
+  source["Type"] = type;
+  source["Name"] = name;
+  source["Id"] = id;
+  source["Mode"] = mode;
+  return source;
+}
+
 struct SimIpCodecs {
   // A new controller: two encoders (one of type 1 with a source group), two
   // decoders with their shared network settings, and the channels of each.
