@@ -9,18 +9,17 @@ namespace {
 
 constexpr unsigned kTextTooLongText = 580;
 
-void ReplaceFirst(std::wstring& text, std::wstring_view placeholder, std::wstring_view value) {
-  const std::size_t at = text.find(placeholder);
-  if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
-}
-
 }  // namespace
 
+std::wstring ReplacePlaceholder(std::wstring text, std::wstring_view placeholder, std::wstring_view value) {
+  const std::size_t at = text.find(placeholder);
+  if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
+  return text;
+}
+
 void ShowTextTooLong(std::wstring_view fieldLabel, std::size_t maxBytes) {
-  std::wstring text = LoadResString(kTextTooLongText);
-  ReplaceFirst(text, L"{field}", fieldLabel);
-  ReplaceFirst(text, L"{bytes}", std::to_wstring(maxBytes));
-  Shell().ShowMessageBox(text, MessageIcon::Warning);
+  const std::wstring text = ReplacePlaceholder(LoadResString(kTextTooLongText), L"{field}", fieldLabel);
+  Shell().ShowMessageBox(ReplacePlaceholder(text, L"{bytes}", std::to_wstring(maxBytes)), MessageIcon::Warning);
 }
 
 int FindEntryStartingWith(const std::vector<std::wstring>& entries, std::wstring_view prefix) {

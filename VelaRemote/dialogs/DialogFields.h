@@ -58,3 +58,6 @@ int NumberFieldValue(std::wstring_view text);
 // The controller's reason for the library's last failure, or the string
 // `fallbackId` when the library has no text for it.
 std::wstring RefusalText(unsigned fallbackId);
+
+// The text with its first `placeholder` ("{field}" in a string-table text) replaced by `value`.
+std::wstring ReplacePlaceholder(std::wstring text, std::wstring_view placeholder, std::wstring_view value);

@@ -320,6 +320,11 @@ bool CWindowManager::SetScreenOutputMap(int g, int s, const int* map) {
   return true;
 }
 
+const OutputMap* CWindowManager::GetScreenOutputMap(int g, int s) const {
+  if (!ValidScreen(g, s) || editedOutputMaps_[s].empty()) return nullptr;
+  return &editedOutputMaps_[s];
+}
+
 bool CWindowManager::FindOutputInScreens(int code, int flag, int screen, int& outGroup, int& outScreen,
                                          int mode) const {
   if (!editedScreenFlags_[kMainScreen]) return false;

@@ -129,6 +129,8 @@ class CWindowManager {
   int GetScreenOutputMode(int g, int s) const;
   // A copy of {columns, rows, codes}; a null or impossible map changes nothing.
   bool SetScreenOutputMap(int g, int s, const int* map);
+  // The edited map of the screen; null while it has none.
+  const OutputMap* GetScreenOutputMap(int g, int s) const;
   // Searches the edited maps for an output code; mode 1 every screen in use,
   // 2 only when `flag` is set, 3 when `flag` is set or the screen is not `screen`.
   bool FindOutputInScreens(int code, int flag, int screen, int& outGroup, int& outScreen, int mode) const;

@@ -100,6 +100,12 @@ std::wstring FormatPortName(int frame, int port) {
   return text;
 }
 
+int OutputCardSlot(int output) {
+  if (output < 0) return -1;
+  // The first half holds its inputs before its outputs, the second half its inputs too.
+  return output < 8 - g_inputsA ? g_inputsA + output : g_inputsA + g_inputsB + output;
+}
+
 std::uint32_t MakeIpCamId(std::wstring_view name) {
   name = name.substr(0, name.find(L'\0'));
   const std::string bytes = platform::WideToUtf16Le(name);

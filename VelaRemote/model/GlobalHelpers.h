@@ -65,6 +65,10 @@ void SetFrameInputCounts(int inputsA, int inputsB);
 // the only ones the client holds.
 std::wstring FormatPortName(int frame, int port);
 
+// The card slot that FormatPortName names "O<output>": the slot of the output
+// card numbered `output` from 0. -1 for a number below 0.
+int OutputCardSlot(int output);
+
 // A camera's 31-bit identifier: the RS hash of the UTF-16LE form of the MD5
 // hex text of the name's UTF-16LE bytes.
 std::uint32_t MakeIpCamId(std::wstring_view name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "NameTables.h"
 #include "TempFolder.h"
@@ -109,6 +110,19 @@ TEST(GlobalHelpers, PortNamesFollowTheInputCounts) {
   EXPECT_EQ(FormatPortName(0, 11), L"O3");
   SetFrameInputCounts(0, 0);
   EXPECT_EQ(FormatPortName(0, 0), L"O0");
+}
+
+TEST(GlobalHelpers, OutputCardSlotsAreNamedByTheirOutputNumber) {
+  for (const auto& [inputsA, inputsB] :
+       {std::pair{0, 0}, std::pair{0, 1}, std::pair{4, 4}, std::pair{5, 3}, std::pair{8, 2}, std::pair{3, 8}}) {
+    SetFrameInputCounts(inputsA, inputsB);
+    for (int output = 0; output < 16 - inputsA - inputsB; ++output) {
+      const int slot = OutputCardSlot(output);
+      EXPECT_EQ(FormatPortName(0, slot), L"O" + std::to_wstring(output)) << inputsA << "+" << inputsB << " " << slot;
+    }
+  }
+  EXPECT_EQ(OutputCardSlot(-1), -1);
+  SetFrameInputCounts(0, 0);
 }
 
 TEST(GlobalHelpers, IpCamIdsFromNameDigests) {

@@ -207,6 +207,11 @@ TEST_F(WindowManager, FindOutputInScreensSearchesTheEditedMaps) {
   EXPECT_TRUE(wm().SetScreenOutputMap(0, 2, leftMap));
   EXPECT_FALSE(wm().SetScreenOutputMap(0, 3, hostile));
   EXPECT_FALSE(wm().SetScreenOutputMap(0, 3, nullptr));
+  ASSERT_NE(wm().GetScreenOutputMap(0, 0), nullptr);
+  EXPECT_EQ(*wm().GetScreenOutputMap(0, 0), (OutputMap{2, 1, 11, 12}));
+  EXPECT_EQ(wm().GetScreenOutputMap(0, 3), nullptr) << "a refused map leaves none";
+  EXPECT_EQ(wm().GetScreenOutputMap(1, 0), nullptr);
+  EXPECT_EQ(wm().GetScreenOutputMap(0, 4), nullptr);
   struct Case {
     const char* what;
     std::array<int, 4> flags;

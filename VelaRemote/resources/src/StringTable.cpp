@@ -275,6 +275,12 @@ constexpr StringEntry kStrings[] = {
      L"“{field}”的内容过长：最多{bytes}字节，请缩短。"},
     {581, L"The caption could not be saved: ", L"字幕保存失败："},
     {582, L"The controller did not take the camera.", L"控制器未接受该摄像机。"},
+    // Messages of the screen settings dialogs; "{displays}" and "{most}" are filled in.
+    {583, L"The main screen has {displays} displays; an output map holds at most {most}.",
+     L"主屏有{displays}个显示单元，一个输出映射最多容纳{most}个。"},
+    {584, L"The screen group settings could not be read from the controller.", L"无法从控制器读取屏幕组设置。"},
+    {585, L"The controller did not take the screen group settings.", L"控制器未接受屏幕组设置。"},
+    {586, L"The controller did not take the EDID resolution.", L"控制器未接受EDID分辨率。"},
     // Labels of the modal viewer's toolbar buttons, under their command ids.
     {32835, L"Select all", L"全选"},
     {32836, L"Delete", L"删除"},
