@@ -62,13 +62,19 @@ int SetVoMapLogic::CodeAt(int row, int col) const {
   return index < 0 ? -1 : maps_[shown_][index];
 }
 
+int SetVoMapLogic::PortNumber(int code) {
+  const PortSlot slot = UnpackPortSlot(static_cast<SOURCE_ID>(code));
+  return IsDoublePort(slot) ? (slot.port + slot.sub) * 2 : slot.port + 4 * slot.sub;
+}
+
+std::wstring SetVoMapLogic::PortName(int code) { return LoadResString(kPortText) + std::to_wstring(PortNumber(code)); }
+
 std::wstring SetVoMapLogic::CellText(int row, int col) const {
   const int code = CodeAt(row, col);
   if (code < 0) return {};
   const PortSlot slot = UnpackPortSlot(static_cast<SOURCE_ID>(code));
-  const int number = IsDoublePort(slot) ? (slot.port + slot.sub) * 2 : slot.port + 4 * slot.sub;
   return LoadResString(kCardNumberText) + L":" + FormatPortName(slot.frame, slot.card) + L"\n" +
-         LoadResString(kPortText) + L":" + std::to_wstring(number);
+         LoadResString(kPortText) + L":" + std::to_wstring(PortNumber(code));
 }
 
 std::wstring SetVoMapLogic::PlaceOf(int code) const {

@@ -42,6 +42,9 @@ class SetVoMapLogic {
   int CodeAt(int row, int col) const;
   // What a display shows: "Card number:<card>\nPort:<n>", empty without output.
   std::wstring CellText(int row, int col) const;
+  // The port number an output shows in the tree and on a display ("Port<n>" in the tree).
+  static int PortNumber(int code);
+  static std::wstring PortName(int code);
 
   // Where an output feeds a display now, as the tree's second column shows
   // it: "Group<n> <screen>", empty when nowhere.

@@ -1,8 +1,10 @@
 // What the dialog window tests share: a dialog shown on the screen without a
-// modal loop, its controls by id, and edits typed into with the X keyboard.
+// modal loop, its controls by id, and edits typed into and lists chosen from
+// with the X keyboard.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 
 #include <chrono>
 
@@ -30,4 +32,15 @@ inline void Retype(RealPointer& pointer, wxWindow* edit, const char* text) {
   pointer.ClickOn(edit);
   pointer.Key('A', wxMOD_CONTROL);
   pointer.Type(text);
+}
+
+// Chooses item `index` of a drop-down list from the keyboard, as a user who
+// moved the focus to it would: Home, then Down until the item.
+inline void ChooseWithKeys(RealPointer& pointer, wxChoice* choice, int index) {
+  // The keyboard goes to the window under the pointer.
+  pointer.MoveTo(choice->GetScreenRect().GetPosition() + choice->GetSize() / 2);
+  choice->SetFocus();
+  RealPointer::Settle();
+  pointer.Key(WXK_HOME);
+  for (int i = 0; i < index; ++i) pointer.Key(WXK_DOWN);
 }
