@@ -49,6 +49,11 @@ std::vector<int> MapCodes(const OutputMap& map) {
 
 int PairedOutput(int code) { return code ^ 1; }
 
+bool IsDoublePortOutput(int code) {
+  const PortSlot slot = UnpackPortSlot(static_cast<SOURCE_ID>(code));
+  return TheCardManager().IsDoublePortCard(slot.frame, slot.card, slot.sub);
+}
+
 std::wstring OutputLabel(int code) {
   const PortSlot slot = UnpackPortSlot(static_cast<SOURCE_ID>(code));
   return FormatPortLabel(slot.frame, slot.card, slot.sub, slot.port);

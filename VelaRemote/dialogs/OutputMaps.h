@@ -43,6 +43,10 @@ std::vector<int> MapCodes(const OutputMap& map);
 // 3, and so on, and both of a pair must run in one video mode.
 int PairedOutput(int code);
 
+// Whether the output is on a board that drives its ports two by two (a 4K
+// board): the card manager knows none, so every output runs on its own.
+bool IsDoublePortOutput(int code);
+
 // "<card>:Port<n>" of an output (FormatPortLabel).
 std::wstring OutputLabel(int code);
 

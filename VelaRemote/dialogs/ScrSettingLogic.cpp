@@ -1,7 +1,6 @@
 #include "ScrSettingLogic.h"
 
 #include "AppState.h"
-#include "CCardManager.h"
 #include "CWindowManager.h"
 #include "DialogFields.h"
 #include "GlobalHelpers.h"
@@ -45,11 +44,6 @@ bool EveryOutputInUse(int g, Visit&& visit) {
   return true;
 }
 
-bool IsDoublePort(int code) {
-  const PortSlot slot = UnpackPortSlot(static_cast<SOURCE_ID>(code));
-  return TheCardManager().IsDoublePortCard(slot.frame, slot.card, slot.sub);
-}
-
 }  // namespace
 
 bool ScrSettingLogic::OutputsAreConsistent(int g) {
@@ -62,7 +56,7 @@ bool ScrSettingLogic::OutputsAreConsistent(int g) {
   });
   if (!noneTwice) return false;
   return EveryOutputInUse(g, [&](int s, int code) {
-    if (IsDoublePort(code)) return true;
+    if (IsDoublePortOutput(code)) return true;
     int g2 = 0, s2 = 0;
     if (!manager.FindOutputInScreens(PairedOutput(code), 0, s, g2, s2, kOtherScreens) ||
         manager.GetScreenOutputMode(g2, s2) == manager.GetScreenOutputMode(g, s)) {
@@ -83,7 +77,7 @@ bool ScrSettingLogic::MainOutputsSuitItsMode(int g) {
   const bool in4KMode = manager.GetScreenOutputMode(g, kMainScreen) == k4KMode;
   for (const int code : MapCodes(*map)) {
     if (code < 0) continue;
-    const bool doublePort = IsDoublePort(code);
+    const bool doublePort = IsDoublePortOutput(code);
     if (doublePort && !in4KMode) {
       Refuse(LoadResString(k4KBoardIn2KText));
       return false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "CCardManager.h"
 #include "CWindowManager.h"
 #include "GlobalHelpers.h"
 #include "ShellServices.h"
@@ -22,8 +21,6 @@ bool Holds(const OutputMap& map, int code) {
   const std::vector<int> codes = MapCodes(map);
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
-
-bool IsDoublePort(const PortSlot& slot) { return TheCardManager().IsDoublePortCard(slot.frame, slot.card, slot.sub); }
 
 }  // namespace
 
@@ -64,7 +61,7 @@ int SetVoMapLogic::CodeAt(int row, int col) const {
 
 int SetVoMapLogic::PortNumber(int code) {
   const PortSlot slot = UnpackPortSlot(static_cast<SOURCE_ID>(code));
-  return IsDoublePort(slot) ? (slot.port + slot.sub) * 2 : slot.port + 4 * slot.sub;
+  return IsDoublePortOutput(code) ? (slot.port + slot.sub) * 2 : slot.port + 4 * slot.sub;
 }
 
 std::wstring SetVoMapLogic::PortName(int code) { return LoadResString(kPortText) + std::to_wstring(PortNumber(code)); }
@@ -86,7 +83,7 @@ std::wstring SetVoMapLogic::PlaceOf(int code) const {
 }
 
 bool SetVoMapLogic::PairInOtherMode(int code) const {
-  if (IsDoublePort(UnpackPortSlot(static_cast<SOURCE_ID>(code)))) return false;
+  if (IsDoublePortOutput(code)) return false;
   const int pair = PairedOutput(code);
   for (int k = 0; k < kScreenKinds; ++k) {
     if (modes_[k] != modes_[shown_] && Holds(maps_[k], pair)) return true;
