@@ -1,0 +1,115 @@
+// Live video of one window: its libvlc instance, the player of what it plays
+// now, and the frame-buffer pool that libvlc decodes into.
+//
+// libvlc decodes on its own threads straight into the pool's buffers, as
+// 32-bit pixels (bytes B, G, R, A), at the picture's visible size (shrunk,
+// proportions kept, when that does not fit a buffer). Those threads touch only
+// the pool, the atomics below and the owner-set gate and tile; the owner's
+// timer on the user-interface thread takes the frames with NextFrame and shows
+// them.
+//
+// Addresses go to libvlc whole, as UTF-8: "rtsp://" through RtspTsSource,
+// other addresses with a scheme as libvlc locations, anything else as a local
+// file.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CFrameBufferPool.h"
+#include "FrameGate.h"
+#include "FrameGeometry.h"
+
+struct libvlc_instance_t;
+struct libvlc_media_player_t;
+class RtspTsSource;
+
+// A frame taken from the pool: tightly packed rows of width × 4 bytes.
+struct VideoFrame {
+  const std::uint8_t* bits = nullptr;
+  std::size_t bytes = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class VideoPlayer {
+ public:
+  // The pool: `bufferCount` buffers of `bufferBytes`, allocated now.
+  VideoPlayer(int bufferCount, std::size_t bufferBytes);
+  ~VideoPlayer();
+  VideoPlayer(const VideoPlayer&) = delete;
+  VideoPlayer& operator=(const VideoPlayer&) = delete;
+
+  // libvlc_new with no arguments; false when libvlc cannot start.
+  bool CreateInstance();
+  // Stops and releases the player, then the instance.
+  void ReleaseInstance();
+  bool HasInstance() const { return instance_ != nullptr; }
+
+  // Plays `address` with the media options given (each as libvlc takes them,
+  // e.g. ":network-caching=500") in a new player, after stopping and releasing
+  // the one before. False without an instance or when libvlc refuses the
+  // address; nothing plays then.
+  bool Play(const std::string& address, const std::vector<std::string>& options);
+  // Stops and releases the player.
+  void Stop();
+  // Stops the player but keeps it, to play the same address again with Resume.
+  void Pause();
+  bool Resume();
+  bool HasPlayer() const { return player_ != nullptr; }
+  const std::string& Address() const { return address_; }
+
+  // What becomes of each decoded frame before it is queued, set while nothing
+  // plays: a gate that drops frames coming too soon (null: none), and a tile of
+  // the preview mosaic to cut out (TileCrop; -1 the whole frame).
+  void SetFrameGate(FrameGate* gate) { gate_ = gate; }
+  void SetTile(int tile) { tile_ = tile; }
+
+  // User-interface thread: takes the oldest decoded frame, if one waits, as
+  // the current frame and gives the current one back to the pool. True when
+  // the current frame changed.
+  bool NextFrame();
+  // The frame taken last; bits null before the first one after a start.
+  VideoFrame CurrentFrame() const;
+
+  // The size libvlc decodes at, from its last format call.
+  FrameSize DecodedSize() const { return {decodedWidth_.load(), decodedHeight_.load()}; }
+  CFrameBufferPool& Pool() { return pool_; }
+  // Frames libvlc handed in (shown or not): a count tests wait on.
+  int DecodedFrames() const { return decodedFrames_.load(); }
+
+ private:
+  static unsigned FormatCallback(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
+                                 unsigned* lines);
+  static void* LockCallback(void* opaque, void** planes);
+  static void DisplayCallback(void* opaque, void* picture);
+
+  void StopPlayer();
+  void AttachCallbacks();
+  void Display(std::uint8_t* picture);
+
+  libvlc_instance_t* instance_ = nullptr;
+  libvlc_media_player_t* player_ = nullptr;
+  std::unique_ptr<RtspTsSource> rtsp_;  // outlives the player made with its media
+  std::string address_;
+
+  CFrameBufferPool pool_;
+  // Takes a picture when libvlc locks one while every buffer is out (the
+  // current frame, one being decoded, one the timer is swapping in): libvlc
+  // never gets a null plane, and the picture is dropped on display.
+  std::unique_ptr<std::uint8_t[]> spare_;
+  // Size of each pool buffer's frame, written before it is queued (the pool's
+  // mutex orders the write before the timer's read).
+  std::vector<FrameSize> frameSizes_;
+  std::uint8_t* current_ = nullptr;
+
+  FrameGate* gate_ = nullptr;
+  std::atomic<int> tile_{-1};
+  std::atomic<int> decodedWidth_{0};
+  std::atomic<int> decodedHeight_{0};
+  std::atomic<int> decodedFrames_{0};
+};
