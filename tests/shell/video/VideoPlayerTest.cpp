@@ -1,0 +1,232 @@
+// libvlc playing real clips into the frame-buffer pool: the size frames are
+// decoded at, the preview mosaic's tiles, pictures too large for a buffer,
+// stopping and pausing, and RTSP through libavformat from a server on loopback.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "RtspClipServer.h"
+#include "VideoClips.h"
+#include "VideoPlayer.h"
+
+namespace {
+
+using vela_test::kMosaicColours;
+using vela_test::LooksLike;
+
+constexpr std::size_t kPreviewBufferBytes = 3840 * 2240 * 4;
+
+// The clips, made once for the build and kept beside the test program.
+struct Clips {
+  std::string fullHd = vela_test::SharedMosaicClip(VELA_TEST_CLIP_DIR, 1920, 1080, 4);
+  std::string uhd = vela_test::SharedMosaicClip(VELA_TEST_CLIP_DIR, 3840, 2160, 2);
+  std::string dci = vela_test::SharedMosaicClip(VELA_TEST_CLIP_DIR, 4096, 2304, 2);
+  bool made = !fullHd.empty() && !uhd.empty() && !dci.empty();
+};
+
+const Clips& TheClips() {
+  static const Clips clips;
+  return clips;
+}
+
+// Takes frames as the owner's timer does until `done` holds for the current one.
+bool WaitForFrame(VideoPlayer& player, const std::function<bool(const VideoFrame&)>& done,
+                  std::chrono::seconds timeout = std::chrono::seconds(20)) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (player.NextFrame() && done(player.CurrentFrame())) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+bool AnyFrame(const VideoFrame&) { return true; }
+
+const std::uint8_t* PixelAt(const VideoFrame& frame, int x, int y) { return frame.bits + (y * frame.width + x) * 4; }
+
+// The tile of a w × h mosaic frame under the point, as colour index.
+void ExpectMosaicCorners(const VideoFrame& frame) {
+  const int w = frame.width, h = frame.height;
+  struct Probe {
+    int x, y, tile;
+  };
+  for (const Probe& probe : {Probe{8, 8, 0}, Probe{w - 9, 8, 3}, Probe{8, h - 9, 12}, Probe{w - 9, h - 9, 15},
+                             Probe{w * 5 / 8, h * 3 / 8, 6}}) {
+    EXPECT_TRUE(LooksLike(PixelAt(frame, probe.x, probe.y), kMosaicColours[probe.tile]))
+        << "tile " << probe.tile << " at " << probe.x << "," << probe.y;
+  }
+}
+
+class VideoPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(TheClips().made) << "ffmpeg could not make the clips";
+    ASSERT_TRUE(player.CreateInstance());
+  }
+
+  VideoPlayer player{3, kPreviewBufferBytes};
+};
+
+TEST_F(VideoPlayerTest, FullHdIsDecodedAtItsVisibleSizeNotTheDecodersRows) {
+  ASSERT_TRUE(player.Play(TheClips().fullHd, {":no-audio"}));
+  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  const VideoFrame frame = player.CurrentFrame();
+  // The decoder offers 1920 x 1090; asked for those rows libvlc stretches the picture over them.
+  EXPECT_EQ(frame.width, 1920);
+  EXPECT_EQ(frame.height, 1080);
+  ExpectMosaicCorners(frame);
+  // The tile boundary sits exactly where the clip has it.
+  EXPECT_TRUE(LooksLike(PixelAt(frame, 100, 265), kMosaicColours[0]));
+  EXPECT_TRUE(LooksLike(PixelAt(frame, 100, 275), kMosaicColours[4]));
+}
+
+TEST_F(VideoPlayerTest, ATileOfTheMosaicShowsItsColourOnly) {
+  for (int tile : {5, 0, 15}) {
+    player.SetTile(tile);
+    ASSERT_TRUE(player.Play(TheClips().fullHd, {":no-audio"}));
+    ASSERT_TRUE(WaitForFrame(player, AnyFrame)) << tile;
+    const VideoFrame frame = player.CurrentFrame();
+    ASSERT_EQ(frame.width, 480) << tile;
+    ASSERT_EQ(frame.height, 270) << tile;
+    int wrong = 0;
+    // H.264 blurs colour a little across tile edges: the outer two pixels may mix.
+    for (int y = 2; y < frame.height - 2; ++y) {
+      for (int x = 2; x < frame.width - 2; ++x) {
+        if (!LooksLike(PixelAt(frame, x, y), kMosaicColours[tile])) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "tile " << tile;
+  }
+}
+
+TEST_F(VideoPlayerTest, UltraHdFillsAPreviewBufferWhole) {
+  player.SetTile(-1);
+  ASSERT_TRUE(player.Play(TheClips().uhd, {":no-audio"}));
+  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  const VideoFrame frame = player.CurrentFrame();
+  EXPECT_EQ(frame.width, 3840);
+  EXPECT_EQ(frame.height, 2160);
+  ExpectMosaicCorners(frame);
+}
+
+TEST_F(VideoPlayerTest, PicturesLargerThanABufferAreShrunkWithTheirProportions) {
+  ASSERT_TRUE(player.Play(TheClips().dci, {":no-audio"}));
+  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  const VideoFrame frame = player.CurrentFrame();
+  EXPECT_LE(static_cast<std::size_t>(frame.width) * frame.height * 4, kPreviewBufferBytes);
+  EXPECT_GT(frame.width, 3800);
+  EXPECT_NEAR(static_cast<double>(frame.width) / frame.height, 16.0 / 9.0, 0.01);
+  ExpectMosaicCorners(frame);
+}
+
+TEST_F(VideoPlayerTest, StopEndsTheCallbacksAndPutsEveryBufferBack) {
+  ASSERT_TRUE(player.Play(TheClips().fullHd, {":no-audio"}));
+  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  player.Stop();
+  EXPECT_FALSE(player.HasPlayer());
+  EXPECT_EQ(player.CurrentFrame().bits, nullptr) << "the current frame is forgotten with the pool's lists";
+  const int decoded = player.DecodedFrames();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(player.DecodedFrames(), decoded) << "no callback after the stop returned";
+  std::vector<std::uint8_t*> free;
+  while (std::uint8_t* buffer = player.Pool().TakeFree(false)) free.push_back(buffer);
+  ASSERT_EQ(free.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(player.Pool().IndexOf(free[i]), i);
+  for (std::uint8_t* buffer : free) player.Pool().ReturnFree(buffer);
+}
+
+TEST_F(VideoPlayerTest, PauseStopsAndResumePlaysTheSameAddressAgain) {
+  ASSERT_TRUE(player.Play(TheClips().fullHd, {":no-audio"}));
+  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  player.Pause();
+  EXPECT_TRUE(player.HasPlayer());
+  EXPECT_EQ(player.CurrentFrame().bits, nullptr);
+  const int decoded = player.DecodedFrames();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(player.DecodedFrames(), decoded);
+  ASSERT_TRUE(player.Resume());
+  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  EXPECT_GT(player.DecodedFrames(), decoded);
+}
+
+TEST_F(VideoPlayerTest, WithEveryBufferHeldDecodingGoesOnIntoTheSpareAndNothingIsQueued) {
+  std::vector<std::uint8_t*> held;
+  while (std::uint8_t* buffer = player.Pool().TakeFree(false)) held.push_back(buffer);
+  ASSERT_TRUE(player.Play(TheClips().fullHd, {":no-audio"}));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (player.DecodedFrames() < 10 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GE(player.DecodedFrames(), 10);
+  EXPECT_FALSE(player.NextFrame());
+  player.Stop();
+}
+
+TEST_F(VideoPlayerTest, RtspIsPlayedThroughLibavformat) {
+  vela_test::RtspClipServer server;
+  ASSERT_TRUE(server.Start(TheClips().fullHd));
+  player.SetTile(5);
+  ASSERT_TRUE(player.Play(server.Url(), {":network-caching=500"}));
+  ASSERT_TRUE(WaitForFrame(player, [](const VideoFrame& frame) {
+    return frame.width == 480 && LooksLike(PixelAt(frame, 240, 135), kMosaicColours[5]);
+  })) << server.Url();
+  player.Stop();
+  // And once more, as a pane shown again plays its camera again.
+  ASSERT_TRUE(player.Play(server.Url(), {":network-caching=500"}));
+  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+}
+
+TEST_F(VideoPlayerTest, RtspPauseAndResumeReopenTheStream) {
+  vela_test::RtspClipServer server;
+  ASSERT_TRUE(server.Start(TheClips().fullHd));
+  ASSERT_TRUE(player.Play(server.Url(), {":network-caching=500"}));
+  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  player.Pause();
+  const int decoded = player.DecodedFrames();
+  ASSERT_TRUE(player.Resume());
+  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  EXPECT_GT(player.DecodedFrames(), decoded);
+}
+
+// A server that accepts the connection and never answers: the stop must not
+// wait for the network to time out.
+TEST_F(VideoPlayerTest, StopDoesNotWaitForASilentRtspServer) {
+  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string url = "rtsp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+
+  ASSERT_TRUE(player.Play(url, {}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  auto stopped = std::async(std::launch::async, [&] { player.Stop(); });
+  // The network gives up after 5 s; the stop ends the session itself, well before.
+  EXPECT_EQ(stopped.wait_for(std::chrono::seconds(4)), std::future_status::ready);
+  stopped.wait();
+  ::close(listener);
+}
+
+TEST_F(VideoPlayerTest, NothingPlaysWithoutAnInstance) {
+  player.ReleaseInstance();
+  EXPECT_FALSE(player.Play(TheClips().fullHd, {}));
+  EXPECT_FALSE(player.HasPlayer());
+  EXPECT_FALSE(player.Resume());
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "RtspClipServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vlc/vlc.h>
+
+#include <chrono>
+#include <thread>
+
+namespace vela_test {
+
+namespace {
+
+// A TCP port on 127.0.0.1 that was free a moment ago.
+int FreeLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  ::close(fd);
+  return port;
+}
+
+bool Accepts(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
+}  // namespace
+
+RtspClipServer::~RtspClipServer() { Stop(); }
+
+bool RtspClipServer::Start(const std::string& clip, const std::string& path) {
+  Stop();
+  // The RTSP server listens on loopback only.
+  const char* const arguments[] = {"--rtsp-host=127.0.0.1", "--no-audio", "--quiet"};
+  instance_ = libvlc_new(3, arguments);
+  if (instance_ == nullptr) return false;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    port_ = FreeLoopbackPort();
+    if (port_ == 0) continue;
+    url_ = "rtsp://127.0.0.1:" + std::to_string(port_) + "/" + path;
+    libvlc_media_t* media = libvlc_media_new_path(instance_, clip.c_str());
+    if (media == nullptr) return false;
+    const std::string sout = ":sout=#rtp{sdp=" + url_ + "}";
+    for (const std::string& option :
+         {sout, std::string(":sout-keep"), std::string(":input-repeat=65535"), std::string(":no-sout-audio")}) {
+      libvlc_media_add_option(media, option.c_str());
+    }
+    player_ = libvlc_media_player_new_from_media(media);
+    libvlc_media_release(media);
+    if (player_ == nullptr || libvlc_media_player_play(player_) != 0) return false;
+    for (int wait = 0; wait < 100; ++wait) {
+      if (Accepts(port_)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // Another program took the port meanwhile: try another one.
+    libvlc_media_player_stop(player_);
+    libvlc_media_player_release(player_);
+    player_ = nullptr;
+  }
+  return false;
+}
+
+void RtspClipServer::Stop() {
+  if (player_ != nullptr) {
+    libvlc_media_player_stop(player_);
+    libvlc_media_player_release(player_);
+    player_ = nullptr;
+  }
+  if (instance_ != nullptr) libvlc_release(instance_);
+  instance_ = nullptr;
+}
+
+}  // namespace vela_test

@@ -1,0 +1,70 @@
+#include "VideoClips.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+namespace vela_test {
+
+const std::array<MosaicColour, 16> kMosaicColours = {{
+    {0xFF, 0x00, 0x00},
+    {0x00, 0xFF, 0x00},
+    {0x00, 0x00, 0xFF},
+    {0xFF, 0xFF, 0x00},
+    {0xFF, 0x00, 0xFF},
+    {0x00, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF},
+    {0x80, 0x80, 0x80},
+    {0xFF, 0x80, 0x00},
+    {0x80, 0x00, 0xFF},
+    {0x00, 0x80, 0x00},
+    {0x00, 0x00, 0x80},
+    {0x80, 0x00, 0x00},
+    {0x00, 0x80, 0x80},
+    {0x80, 0x80, 0x00},
+    {0xC0, 0xC0, 0xC0},
+}};
+
+bool MakeMosaicClip(const std::string& path, int width, int height, int seconds) {
+  std::ostringstream graph;
+  for (int tile = 0; tile < 16; ++tile) {
+    const MosaicColour& c = kMosaicColours[tile];
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%02X%02X%02X", c.red, c.green, c.blue);
+    graph << "color=c=0x" << colour << ":s=" << width / 4 << "x" << height / 4 << ":r=25:d=" << seconds << "[t" << tile
+          << "];";
+  }
+  for (int tile = 0; tile < 16; ++tile) graph << "[t" << tile << "]";
+  graph << "xstack=inputs=16:grid=4x4,format=yuv420p";
+  // Key frames every second, so that a player joining late starts soon.
+  const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -filter_complex '" + graph.str() +
+                              "' -c:v libx264 -preset veryfast -crf 18 -g 25 '" + path + "'";
+  return std::system(command.c_str()) == 0;
+}
+
+std::string SharedMosaicClip(const std::string& folder, int width, int height, int seconds) {
+  std::filesystem::create_directories(folder);
+  const std::string name =
+      "mosaic-" + std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(seconds) + "s.mp4";
+  const std::filesystem::path clip = std::filesystem::path(folder) / name;
+  if (std::filesystem::exists(clip)) return clip.string();
+  const std::filesystem::path mine = std::filesystem::path(folder) / (std::to_string(::getpid()) + "-" + name);
+  std::error_code ignored;
+  if (!MakeMosaicClip(mine.string(), width, height, seconds)) {
+    std::filesystem::remove(mine, ignored);
+    return {};
+  }
+  std::filesystem::rename(mine, clip, ignored);
+  return clip.string();
+}
+
+bool LooksLike(const std::uint8_t* bgra, MosaicColour colour, int tolerance) {
+  return std::abs(bgra[0] - colour.blue) <= tolerance && std::abs(bgra[1] - colour.green) <= tolerance &&
+         std::abs(bgra[2] - colour.red) <= tolerance;
+}
+
+}  // namespace vela_test
