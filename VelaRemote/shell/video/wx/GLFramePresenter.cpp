@@ -163,7 +163,8 @@ void GLFramePresenter::Release() {
 
 bool GLFramePresenter::MakeCurrent() {
   // GLX needs the canvas's X window, which exists once the canvas was shown.
-  return canvas_ != nullptr && context_ != nullptr && canvas_->GetXWindow() != 0 && canvas_->SetCurrent(*context_);
+  return canvas_ != nullptr && context_ != nullptr && canvas_->IsShown() && canvas_->GetXWindow() != 0 &&
+         canvas_->SetCurrent(*context_);
 }
 
 bool GLFramePresenter::PrepareProgram() {
@@ -228,15 +229,32 @@ bool GLFramePresenter::DrawFrame(const std::uint8_t* bits, std::size_t bytes, in
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameWidth, frameHeight, GL_BGRA, GL_UNSIGNED_BYTE, bits);
   last_ = {frameWidth, frameHeight, target, rotation, fit};
   presented_ = true;
-  Draw(last_);
+  Draw(last_, true);
   return true;
 }
 
 void GLFramePresenter::Redraw() {
-  if (presented_ && MakeCurrent()) Draw(last_);
+  if (presented_ && MakeCurrent()) Draw(last_, true);
 }
 
-void GLFramePresenter::Draw(const Presentation& presentation) {
+bool GLFramePresenter::ReadBack(const FrameRect& rect, std::vector<std::uint8_t>& bgra) {
+  if (!presented_ || !MakeCurrent() || rect.Width() <= 0 || rect.Height() <= 0) return false;
+  Draw(last_, false);
+  int canvasWidth = 0, canvasHeight = 0;
+  GetSize(canvasWidth, canvasHeight);
+  bgra.assign(static_cast<std::size_t>(rect.Width()) * rect.Height() * 4, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  // OpenGL counts rows from the bottom.
+  for (int row = 0; row < rect.Height(); ++row) {
+    glReadPixels(rect.left, canvasHeight - 1 - (rect.top + row), rect.Width(), 1, GL_BGRA, GL_UNSIGNED_BYTE,
+                 bgra.data() + static_cast<std::size_t>(row) * rect.Width() * 4);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GLFramePresenter::Draw(const Presentation& presentation, bool present) {
   int canvasWidth = 0, canvasHeight = 0;
   GetSize(canvasWidth, canvasHeight);
   glViewport(0, 0, canvasWidth, canvasHeight);
@@ -278,5 +296,5 @@ void GLFramePresenter::Draw(const Presentation& presentation) {
     glDisableVertexAttribArray(kFrameCoordAttribute);
     glUseProgram(0);
   }
-  canvas_->SwapBuffers();
+  if (present) canvas_->SwapBuffers();
 }

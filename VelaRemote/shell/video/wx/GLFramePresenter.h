@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "FrameGeometry.h"
 
@@ -45,6 +46,10 @@ class GLFramePresenter {
                  int rotation, bool fit);
   // Hides the canvas: the owner's own drawing shows again.
   void Hide();
+  // The picture of the last presentation in `rect` (canvas pixels), drawn
+  // again and read back from OpenGL as B, G, R, A rows from the top; false
+  // when nothing is presented.
+  bool ReadBack(const FrameRect& rect, std::vector<std::uint8_t>& bgra);
   // The canvas size.
   void GetSize(int& width, int& height) const;
   // Destroys the texture, the context and the canvas.
@@ -72,7 +77,8 @@ class GLFramePresenter {
   bool MakeCurrent();
   bool PrepareProgram();
   bool PrepareTexture(int side);
-  void Draw(const Presentation& presentation);
+  // Draws into the back buffer; `present` swaps it onto the screen.
+  void Draw(const Presentation& presentation, bool present);
   void Redraw();
 
   wxGLCanvas* canvas_ = nullptr;  // a child of the owner, destroyed with it or by Release
