@@ -9,10 +9,14 @@ packages=(
   # libraries
   libwxgtk3.2-dev libjsoncpp-dev libcurl4-openssl-dev
   libvlc-dev vlc-plugin-base
+  # live video: the RTSP client, software OpenGL for the presenter under Xvfb
+  libavformat-dev libgl1-mesa-dri
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libwmf-dev
   # tests
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev xvfb xauth python3-pyftpdlib ffmpeg fonts-wqy-zenhei
+  # the frame scaler benchmark's reference
+  libswscale-dev
   # screenshots of the GUI tests are read from the X server, which also gives a
   # dialog the keyboard as a window manager would
   libx11-dev
