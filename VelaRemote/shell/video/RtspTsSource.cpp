@@ -155,6 +155,10 @@ void RtspTsSource::Run() {
       if (copy == nullptr || avcodec_parameters_copy(copy->codecpar, stream->codecpar) < 0) return;
       copy->codecpar->codec_tag = 0;
       copy->time_base = stream->time_base;
+      if (carried.empty()) {
+        pictureWidth_ = stream->codecpar->width;
+        pictureHeight_ = stream->codecpar->height;
+      }
       carried[static_cast<int>(i)] = copy;
     }
     if (carried.empty()) return;

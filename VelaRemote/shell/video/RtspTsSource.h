@@ -45,6 +45,12 @@ class RtspTsSource {
   // True while an opened session's worker runs (for tests).
   bool IsRunning() const;
 
+  // The visible size of the stream's first video picture, known before its
+  // first byte reaches libvlc (whose own idea of it can come late for a
+  // stream it reads through callbacks); 0 × 0 until then.
+  int PictureWidth() const { return pictureWidth_.load(); }
+  int PictureHeight() const { return pictureHeight_.load(); }
+
  private:
   static int OpenCallback(void* opaque, void** data, std::uint64_t* size);
   static ssize_t ReadCallback(void* opaque, unsigned char* buffer, std::size_t length);
@@ -60,6 +66,8 @@ class RtspTsSource {
   const std::string address_;
   std::thread worker_;
   std::atomic<bool> aborted_{false};
+  std::atomic<int> pictureWidth_{0};
+  std::atomic<int> pictureHeight_{0};
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;

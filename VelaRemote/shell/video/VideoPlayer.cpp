@@ -109,10 +109,12 @@ unsigned VideoPlayer::FormatCallback(void** opaque, char* chroma, unsigned* widt
   // The size offered here is the decoder's, rows of alignment included (1090
   // for 1080p): asked for that, libvlc would stretch the picture over them.
   // The visible size is what the picture really is.
-  unsigned visibleWidth = 0, visibleHeight = 0;
   FrameSize size{static_cast<int>(*width), static_cast<int>(*height)};
-  if (libvlc_video_get_size(self->player_, 0, &visibleWidth, &visibleHeight) == 0 && visibleWidth > 0 &&
-      visibleHeight > 0) {
+  unsigned visibleWidth = 0, visibleHeight = 0;
+  if (self->rtsp_ != nullptr && self->rtsp_->PictureWidth() > 0 && self->rtsp_->PictureHeight() > 0) {
+    size = {self->rtsp_->PictureWidth(), self->rtsp_->PictureHeight()};
+  } else if (libvlc_video_get_size(self->player_, 0, &visibleWidth, &visibleHeight) == 0 && visibleWidth > 0 &&
+             visibleHeight > 0) {
     size = {static_cast<int>(visibleWidth), static_cast<int>(visibleHeight)};
   }
   size = FitPixelCount(size, self->pool_.BufferBytes() / 4);

@@ -179,7 +179,7 @@ TEST_F(VideoPlayerTest, RtspIsPlayedThroughLibavformat) {
   player.SetTile(5);
   ASSERT_TRUE(player.Play(server.Url(), {":network-caching=500"}));
   ASSERT_TRUE(WaitForFrame(player, [](const VideoFrame& frame) {
-    return frame.width == 480 && LooksLike(PixelAt(frame, 240, 135), kMosaicColours[5]);
+    return frame.width == 480 && frame.height == 270 && LooksLike(PixelAt(frame, 240, 135), kMosaicColours[5]);
   })) << server.Url();
   player.Stop();
   // And once more, as a pane shown again plays its camera again.

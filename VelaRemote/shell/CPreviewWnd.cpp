@@ -1,0 +1,88 @@
+#include "CPreviewWnd.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/dcclient.h>
+
+#include "GlobalHelpers.h"
+
+CPreviewWnd::CPreviewWnd(wxWindow* parent, wxWindowID id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
+      frameTimer_(this, kFrameTimerId) {
+  SetBackgroundColour(*wxBLACK);
+  SetLabel(wxString(LoadResString(157)));  // "Preview"
+  core_.Create();
+  rendererReady_ = presenter_.Create(this, 1280, 720);
+  if (rendererReady_) {
+    const wxSize size = GetClientSize();
+    if (size.x > 0 && size.y > 0) presenter_.UpdateWindowSize(size.x, size.y);
+  }
+  Bind(wxEVT_SIZE, &CPreviewWnd::OnSize, this);
+  Bind(wxEVT_SHOW, &CPreviewWnd::OnShow, this);
+  Bind(wxEVT_TIMER, &CPreviewWnd::OnTimer, this, kFrameTimerId);
+  Bind(wxEVT_PAINT, &CPreviewWnd::OnPaint, this);
+  frameTimer_.Start(kFrameTimerMilliseconds);
+}
+
+CPreviewWnd::~CPreviewWnd() {
+  // The player stops before the pool and the presenter go.
+  ReleaseAll();
+  frameTimer_.Stop();
+  presenter_.Release();
+}
+
+void CPreviewWnd::PreviewInput(int sourceId) {
+  core_.PreviewInput(sourceId);
+  ShowTitle();
+}
+
+void CPreviewWnd::PreviewStream(int sourceId) {
+  core_.PreviewStream(sourceId);
+  ShowTitle();
+}
+
+void CPreviewWnd::Stop() { core_.Stop(); }
+
+void CPreviewWnd::ReleaseAll() { core_.ReleaseAll(); }
+
+void CPreviewWnd::ShowTitle() {
+  const wxString title(core_.Name());
+  if (title.empty() || title == GetLabel()) return;
+  SetLabel(title);
+  wxAuiManager* manager = wxAuiManager::GetManager(this);
+  if (manager != nullptr && manager->GetPane(this).IsOk()) {
+    manager->GetPane(this).Caption(title);
+    manager->Update();
+  }
+}
+
+void CPreviewWnd::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  const wxSize size = GetClientSize();
+  if (size.x > 0 && size.y > 0 && rendererReady_) presenter_.UpdateWindowSize(size.x, size.y);
+}
+
+void CPreviewWnd::OnShow(wxShowEvent& event) {
+  event.Skip();
+  core_.Show(event.IsShown());
+}
+
+void CPreviewWnd::OnTimer(wxTimerEvent&) { PresentNewFrame(); }
+
+void CPreviewWnd::PresentNewFrame() {
+  if (core_.NextFrame()) {
+    const VideoFrame frame = core_.CurrentFrame();
+    if (rendererReady_ && frame.bits != nullptr) {
+      int width = 0, height = 0;
+      presenter_.GetSize(width, height);
+      presenter_.DrawFrame(frame.bits, frame.bytes, frame.width, frame.height, {0, 0, width, height}, 0, true);
+    }
+  } else if (core_.CurrentFrame().bits == nullptr) {
+    // Stopped, or not started yet: the pane's own black shows.
+    presenter_.Hide();
+  }
+}
+
+void CPreviewWnd::OnPaint(wxPaintEvent&) {
+  // The picture comes from the presenter; the pane only validates.
+  wxPaintDC validate(this);
+}

@@ -1,0 +1,45 @@
+// The docked "Preview" pane in which the operator watches one source live:
+// PreviewCore decides what plays; the pane's timer (1, every 16 ms) presents
+// each new frame through its OpenGL presenter, fitted to the pane on black,
+// and the pane's title names the source.
+#pragma once
+
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include "GLFramePresenter.h"
+#include "PreviewCore.h"
+
+class CPreviewWnd : public wxPanel {
+ public:
+  static constexpr int kFrameTimerId = 1;
+  static constexpr int kFrameTimerMilliseconds = 16;
+
+  // Makes the pane with its libvlc instance, pool, timer and presenter.
+  CPreviewWnd(wxWindow* parent, wxWindowID id = wxID_ANY);
+  ~CPreviewWnd() override;
+
+  void PreviewInput(int sourceId);
+  void PreviewStream(int sourceId);
+  void Stop();
+  void ReleaseAll();
+
+  const PreviewCore& Core() const { return core_; }
+  PreviewCore& Core() { return core_; }
+  GLFramePresenter& Presenter() { return presenter_; }
+  bool IsRendererReady() const { return rendererReady_; }
+
+ private:
+  void OnSize(wxSizeEvent& event);
+  void OnShow(wxShowEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  void OnPaint(wxPaintEvent& event);
+  // The title names what the core plays; an AUI pane shows it in its caption.
+  void ShowTitle();
+  void PresentNewFrame();
+
+  PreviewCore core_;
+  GLFramePresenter presenter_;
+  bool rendererReady_ = false;
+  wxTimer frameTimer_;
+};
