@@ -2,22 +2,24 @@
 
 #include <strings.h>
 
+#include "CCardManager.h"
 #include "CIpCamManager.h"
 #include "LibraryRecords.h"
 #include "platform/TextCodec.h"
 
 namespace {
 
-constexpr unsigned kSourceKindMask = 0xFC000000u;
-constexpr unsigned kCameraKind = 0x1C000000u;
-constexpr unsigned kCameraKind2 = 0x20000000u;
-constexpr unsigned kActiveStreamKind = 0x24000000u;
-
 // Half a second of network buffering: enough for a LAN camera, short enough
 // to follow the operator's choice at once.
 const char* const kNetworkCaching = ":network-caching=500";
 
-unsigned KindOf(int sourceId) { return static_cast<unsigned>(sourceId) & kSourceKindMask; }
+// The name of the input port that the identifier's slot fields point at; empty outside the tree.
+std::wstring PortName(SOURCE_ID id) {
+  const PortSlot slot = UnpackPortSlot(id);
+  if (slot.sub >= CCardManager::kSubCards || slot.port >= CCardManager::kPorts) return {};
+  const S_VIDEO_TREE& tree = TheCardManager().VideoTree();
+  return FieldText(tree.Frames[slot.frame].Cards[slot.card].SubCards[slot.sub].Ports[slot.port].Name);
+}
 
 }  // namespace
 
@@ -33,19 +35,34 @@ std::string CameraPreviewAddress(const IP_CAM_PARA& camera) {
 }
 
 std::optional<PreviewPlan> PlanStreamPreview(int sourceId) {
-  const unsigned kind = KindOf(sourceId);
-  if (kind == kCameraKind || kind == kCameraKind2) {
+  const SOURCE_ID id = static_cast<SOURCE_ID>(sourceId);
+  if (IsCameraSource(id)) {
     IP_CAM_PARA camera{};
     if (!TheIpCamManager().FindCamera(sourceId, camera)) return std::nullopt;
     return PreviewPlan{kPreviewCamera, sourceId, CameraPreviewAddress(camera), FieldText(camera.Name), -1};
   }
-  if (kind == kActiveStreamKind) {
-    return std::nullopt;  // the card manager's active sources: with the card manager
+  if (SourceKindOf(id) == kSourceActive3) {
+    S_ACTIVE_VIDEO active{};
+    if (!TheCardManager().FindActiveVideo(id, active)) return std::nullopt;
+    return PreviewPlan{kPreviewActiveStream, sourceId, platform::WideToUtf8(FieldText(active.URL)),
+                       FieldText(active.Name), -1};
   }
   return std::nullopt;
 }
 
-std::optional<PreviewPlan> PlanInputPreview(int sourceId) { return std::nullopt; }
+std::optional<PreviewPlan> PlanInputPreview(int sourceId) {
+  const SOURCE_ID id = static_cast<SOURCE_ID>(sourceId);
+  std::wstring address;
+  int tile = 0;  // a reply without a tile shows the whole picture
+  if (!QueryPreviewUrl(id, address, tile)) return std::nullopt;
+  PreviewPlan plan{kPreviewInput, sourceId, platform::WideToUtf8(address), PortName(id), tile};
+  S_ACTIVE_VIDEO active{};
+  const SOURCE_ID kind = SourceKindOf(id);
+  if ((kind == kSourceActive1 || kind == kSourceActive2) && TheCardManager().FindActiveVideo(id, active)) {
+    plan.name = FieldText(active.Name);
+  }
+  return plan;
+}
 
 PreviewCore::PreviewCore(FrameGate::Clock clock) : player_(3, kBufferBytes), gate_(kFrameInterval, std::move(clock)) {}
 

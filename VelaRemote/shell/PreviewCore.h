@@ -37,11 +37,13 @@ struct PreviewPlan {
 };
 
 // The plan of a controller source: its preview address and tile from the
-// controller, its name from the card manager. None when the controller gives
-// no address.
+// controller; its name that of the input port its slot fields name, or of the
+// active source with its id (kinds 0x10000000, 0x14000000). None when the
+// controller gives no address.
 std::optional<PreviewPlan> PlanInputPreview(int sourceId);
 // The plan of an IP camera (kinds 0x1C000000 and 0x20000000) or of an active
-// network source (0x24000000); none for another kind or an unknown source.
+// network source (0x24000000, its stream address); none for another kind or
+// an unknown source.
 std::optional<PreviewPlan> PlanStreamPreview(int sourceId);
 // The RTSP address of a camera: its second stream when it has one, with the
 // camera's user name and password when it asks for them (AuthMode 2).

@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
 
+#include "CCardManager.h"
 #include "CIpCamManager.h"
 #include "ControllerSession.h"
 #include "LibraryRecords.h"
 #include "RtspClipServer.h"
 #include "SimCameras.h"
+#include "SimVideo.h"
 #include "VideoClips.h"
 #include "platform/TextCodec.h"
 
@@ -180,6 +183,157 @@ TEST(PreviewCore, WithoutALibvlcInstanceNothingPlays) {
   core.ReleaseAll();
   core.Play({kPreviewCamera, 0x1C000001, "rtsp://127.0.0.1:9/x", L"x", -1});
   EXPECT_FALSE(core.IsPlaying()) << "released with ReleaseAll";
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kVgaInput = 1;  // frame 1, card 1, sub-card 1, port 2 of the simulated tree: "VGA 1"
+
+// Controller sources on the simulated controller, their preview streams clips
+// that ffmpeg made. The gate's clock moves on 40 ms at each look, as a 25 fps
+// stream's frames arrive.
+class InputPreview : public ModelOnController {
+ protected:
+  void SetUp() override {
+    ModelOnController::SetUp();
+    fullHd = vela_test::SharedMosaicClip(ClipFolder(), 1920, 1080, 4);
+    ASSERT_FALSE(fullHd.empty());
+    TheCardManager().ReloadVideoTree();
+    bool inputsChanged = false, othersChanged = false;
+    TheCardManager().LoadActiveVideo(inputsChanged, othersChanged);
+    ASSERT_TRUE(core.Create());
+  }
+  void TearDown() override {
+    core.ReleaseAll();
+    ModelOnController::TearDown();
+  }
+
+  void NamePreview(int source, const std::string& clip, int viPoint) {
+    sim.WithState([&](SimState& state) {
+      state.Part<SimVideo>().previews[source] = {"file://" + clip, viPoint};
+      return 0;
+    });
+  }
+
+  std::string fullHd;
+  std::atomic<int> clockLooks{0};
+  PreviewCore core{[this] { return 40 * std::int64_t(clockLooks++); }};
+};
+
+TEST_F(InputPreview, TheControllersTileOfItsMosaicIsCutOut) {
+  struct Case {
+    int viPoint;
+    int tile;
+  };
+  for (const Case& c : {Case{6, 5}, Case{1, 0}, Case{16, 15}}) {
+    NamePreview(kVgaInput, fullHd, c.viPoint);
+    core.PreviewInput(kVgaInput);
+    EXPECT_EQ(core.Kind(), kPreviewInput);
+    EXPECT_EQ(core.SourceId(), kVgaInput);
+    EXPECT_EQ(core.Name(), L"VGA 1");
+    EXPECT_EQ(core.Address(), "file://" + fullHd) << "the address whole, not lower-cased";
+    ASSERT_TRUE(WaitForFrame(core, AnyFrame)) << "ViPoint " << c.viPoint;
+    const VideoFrame frame = core.CurrentFrame();
+    ASSERT_EQ(frame.width, 480);
+    ASSERT_EQ(frame.height, 270);
+    int wrong = 0;
+    for (int y = 2; y < frame.height - 2; ++y) {
+      for (int x = 2; x < frame.width - 2; ++x) wrong += !LooksLike(PixelAt(frame, x, y), kMosaicColours[c.tile]);
+    }
+    EXPECT_EQ(wrong, 0) << "tile " << c.tile << " shows its colour only";
+  }
+}
+
+TEST_F(InputPreview, OutsideTheMosaicTheWholePictureShows) {
+  struct Case {
+    int width, height, viPoint;
+  };
+  for (const Case& c : {Case{1920, 1080, 0}, Case{1920, 1080, 17}, Case{3840, 2160, 0}, Case{4096, 2304, 0}}) {
+    NamePreview(kVgaInput, vela_test::SharedMosaicClip(ClipFolder(), c.width, c.height, c.width > 1920 ? 2 : 4),
+                c.viPoint);
+    core.PreviewInput(kVgaInput);
+    ASSERT_TRUE(WaitForFrame(core, AnyFrame)) << c.width;
+    const VideoFrame frame = core.CurrentFrame();
+    if (c.width * c.height * 4 <= static_cast<int>(PreviewCore::kBufferBytes)) {
+      EXPECT_EQ(frame.width, c.width);
+      EXPECT_EQ(frame.height, c.height);
+    } else {
+      EXPECT_LE(std::size_t(frame.width) * frame.height * 4, PreviewCore::kBufferBytes);
+      EXPECT_NEAR(double(frame.width) / frame.height, double(c.width) / c.height, 0.01) << "scaled, proportions kept";
+    }
+    const int w = frame.width, h = frame.height;
+    EXPECT_TRUE(LooksLike(PixelAt(frame, 8, 8), kMosaicColours[0])) << c.width;
+    EXPECT_TRUE(LooksLike(PixelAt(frame, w - 9, 8), kMosaicColours[3])) << c.width;
+    EXPECT_TRUE(LooksLike(PixelAt(frame, 8, h - 9), kMosaicColours[12])) << c.width;
+    EXPECT_TRUE(LooksLike(PixelAt(frame, w - 9, h - 9), kMosaicColours[15])) << c.width;
+  }
+}
+
+TEST_F(InputPreview, AtTwentyFiveFramesASecondEveryThirdIsShown) {
+  NamePreview(kVgaInput, fullHd, 6);
+  core.PreviewInput(kVgaInput);
+  const VideoPlayer& player = core.Player();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (player.DecodedFrames() < 30 && std::chrono::steady_clock::now() < deadline) {
+    core.NextFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  core.Stop();
+  // One look when the preview started, then one per frame that reached the gate.
+  const int gated = clockLooks - 1;
+  EXPECT_GE(gated, 30);
+  EXPECT_EQ(player.QueuedFrames(), gated / 3);
+}
+
+TEST_F(InputPreview, ActiveSourcesAreNamedByTheControllersList) {
+  NamePreview(0x10000001, fullHd, 0);
+  core.PreviewInput(0x10000001);
+  EXPECT_EQ(core.Name(), L"Desktop");
+  EXPECT_TRUE(core.IsPlaying());
+}
+
+TEST_F(InputPreview, ASourceWithoutAPreviewStopsWhatPlayedAndKeepsTheTitle) {
+  NamePreview(kVgaInput, fullHd, 0);
+  core.PreviewInput(kVgaInput);
+  ASSERT_TRUE(WaitForFrame(core, AnyFrame));
+  core.PreviewInput(0x0000FF1F);  // no such input: the controller gives no address
+  EXPECT_FALSE(core.IsPlaying());
+  EXPECT_EQ(core.Name(), L"VGA 1");
+  EXPECT_EQ(core.CurrentFrame().bits, nullptr);
+}
+
+TEST_F(InputPreview, StopEndsAControllerSourcesPreview) {
+  NamePreview(kVgaInput, fullHd, 0);
+  core.PreviewInput(kVgaInput);
+  ASSERT_TRUE(WaitForFrame(core, AnyFrame));
+  core.Show(false);
+  EXPECT_TRUE(WaitForFrame(core, AnyFrame)) << "hiding the pane changes nothing for a controller source";
+  core.Stop();
+  EXPECT_FALSE(core.IsPlaying());
+  EXPECT_EQ(core.CurrentFrame().bits, nullptr);
+}
+
+TEST_F(InputPreview, AnActiveNetworkSourcePlaysItsOwnAddressWhole) {
+  sim.WithState([&](SimState& state) {
+    Json::Value stream(Json::objectValue);
+    stream["Type"] = "Media";
+    stream["Name"] = "Street";
+    stream["Id"] = 0x24000007;
+    stream["Mode"] = 44;
+    stream["URL"] = "file://" + fullHd;
+    state.Part<SimVideo>().activeSources.append(stream);
+    return 0;
+  });
+  bool inputsChanged = false, othersChanged = false;
+  TheCardManager().LoadActiveVideo(inputsChanged, othersChanged);
+  core.PreviewStream(0x24000007);
+  EXPECT_EQ(core.Kind(), kPreviewActiveStream);
+  EXPECT_EQ(core.Name(), L"Street");
+  ASSERT_TRUE(WaitForFrame(core, [](const VideoFrame& frame) { return frame.width == 1920; }));
+  core.Show(false);
+  EXPECT_EQ(core.CurrentFrame().bits, nullptr) << "hidden, it stops";
 }
 
 }  // namespace

@@ -152,5 +152,6 @@ void VideoPlayer::Display(std::uint8_t* picture) {
   if (index < 0) return;
   const FrameSize decoded = DecodedSize();
   frameSizes_[index] = CropFrameInPlace(picture, decoded, TileCrop(tile_, decoded));
+  ++queuedFrames_;
   pool_.QueueFilled(picture);
 }

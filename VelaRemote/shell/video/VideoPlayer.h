@@ -79,8 +79,10 @@ class VideoPlayer {
   // The size libvlc decodes at, from its last format call.
   FrameSize DecodedSize() const { return {decodedWidth_.load(), decodedHeight_.load()}; }
   CFrameBufferPool& Pool() { return pool_; }
-  // Frames libvlc handed in (shown or not): a count tests wait on.
+  // Frames libvlc handed in, and those of them queued for showing (not
+  // dropped by the gate or for want of a buffer): counts tests wait on.
   int DecodedFrames() const { return decodedFrames_.load(); }
+  int QueuedFrames() const { return queuedFrames_.load(); }
 
  private:
   static unsigned FormatCallback(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
@@ -112,4 +114,5 @@ class VideoPlayer {
   std::atomic<int> decodedWidth_{0};
   std::atomic<int> decodedHeight_{0};
   std::atomic<int> decodedFrames_{0};
+  std::atomic<int> queuedFrames_{0};
 };

@@ -44,6 +44,14 @@ struct SimVideo {
   int uhdWidth = 3840, uhdHeight = 2160;
   std::vector<int> edid;    // the "Data" of the last "ImportEdid"
   Json::Value previewList;  // the "VideoList" of the last "PreviewViList"
+
+  // What "GetVideoPreviewUrl" gives for these sources (by "Video"), in place
+  // of the default: the inputs in tree order as tiles of an RTSP mosaic.
+  struct Preview {
+    std::string url;
+    int viPoint = 0;  // the tile, counted from 1; 0 for a stream of its own
+  };
+  std::map<int, Preview> previews;
 };
 
 // Adds an input port (with its frame, card and sub-card when they are new) and

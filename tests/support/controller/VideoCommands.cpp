@@ -151,6 +151,13 @@ void RegisterVideoCommands(ControllerSim& sim) {
 
   sim.Register("GetVideoPreviewUrl", [](const SimCommand& command, SimState& state) {
     int id = IntArg(command, "Video");
+    const auto& previews = state.Part<SimVideo>().previews;
+    if (auto named = previews.find(id); named != previews.end()) {
+      Json::Value reply = ControllerSim::Ok();
+      reply["URL"] = named->second.url;
+      reply["ViPoint"] = named->second.viPoint;
+      return reply;
+    }
     // The preview mosaic shows the inputs in the order of the tree, from tile 1.
     int tile = 0, found = 0;
     ForEachPort(state.Part<SimVideo>().frames, [&](const Json::Value& port) {
