@@ -3,3 +3,14 @@
 pkg_check_modules(LIBSWSCALE REQUIRED IMPORTED_TARGET libswscale libavutil)
 add_executable(bench_frame_scaler ${CMAKE_CURRENT_SOURCE_DIR}/FrameScalerBench.cpp)
 target_link_libraries(bench_frame_scaler PRIVATE vela_video vela_bench_main PkgConfig::LIBSWSCALE)
+
+# The CPU cost of showing a 1080p clip in the preview pane, next to libvlc
+# decoding it into callbacks that drop each frame (needs a display with GLX).
+if(TARGET vela_shell)
+  add_executable(bench_preview_play ${CMAKE_CURRENT_SOURCE_DIR}/PreviewPlayTool.cpp)
+  target_link_libraries(bench_preview_play PRIVATE vela_shell PkgConfig::LIBVLC)
+  add_executable(bench_preview ${CMAKE_CURRENT_SOURCE_DIR}/PreviewPlayBench.cpp)
+  target_link_libraries(bench_preview PRIVATE vela_bench_main)
+  target_compile_definitions(bench_preview PRIVATE VELA_PREVIEW_PLAY_TOOL="$<TARGET_FILE:bench_preview_play>")
+  add_dependencies(bench_preview bench_preview_play)
+endif()

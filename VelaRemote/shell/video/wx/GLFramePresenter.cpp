@@ -33,6 +33,9 @@ void main() {
   gl_FragColor = vec4(texture2D(frame, clamp(texel, lowest, highest)).rgb, 1.0);
 })";
 
+// Bytes B, G, R, A in memory, as one 32-bit word each.
+constexpr GLenum kFramePixelType = GL_UNSIGNED_INT_8_8_8_8_REV;
+
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kFrameCoordAttribute = 1;
 
@@ -204,7 +207,9 @@ bool GLFramePresenter::PrepareTexture(int side) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  // Unsized, so that the driver keeps the frames' own byte order and copies
+  // them in as they are (a sized RGBA8 makes Mesa swap every pixel's bytes).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_BGRA, kFramePixelType, nullptr);
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &texture_);
     texture_ = 0;
@@ -226,7 +231,7 @@ bool GLFramePresenter::DrawFrame(const std::uint8_t* bits, std::size_t bytes, in
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameWidth, frameHeight, GL_BGRA, GL_UNSIGNED_BYTE, bits);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameWidth, frameHeight, GL_BGRA, kFramePixelType, bits);
   last_ = {frameWidth, frameHeight, target, rotation, fit};
   presented_ = true;
   Draw(last_, true);
