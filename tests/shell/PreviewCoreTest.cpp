@@ -13,6 +13,7 @@
 #include "CCardManager.h"
 #include "CIpCamManager.h"
 #include "ControllerSession.h"
+#include "FrameWait.h"
 #include "LibraryRecords.h"
 #include "RtspClipServer.h"
 #include "SimCameras.h"
@@ -23,6 +24,9 @@
 using namespace vela::test;
 using vela_test::kMosaicColours;
 using vela_test::LooksLike;
+using vela_test::PixelAt;
+using vela_test::WaitForAnyFrame;
+using vela_test::WaitForFrame;
 
 namespace {
 
@@ -62,21 +66,6 @@ TEST(CameraPreviewAddress, AnsiTextsBecomeUtf8) {
   EXPECT_EQ(CameraPreviewAddress(camera), "rtsp://\xE7\x94\xA8\xE6\x88\xB7:p@10.0.0.5/x");
   platform::SetAnsiCodePage(before);
 }
-
-// Takes frames as the pane's timer does until `done` holds for the current one.
-bool WaitForFrame(PreviewCore& core, const std::function<bool(const VideoFrame&)>& done,
-                  std::chrono::seconds timeout = std::chrono::seconds(20)) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (core.NextFrame() && done(core.CurrentFrame())) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
-
-bool AnyFrame(const VideoFrame&) { return true; }
-
-const std::uint8_t* PixelAt(const VideoFrame& frame, int x, int y) { return frame.bits + (y * frame.width + x) * 4; }
 
 std::string ClipFolder() { return VELA_TEST_CLIP_DIR; }
 
@@ -142,7 +131,7 @@ TEST_F(CameraPreview, ACameraPlaysWholeWithOrWithoutCredentials) {
 
 TEST_F(CameraPreview, HidingThePaneStopsTheCameraAndShowingPlaysItAgain) {
   core.PreviewStream(AddCamera("Gate", server.Url(), 0));
-  ASSERT_TRUE(WaitForFrame(core, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(core));
   core.Show(false);
   EXPECT_TRUE(core.IsPlaying()) << "the player is kept to play again";
   EXPECT_EQ(core.CurrentFrame().bits, nullptr);
@@ -150,7 +139,7 @@ TEST_F(CameraPreview, HidingThePaneStopsTheCameraAndShowingPlaysItAgain) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(core.Player().DecodedFrames(), decoded) << "nothing is decoded while hidden";
   core.Show(true);
-  ASSERT_TRUE(WaitForFrame(core, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(core));
   EXPECT_GT(core.Player().DecodedFrames(), decoded);
   // Stop is for controller sources only.
   core.Stop();
@@ -159,7 +148,7 @@ TEST_F(CameraPreview, HidingThePaneStopsTheCameraAndShowingPlaysItAgain) {
 
 TEST_F(CameraPreview, AnUnknownSourceStopsWhatPlayedAndKeepsTheTitle) {
   core.PreviewStream(AddCamera("Gate", server.Url(), 0));
-  ASSERT_TRUE(WaitForFrame(core, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(core));
   for (int unknown : {0x1C000000 | 0x999, 0x20000001, 0x08000001, 0x04000000}) {
     core.PreviewStream(unknown);
     EXPECT_FALSE(core.IsPlaying()) << std::hex << unknown;
@@ -234,7 +223,7 @@ TEST_F(InputPreview, TheControllersTileOfItsMosaicIsCutOut) {
     EXPECT_EQ(core.SourceId(), kVgaInput);
     EXPECT_EQ(core.Name(), L"VGA 1");
     EXPECT_EQ(core.Address(), "file://" + fullHd) << "the address whole, not lower-cased";
-    ASSERT_TRUE(WaitForFrame(core, AnyFrame)) << "ViPoint " << c.viPoint;
+    ASSERT_TRUE(WaitForAnyFrame(core)) << "ViPoint " << c.viPoint;
     const VideoFrame frame = core.CurrentFrame();
     ASSERT_EQ(frame.width, 480);
     ASSERT_EQ(frame.height, 270);
@@ -254,7 +243,7 @@ TEST_F(InputPreview, OutsideTheMosaicTheWholePictureShows) {
     NamePreview(kVgaInput, vela_test::SharedMosaicClip(ClipFolder(), c.width, c.height, c.width > 1920 ? 2 : 4),
                 c.viPoint);
     core.PreviewInput(kVgaInput);
-    ASSERT_TRUE(WaitForFrame(core, AnyFrame)) << c.width;
+    ASSERT_TRUE(WaitForAnyFrame(core)) << c.width;
     const VideoFrame frame = core.CurrentFrame();
     if (c.width * c.height * 4 <= static_cast<int>(PreviewCore::kBufferBytes)) {
       EXPECT_EQ(frame.width, c.width);
@@ -297,7 +286,7 @@ TEST_F(InputPreview, ActiveSourcesAreNamedByTheControllersList) {
 TEST_F(InputPreview, ASourceWithoutAPreviewStopsWhatPlayedAndKeepsTheTitle) {
   NamePreview(kVgaInput, fullHd, 0);
   core.PreviewInput(kVgaInput);
-  ASSERT_TRUE(WaitForFrame(core, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(core));
   core.PreviewInput(0x0000FF1F);  // no such input: the controller gives no address
   EXPECT_FALSE(core.IsPlaying());
   EXPECT_EQ(core.Name(), L"VGA 1");
@@ -307,9 +296,9 @@ TEST_F(InputPreview, ASourceWithoutAPreviewStopsWhatPlayedAndKeepsTheTitle) {
 TEST_F(InputPreview, StopEndsAControllerSourcesPreview) {
   NamePreview(kVgaInput, fullHd, 0);
   core.PreviewInput(kVgaInput);
-  ASSERT_TRUE(WaitForFrame(core, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(core));
   core.Show(false);
-  EXPECT_TRUE(WaitForFrame(core, AnyFrame)) << "hiding the pane changes nothing for a controller source";
+  EXPECT_TRUE(WaitForAnyFrame(core)) << "hiding the pane changes nothing for a controller source";
   core.Stop();
   EXPECT_FALSE(core.IsPlaying());
   EXPECT_EQ(core.CurrentFrame().bits, nullptr);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "FrameWait.h"
 #include "RtspClipServer.h"
 #include "VideoClips.h"
 #include "VideoPlayer.h"
@@ -24,6 +25,9 @@ namespace {
 
 using vela_test::kMosaicColours;
 using vela_test::LooksLike;
+using vela_test::PixelAt;
+using vela_test::WaitForAnyFrame;
+using vela_test::WaitForFrame;
 
 constexpr std::size_t kPreviewBufferBytes = 3840 * 2240 * 4;
 
@@ -39,21 +43,6 @@ const Clips& TheClips() {
   static const Clips clips;
   return clips;
 }
-
-// Takes frames as the owner's timer does until `done` holds for the current one.
-bool WaitForFrame(VideoPlayer& player, const std::function<bool(const VideoFrame&)>& done,
-                  std::chrono::seconds timeout = std::chrono::seconds(20)) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (player.NextFrame() && done(player.CurrentFrame())) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
-
-bool AnyFrame(const VideoFrame&) { return true; }
-
-const std::uint8_t* PixelAt(const VideoFrame& frame, int x, int y) { return frame.bits + (y * frame.width + x) * 4; }
 
 // The tile of a w × h mosaic frame under the point, as colour index.
 void ExpectMosaicCorners(const VideoFrame& frame) {
@@ -80,7 +69,7 @@ class VideoPlayerTest : public ::testing::Test {
 
 TEST_F(VideoPlayerTest, FullHdIsDecodedAtItsVisibleSizeNotTheDecodersRows) {
   ASSERT_TRUE(player.Play(TheClips().fullHd, {":no-audio"}));
-  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(player));
   const VideoFrame frame = player.CurrentFrame();
   // The decoder offers 1920 x 1090; asked for those rows libvlc stretches the picture over them.
   EXPECT_EQ(frame.width, 1920);
@@ -95,7 +84,7 @@ TEST_F(VideoPlayerTest, ATileOfTheMosaicShowsItsColourOnly) {
   for (int tile : {5, 0, 15}) {
     player.SetTile(tile);
     ASSERT_TRUE(player.Play(TheClips().fullHd, {":no-audio"}));
-    ASSERT_TRUE(WaitForFrame(player, AnyFrame)) << tile;
+    ASSERT_TRUE(WaitForAnyFrame(player)) << tile;
     const VideoFrame frame = player.CurrentFrame();
     ASSERT_EQ(frame.width, 480) << tile;
     ASSERT_EQ(frame.height, 270) << tile;
@@ -113,7 +102,7 @@ TEST_F(VideoPlayerTest, ATileOfTheMosaicShowsItsColourOnly) {
 TEST_F(VideoPlayerTest, UltraHdFillsAPreviewBufferWhole) {
   player.SetTile(-1);
   ASSERT_TRUE(player.Play(TheClips().uhd, {":no-audio"}));
-  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(player));
   const VideoFrame frame = player.CurrentFrame();
   EXPECT_EQ(frame.width, 3840);
   EXPECT_EQ(frame.height, 2160);
@@ -122,7 +111,7 @@ TEST_F(VideoPlayerTest, UltraHdFillsAPreviewBufferWhole) {
 
 TEST_F(VideoPlayerTest, PicturesLargerThanABufferAreShrunkWithTheirProportions) {
   ASSERT_TRUE(player.Play(TheClips().dci, {":no-audio"}));
-  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(player));
   const VideoFrame frame = player.CurrentFrame();
   EXPECT_LE(static_cast<std::size_t>(frame.width) * frame.height * 4, kPreviewBufferBytes);
   EXPECT_GT(frame.width, 3800);
@@ -132,7 +121,7 @@ TEST_F(VideoPlayerTest, PicturesLargerThanABufferAreShrunkWithTheirProportions) 
 
 TEST_F(VideoPlayerTest, StopEndsTheCallbacksAndPutsEveryBufferBack) {
   ASSERT_TRUE(player.Play(TheClips().fullHd, {":no-audio"}));
-  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(player));
   player.Stop();
   EXPECT_FALSE(player.HasPlayer());
   EXPECT_EQ(player.CurrentFrame().bits, nullptr) << "the current frame is forgotten with the pool's lists";
@@ -148,7 +137,7 @@ TEST_F(VideoPlayerTest, StopEndsTheCallbacksAndPutsEveryBufferBack) {
 
 TEST_F(VideoPlayerTest, PauseStopsAndResumePlaysTheSameAddressAgain) {
   ASSERT_TRUE(player.Play(TheClips().fullHd, {":no-audio"}));
-  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(player));
   player.Pause();
   EXPECT_TRUE(player.HasPlayer());
   EXPECT_EQ(player.CurrentFrame().bits, nullptr);
@@ -156,7 +145,7 @@ TEST_F(VideoPlayerTest, PauseStopsAndResumePlaysTheSameAddressAgain) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(player.DecodedFrames(), decoded);
   ASSERT_TRUE(player.Resume());
-  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(player));
   EXPECT_GT(player.DecodedFrames(), decoded);
 }
 
@@ -184,18 +173,18 @@ TEST_F(VideoPlayerTest, RtspIsPlayedThroughLibavformat) {
   player.Stop();
   // And once more, as a pane shown again plays its camera again.
   ASSERT_TRUE(player.Play(server.Url(), {":network-caching=500"}));
-  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(player));
 }
 
 TEST_F(VideoPlayerTest, RtspPauseAndResumeReopenTheStream) {
   vela_test::RtspClipServer server;
   ASSERT_TRUE(server.Start(TheClips().fullHd));
   ASSERT_TRUE(player.Play(server.Url(), {":network-caching=500"}));
-  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(player));
   player.Pause();
   const int decoded = player.DecodedFrames();
   ASSERT_TRUE(player.Resume());
-  ASSERT_TRUE(WaitForFrame(player, AnyFrame));
+  ASSERT_TRUE(WaitForAnyFrame(player));
   EXPECT_GT(player.DecodedFrames(), decoded);
 }
 
