@@ -71,7 +71,8 @@ void CPreviewWnd::OnTimer(wxTimerEvent&) { PresentNewFrame(); }
 void CPreviewWnd::PresentNewFrame() {
   if (core_.NextFrame()) {
     const VideoFrame frame = core_.CurrentFrame();
-    if (rendererReady_ && frame.bits != nullptr) {
+    // A hidden pane still takes each frame, so the pool keeps turning, but draws none.
+    if (rendererReady_ && frame.bits != nullptr && IsShownOnScreen()) {
       int width = 0, height = 0;
       presenter_.GetSize(width, height);
       presenter_.DrawFrame(frame.bits, frame.bytes, frame.width, frame.height, {0, 0, width, height}, 0, true);
