@@ -13,7 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/check-format.sh"
 
 build=${VELA_BUILD_DIR:-$root/build/test}
-jobs=$(nproc)
+# A shared machine may ask for fewer parallel jobs than it has cores.
+jobs=${VELA_JOBS:-$(nproc)}
 common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELA_WARNINGS_AS_ERRORS=ON)
 
 cmake -S "$root" -B "$build" "${common[@]}" -DVELA_SANITIZE=address,undefined -DVELA_BENCH=ON
