@@ -8,6 +8,7 @@
 namespace {
 
 constexpr unsigned kTextTooLongText = 580;
+constexpr unsigned kIllegalAddressText = 231;
 
 }  // namespace
 
@@ -37,6 +38,22 @@ std::wstring RemoveBlanks(std::wstring_view text) {
 }
 
 int NumberFieldValue(std::wstring_view text) { return std::max(ParseDigits(text), 0); }
+
+std::wstring AddressForBox(std::wstring_view recordText) {
+  return IsValidIpAddress(recordText) ? std::wstring(recordText) : std::wstring();
+}
+
+std::optional<std::wstring> AddressBoxText(std::wstring_view boxText) {
+  if (boxText.empty()) return std::wstring(L"0.0.0.0");
+  if (!IsValidIpAddress(boxText)) return std::nullopt;
+  return std::wstring(boxText);
+}
+
+std::optional<std::wstring> CheckAddressBox(std::wstring_view boxText) {
+  std::optional<std::wstring> text = AddressBoxText(boxText);
+  if (!text) Shell().ShowMessageBox(LoadResString(kIllegalAddressText), MessageIcon::Error);
+  return text;
+}
 
 std::wstring RefusalText(unsigned fallbackId) {
   std::wstring reason = LibraryLastError();

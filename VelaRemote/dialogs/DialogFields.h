@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,18 @@ std::wstring RemoveBlanks(std::wstring_view text);
 // The value of a number-only field: its digits, 0 when it has none, INT_MAX
 // when they exceed an int.
 int NumberFieldValue(std::wstring_view text);
+
+// What an IPv4 address box shows of a record's address text: the address, or
+// blank (empty) when the text is none.
+std::wstring AddressForBox(std::wstring_view recordText);
+
+// The text of an IPv4 address box as the records take it: "0.0.0.0" while
+// every field is blank, the dotted text when the box is complete; nothing for
+// a box with a gap (a field left blank among filled ones).
+std::optional<std::wstring> AddressBoxText(std::wstring_view boxText);
+// The same; a box with a gap is refused with string 231 ("Please enter the
+// legal IPV4 address.").
+std::optional<std::wstring> CheckAddressBox(std::wstring_view boxText);
 
 // The controller's reason for the library's last failure, or the string
 // `fallbackId` when the library has no text for it.

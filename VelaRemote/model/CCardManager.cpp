@@ -462,6 +462,17 @@ bool CCardManager::IsDecoderIpInUse(int frame, int card, int sub, int channel, s
   return false;
 }
 
+bool CCardManager::UpdateDecoderIp(const S_DECODER_INFO& changed) {
+  for (S_DECODER_INFO& decoder : decoders_) {
+    if (decoder.Frame == changed.Frame && decoder.Card == changed.Card && decoder.Sub == changed.Sub &&
+        decoder.ViSub == changed.ViSub) {
+      std::memcpy(decoder.IP, changed.IP, sizeof decoder.IP);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool CCardManager::GetEncoder(IP_ENC_PARA& out, int index) const {
   if (!InRange(index, static_cast<int>(encoders_.size()))) return false;
   out = encoders_[index];

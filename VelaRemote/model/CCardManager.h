@@ -126,6 +126,9 @@ class CCardManager {
   // Whether a decoder channel of frame 0, sub-card 0 other than the given one
   // (indexes from 0) has the address (host order).
   bool IsDecoderIpInUse(int frame, int card, int sub, int channel, std::uint32_t address) const;
+  // After the controller took a channel's new address: the entry with the
+  // record's Frame, Card, Sub and ViSub takes its IP. False when none has them.
+  bool UpdateDecoderIp(const S_DECODER_INFO& changed);
   // By position in the encoder list: false, or 0, outside it.
   bool GetEncoder(IP_ENC_PARA& out, int index) const;
   int GetEncoderWidth(int index) const;

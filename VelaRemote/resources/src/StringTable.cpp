@@ -281,6 +281,11 @@ constexpr StringEntry kStrings[] = {
     {584, L"The screen group settings could not be read from the controller.", L"无法从控制器读取屏幕组设置。"},
     {585, L"The controller did not take the screen group settings.", L"控制器未接受屏幕组设置。"},
     {586, L"The controller did not take the EDID resolution.", L"控制器未接受EDID分辨率。"},
+    // Messages of the maintenance dialogs (serial port, screen power, users, addresses, debug console).
+    {600, L"Please choose an item in every list.", L"请在每个列表中选择一项。"},
+    {601, L"The controller did not take the settings.", L"控制器未接受该设置。"},
+    {602, L"The account \"admin\" cannot be changed or deleted.", L"不能修改或删除账户“admin”。"},
+    {603, L"The command is longer than 1023 bytes and was not sent.", L"命令超过1023字节，未发送。"},
     // Labels of the modal viewer's toolbar buttons, under their command ids.
     {32835, L"Select all", L"全选"},
     {32836, L"Delete", L"删除"},
