@@ -1,13 +1,16 @@
 // What the dialog window tests share: a dialog shown on the screen without a
-// modal loop, its controls by id, and edits typed into and lists chosen from
-// with the X keyboard.
+// modal loop, its controls by id, edits and address boxes typed into and
+// lists chosen from with the X keyboard.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
+#include "IpAddressCtrl.h"
 #include "RealPointer.h"
 #include "VelaDialog.h"
 #include "WxTestSupport.h"
@@ -43,4 +46,15 @@ inline void ChooseWithKeys(RealPointer& pointer, wxChoice* choice, int index) {
   RealPointer::Settle();
   pointer.Key(WXK_HOME);
   for (int i = 0; i < index; ++i) pointer.Key(WXK_DOWN);
+}
+
+// Types a dotted address into an address box, one number into each field; an
+// empty number leaves its field blank.
+inline void TypeAddress(RealPointer& pointer, IpAddressCtrl* box, const std::vector<std::string>& numbers) {
+  for (int i = 0; i < 4; ++i) {
+    pointer.ClickOn(box->Field(i));
+    pointer.Key('A', wxMOD_CONTROL);
+    pointer.Key(WXK_DELETE);
+    if (i < static_cast<int>(numbers.size()) && !numbers[i].empty()) pointer.Type(numbers[i].c_str());
+  }
 }

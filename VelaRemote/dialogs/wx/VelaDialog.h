@@ -18,7 +18,8 @@ class wxColour;
 
 class VelaDialog : public wxDialog {
  public:
-  VelaDialog(wxWindow* parent, int resourceId, const wxString& title);
+  // `style` adds to the dialog frame (wxRESIZE_BORDER for a resizable one).
+  VelaDialog(wxWindow* parent, int resourceId, const wxString& title, long style = 0);
 
   // Shows the dialog modally and answers its end code.
   int DoModal() { return ShowModal(); }
