@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CCardManager.h"
+#include "CodecsOnController.h"
 #include "ControllerSession.h"
 #include "GlobalHelpers.h"
 #include "IpDecPropertyLogic.h"
@@ -164,57 +165,12 @@ TEST_F(DecodersOnController, SharedSettingsAreSentOnlyWhenChanged) {
   EXPECT_EQ(shell.messages, std::vector<std::wstring>{LoadResString(503)});
 }
 
-// The main frame as the encoder dialog sees it: every call, and how many
-// encoder settings had been sent when it came.
-class RecordingFrame : public IpEncFrameHooks {
- public:
-  explicit RecordingFrame(const vela::test::ControllerSim& sim) : sim_(sim) {}
-  void SetBusyFlag() override { Record("busy"); }
-  void ClearBusyFlag() override { Record("idle"); }
-  void StopPreview() override { Record("stop preview"); }
-  void StopGroupPreview(int group) override { Record("stop group " + std::to_string(group)); }
-
-  std::vector<std::string> calls;
-
- private:
-  void Record(const std::string& call) {
-    calls.push_back(call + " @" + std::to_string(sim_.RequestsFor("SetIpencPara").size()));
-  }
-  const vela::test::ControllerSim& sim_;
-};
-
-class EncodersOnController : public ModelOnController {
+class EncoderLogicOnController : public EncodersOnController {
  protected:
-  // Encoders 1 (display back of group 1), 2 (cloud screen, mode 47) and 3 (signal preview).
-  void SetUp() override {
-    ModelOnController::SetUp();
-    sim.WithState([](SimState& state) {
-      Json::Value& encoders = state.Part<SimIpCodecs>().encoders;
-      encoders[1]["Mode"] = 47;
-      Json::Value preview = encoders[0];
-      preview["ID"] = 3;
-      preview["Card"] = 5;
-      preview["Type"] = 3;
-      preview["SrcGroup"] = 0;
-      preview["EncName"] = "Encoder 3";
-      preview["IpAddr"] = "127.0.10.23";
-      encoders.append(preview);
-      return 0;
-    });
-    SetMainScreenEnabled(true);
-    TheCardManager().LoadIpEncoders();
-    sim.ClearRequests();
-  }
-
-  Json::Value EncoderOnSim(int index) {
-    return sim.WithState([&](SimState& state) { return state.Part<SimIpCodecs>().encoders[index]; });
-  }
-
-  RecordingFrame frame{sim};
   IpEncPropertyLogic logic{&frame};
 };
 
-TEST_F(EncodersOnController, OpensOnTheFirstEncoderWithTheListsOffered) {
+TEST_F(EncoderLogicOnController, OpensOnTheFirstEncoderWithTheListsOffered) {
   logic.Init();
   EXPECT_EQ(logic.EncoderNames(), (std::vector<std::wstring>{L"Encoder 1", L"Encoder 2", L"Encoder 3"}));
   ASSERT_EQ(logic.DisplayTypes().size(), 3u);
@@ -257,7 +213,7 @@ TEST_F(EncodersOnController, OpensOnTheFirstEncoderWithTheListsOffered) {
   EXPECT_TRUE(withoutRight.Groups().empty());
 }
 
-TEST_F(EncodersOnController, SaveKeepsWhatNoListOffersAndStopsThePreviewsTheChangeEnds) {
+TEST_F(EncoderLogicOnController, SaveKeepsWhatNoListOffersAndStopsThePreviewsTheChangeEnds) {
   logic.Init();
   // The cloud screen saved with a new name keeps its type and mode.
   logic.Show(1);
@@ -315,7 +271,7 @@ TEST_F(EncodersOnController, SaveKeepsWhatNoListOffersAndStopsThePreviewsTheChan
   EXPECT_EQ(sent[3], expected);
 }
 
-TEST_F(EncodersOnController, RefusedOrUnsendableSettingsLeaveTheRecordAsTheControllerHasIt) {
+TEST_F(EncoderLogicOnController, RefusedOrUnsendableSettingsLeaveTheRecordAsTheControllerHasIt) {
   logic.Init();
   logic.fields.name = L"Renamed";
   logic.fields.gateway = L"127..10.1";
@@ -341,7 +297,7 @@ TEST_F(EncodersOnController, RefusedOrUnsendableSettingsLeaveTheRecordAsTheContr
   EXPECT_EQ(ArgsSentFor("SetIpencPara").size(), 1u);
 }
 
-TEST_F(EncodersOnController, NothingToSaveWithoutEncoders) {
+TEST_F(EncoderLogicOnController, NothingToSaveWithoutEncoders) {
   TheCardManager().IpEncoders().clear();
   logic.Init();
   EXPECT_EQ(logic.Shown(), -1);
