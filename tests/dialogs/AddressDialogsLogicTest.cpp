@@ -5,15 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ControllerPower.h"
+#include "AddressesOnController.h"
 #include "ControllerSession.h"
 #include "GlobalHelpers.h"
 #include "ServerIpSetLogic.h"
 #include "SimSystem.h"
-#include "SocketReceiver.h"
 #include "SubFrameSetLogic.h"
 #include "platform/TextCodec.h"
 
@@ -22,41 +20,6 @@ using vela::test::SimState;
 using vela::test::SimSystem;
 
 namespace {
-
-class AddressesOnController : public ModelOnController {
- protected:
-  void SetUp() override {
-    ModelOnController::SetUp();
-    // The restart goes as the TCP power command to this listener.
-    TheAppState().FTP_TRANSFER_FLAG = 1;
-    shell.settings[L"HostIp"] = L"127.0.0.1";
-    TheControllerPower().SetPowerCommandPort(std::to_string(powerListener.Port()));
-  }
-  void TearDown() override {
-    TheAppState().FTP_TRANSFER_FLAG = 0;
-    TheControllerPower().SetPowerCommandPort("8888");
-    ModelOnController::TearDown();
-  }
-
-  // Runs `apply` while the listener takes one power command; answers the command.
-  template <class Apply>
-  std::string PowerCommandDuring(Apply&& apply) {
-    std::string received;
-    std::thread serve([&] { received = powerListener.ServeOneCommand(); });
-    apply();
-    serve.join();
-    return received;
-  }
-
-  Json::Value OnSim(const char* part) {
-    return sim.WithState([&](SimState& state) {
-      SimSystem& system = state.Part<SimSystem>();
-      return std::string(part) == "address" ? system.address : system.subFrames;
-    });
-  }
-
-  Receiver powerListener{SOCK_STREAM, "127.0.0.1", 0};
-};
 
 TEST_F(AddressesOnController, ServerAddressOpensOnTheControllersAndOnlyTheThreeMasksPass) {
   ServerIpSetLogic logic;

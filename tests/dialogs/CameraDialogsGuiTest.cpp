@@ -25,19 +25,6 @@ using vela_test::PumpUntil;
 
 namespace {
 
-// True when some pixel of the control's inner part is much darker than its
-// background: text shows in it.
-bool ShowsText(wxWindow* control) {
-  const wxImage picture = vela_test::GrabWindow(control);
-  int dark = 0;
-  for (int y = 4; y < picture.GetHeight() - 4; ++y) {
-    for (int x = 4; x < picture.GetWidth() - 4; ++x) {
-      if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 200) ++dark;
-    }
-  }
-  return dark > 10;
-}
-
 class CameraDialogsOnScreen : public CamerasOnController {
  protected:
   void Retype(wxWindow* edit, const char* text) { ::Retype(pointer, edit, text); }

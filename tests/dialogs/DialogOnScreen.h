@@ -48,6 +48,19 @@ inline void ChooseWithKeys(RealPointer& pointer, wxChoice* choice, int index) {
   for (int i = 0; i < index; ++i) pointer.Key(WXK_DOWN);
 }
 
+// True when some pixel of the control's inner part is much darker than its
+// background: text shows in it.
+inline bool ShowsText(wxWindow* control) {
+  const wxImage picture = vela_test::GrabWindow(control);
+  int dark = 0;
+  for (int y = 4; y < picture.GetHeight() - 4; ++y) {
+    for (int x = 4; x < picture.GetWidth() - 4; ++x) {
+      if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 200) ++dark;
+    }
+  }
+  return dark > 10;
+}
+
 // Types a dotted address into an address box, one number into each field; an
 // empty number leaves its field blank.
 inline void TypeAddress(RealPointer& pointer, IpAddressCtrl* box, const std::vector<std::string>& numbers) {

@@ -92,6 +92,9 @@ TEST_F(DecoderDialogOnScreen, ChannelAddressesTypedIntoTheGridAreCheckedAndSent)
   EXPECT_EQ(channel1->GetValueAsString(), "10.0.0.7");
   EXPECT_TRUE(shell.messages.empty());
   vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/decoder-set.png");
+  EXPECT_TRUE(ShowsText(grid));
+  EXPECT_TRUE(ShowsText(Get<IpAddressCtrl>(&dialog, CDialogIpDecProperty::IDC_GATEWAY)->Field(0)));
+  EXPECT_FALSE(ShowsText(Get<IpAddressCtrl>(&dialog, CDialogIpDecProperty::IDC_DNS2)->Field(0)));
 
   // OK without a change of the shared settings sends nothing and closes.
   pointer.ClickOn(dialog.FindWindow(wxID_OK));
@@ -176,6 +179,7 @@ TEST_F(EncoderDialogOnScreen, SignalPreviewDisabledStopsThePreviewBeforeTheEncod
   EXPECT_FALSE(group->IsEnabled());
   Retype(pointer, Get<wxTextCtrl>(&dialog, D::IDC_NAME), "Spare");
   vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/encoder-set.png");
+  EXPECT_TRUE(ShowsText(Get<wxTextCtrl>(&dialog, D::IDC_NAME)));
   pointer.ClickOn(dialog.FindWindow(wxID_OK));
   ASSERT_TRUE(PumpUntil([&] { return !ArgsSentFor("SetIpencPara").empty(); }));
   EXPECT_EQ(frame.calls, (std::vector<std::string>{"busy @0", "stop preview @0", "idle @1"}));

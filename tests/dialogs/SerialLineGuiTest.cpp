@@ -58,6 +58,7 @@ TEST_F(SerialLineOnScreen, ComDialogOpensOnTheControllersPortAndSendsTheChoice) 
             (std::vector<wxString>{"COM3", "115200", "2", "NoParity"}));
   EXPECT_EQ(Get<wxChoice>(&dialog, D::IDC_PORT)->GetCount(), 16u);
   vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/com-settings.png");
+  EXPECT_TRUE(ShowsText(Get<wxChoice>(&dialog, D::IDC_PORT)));
 
   Get<wxChoice>(&dialog, D::IDC_PORT)->SetSelection(11);
   Get<wxChoice>(&dialog, D::IDC_BAUD_RATE)->SetSelection(1);
@@ -104,6 +105,8 @@ TEST_F(SerialLineOnScreen, PowerDialogOpensOnTheControllersSettingsAndSendsWhatI
   Get<wxChoice>(&dialog, D::IDC_PORT)->SetSelection(15);
   Get<wxChoice>(&dialog, D::IDC_BAUD_RATE)->SetSelection(4);
   vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/screen-power.png");
+  EXPECT_TRUE(ShowsText(open));
+  EXPECT_FALSE(ShowsText(close));
   pointer.ClickOn(dialog.FindWindow(wxID_OK));
   EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
   const std::vector<Json::Value> sent = ArgsSentFor("SetScreenPowerSwitchInfo");

@@ -115,6 +115,7 @@ TEST_F(UserDialogOnScreen, RolesRowsAndAUserAddedWithItsPassword) {
   Retype(pointer, Get<wxTextCtrl>(&dialog, D::IDC_USER_NAME), "screens");
   ChooseRole(dialog, 1);
   vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/user-management.png");
+  EXPECT_TRUE(ShowsText(list));
   vela_test::WhenModalShown([&](wxDialog* password) {
     EXPECT_EQ(password->GetId(), CDialogModifyPassword::IDD);
     auto* name = Get<wxTextCtrl>(password, CDialogModifyPassword::IDC_USER_NAME);
