@@ -7,6 +7,7 @@
 
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
+#include "LittleEndian.h"
 #include "ShellServices.h"
 #include "VelaDll.h"
 
@@ -24,18 +25,30 @@ struct Keyword {
 };
 // In the order they are compared; the first that matches decides.
 constexpr Keyword kKeywords[] = {
-    {L"read", ConsoleAction::Dump},          {L"write", ConsoleAction::Text},
-    {L"test", ConsoleAction::None},          {L"reboot", ConsoleAction::None},
-    {L"link", ConsoleAction::Text},          {L"link_display", ConsoleAction::Text},
-    {L"link_cloud", ConsoleAction::Text},    {L"link_preview", ConsoleAction::Text},
-    {L"link_lvdst", ConsoleAction::Text},    {L"link_all_lvdst", ConsoleAction::Text},
-    {L"detail", ConsoleAction::None},        {L"setfps", ConsoleAction::Text},
-    {L"testmemmgr", ConsoleAction::Text},    {L"get", ConsoleAction::Text},
-    {L"adw", ConsoleAction::Text},           {L"adr", ConsoleAction::Text},
-    {L"getvgapll", ConsoleAction::Text},     {L"setvgapll", ConsoleAction::Text},
-    {L"getallcardstatus6", ConsoleAction::Text}, {L"setallcardstatus6", ConsoleAction::Text},
-    {L"getfps", ConsoleAction::Text},        {L"getcheck", ConsoleAction::Text},
-    {L"setcheck", ConsoleAction::Text},      {L"write_IIC", ConsoleAction::Text},
+    {L"read", ConsoleAction::Dump},
+    {L"write", ConsoleAction::Text},
+    {L"test", ConsoleAction::None},
+    {L"reboot", ConsoleAction::None},
+    {L"link", ConsoleAction::Text},
+    {L"link_display", ConsoleAction::Text},
+    {L"link_cloud", ConsoleAction::Text},
+    {L"link_preview", ConsoleAction::Text},
+    {L"link_lvdst", ConsoleAction::Text},
+    {L"link_all_lvdst", ConsoleAction::Text},
+    {L"detail", ConsoleAction::None},
+    {L"setfps", ConsoleAction::Text},
+    {L"testmemmgr", ConsoleAction::Text},
+    {L"get", ConsoleAction::Text},
+    {L"adw", ConsoleAction::Text},
+    {L"adr", ConsoleAction::Text},
+    {L"getvgapll", ConsoleAction::Text},
+    {L"setvgapll", ConsoleAction::Text},
+    {L"getallcardstatus6", ConsoleAction::Text},
+    {L"setallcardstatus6", ConsoleAction::Text},
+    {L"getfps", ConsoleAction::Text},
+    {L"getcheck", ConsoleAction::Text},
+    {L"setcheck", ConsoleAction::Text},
+    {L"write_IIC", ConsoleAction::Text},
 };
 
 int HexDigit(wchar_t c) {
@@ -86,10 +99,9 @@ std::wstring Hex8(std::uint32_t value, const wchar_t* format) {
   return text.data();
 }
 
+// The controller's words, low byte first.
 std::uint32_t LittleEndianWord(const std::vector<char>& bytes, std::size_t at) {
-  std::uint32_t word = 0;
-  for (std::size_t i = 0; i < 4; ++i) word |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-  return word;
+  return raster::ReadLe32(reinterpret_cast<const std::uint8_t*>(bytes.data() + at));
 }
 
 }  // namespace

@@ -22,9 +22,7 @@ constexpr int kSlots = 16;
 struct ChannelPlace {
   int frame, card, sub, channel;
 };
-ChannelPlace DecodeData(int data) {
-  return {(data >> 14) & 3, (data >> 8) & 63, (data >> 5) & 7, (data & 31) / 2};
-}
+ChannelPlace DecodeData(int data) { return {(data >> 14) & 3, (data >> 8) & 63, (data >> 5) & 7, (data & 31) / 2}; }
 
 // The channel's address as the card manager has it, as the grid shows it.
 std::wstring StoredIp(const ChannelPlace& place) {
@@ -103,7 +101,7 @@ bool IpDecPropertyLogic::Apply() {
 
   S_DECODER_GENERAL& stored = TheCardManager().DecoderGeneral();
   // Addresses count as equal by value: a record's empty text is the blank box, 0.0.0.0.
-  const auto same = [](const char (&field)[16], const std::wstring& text) {
+  const auto same = [](const char(&field)[16], const std::wstring& text) {
     return ParseDottedIp(FieldText(field)) == ParseDottedIp(text);
   };
   if (stored.DHCP == dhcp && stored.UseInternalPort == useInternalPort && same(stored.Gateway, *gatewayText) &&

@@ -102,9 +102,9 @@ bool IpEncPropertyLogic::Save() {
     char (&field)[16];
     const std::wstring& boxText;
   };
-  for (const Address& address : {Address{changed.IpAddr, fields.ip}, Address{changed.Gateway, fields.gateway},
-                                 Address{changed.Mask, fields.mask}, Address{changed.DNS1, fields.dns1},
-                                 Address{changed.DNS2, fields.dns2}}) {
+  for (const Address& address :
+       {Address{changed.IpAddr, fields.ip}, Address{changed.Gateway, fields.gateway},
+        Address{changed.Mask, fields.mask}, Address{changed.DNS1, fields.dns1}, Address{changed.DNS2, fields.dns2}}) {
     const std::optional<std::wstring> text = CheckAddressBox(address.boxText);
     if (!text) return false;
     SetFieldText(address.field, *text);

@@ -33,8 +33,7 @@ void ServerIpSetLogic::Init() {
 bool ServerIpSetLogic::Apply() {
   if (!RequireConnection()) return false;
   // Blank boxes read 0.0.0.0, which would leave the restarted controller unreachable.
-  if (ip.empty() || gateway.empty() || !IsValidIpAddress(ip) || !IsValidIpAddress(gateway) ||
-      ParseDottedIp(ip) == 0) {
+  if (ip.empty() || gateway.empty() || !IsValidIpAddress(ip) || !IsValidIpAddress(gateway) || ParseDottedIp(ip) == 0) {
     Shell().ShowMessageBox(LoadResString(kIllegalAddressText), MessageIcon::Error);
     return false;
   }

@@ -46,10 +46,10 @@ struct RightField {
   int S_USER_ROLE::*field;
 };
 const RightField kRightFields[] = {
-    {Right::kWebSwitch, &S_USER_ROLE::WebSwitch},         {Right::kWebControl, &S_USER_ROLE::WebControl},
-    {Right::kModalManage, &S_USER_ROLE::ModalManage},     {Right::kScreenSetting, &S_USER_ROLE::ScreenSetting},
-    {Right::kBackground, &S_USER_ROLE::Background},       {Right::kOsdText, &S_USER_ROLE::OsdText},
-    {Right::kVideoInput, &S_USER_ROLE::VideoInput},       {Right::kUserManage, &S_USER_ROLE::UserManage},
+    {Right::kWebSwitch, &S_USER_ROLE::WebSwitch},     {Right::kWebControl, &S_USER_ROLE::WebControl},
+    {Right::kModalManage, &S_USER_ROLE::ModalManage}, {Right::kScreenSetting, &S_USER_ROLE::ScreenSetting},
+    {Right::kBackground, &S_USER_ROLE::Background},   {Right::kOsdText, &S_USER_ROLE::OsdText},
+    {Right::kVideoInput, &S_USER_ROLE::VideoInput},   {Right::kUserManage, &S_USER_ROLE::UserManage},
 };
 
 void ShowStop(unsigned textId) { Shell().ShowMessageBox(LoadResString(textId), MessageIcon::Error); }
@@ -72,9 +72,9 @@ bool KnowsUser(const std::wstring& name) {
 bool IsAdminAccount(const std::wstring& name) { return ToLowerString(name) == L"admin"; }
 
 const std::vector<int>& UserManageLogic::RightBoxes() {
-  static const std::vector<int> boxes = {Right::kScreenGroup1, Right::kWebSwitch,  Right::kWebControl,
+  static const std::vector<int> boxes = {Right::kScreenGroup1, Right::kWebSwitch,     Right::kWebControl,
                                          Right::kModalManage,  Right::kScreenSetting, Right::kBackground,
-                                         Right::kOsdText,      Right::kVideoInput,  Right::kUserManage};
+                                         Right::kOsdText,      Right::kVideoInput,    Right::kUserManage};
   return boxes;
 }
 

@@ -34,8 +34,12 @@ TEST_F(AddressesOnController, ServerAddressOpensOnTheControllersAndOnlyTheThreeM
   };
   const std::wstring badMask = L"Mask does not conform to specifications!";
   const Case cases[] = {
-      {L"255.255.255.0", L""},       {L"255.255.0.0", L""},  {L"255.0.0.0", L""},
-      {L"255.255.255.128", badMask}, {L"", badMask},          {L"0.0.0.0", badMask},
+      {L"255.255.255.0", L""},
+      {L"255.255.0.0", L""},
+      {L"255.0.0.0", L""},
+      {L"255.255.255.128", badMask},
+      {L"", badMask},
+      {L"0.0.0.0", badMask},
       {L"255.255.255", L"Please enter the legal IPV4 address."},
   };
   for (const Case& c : cases) {
@@ -69,8 +73,8 @@ TEST_F(AddressesOnController, ServerAddressAndGatewayMustBeCompleteAndTheAddress
     std::wstring ip, gateway;
   };
   const Case cases[] = {
-      {L"", L"127.0.0.1"},        {L"0.0.0.0", L"127.0.0.1"}, {L"127..0.5", L"127.0.0.1"},
-      {L"127.0.0.5", L""},        {L"127.0.0.5", L"127.0.0."},
+      {L"", L"127.0.0.1"}, {L"0.0.0.0", L"127.0.0.1"},  {L"127..0.5", L"127.0.0.1"},
+      {L"127.0.0.5", L""}, {L"127.0.0.5", L"127.0.0."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.ip + L" / " + c.gateway));

@@ -58,9 +58,9 @@ class EncodersOnController : public ModelOnController {
   }
 
   Json::Value EncoderOnSim(int index) {
-    return sim.WithState([&](vela::test::SimState& state) { return state.Part<vela::test::SimIpCodecs>().encoders[index]; });
+    return sim.WithState(
+        [&](vela::test::SimState& state) { return state.Part<vela::test::SimIpCodecs>().encoders[index]; });
   }
 
   RecordingFrame frame{sim};
 };
-

@@ -76,7 +76,8 @@ TEST_F(DebugConsoleOnScreen, TypedCommandsRunAndTheirAnswersAppear) {
   EXPECT_EQ(RedPixels(vela_test::GrabWindow(output)), 0);
 
   // "read" by the button: the answer's bytes as words under red addresses.
-  sim.Script("GetDebugInfo", ScriptedReply{.body = R"({"Status":"Ok","Info":"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh"})"});
+  sim.Script("GetDebugInfo",
+             ScriptedReply{.body = R"({"Status":"Ok","Info":"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh"})"});
   output->Clear();
   pointer.Type("read 0 mem 100 40");
   pointer.ClickOn(dialog.FindWindow(CDebugDialog::IDC_RUN));

@@ -48,12 +48,12 @@ TEST(DebugConsoleTokens, FirstWordDecidesWhatIsSent) {
     ConsoleAction action;
   };
   const Case cases[] = {
-      {L"read", ConsoleAction::Dump},      {L"READ", ConsoleAction::None},     {L"Read", ConsoleAction::None},
-      {L"test", ConsoleAction::None},      {L"reboot", ConsoleAction::None},   {L"detail", ConsoleAction::None},
-      {L"write", ConsoleAction::Text},     {L"link", ConsoleAction::Text},     {L"link_all_lvdst", ConsoleAction::Text},
-      {L"testmemmgr", ConsoleAction::Text}, {L"get", ConsoleAction::Text},     {L"write_IIC", ConsoleAction::Text},
-      {L"setcheck", ConsoleAction::Text},  {L"lin", ConsoleAction::None},      {L"links", ConsoleAction::None},
-      {L"?", ConsoleAction::None},         {L"", ConsoleAction::None},
+      {L"read", ConsoleAction::Dump},       {L"READ", ConsoleAction::None},   {L"Read", ConsoleAction::None},
+      {L"test", ConsoleAction::None},       {L"reboot", ConsoleAction::None}, {L"detail", ConsoleAction::None},
+      {L"write", ConsoleAction::Text},      {L"link", ConsoleAction::Text},   {L"link_all_lvdst", ConsoleAction::Text},
+      {L"testmemmgr", ConsoleAction::Text}, {L"get", ConsoleAction::Text},    {L"write_IIC", ConsoleAction::Text},
+      {L"setcheck", ConsoleAction::Text},   {L"lin", ConsoleAction::None},    {L"links", ConsoleAction::None},
+      {L"?", ConsoleAction::None},          {L"", ConsoleAction::None},
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyConsoleCommand(c.word), c.action) << testing::PrintToString(c.word);
 }
@@ -155,10 +155,9 @@ TEST(DebugConsoleHistory, UpAndDownOverTheLastHundredCommands) {
     const wchar_t* shown;
   };
   const Step steps[] = {
-      {true, L"c99"},  {true, L"c98"},  {false, L"c99"}, {false, L"c100"},
-      {false, L"c1"},  // Down from the newest wraps to the oldest
-      {false, L"c2"},  {true, L"c1"},
-      {true, L"c100"},  // Up from the oldest goes to the newest
+      {true, L"c99"},   {true, L"c98"}, {false, L"c99"},
+      {false, L"c100"}, {false, L"c1"},                   // Down from the newest wraps to the oldest
+      {false, L"c2"},   {true, L"c1"},  {true, L"c100"},  // Up from the oldest goes to the newest
       {true, L"c99"},
   };
   for (const Step& step : steps) {
@@ -231,7 +230,8 @@ TEST_F(DebugConsoleOnController, QuestionMarkListsTheCommands) {
 }
 
 TEST_F(DebugConsoleOnController, ReadDumpsTheAnswersBytes) {
-  sim.Script("GetDebugInfo", ScriptedReply{.body = R"({"Status":"Ok","Info":"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh"})"});
+  sim.Script("GetDebugInfo",
+             ScriptedReply{.body = R"({"Status":"Ok","Info":"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh"})"});
   std::wstring line = L"read 0 mem 100 40";
   const std::vector<ConsoleRun> runs = console.Run(line);
   EXPECT_EQ(CommandsSent(), std::vector<std::string>{"read 0 mem 100 40"});

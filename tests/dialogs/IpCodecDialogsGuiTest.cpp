@@ -63,7 +63,8 @@ TEST_F(DecoderDialogOnScreen, ChannelAddressesTypedIntoTheGridAreCheckedAndSent)
   EXPECT_EQ(channel1->GetValueAsString(), "127.0.10.31");
   EXPECT_EQ(channel1->GetHelpString(), "Decoder IP");
   std::vector<wxString> channels;
-  for (auto it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it) channels.push_back(it.GetProperty()->GetLabel());
+  for (auto it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
+    channels.push_back(it.GetProperty()->GetLabel());
   EXPECT_EQ(channels, (std::vector<wxString>{"Decoder 2", "Decoder 1"})) << "channel 2 comes first";
 
   TypeIntoGrid(grid, channel1, "10.0.0.256");

@@ -186,9 +186,8 @@ TEST_F(UserDialogOnScreen, ExistingNamesAndAdminAreRefusedBeforeAnythingIsAskedO
   pointer.ClickOn(dialog.FindWindow(D::IDC_MODIFY));
   pointer.ClickOn(dialog.FindWindow(D::IDC_DELETE));
   EXPECT_EQ(ChangesSent(), (std::vector<std::string>{"ModifyUserRole", "DeleteUser"}));
-  EXPECT_EQ(shell.messages,
-            (std::vector<std::wstring>{LoadResString(246), L"Modify user success!", LoadResString(242),
-                                       L"Delete user success!"}));
+  EXPECT_EQ(shell.messages, (std::vector<std::wstring>{LoadResString(246), L"Modify user success!", LoadResString(242),
+                                                       L"Delete user success!"}));
   ASSERT_EQ(list->GetItemCount(), 1);
   EXPECT_EQ(list->GetItemText(0), "admin");
   EXPECT_EQ(passwordDialogs, 0);

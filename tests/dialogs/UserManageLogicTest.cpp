@@ -153,8 +153,8 @@ TEST_F(UsersOnController, SelectedUserShowsItsRights) {
   EXPECT_EQ(logic.userName, L"op1");
   EXPECT_EQ(logic.role, 1);
   // The controller's "UserManage" is not shown for a role that cannot have it.
-  EXPECT_EQ(Checked(logic), (std::set<int>{Right::kScreenGroup1, Right::kWebSwitch, Right::kBackground,
-                                           Right::kVideoInput}));
+  EXPECT_EQ(Checked(logic),
+            (std::set<int>{Right::kScreenGroup1, Right::kWebSwitch, Right::kBackground, Right::kVideoInput}));
   EXPECT_FALSE(logic.userManageEnabled);
   EXPECT_TRUE(logic.changeButtonsEnabled);
   EXPECT_TRUE(logic.jurisdictionEnabled) << "for a log-in as admin";
@@ -256,7 +256,7 @@ TEST_F(UsersOnController, DeleteAndModifyRefusals) {
     const char* what;
     std::wstring name;
     std::vector<bool> answers;
-    const char* scriptedReply;  // for the change, or null
+    const char* scriptedReply;           // for the change, or null
     std::vector<std::wstring> messages;  // after the question, when one is asked
   };
   const std::wstring admin = LoadResString(602);
@@ -291,7 +291,10 @@ TEST_F(UsersOnController, DeleteAndModifyRefusals) {
       {"admin typed over another row", L"admin", {}, nullptr, {admin}},
       {"answered No", L"op1", {false}, nullptr, {}},
       {"unknown user", L"ghost", {true}, nullptr, {unknown}},
-      {"controller refuses", L"op1", {true}, R"({"Status":"Error","Message":"locked"})",
+      {"controller refuses",
+       L"op1",
+       {true},
+       R"({"Status":"Error","Message":"locked"})",
        {L"Modify user failed!\nlocked"}},
   };
   for (const Case& c : modifies) {
@@ -334,8 +337,8 @@ TEST(ModifyPassword, NewPasswordAndConfirmationMustAgreeExactly) {
     bool accepted;
   };
   const Case cases[] = {
-      {L"Secret1", L"Secret1", true}, {L"Secret1", L"secret1", false}, {L"", L"", true},
-      {L"a", L"", false},             {L"密码", L"密码", true},        {L"pw ", L"pw", false},
+      {L"Secret1", L"Secret1", true}, {L"Secret1", L"secret1", false}, {L"", L"", true}, {L"a", L"", false},
+      {L"密码", L"密码", true},       {L"pw ", L"pw", false},
   };
   for (const Case& c : cases) {
     FakeShell shell;
@@ -344,9 +347,10 @@ TEST(ModifyPassword, NewPasswordAndConfirmationMustAgreeExactly) {
     logic.confirmPassword = c.confirmation;
     EXPECT_EQ(logic.Apply(), c.accepted) << testing::PrintToString(std::wstring(c.newPassword));
     if (!c.accepted) {
-      EXPECT_EQ(shell.boxes, (std::vector<FakeShell::Box>{
-                                 {L"New password and confirm password are inconsistent, please enter again!",
-                                  MessageIcon::Error, false}}));
+      EXPECT_EQ(
+          shell.boxes,
+          (std::vector<FakeShell::Box>{{L"New password and confirm password are inconsistent, please enter again!",
+                                        MessageIcon::Error, false}}));
     }
   }
 

@@ -32,8 +32,10 @@ CDebugDialog::CDebugDialog(wxWindow* parent) : VelaDialog(parent, IDD, "Debugger
   SetClientSize(ConvertDialogToPixels(wxSize(kWidthUnits, kHeightUnits)));
   CentreOnScreen();
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunCommand(); }, IDC_RUN);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { output_->Clear(); }, IDC_CLEAR);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { RunCommand(); }, IDC_RUN);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { output_->Clear(); }, IDC_CLEAR);
   command_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { RunCommand(); });
   command_->Bind(wxEVT_KEY_DOWN, &CDebugDialog::OnCommandKey, this);
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {

@@ -7,8 +7,7 @@
 
 #include "DialogLayout.h"
 
-CDialogScrPowerSetting::CDialogScrPowerSetting(wxWindow* parent)
-    : VelaDialog(parent, IDD, "Screen control command") {
+CDialogScrPowerSetting::CDialogScrPowerSetting(wxWindow* parent) : VelaDialog(parent, IDD, "Screen control command") {
   DialogLayout layout(this);
   boxes_.emplace(layout, IDC_PORT, IDC_BAUD_RATE, IDC_STOP_BIT, IDC_PARITY);
   openCommand_ = layout.Edit(IDC_OPEN_COMMAND);

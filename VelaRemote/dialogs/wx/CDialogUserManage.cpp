@@ -69,8 +69,8 @@ CDialogUserManage::CDialogUserManage(wxWindow* parent)
     rights_[box.id] = check;
   }
   auto* changes = new wxBoxSizer(wxHORIZONTAL);
-  for (wxButton* button : {layout.Button(IDC_ADD, "Add"), layout.Button(IDC_DELETE, "Delete"),
-                           layout.Button(IDC_MODIFY, "Modify")}) {
+  for (wxButton* button :
+       {layout.Button(IDC_ADD, "Add"), layout.Button(IDC_DELETE, "Delete"), layout.Button(IDC_MODIFY, "Modify")}) {
     changes->Add(button, 0, wxRIGHT, FromDIP(6));
   }
 
@@ -90,22 +90,33 @@ CDialogUserManage::CDialogUserManage(wxWindow* parent)
     logic_.ApplyRoleTemplate(role_->GetSelection());
     FieldsToControls();
   });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    ControlsToFields();
-    if (logic_.Add()) AppendRow(logic_.rows.back());
-  }, IDC_ADD);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    ControlsToFields();
-    const int removed = logic_.Delete();
-    if (removed >= 0) users_->DeleteItem(removed);
-  }, IDC_DELETE);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    ControlsToFields();
-    logic_.Modify();
-  }, IDC_MODIFY);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        ControlsToFields();
+        if (logic_.Add()) AppendRow(logic_.rows.back());
+      },
+      IDC_ADD);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        ControlsToFields();
+        const int removed = logic_.Delete();
+        if (removed >= 0) users_->DeleteItem(removed);
+      },
+      IDC_DELETE);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        ControlsToFields();
+        logic_.Modify();
+      },
+      IDC_MODIFY);
   // What a user may see of the sources and modals is not set here.
-  Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, IDC_VIDEO_JURISDICTION);
-  Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, IDC_MODAL_JURISDICTION);
+  Bind(
+      wxEVT_BUTTON, [](wxCommandEvent&) {}, IDC_VIDEO_JURISDICTION);
+  Bind(
+      wxEVT_BUTTON, [](wxCommandEvent&) {}, IDC_MODAL_JURISDICTION);
 }
 
 void CDialogUserManage::InitControls() {
@@ -115,7 +126,9 @@ void CDialogUserManage::InitControls() {
   FieldsToControls();
 }
 
-void CDialogUserManage::AppendRow(const std::wstring& name) { users_->InsertItem(users_->GetItemCount(), wxString(name)); }
+void CDialogUserManage::AppendRow(const std::wstring& name) {
+  users_->InsertItem(users_->GetItemCount(), wxString(name));
+}
 
 void CDialogUserManage::OnSelectionChanged() {
   ControlsToFields();
@@ -126,7 +139,7 @@ void CDialogUserManage::OnSelectionChanged() {
 void CDialogUserManage::FieldsToControls() {
   userName_->ChangeValue(wxString(logic_.userName));
   role_->SetSelection(logic_.role >= 0 && logic_.role < static_cast<int>(role_->GetCount()) ? logic_.role
-                                                                                             : wxNOT_FOUND);
+                                                                                            : wxNOT_FOUND);
   for (const auto& [id, on] : logic_.checked) rights_.at(id)->SetValue(on);
   rights_.at(Right::kScreenGroup1)->Enable(logic_.screenGroup1Enabled);
   rights_.at(Right::kUserManage)->Enable(logic_.userManageEnabled);
