@@ -1,10 +1,12 @@
-// The IP encoders of the encoder dialog's tests: the simulated controller's
-// two encoders and a third one of its own, loaded into the card manager with
-// the main screen enabled, and a main frame that records what the dialog asks
-// of it.
+// The IP decoders and encoders of the decoder and encoder dialogs' tests: the
+// commands the decoder dialog sends for the simulated controller's two
+// decoders of card 2; the controller's two encoders and a third one of its
+// own, loaded into the card manager with the main screen enabled, and a main
+// frame that records what the encoder dialog asks of it.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <json/value.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +16,31 @@
 #include "IpEncFrameHooks.h"
 #include "MainScreenSwitch.h"
 #include "SimVideo.h"
+
+// A decoder channel's new address as the decoder dialog sends it.
+inline Json::Value SubDecoderCommand(int channel, const char* ip) {
+  Json::Value command(Json::objectValue);
+  command["Command"] = "SetSubDecoderList";
+  command["Frame"] = 1;
+  command["Card"] = 2;
+  command["Sub"] = 1;
+  command["ViSub"] = channel;
+  command["IP"] = ip;
+  return command;
+}
+
+// The decoders' shared settings with a new mask and second DNS, the rest as the controller has them.
+inline Json::Value DecoderGeneralCommand(const char* mask, const char* dns2) {
+  Json::Value command(Json::objectValue);
+  command["Command"] = "SetDecoderGeneral";
+  command["DHCP"] = 0;
+  command["UseInternalPort"] = 1;
+  command["Gateway"] = "127.0.10.1";
+  command["Mask"] = mask;
+  command["DNS1"] = "127.0.10.53";
+  command["DNS2"] = dns2;
+  return command;
+}
 
 // The main frame as the encoder dialog sees it: every call, and how many
 // encoder settings had been sent when it came.

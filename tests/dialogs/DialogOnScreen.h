@@ -1,10 +1,12 @@
 // What the dialog window tests share: a dialog shown on the screen without a
 // modal loop, its controls by id, edits and address boxes typed into and
-// lists chosen from with the X keyboard.
+// lists chosen from with the X keyboard, list items clicked, text seen on
+// screen.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/listctrl.h>
 
 #include <chrono>
 #include <string>
@@ -46,6 +48,13 @@ inline void ChooseWithKeys(RealPointer& pointer, wxChoice* choice, int index) {
   RealPointer::Settle();
   pointer.Key(WXK_HOME);
   for (int i = 0; i < index; ++i) pointer.Key(WXK_DOWN);
+}
+
+// Clicks the middle of a list's item.
+inline void ClickItem(RealPointer& pointer, wxListCtrl* list, long item) {
+  wxRect rect;
+  ASSERT_TRUE(list->GetItemRect(item, rect));
+  pointer.ClickAt(list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
 }
 
 // True when some pixel of the control's inner part is much darker than its

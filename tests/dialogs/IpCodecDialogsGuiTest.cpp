@@ -82,14 +82,7 @@ TEST_F(DecoderDialogOnScreen, ChannelAddressesTypedIntoTheGridAreCheckedAndSent)
   shell.messages.clear();
   TypeIntoGrid(grid, channel1, "10.0.0.7");
   ASSERT_TRUE(PumpUntil([&] { return !ArgsSentFor("SetSubDecoderList").empty(); }));
-  Json::Value expected(Json::objectValue);
-  expected["Command"] = "SetSubDecoderList";
-  expected["Frame"] = 1;
-  expected["Card"] = 2;
-  expected["Sub"] = 1;
-  expected["ViSub"] = 1;
-  expected["IP"] = "10.0.0.7";
-  EXPECT_EQ(ArgsSentFor("SetSubDecoderList"), std::vector<Json::Value>{expected});
+  EXPECT_EQ(ArgsSentFor("SetSubDecoderList"), std::vector<Json::Value>{SubDecoderCommand(1, "10.0.0.7")});
   EXPECT_EQ(channel1->GetValueAsString(), "10.0.0.7");
   EXPECT_TRUE(shell.messages.empty());
   vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/decoder-set.png");
@@ -118,32 +111,11 @@ TEST_F(DecoderDialogOnScreen, SharedSettingsWithAGapAreRefusedAndSentOnceComplet
   EXPECT_FALSE(dialog.IsShown());
   const std::vector<Json::Value> sent = ArgsSentFor("SetDecoderGeneral");
   ASSERT_EQ(sent.size(), 1u);
-  Json::Value expected(Json::objectValue);
-  expected["Command"] = "SetDecoderGeneral";
-  expected["DHCP"] = 0;
-  expected["UseInternalPort"] = 1;
-  expected["Gateway"] = "127.0.10.1";
-  expected["Mask"] = "255.255.255.0";
-  expected["DNS1"] = "127.0.10.53";
-  expected["DNS2"] = "8.8.4.4";
-  EXPECT_EQ(sent[0].toStyledString(), expected.toStyledString());
+  EXPECT_EQ(sent[0], DecoderGeneralCommand("255.255.255.0", "8.8.4.4"));
 }
 
 class EncoderDialogOnScreen : public EncodersOnController {
  protected:
-  void ClickItem(wxListCtrl* list, long item) {
-    wxRect rect;
-    ASSERT_TRUE(list->GetItemRect(item, rect));
-    pointer.ClickAt(list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-  }
-  static void Choose(wxChoice* box, int item) {
-    box->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, box->GetId());
-    event.SetInt(item);
-    event.SetEventObject(box);
-    box->ProcessWindowEvent(event);
-  }
-
   RealPointer pointer;
 };
 
@@ -166,16 +138,16 @@ TEST_F(EncoderDialogOnScreen, SignalPreviewDisabledStopsThePreviewBeforeTheEncod
   EXPECT_FALSE(Get<wxTextCtrl>(&dialog, D::IDC_SESSION_ID)->IsEnabled());
 
   // The cloud screen: its use is not offered and cannot be changed.
-  ClickItem(list, 1);
+  ClickItem(pointer, list, 1);
   EXPECT_EQ(Get<wxTextCtrl>(&dialog, D::IDC_NAME)->GetValue(), "Encoder 2");
   EXPECT_EQ(type->GetSelection(), wxNOT_FOUND);
   EXPECT_FALSE(type->IsEnabled());
   EXPECT_FALSE(group->IsEnabled());
   EXPECT_EQ(Get<wxChoice>(&dialog, D::IDC_VIDEO_FORMAT)->GetSelection(), wxNOT_FOUND) << "mode 47 is in no row";
 
-  ClickItem(list, 2);
+  ClickItem(pointer, list, 2);
   EXPECT_EQ(type->GetStringSelection(), "Signal preview");
-  Choose(type, 2);
+  ChooseWithKeys(pointer, type, 2);
   EXPECT_EQ(type->GetStringSelection(), "Disable");
   EXPECT_FALSE(group->IsEnabled());
   Retype(pointer, Get<wxTextCtrl>(&dialog, D::IDC_NAME), "Spare");
@@ -195,7 +167,7 @@ TEST_F(EncoderDialogOnScreen, SignalPreviewDisabledStopsThePreviewBeforeTheEncod
 
   // The cloud screen saved keeps its use and mode.
   frame.calls.clear();
-  ClickItem(list, 1);
+  ClickItem(pointer, list, 1);
   pointer.ClickOn(dialog.FindWindow(wxID_OK));
   ASSERT_TRUE(PumpUntil([&] { return ArgsSentFor("SetIpencPara").size() == 2; }));
   EXPECT_EQ(ArgsSentFor("SetIpencPara")[1]["Type"], 2);

@@ -33,9 +33,6 @@ class DecodersOnController : public ModelOnController {
   Json::Value DecodersOnSim() {
     return sim.WithState([](SimState& state) { return state.Part<SimIpCodecs>().decoders; });
   }
-  Json::Value GeneralOnSim() {
-    return sim.WithState([](SimState& state) { return state.Part<SimIpCodecs>().decoderGeneral; });
-  }
 
   IpDecPropertyLogic logic;
 };
@@ -107,14 +104,7 @@ TEST_F(DecodersOnController, ChannelAddressIsCheckedSentAtOnceOrRestored) {
   // Sent: its own address again, the refused one and the new one.
   const std::vector<Json::Value> sent = ArgsSentFor("SetSubDecoderList");
   ASSERT_EQ(sent.size(), 3u);
-  Json::Value expected(Json::objectValue);
-  expected["Command"] = "SetSubDecoderList";
-  expected["Frame"] = 1;
-  expected["Card"] = 2;
-  expected["Sub"] = 1;
-  expected["ViSub"] = 1;
-  expected["IP"] = "10.0.0.7";
-  EXPECT_EQ(sent[2], expected);
+  EXPECT_EQ(sent[2], SubDecoderCommand(1, "10.0.0.7"));
   EXPECT_EQ(sent[1]["ViSub"], 2);
   EXPECT_EQ(DecodersOnSim()[0]["IP"], "10.0.0.7");
   EXPECT_EQ(DecodersOnSim()[1]["IP"], "127.0.10.32");
@@ -148,15 +138,7 @@ TEST_F(DecodersOnController, SharedSettingsAreSentOnlyWhenChanged) {
   ASSERT_TRUE(logic.Apply());
   const std::vector<Json::Value> sent = ArgsSentFor("SetDecoderGeneral");
   ASSERT_EQ(sent.size(), 2u);
-  Json::Value expected(Json::objectValue);
-  expected["Command"] = "SetDecoderGeneral";
-  expected["DHCP"] = 0;
-  expected["UseInternalPort"] = 1;
-  expected["Gateway"] = "127.0.10.1";
-  expected["Mask"] = "255.255.0.0";
-  expected["DNS1"] = "127.0.10.53";
-  expected["DNS2"] = "0.0.0.0";  // the blank box
-  EXPECT_EQ(sent[1], expected);
+  EXPECT_EQ(sent[1], DecoderGeneralCommand("255.255.0.0", "0.0.0.0")) << "the blank box is 0.0.0.0";
   EXPECT_EQ(FieldText(TheCardManager().DecoderGeneral().Mask), L"255.255.0.0");
 
   // What was sent is now the stored record: OK again sends nothing.

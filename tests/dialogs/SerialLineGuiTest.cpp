@@ -10,35 +10,18 @@
 
 #include "CDialogComSettings.h"
 #include "CDialogScrPowerSetting.h"
-#include "ControllerSession.h"
 #include "DialogOnScreen.h"
 #include "GlobalHelpers.h"
 #include "RealPointer.h"
-#include "SimSystem.h"
+#include "SerialLineOnController.h"
 #include "WxTestSupport.h"
 
 using vela::test::ScriptedReply;
-using vela::test::SimState;
-using vela::test::SimSystem;
 
 namespace {
 
-class SerialLineOnScreen : public ModelOnController {
+class SerialLineOnScreen : public SerialLineOnController {
  protected:
-  void SetSerialLine(int port, int parity, int baud, int stop) {
-    sim.WithState([&](SimState& state) {
-      state.Part<SimSystem>().serial = SerialMembers(port, parity, baud, stop);
-      return 0;
-    });
-  }
-  static Json::Value SerialMembers(int port, int parity, int baud, int stop) {
-    Json::Value serial(Json::objectValue);
-    serial["ComPort"] = port;
-    serial["ComParity"] = parity;
-    serial["ComBaudrate"] = baud;
-    serial["ComStopBit"] = stop;
-    return serial;
-  }
   static std::vector<wxString> Chosen(wxWindow* dialog, std::initializer_list<int> ids) {
     std::vector<wxString> texts;
     for (int id : ids) texts.push_back(Get<wxChoice>(dialog, id)->GetStringSelection());

@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "ComSettingsLogic.h"
-#include "ControllerSession.h"
 #include "GlobalHelpers.h"
 #include "ScrPowerSettingLogic.h"
-#include "SimSystem.h"
+#include "SerialLineOnController.h"
 
 using vela::test::ScriptedReply;
-using vela::test::SimState;
-using vela::test::SimSystem;
 
 namespace {
 
@@ -56,35 +53,14 @@ TEST(SerialPortChoices, ItemsChosenForTheControllersValuesOnly) {
   EXPECT_EQ(last.ComBaudRate(), 115200);
 }
 
-class SerialLineOnController : public ModelOnController {
+class SerialLineLogicOnController : public SerialLineOnController {
  protected:
-  void SetSerialLine(int port, int parity, int baud, int stop) {
-    sim.WithState([&](SimState& state) {
-      Json::Value& serial = state.Part<SimSystem>().serial;
-      serial["ComPort"] = port;
-      serial["ComParity"] = parity;
-      serial["ComBaudrate"] = baud;
-      serial["ComStopBit"] = stop;
-      return 0;
-    });
-  }
-  Json::Value SerialLineOnSim() {
-    return sim.WithState([](SimState& state) { return state.Part<SimSystem>().serial; });
-  }
-  static Json::Value SerialMembers(int port, int parity, int baud, int stop) {
-    Json::Value serial(Json::objectValue);
-    serial["ComPort"] = port;
-    serial["ComParity"] = parity;
-    serial["ComBaudrate"] = baud;
-    serial["ComStopBit"] = stop;
-    return serial;
-  }
   static void ExpectOnly(const std::vector<std::wstring>& messages, unsigned id) {
     EXPECT_EQ(messages, std::vector<std::wstring>{LoadResString(id)});
   }
 };
 
-TEST_F(SerialLineOnController, ComDialogOpensOnTheControllersPortAndSendsTheChoice) {
+TEST_F(SerialLineLogicOnController, ComDialogOpensOnTheControllersPortAndSendsTheChoice) {
   SetSerialLine(3, 2, 115200, 2);
   ComSettingsLogic logic;
   logic.Init();
@@ -105,7 +81,7 @@ TEST_F(SerialLineOnController, ComDialogOpensOnTheControllersPortAndSendsTheChoi
   EXPECT_TRUE(shell.boxes.empty());
 }
 
-TEST_F(SerialLineOnController, ComDialogWaitsForAChoiceAfterAFailedFetchAndKeepsARefusalOpen) {
+TEST_F(SerialLineLogicOnController, ComDialogWaitsForAChoiceAfterAFailedFetchAndKeepsARefusalOpen) {
   sim.Script("GetServerStatus", ScriptedReply{.body = R"({"Status":"Error","Message":"busy"})"});
   ComSettingsLogic logic;
   logic.Init();
@@ -123,7 +99,7 @@ TEST_F(SerialLineOnController, ComDialogWaitsForAChoiceAfterAFailedFetchAndKeeps
   EXPECT_EQ(SerialLineOnSim(), SerialMembers(1, 0, 9600, 1)) << "the controller's line is as it was";
 }
 
-TEST_F(SerialLineOnController, ComDialogWithoutAConnectionOffersNothingAndSendsNothing) {
+TEST_F(SerialLineLogicOnController, ComDialogWithoutAConnectionOffersNothingAndSendsNothing) {
   TheAppState().ConnectedFlag = 0;
   ComSettingsLogic logic;
   logic.Init();
@@ -135,7 +111,7 @@ TEST_F(SerialLineOnController, ComDialogWithoutAConnectionOffersNothingAndSendsN
   TheAppState().ConnectedFlag = 1;
 }
 
-TEST_F(SerialLineOnController, PowerDialogShowsTheCommandsAndSendsTheRecordAsChosen) {
+TEST_F(SerialLineLogicOnController, PowerDialogShowsTheCommandsAndSendsTheRecordAsChosen) {
   SetSerialLine(3, 2, 19200, 0);
   ScrPowerSettingLogic logic;
   logic.Init();
@@ -160,7 +136,7 @@ TEST_F(SerialLineOnController, PowerDialogShowsTheCommandsAndSendsTheRecordAsCho
   EXPECT_EQ(sent[0], expected);
 }
 
-TEST_F(SerialLineOnController, PowerDialogSendsNothingNobodyChoseOrTheRecordCannotHold) {
+TEST_F(SerialLineLogicOnController, PowerDialogSendsNothingNobodyChoseOrTheRecordCannotHold) {
   sim.Script("GetScreenPowerSwitchInfo", ScriptedReply{.body = R"({"Status":"Error","Message":"busy"})"});
   ScrPowerSettingLogic logic;
   logic.Init();

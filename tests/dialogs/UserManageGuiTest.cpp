@@ -16,15 +16,13 @@
 
 #include "CDialogModifyPassword.h"
 #include "CDialogUserManage.h"
-#include "ControllerSession.h"
 #include "DialogOnScreen.h"
 #include "GlobalHelpers.h"
 #include "Md5Digest.h"
 #include "RealPointer.h"
+#include "UsersOnController.h"
 #include "WxTestSupport.h"
 
-using vela::test::SimState;
-using vela::test::SimUser;
 using vela_test::PumpUntil;
 using D = CDialogUserManage;
 
@@ -32,33 +30,8 @@ namespace {
 
 constexpr int kRightBoxes[] = {1123, 1124, 1125, 1126, 1127, 1128, 1129, 1130, 1131, 1132, 1133, 1138};
 
-class UserDialogOnScreen : public ModelOnController {
+class UserDialogOnScreen : public UsersOnController {
  protected:
-  void SetUp() override {
-    ModelOnController::SetUp();
-    sim.WithState([](SimState& state) {
-      SimUser op1;
-      op1.rights["Role"] = 1;
-      op1.rights["WebSwitch"] = 1;
-      state.users.users["op1"] = op1;
-      return 0;
-    });
-    TheAppState().loginName = L"admin";
-  }
-  void TearDown() override {
-    TheAppState().loginName.clear();
-    ModelOnController::TearDown();
-  }
-
-  // Chooses an item of the role list as a click would.
-  static void ChooseRole(wxDialog& dialog, int item) {
-    auto* role = Get<wxChoice>(&dialog, D::IDC_ROLE);
-    role->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, D::IDC_ROLE);
-    event.SetInt(item);
-    event.SetEventObject(role);
-    role->ProcessWindowEvent(event);
-  }
   static std::set<int> CheckedBoxes(wxDialog& dialog) {
     std::set<int> checked;
     for (int id : kRightBoxes) {
@@ -66,20 +39,6 @@ class UserDialogOnScreen : public ModelOnController {
     }
     return checked;
   }
-  void ClickRow(wxListCtrl* list, long row) {
-    wxRect rect;
-    ASSERT_TRUE(list->GetItemRect(row, rect));
-    pointer.ClickAt(list->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
-  }
-  std::vector<std::string> ChangesSent() const {
-    std::vector<std::string> names;
-    for (const vela::test::RecordedRequest& request : sim.Requests()) {
-      const std::string name = vela::test::CommandOf(request);
-      if (name == "AddUser" || name == "DeleteUser" || name == "ModifyUserRole") names.push_back(name);
-    }
-    return names;
-  }
-
   RealPointer pointer;
 };
 
@@ -88,32 +47,32 @@ TEST_F(UserDialogOnScreen, RolesRowsAndAUserAddedWithItsPassword) {
   ShowOnScreen(dialog);
   EXPECT_EQ(dialog.GetTitle(), "User management");
   auto* list = Get<wxListCtrl>(&dialog, D::IDC_USER_LIST);
-  ASSERT_EQ(list->GetItemCount(), 2);
+  ASSERT_EQ(list->GetItemCount(), 3);
   EXPECT_EQ(list->GetItemText(0), "admin");
   EXPECT_EQ(list->GetItemText(1), "op1");
   EXPECT_EQ(Get<wxChoice>(&dialog, D::IDC_ROLE)->GetStringSelection(), "Administrator");
   EXPECT_FALSE(dialog.FindWindow(D::IDC_DELETE)->IsEnabled());
   EXPECT_FALSE(dialog.FindWindow(D::IDC_VIDEO_JURISDICTION)->IsEnabled());
 
-  ChooseRole(dialog, 2);
+  ChooseWithKeys(pointer, Get<wxChoice>(&dialog, D::IDC_ROLE), 2);
   EXPECT_EQ(CheckedBoxes(dialog), (std::set<int>{1123, 1127, 1129})) << "Web control";
   EXPECT_FALSE(Get<wxCheckBox>(&dialog, 1138)->IsEnabled());
 
   // A row clicked shows its user; "admin" cannot be changed.
-  ClickRow(list, 1);
+  ClickItem(pointer, list, 1);
   EXPECT_EQ(Get<wxTextCtrl>(&dialog, D::IDC_USER_NAME)->GetValue(), "op1");
   EXPECT_EQ(Get<wxChoice>(&dialog, D::IDC_ROLE)->GetStringSelection(), "Operator");
-  EXPECT_EQ(CheckedBoxes(dialog), (std::set<int>{1127}));
+  EXPECT_EQ(CheckedBoxes(dialog), (std::set<int>{1123, 1127, 1131, 1133}));
   EXPECT_TRUE(dialog.FindWindow(D::IDC_DELETE)->IsEnabled());
   EXPECT_TRUE(dialog.FindWindow(D::IDC_MODAL_JURISDICTION)->IsEnabled());
-  ClickRow(list, 0);
+  ClickItem(pointer, list, 0);
   EXPECT_EQ(Get<wxTextCtrl>(&dialog, D::IDC_USER_NAME)->GetValue(), "admin");
   EXPECT_FALSE(dialog.FindWindow(D::IDC_DELETE)->IsEnabled());
   EXPECT_FALSE(dialog.FindWindow(D::IDC_MODIFY)->IsEnabled());
 
   // A new name and the Operator's rights; the password is asked for that name.
   Retype(pointer, Get<wxTextCtrl>(&dialog, D::IDC_USER_NAME), "screens");
-  ChooseRole(dialog, 1);
+  ChooseWithKeys(pointer, Get<wxChoice>(&dialog, D::IDC_ROLE), 1);
   vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/user-management.png");
   EXPECT_TRUE(ShowsText(list));
   vela_test::WhenModalShown([&](wxDialog* password) {
@@ -140,8 +99,8 @@ TEST_F(UserDialogOnScreen, RolesRowsAndAUserAddedWithItsPassword) {
   EXPECT_EQ(sent[0]["Role"], 1);
   EXPECT_EQ(sent[0]["UserManage"], 0);
   EXPECT_EQ(sent[0]["ModalManage"], 1);
-  ASSERT_EQ(list->GetItemCount(), 3);
-  EXPECT_EQ(list->GetItemText(2), "screens");
+  ASSERT_EQ(list->GetItemCount(), 4);
+  EXPECT_EQ(list->GetItemText(3), "screens");
 }
 
 TEST_F(UserDialogOnScreen, ExistingNamesAndAdminAreRefusedBeforeAnythingIsAskedOrSent) {
@@ -171,7 +130,7 @@ TEST_F(UserDialogOnScreen, ExistingNamesAndAdminAreRefusedBeforeAnythingIsAskedO
 
   // "admin" typed over another row: no question, no request.
   shell.messages.clear();
-  ClickRow(list, 1);
+  ClickItem(pointer, list, 1);
   ASSERT_TRUE(dialog.FindWindow(D::IDC_DELETE)->IsEnabled());
   Retype(pointer, name, "admin");
   pointer.ClickOn(dialog.FindWindow(D::IDC_DELETE));
@@ -188,8 +147,8 @@ TEST_F(UserDialogOnScreen, ExistingNamesAndAdminAreRefusedBeforeAnythingIsAskedO
   EXPECT_EQ(ChangesSent(), (std::vector<std::string>{"ModifyUserRole", "DeleteUser"}));
   EXPECT_EQ(shell.messages, (std::vector<std::wstring>{LoadResString(246), L"Modify user success!", LoadResString(242),
                                                        L"Delete user success!"}));
-  ASSERT_EQ(list->GetItemCount(), 1);
-  EXPECT_EQ(list->GetItemText(0), "admin");
+  ASSERT_EQ(list->GetItemCount(), 2);
+  EXPECT_EQ(list->GetItemText(1), "web");
   EXPECT_EQ(passwordDialogs, 0);
   guard.Stop();
 }

@@ -16,6 +16,7 @@
 #include "Md5Digest.h"
 #include "ModifyPasswordLogic.h"
 #include "UserManageLogic.h"
+#include "UsersOnController.h"
 
 using vela::test::ScriptedReply;
 using vela::test::SimState;
@@ -33,59 +34,8 @@ std::set<int> Checked(const UserManageLogic& logic) {
   return boxes;
 }
 
-class UsersOnController : public ModelOnController {
+class UserLogicOnController : public UsersOnController {
  protected:
-  void SetUp() override {
-    ModelOnController::SetUp();
-    // Operators "op1" and "web" beside "admin"; the controller lists them by name.
-    sim.WithState([](SimState& state) {
-      SimUser op1;
-      op1.rights = Rights(1, 1, {{"WebSwitch", 1}, {"Background", 1}, {"VideoInput", 1}, {"UserManage", 1}});
-      state.users.users["op1"] = op1;
-      SimUser web;
-      web.rights = Rights(2, 0, {{"WebSwitch", 1}, {"ModalManage", 1}});
-      state.users.users["web"] = web;
-      return 0;
-    });
-    TheAppState().loginName = L"admin";
-  }
-  void TearDown() override {
-    TheAppState().loginName.clear();
-    ModelOnController::TearDown();
-  }
-
-  static Json::Value Rights(int role, int screenGroup1, std::map<std::string, int> flags) {
-    Json::Value rights(Json::objectValue);
-    rights["Role"] = role;
-    rights["ScreenGroup"] = Json::Value(Json::arrayValue);
-    rights["ScreenGroup"].append(screenGroup1);
-    for (int i = 0; i < 3; ++i) rights["ScreenGroup"].append(0);
-    for (const char* flag : {"WebSwitch", "WebControl", "ModalManage", "ScreenSetting", "Background", "OsdText",
-                             "VideoInput", "UserManage"}) {
-      rights[flag] = flags.count(flag) ? flags[flag] : 0;
-    }
-    rights["VideoAuth"] = 0;
-    return rights;
-  }
-
-  std::vector<std::string> UsersOnSim() {
-    return sim.WithState([](SimState& state) {
-      std::vector<std::string> names;
-      for (const auto& [name, user] : state.users.users) names.push_back(name);
-      return names;
-    });
-  }
-
-  // Commands that change users, in the order sent.
-  std::vector<std::string> ChangesSent() const {
-    std::vector<std::string> names;
-    for (const vela::test::RecordedRequest& request : sim.Requests()) {
-      const std::string name = vela::test::CommandOf(request);
-      if (name == "AddUser" || name == "DeleteUser" || name == "ModifyUserRole") names.push_back(name);
-    }
-    return names;
-  }
-
   UserManageLogic Opened() {
     UserManageLogic logic([this](const std::wstring& name) {
       askedFor.push_back(name);
@@ -99,7 +49,7 @@ class UsersOnController : public ModelOnController {
   std::optional<std::wstring> password = L"s3cret";
 };
 
-TEST_F(UsersOnController, RoleTemplatesCheckExactlyTheirRights) {
+TEST_F(UserLogicOnController, RoleTemplatesCheckExactlyTheirRights) {
   struct Case {
     int role;
     std::set<int> checked;
@@ -130,7 +80,7 @@ TEST_F(UsersOnController, RoleTemplatesCheckExactlyTheirRights) {
   }
 }
 
-TEST_F(UsersOnController, OpensOnTheControllersUsersWithTheAdministratorsRights) {
+TEST_F(UserLogicOnController, OpensOnTheControllersUsersWithTheAdministratorsRights) {
   SetMainScreenEnabled(false);
   UserManageLogic logic = Opened();
   EXPECT_EQ(logic.RoleNames(),
@@ -147,7 +97,7 @@ TEST_F(UsersOnController, OpensOnTheControllersUsersWithTheAdministratorsRights)
   SetMainScreenEnabled(false);
 }
 
-TEST_F(UsersOnController, SelectedUserShowsItsRights) {
+TEST_F(UserLogicOnController, SelectedUserShowsItsRights) {
   UserManageLogic logic = Opened();
   logic.SelectRow(1);
   EXPECT_EQ(logic.userName, L"op1");
@@ -183,7 +133,7 @@ TEST_F(UsersOnController, SelectedUserShowsItsRights) {
   EXPECT_TRUE(shell.boxes.empty());
 }
 
-TEST_F(UsersOnController, AddAsksForThePasswordOfANewNameAndSendsTheRights) {
+TEST_F(UserLogicOnController, AddAsksForThePasswordOfANewNameAndSendsTheRights) {
   UserManageLogic logic = Opened();
   logic.userName = L"screens";
   logic.ApplyRoleTemplate(2);
@@ -201,7 +151,7 @@ TEST_F(UsersOnController, AddAsksForThePasswordOfANewNameAndSendsTheRights) {
   EXPECT_EQ(UsersOnSim(), (std::vector<std::string>{"admin", "op1", "screens", "web"}));
 }
 
-TEST_F(UsersOnController, AddRefusals) {
+TEST_F(UserLogicOnController, AddRefusals) {
   struct Case {
     const char* what;
     std::wstring name;
@@ -237,7 +187,7 @@ TEST_F(UsersOnController, AddRefusals) {
   EXPECT_EQ(UsersOnSim(), (std::vector<std::string>{"admin", "op1", "web"}));
 }
 
-TEST_F(UsersOnController, DeleteRemovesTheFirstRowOfTheNameTyped) {
+TEST_F(UserLogicOnController, DeleteRemovesTheFirstRowOfTheNameTyped) {
   UserManageLogic logic = Opened();
   logic.rows = {L"admin", L"web", L"op1", L"web"};
   logic.SelectRow(2);
@@ -251,7 +201,7 @@ TEST_F(UsersOnController, DeleteRemovesTheFirstRowOfTheNameTyped) {
   EXPECT_EQ(UsersOnSim(), (std::vector<std::string>{"admin", "op1"}));
 }
 
-TEST_F(UsersOnController, DeleteAndModifyRefusals) {
+TEST_F(UserLogicOnController, DeleteAndModifyRefusals) {
   struct Case {
     const char* what;
     std::wstring name;
@@ -314,7 +264,7 @@ TEST_F(UsersOnController, DeleteAndModifyRefusals) {
   EXPECT_EQ(UsersOnSim(), (std::vector<std::string>{"admin", "op1", "web"}));
 }
 
-TEST_F(UsersOnController, ModifySendsTheRightsOfTheBoxes) {
+TEST_F(UserLogicOnController, ModifySendsTheRightsOfTheBoxes) {
   UserManageLogic logic = Opened();
   logic.SelectRow(2);
   logic.ApplyRoleTemplate(3);
