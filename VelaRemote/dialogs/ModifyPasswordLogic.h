@@ -12,7 +12,6 @@ class ModifyPasswordLogic {
   // 1: the old password is asked for; 0: it is not.
   explicit ModifyPasswordLogic(int mode) : mode_(mode) {}
 
-  int Mode() const { return mode_; }
   // A user name given by the caller is shown and cannot be changed.
   bool NameEditable() const { return !presetName_; }
   bool OldPasswordEditable() const { return mode_ != 0; }
