@@ -55,6 +55,9 @@ struct CScreenGroup {
   int showBackground = 0;
   int backgroundChanged = 0;  // read by the drawing view
   int stopOsd = 0;
+  // The stacking index of the next caption box read from a layout file; the
+  // background set's load starts it again at 1.
+  int captionNumber = 0;
 
   std::array<ShapeList, kScreenCount> windowShapes;
   ShapeList backgroundShapes;

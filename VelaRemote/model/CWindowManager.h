@@ -181,6 +181,57 @@ class CWindowManager {
   // controller's record is not sent; a log line says so.
   void SendCaption(int g, const S_CAPTION_INFO* info, int sendBits);
 
+  // --- layout files ---------------------------------------------------------------------
+  // A saved layout (a modal) keeps the windows of each screen in a layout file
+  // of the data folder (ModalFiles.h): section "BasicSetting" (the screen's
+  // displays, video mode and "ScrGroup"), one "Window%d" section per window
+  // in list order and, for the main screen, one "Caption%d" per caption box.
+  // Files are written as UTF-8 with the window and caption names and the
+  // stream address percent-encoded; files of the controller and of older
+  // clients read alike.
+
+  // Writes the file of screen s (0, 2 or 3; any other is the main screen) anew.
+  // `text` is not written. A name that cannot be a file name writes nothing.
+  void SaveLayoutFile(int g, int s, const std::wstring& name, const std::wstring& text);
+  // Replaces the screen's windows (and for the main screen the caption boxes)
+  // with those of the file; a missing file leaves none. False, with nothing
+  // changed, when the file's "ScrGroup" is not g or the name cannot be a file name.
+  bool LoadLayoutFile(int g, int s, const std::wstring& name);
+  // The main screen's file, then for group 0 those of the left and right
+  // screens that are enabled. A non-empty `text` becomes the layout text; the
+  // name becomes the layout name.
+  void SaveLayout(int g, const std::wstring& name, const std::wstring& text);
+  // Reads the files SaveLayout writes; false when one of them was refused.
+  bool LoadLayout(int g, const std::wstring& name);
+
+  // --- backgrounds -------------------------------------------------------------------------
+  // The background pictures of group g (the background-picture shapes, each
+  // with a picture and a real rectangle in wall units) rendered into one JPEG
+  // per display of the main screen ("Background_<n>_<k>.jpg") and a 1920 x 1080
+  // overview of the wall ("Background_<n>.jpg"), listed in the set file
+  // "Background_<n>.ini", all in the data folder's "BGPics" (n = g + 1).
+
+  // Renders the tiles and the overview, reloads them, sends them, the
+  // pictures and the set file to the controller and has it load them
+  // (Vela_LoadBGImage). Each picture is drawn at its rectangle and cut at the
+  // wall's edges; a wall without size gets no pictures.
+  void ApplyBackground(int g);
+  // Sends every tile of the grid, the overview and each shape's picture; in
+  // FTP device mode picture i goes as "BG_<n>.jpg" and as "BG_<n>_<i>.jpg".
+  // False when not connected.
+  bool UploadBackgroundPictures(int g, int cols, int rows);
+  // Writes the set file (section "BGPic%d" per shape) anew and sends it.
+  void SaveBackgroundSet(int g);
+  // Fetches the set file, the overview and the tiles of the main screen.
+  void DownloadBackgrounds(int g);
+  // Rebuilds group 0's background-picture shapes from the set file, each
+  // picture fetched from the controller first unless the controller is this
+  // PC; picture names that cannot be file names are skipped with a log line.
+  bool LoadBackgroundSet();
+  // After log-in: DownloadBackgrounds when the main screen is enabled and the
+  // user has rights on screen group 1.
+  void RefreshBackgrounds(int g);
+
   // --- placement ------------------------------------------------------------------------
   // True, with a log line for the main frame, when a display cell under the
   // rectangle already holds 16 windows (selected ones left out with `skipSelected`).
@@ -261,6 +312,8 @@ class CWindowManager {
   static bool ReplaceInList(ShapeList& list, int number, std::unique_ptr<HStrokeWindow>& shape);
   int CountWindowsOn(int s, const ShapeRect& cell, bool skipSelected) const;
   void PostWindowLimitLine();
+  // Each channel between 64 and 255, or 0, from the random source.
+  std::uint32_t RandomWindowColour();
   void PostLogLine(const std::wstring& message);
   // Cell geometry: the width and height of a display with its borders.
   int CellWidth(int g, int s) const { return GetScreenWidth(g, s, true); }

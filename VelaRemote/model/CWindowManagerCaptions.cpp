@@ -9,6 +9,7 @@
 #include "CFtpTransfer.h"
 #include "CWindowManager.h"
 #include "CaptionRender.h"
+#include "ControllerFiles.h"
 #include "DataFolder.h"
 #include "GlobalHelpers.h"
 #include "ShellServices.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr wchar_t kSection[] = L"CapProperty";
-constexpr int kPathBytes = 1024;
 constexpr std::size_t kFontNameChars = 128;  // 127 characters and the terminator
 constexpr unsigned kUnsafeCaptionNameText = 560;
 constexpr unsigned kCaptionTooLongText = 561;
@@ -30,21 +30,6 @@ std::filesystem::path CaptionFile(const std::wstring& name, const wchar_t* exten
 }
 
 bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
-
-// A name from the controller becomes part of a local path: it must stay a
-// file name inside the Caption folder.
-bool IsSafeCaptionName(const std::wstring& name) {
-  return !name.empty() && name.find_first_of(L"/\\") == std::wstring::npos && name.find(L"..") == std::wstring::npos;
-}
-
-// Fetches one caption file over HTTP; the remote path in the ANSI code page,
-// the local one as the file system names it.
-void DownloadOverHttp(const std::wstring& remote, const std::wstring& local) {
-  char remotePath[kPathBytes];
-  const std::string localPath = platform::NativePath(local).string();
-  if (!WideToMultiByte(remote, remotePath, kPathBytes, CP_ACP) || localPath.size() >= kPathBytes) return;
-  Vela_DownloadFile(remotePath, localPath.c_str());
-}
 
 int ReadKey(const std::filesystem::path& file, const wchar_t* key, int defaultValue) {
   return platform::ReadIniInt(file, kSection, key, defaultValue);
@@ -75,7 +60,7 @@ void CWindowManager::SyncCaptions() {
     const S_OSD_TEXT& caption = list[i];
     const std::wstring name =
         platform::AnsiToWide(std::string_view(caption.Name, strnlen(caption.Name, sizeof caption.Name)));
-    if (!IsSafeCaptionName(name)) {
+    if (!IsSafeDataFileName(name)) {
       PostLogLine(LoadResString(kUnsafeCaptionNameText) + name);
       continue;
     }

@@ -451,6 +451,16 @@ bool CWindowManager::ReplaceInList(ShapeList& list, int number, std::unique_ptr<
   return false;
 }
 
+std::uint32_t CWindowManager::RandomWindowColour() {
+  // Each channel between 64 and 256 (kept to 8 bits), so windows stand apart from a dark wall.
+  std::uint32_t colour = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int value = random_ ? random_() : std::rand();
+    colour = (colour << 8) | static_cast<std::uint32_t>((std::abs(value % 193) + 64) % 256);
+  }
+  return colour;
+}
+
 bool CWindowManager::AddWindow(int g, int s, int kind, int number, const WindowDescription& d) {
   ShapeList* list = ListFor(g, s, kind);
   if (list == nullptr) return false;
@@ -461,13 +471,7 @@ bool CWindowManager::AddWindow(int g, int s, int kind, int number, const WindowD
   shape->m_nKind = kShapeWindow;
   if (number < 0) GetFreeShapeId(g, s, kind, number);
   shape->m_nWindowId = number;
-  // Each channel between 64 and 256 (kept to 8 bits), so windows stand apart from a dark wall.
-  std::uint32_t colour = 0;
-  for (int i = 0; i < 3; ++i) {
-    const int value = random_ ? random_() : std::rand();
-    colour = (colour << 8) | static_cast<std::uint32_t>((std::abs(value % 193) + 64) % 256);
-  }
-  shape->m_crPenColor = colour;
+  shape->m_crPenColor = RandomWindowColour();
   shape->m_nZIndex = static_cast<int>(list->size()) + 1;
   shape->m_strName = d.name;
   shape->m_strPicture = d.pictureFile;

@@ -49,6 +49,11 @@ std::wstring GetDataPath(std::wstring_view relativePath) {
   return path;
 }
 
+bool IsSafeDataFileName(std::wstring_view name) {
+  return !name.empty() && name.find_first_of(L"/\\") == std::wstring_view::npos &&
+         name.find(L"..") == std::wstring_view::npos;
+}
+
 void CreateDataFolders() {
   // The parents of the data folder may be missing on a fresh account.
   std::error_code ignored;

@@ -19,6 +19,12 @@ std::filesystem::path DataRoot();
 // outside it is kept inside the data folder all the same.
 std::wstring GetDataPath(std::wstring_view relativePath);
 
+// Whether a name from the controller (a modal, caption or background picture)
+// may become a file name in a folder of the data folder: not empty, and
+// neither a separator ("/" or "\") nor ".." in it, so that it never leads
+// out of that folder.
+bool IsSafeDataFileName(std::wstring_view name);
+
 // Creates, when missing, the data folder and its folders "Caption", "Modals",
 // "Modals/Group1", "BGPics", "DisplayNO" and "VideoName". A folder that cannot
 // be made is not reported: later reads give defaults and writes fail on their own.

@@ -28,7 +28,10 @@ std::string CStringCodec::Utf8ToAnsi(std::string_view utf8) const {
 }
 
 std::string CStringCodec::UrlEncode(std::string_view ansi) const {
-  const std::string utf8 = AnsiToUtf8(ansi.substr(0, ansi.find('\0')));
+  return UrlEncodeUtf8(AnsiToUtf8(ansi.substr(0, ansi.find('\0'))));
+}
+
+std::string CStringCodec::UrlEncodeUtf8(std::string_view utf8) const {
   std::string out;
   out.reserve(utf8.size() * 3);
   for (char ch : utf8) {

@@ -18,6 +18,9 @@ class CStringCodec {
   // ASCII white space as "+" and every other byte as "%" and two upper-case
   // hex digits.
   std::string UrlEncode(std::string_view ansi) const;
+  // The same of text that is UTF-8 already, so that no character is lost to
+  // the ANSI code page on the way.
+  std::string UrlEncodeUtf8(std::string_view utf8) const;
   // "%" and two hex digits give their byte (a character that is no hex digit
   // counts as 255, and high x 16 + low is kept to 8 bits); "+" gives a blank.
   // A "%" without two characters after it is kept as it is.

@@ -270,6 +270,10 @@ constexpr StringEntry kStrings[] = {
     // Log lines of the caption files.
     {560, L"Caption name from the controller cannot be a file name: ", L"控制器的字幕名称不能用作文件名："},
     {561, L"Caption not sent, its name or text is too long: ", L"字幕未发送，名称或内容过长："},
+    // Log lines of the modal and background files.
+    {570, L"Modal name cannot be a file name: ", L"模式名称不能用作文件名："},
+    {571, L"Background picture name from the controller cannot be a file name: ",
+     L"控制器的背景图片名称不能用作文件名："},
     // Messages of the configuration dialogs; "{field}" and "{bytes}" are filled in.
     {580, L"The text of \"{field}\" is too long: at most {bytes} bytes, please shorten it.",
      L"“{field}”的内容过长：最多{bytes}字节，请缩短。"},

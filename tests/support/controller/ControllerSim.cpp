@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "SimFiles.h"
+
 namespace vela::test {
 namespace {
 
@@ -130,13 +132,14 @@ void ControllerSim::SetRequireSession(bool require) {
 
 void ControllerSim::PutFile(const std::string& path, const std::string& bytes) {
   std::lock_guard lock(mutex_);
-  files_[path] = bytes;
+  state_.Part<SimFiles>().byPath[path] = bytes;
 }
 
 std::optional<std::string> ControllerSim::File(const std::string& path) const {
   std::lock_guard lock(mutex_);
-  auto it = files_.find(path);
-  if (it == files_.end()) return std::nullopt;
+  const auto& files = state_.Part<SimFiles>().byPath;
+  auto it = files.find(path);
+  if (it == files.end()) return std::nullopt;
   return it->second;
 }
 
@@ -234,16 +237,17 @@ HttpResponse ControllerSim::AnswerCommand(const RecordedRequest& request) {
 
 HttpResponse ControllerSim::AnswerFile(const RecordedRequest& request) {
   HttpResponse response;
-  std::string path = PathOf(request.target);
+  const std::string path = PercentDecode(PathOf(request.target));
   std::lock_guard lock(mutex_);
+  auto& files = state_.Part<SimFiles>().byPath;
   if (request.method == "POST") {
-    files_[path] = request.body;
+    files[path] = request.body;
     return response;
   }
   std::optional<std::string> file;
-  if (auto it = files_.find(path); it != files_.end()) file = it->second;
+  if (auto it = files.find(path); it != files.end()) file = it->second;
   for (const FileSource& source : fileSources_) {
-    if (!file) file = source(PercentDecode(path), state_);
+    if (!file) file = source(path, state_);
   }
   if (!file) {
     response.status = 404;

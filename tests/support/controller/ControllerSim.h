@@ -4,8 +4,9 @@
 //
 // Commands arrive as the controller receives them: a POST of a JSON object to
 // "/index2.html" whose "Command" names the command, or a GET of
-// "/index2.html?Command=<name>&<key>=<value>...". Any other path is a file:
-// a POST stores its body, a GET returns it (404 when absent).
+// "/index2.html?Command=<name>&<key>=<value>...". Any other path is a file,
+// named by the path percent-decoded (SimFiles.h): a POST stores its body, a
+// GET returns it (404 when absent).
 #pragma once
 
 #include <json/value.h>
@@ -79,7 +80,7 @@ class ControllerSim {
     return function(state_);
   }
 
-  // Files held by the simulated controller, by request path.
+  // Files held by the simulated controller, by the controller's own (decoded) path.
   void PutFile(const std::string& path, const std::string& bytes);
   std::optional<std::string> File(const std::string& path) const;
 
@@ -104,10 +105,10 @@ class ControllerSim {
 
   LoopbackHttpServer server_;
   mutable std::mutex mutex_;
-  SimState state_;
+  // A part of the state is made on first use, also by a read.
+  mutable SimState state_;
   std::map<std::string, Handler> handlers_;
   std::map<std::string, std::pair<ScriptedReply, int>> scripts_;
-  std::map<std::string, std::string> files_;
   std::vector<FileSource> fileSources_;
   bool requireSession_ = true;
 };

@@ -1,10 +1,16 @@
 // Modals and modal groups of the simulated controller. A modal is a copy of
 // the screen group's windows taken when it is saved and put back on the wall
-// when it is loaded.
+// when it is loaded. A saved modal leaves a layout file per screen in use,
+// ".\Modals\Group<n>\<name>.ziv" (and "_left", "_right" before ".ziv"), as
+// clients fetch them; removing the modal removes its layout files and the
+// snapshots clients uploaded for it ("\Modals\Group<n>\<name>.jpg" ...).
 #include <algorithm>
+#include <cstdio>
 
 #include "ControllerSim.h"
+#include "SimFiles.h"
 #include "SimModals.h"
+#include "SimScreenGroups.h"
 
 namespace vela::test {
 namespace {
@@ -65,6 +71,87 @@ Json::Value GroupValue(const SimModalGroup& group) {
   return value;
 }
 
+// --- the files of a modal ---------------------------------------------------
+
+constexpr int kModalScreens[] = {0, 2, 3};
+
+std::string ModalFilePath(const char* folder, int group, const std::string& name, int screen, const char* extension) {
+  const char* suffix = screen == 2 ? "_left" : screen == 3 ? "_right" : "";
+  return std::string(folder) + "Modals\\Group" + std::to_string(group) + "\\" + name + suffix + extension;
+}
+
+// Texts of a layout file as the controller keeps them: UTF-8 with ASCII
+// letters and digits kept, white space as "+", every other byte as "%XX".
+std::string EncodedText(const std::string& utf8) {
+  std::string out;
+  for (unsigned char c : utf8) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      out.push_back(static_cast<char>(c));
+    } else if (c == ' ' || (c >= '\t' && c <= '\r')) {
+      out.push_back('+');
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::string LayoutFile(SimState& state, int group, int screen, const std::vector<SimWindow>& windows) {
+  const SimScreenGrid grid = ScreenGridOf(state, group, screen);
+  const Json::Value& modes = state.Part<SimScreenGroups>().settings[group]["DisplayMode"];
+  const int mode = modes.isArray() && modes[screen].isInt() ? modes[screen].asInt() : 44;
+  std::string text = "[BasicSetting]\r\n";
+  auto line = [&text](const std::string& key, const std::string& value) { text += key + "=" + value + "\r\n"; };
+  line("PhyScreenRows", std::to_string(grid.Empty() ? 0 : grid.Rows()));
+  line("PhyScreenCols", std::to_string(grid.Empty() ? 0 : grid.Cols()));
+  line("VideoMode", std::to_string(mode));
+  line("ScrGroup", std::to_string(group - 1));
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const SimWindow& window = windows[i];
+    text += "[Window" + std::to_string(i) + "]\r\n";
+    line("WindowIdx", std::to_string(window.id));
+    line("WindowZIdx", std::to_string(i + 1));
+    line("PenColor", std::to_string(0x808080));
+    line("VideoWidth", std::to_string(window.videoWidth));
+    line("VideoHeight", std::to_string(window.videoHeight));
+    line("VideoNo", std::to_string(window.videoId));
+    line("VideoName", EncodedText(window.name));
+    line("BgPicFileName", "");
+    line("URL", EncodedText(window.url));
+    if ((static_cast<unsigned>(window.videoId) & 0xFC000000u) == 0x28000000u) {
+      line("TransferMode", std::to_string(window.transferMode));
+    }
+    line("RealRect", std::to_string(window.rect.left) + " " + std::to_string(window.rect.top) + " " +
+                         std::to_string(window.rect.right) + " " + std::to_string(window.rect.bottom));
+    line("Alpha", "255");
+  }
+  return text;
+}
+
+// The layout files of the modal's screens in use: the main screen's always.
+void LeaveLayoutFiles(const SimCommand& command, SimState& state) {
+  const int group = IntArg(command, "ScreenGroup");
+  const std::string name = Text(command.args, "ModalName");
+  const SimGroupWindows& saved = state.Part<SimModals>().byScreenGroup[group].modals[name];
+  for (int screen : kModalScreens) {
+    if (screen != 0 && ScreenGridOf(state, group, screen).Empty()) continue;
+    auto windows = saved.find(screen);
+    state.Part<SimFiles>().byPath[ModalFilePath(".\\", group, name, screen, ".ziv")] =
+        LayoutFile(state, group, screen, windows == saved.end() ? std::vector<SimWindow>() : windows->second);
+  }
+}
+
+void DropModalFiles(const SimCommand& command, SimState& state) {
+  const int group = IntArg(command, "ScreenGroup");
+  const std::string name = Text(command.args, "ModalName");
+  for (int screen : kModalScreens) {
+    state.Part<SimFiles>().byPath.erase(ModalFilePath(".\\", group, name, screen, ".ziv"));
+    state.Part<SimFiles>().byPath.erase(ModalFilePath("\\", group, name, screen, ".jpg"));
+  }
+}
+
 // Modal commands: the handler gets the screen group's modals and windows.
 using ModalAction = Json::Value (*)(const SimCommand&, SimScreenGroupModals&, SimGroupWindows&);
 
@@ -73,6 +160,17 @@ ControllerSim::Handler OnModals(ModalAction action) {
     SimScreenGroupModals* modals = ModalsOf(command, state);
     if (!modals) return ControllerSim::Fail("Screen group not exist");
     return action(command, *modals, state.Part<SimWindows>().groups[IntArg(command, "ScreenGroup")]);
+  };
+}
+
+// What the files of the modal undergo once the command succeeded.
+using FileStep = void (*)(const SimCommand&, SimState&);
+
+ControllerSim::Handler ThenFiles(FileStep files, ControllerSim::Handler handler) {
+  return [files, handler](const SimCommand& command, SimState& state) {
+    Json::Value reply = handler(command, state);
+    if (reply["Status"].asString() == "Ok") files(command, state);
+    return reply;
   };
 }
 
@@ -90,17 +188,19 @@ void RegisterModalCommands(ControllerSim& sim) {
     return reply;
   }));
 
-  sim.Register("SaveModal", OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows& wall) {
-    const std::string name = Text(command.args, "ModalName");
-    if (name.empty()) return ControllerSim::Fail("Modal name missing");
-    const std::string groupName = Text(command.args, "GroupName");
-    SimModalGroup* group = groupName.empty() ? nullptr : FindGroup(modals, groupName);
-    if (!groupName.empty() && !group) return ControllerSim::Fail("Modal group not exist");
-    modals.modals[name] = wall;
-    modals.current = name;
-    if (group) Enter(*group, name);
-    return ControllerSim::Ok();
-  }));
+  sim.Register("SaveModal",
+               ThenFiles(LeaveLayoutFiles,
+                         OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows& wall) {
+                           const std::string name = Text(command.args, "ModalName");
+                           if (name.empty()) return ControllerSim::Fail("Modal name missing");
+                           const std::string groupName = Text(command.args, "GroupName");
+                           SimModalGroup* group = groupName.empty() ? nullptr : FindGroup(modals, groupName);
+                           if (!groupName.empty() && !group) return ControllerSim::Fail("Modal group not exist");
+                           modals.modals[name] = wall;
+                           modals.current = name;
+                           if (group) Enter(*group, name);
+                           return ControllerSim::Ok();
+                         })));
 
   sim.Register("LoadModal", OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows& wall) {
     auto modal = modals.modals.find(Text(command.args, "ModalName"));
@@ -110,13 +210,15 @@ void RegisterModalCommands(ControllerSim& sim) {
     return ControllerSim::Ok();
   }));
 
-  sim.Register("RemoveModal", OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows&) {
-    const std::string name = Text(command.args, "ModalName");
-    if (modals.modals.erase(name) == 0) return ControllerSim::Fail("Modal not exist");
-    for (SimModalGroup& group : modals.groups) std::erase(group.modals, name);
-    if (modals.current == name) modals.current.clear();
-    return ControllerSim::Ok();
-  }));
+  sim.Register(
+      "RemoveModal",
+      ThenFiles(DropModalFiles, OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows&) {
+                  const std::string name = Text(command.args, "ModalName");
+                  if (modals.modals.erase(name) == 0) return ControllerSim::Fail("Modal not exist");
+                  for (SimModalGroup& group : modals.groups) std::erase(group.modals, name);
+                  if (modals.current == name) modals.current.clear();
+                  return ControllerSim::Ok();
+                })));
 
   sim.Register("GetAllModalGroup", OnModals([](const SimCommand&, SimScreenGroupModals& modals, SimGroupWindows&) {
     Json::Value reply = ControllerSim::Ok();
@@ -170,18 +272,19 @@ void RegisterModalCommands(ControllerSim& sim) {
   // The client saves a modal by entering it in a group: a name not yet held
   // takes the windows now on the wall.
   sim.Register("AddModalToGroup",
-               OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows& wall) {
-                 SimModalGroup* group = FindGroup(modals, Text(command.args, "GroupName"));
-                 if (!group) return ControllerSim::Fail("Modal group not exist");
-                 const std::string name = Text(command.args, "ModalName");
-                 if (name.empty()) return ControllerSim::Fail("Modal name missing");
-                 if (!modals.modals.count(name)) {
-                   modals.modals[name] = wall;
-                   modals.current = name;
-                 }
-                 Enter(*group, name);
-                 return ControllerSim::Ok();
-               }));
+               ThenFiles(LeaveLayoutFiles,
+                         OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows& wall) {
+                           SimModalGroup* group = FindGroup(modals, Text(command.args, "GroupName"));
+                           if (!group) return ControllerSim::Fail("Modal group not exist");
+                           const std::string name = Text(command.args, "ModalName");
+                           if (name.empty()) return ControllerSim::Fail("Modal name missing");
+                           if (!modals.modals.count(name)) {
+                             modals.modals[name] = wall;
+                             modals.current = name;
+                           }
+                           Enter(*group, name);
+                           return ControllerSim::Ok();
+                         })));
 }
 
 const bool registered = RegisterCommandFamily(&RegisterModalCommands);

@@ -1,9 +1,16 @@
 // Screen-group settings, screen control, brightness and backgrounds of the
-// simulated controller.
+// simulated controller. Background pictures are files clients upload to
+// "\BGPics\<name>", listed in a group's set file "\BGPics\Background_<n>.ini"
+// (section per picture: "VideoName" the uploaded name, "BgPicFileName" where
+// the picture came from); "DownloadBG" followed by such a "BgPicFileName"
+// serves the picture uploaded under that section's "VideoName".
 #include <algorithm>
 
 #include "ControllerSim.h"
+#include "SimFiles.h"
 #include "SimScreenGroups.h"
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 
 namespace vela::test {
 namespace {
@@ -85,7 +92,27 @@ std::string CheckSettings(const Json::Value& args) {
 
 std::string OnOff(bool on) { return on ? "On" : "Off"; }
 
+std::optional<std::string> BackgroundPicture(const std::string& path, SimState& state) {
+  static const std::string kPrefix = "DownloadBG";
+  if (!path.starts_with(kPrefix)) return std::nullopt;
+  const std::wstring source = platform::Utf8ToWide(path.substr(kPrefix.size()));
+  const auto& files = state.Part<SimFiles>().byPath;
+  for (int group = 1; group <= kSimScreenGroups; ++group) {
+    auto set = files.find("\\BGPics\\Background_" + std::to_string(group) + ".ini");
+    if (set == files.end()) continue;
+    const platform::IniDocument doc = platform::IniDocument::Parse(set->second);
+    for (const std::wstring& section : doc.SectionNames()) {
+      if (doc.Find(section, L"BgPicFileName") != source) continue;
+      auto picture = files.find("\\BGPics\\" + platform::WideToUtf8(doc.Find(section, L"VideoName").value_or(L"")));
+      if (picture != files.end()) return picture->second;
+    }
+  }
+  return std::nullopt;
+}
+
 void RegisterScreenGroupCommands(ControllerSim& sim) {
+  sim.AddFileSource(BackgroundPicture);
+
   sim.Register("GetScrGroupSettings", [](const SimCommand& command, SimState& state) {
     int group = IntArg(command, "GroupId", -1);
     if (!IsSimScreenGroup(group)) return ControllerSim::Fail("Screen group not exist");

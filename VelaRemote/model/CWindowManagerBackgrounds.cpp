@@ -1,0 +1,259 @@
+// Backgrounds: the pictures the user placed on the wall, rendered into one
+// JPEG per display of the main screen and an overview of the whole wall,
+// listed in the set file, sent to the controller and fetched back after log-in.
+#include <algorithm>
+#include <vector>
+
+#include "AppState.h"
+#include "CFtpTransfer.h"
+#include "CWindowManager.h"
+#include "ControllerFiles.h"
+#include "DataFolder.h"
+#include "GlobalHelpers.h"
+#include "RasterDraw.h"
+#include "ShapeIniFile.h"
+#include "ShellServices.h"
+#include "platform/FileIo.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+constexpr std::uint8_t kJpegQuality = 98;
+constexpr long kOverviewWidth = 1920;
+constexpr long kOverviewHeight = 1080;
+constexpr std::size_t kSetTextChars = 255;
+// Rows composed at a time: the pictures are drawn band by band into the
+// picture being made, so a large display costs one band of working memory.
+constexpr long kBandRows = 64;
+constexpr unsigned kUnsafePictureNameText = 571;
+
+bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
+bool HostIsLocal() { return TheAppState().g_bHostIsLocal != 0; }
+
+std::wstring BackgroundFile(const std::wstring& name) { return GetDataPath(L"\\Aviary-Series\\BGPics\\" + name); }
+
+std::wstring Numbered(const wchar_t* stem, int n) { return stem + std::to_wstring(n); }
+
+// "Background_<n>.jpg", "Background_<n>_<k>.jpg", "Background_<n>.ini".
+std::wstring OverviewName(int n) { return Numbered(L"Background_", n) + L".jpg"; }
+std::wstring TileName(int n, int k) { return Numbered(L"Background_", n) + L"_" + std::to_wstring(k) + L".jpg"; }
+std::wstring SetFileName(int n) { return Numbered(L"Background_", n) + L".ini"; }
+
+// The background files travel under their own names in both modes.
+bool UploadBackgroundFile(const std::wstring& name) {
+  return UploadControllerFile(BackgroundFile(name), L"\\BGPics\\" + name, L"./BGPics/" + name);
+}
+bool DownloadBackgroundFile(const std::wstring& name) {
+  return DownloadControllerFile(L"\\BGPics\\" + name, L"./BGPics/" + name, BackgroundFile(name));
+}
+
+// A user's picture in FTP device mode: "BG_<n>.jpg", which each picture
+// overwrites, and "BG_<n>_<i>.jpg", which keeps picture i.
+std::wstring FtpPictureName(int n) { return Numbered(L"BG_", n) + L".jpg"; }
+std::wstring FtpPictureName(int n, int i) { return Numbered(L"BG_", n) + L"_" + std::to_wstring(i) + L".jpg"; }
+
+struct PlacedPicture {
+  const CRasterImage* picture;
+  ImageRect destination;  // in the units of the area composed
+};
+
+// A 24-bit picture of the area (left, top, width, height): black, with the
+// pictures stretched into their destinations in order and cut at its edges.
+// False when no picture of that size can be made.
+bool ComposeArea(const std::vector<PlacedPicture>& pictures, long left, long top, long width, long height,
+                 CRasterImage& out) {
+  if (out.Create(width, height, 24, RASTER_FORMAT_JPG) == nullptr) return false;
+  const long bandRows = std::min(kBandRows, height);
+  std::vector<std::uint8_t> band(static_cast<std::size_t>(width) * bandRows * 4);
+  for (long y = 0; y < height; y += bandRows) {
+    const long rows = std::min(bandRows, height - y);
+    std::fill(band.begin(), band.end(), 0);
+    RasterCanvas canvas{band.data(), width * 4,
+                        ImageRect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top + y),
+                                  static_cast<std::int32_t>(left + width), static_cast<std::int32_t>(top + y + rows)}};
+    for (const PlacedPicture& placed : pictures) {
+      RenderRaster(*placed.picture, RasterDrawMode::kStretch, placed.destination, canvas, RasterBlend::kOverCanvas);
+    }
+    // The picture keeps its rows bottom up, three bytes a pixel.
+    for (long row = 0; row < rows; ++row) {
+      const std::uint8_t* source = band.data() + static_cast<std::size_t>(row) * width * 4;
+      std::uint8_t* target = out.GetBits() + static_cast<std::size_t>(height - 1 - (y + row)) * out.GetEffWidth();
+      for (long x = 0; x < width; ++x, source += 4, target += 3) std::copy(source, source + 3, target);
+    }
+  }
+  return true;
+}
+
+bool SaveJpeg(CRasterImage& picture, const std::wstring& path) {
+  picture.SetJpegQuality(kJpegQuality);
+  return picture.Save(path.c_str(), RASTER_FORMAT_JPG);
+}
+
+}  // namespace
+
+void CWindowManager::ApplyBackground(int g) {
+  if (g != 0) return;
+  const int n = g + 1;
+  const int rows = GetPhyScreenRows(g, kMainScreen);
+  const int cols = GetPhyScreenCols(g, kMainScreen);
+  const bool custom = IsCustomMode(g);
+  // One display with its borders, or each column and row of its own size in custom mode.
+  const long long displayWidth = GetScreenWidth(g, kMainScreen, true);
+  const long long displayHeight = GetScreenHeight(g, kMainScreen, true);
+  const bool enabled = IsScreenEnabled(g, kMainScreen) != 0;
+  const long long wallWidth = !enabled ? 0 : custom ? SumColWidths(g, cols) : cols * displayWidth;
+  const long long wallHeight = !enabled ? 0 : custom ? SumRowHeights(g, rows) : rows * displayHeight;
+
+  // A wall without size has no displays to draw for.
+  if (wallWidth > 0 && wallHeight > 0) {
+    std::vector<PlacedPicture> atRealPlace;
+    std::vector<PlacedPicture> inOverview;
+    const double sx = static_cast<double>(kOverviewWidth) / static_cast<double>(wallWidth);
+    const double sy = static_cast<double>(kOverviewHeight) / static_cast<double>(wallHeight);
+    for (const auto& shape : group_.backgroundShapes) {
+      if (!shape->m_pPicture) continue;
+      const ShapeRect& r = shape->m_rcReal;
+      ImageRect destination;
+      if (RasterDestination(r.left, r.top, static_cast<long>(r.right) - r.left, static_cast<long>(r.bottom) - r.top,
+                            &destination)) {
+        atRealPlace.push_back({shape->m_pPicture.get(), destination});
+      }
+      if (RasterDestination(static_cast<long>(r.left * sx), static_cast<long>(r.top * sy),
+                            static_cast<long>((static_cast<double>(r.right) - r.left) * sx),
+                            static_cast<long>((static_cast<double>(r.bottom) - r.top) * sy), &destination)) {
+        inOverview.push_back({shape->m_pPicture.get(), destination});
+      }
+    }
+    for (int row = 0; row < rows; ++row) {
+      for (int col = 0; col < cols; ++col) {
+        const long long left = custom ? GetColOffset(g, col) : col * displayWidth;
+        const long long top = custom ? GetRowOffset(g, row) : row * displayHeight;
+        const long long width = custom ? GetCustomColWidth(g, col) : displayWidth;
+        const long long height = custom ? GetCustomRowHeight(g, row) : displayHeight;
+        CRasterImage tile;
+        if (ComposeArea(atRealPlace, static_cast<long>(left), static_cast<long>(top), static_cast<long>(width),
+                        static_cast<long>(height), tile)) {
+          SaveJpeg(tile, BackgroundPicturePath(g, row * cols + col));
+        }
+      }
+    }
+    CRasterImage overview;
+    if (ComposeArea(inOverview, 0, 0, kOverviewWidth, kOverviewHeight, overview)) {
+      SaveJpeg(overview, BackgroundFile(OverviewName(n)));
+    }
+  }
+  LoadBackgroundPictures(g);
+  // Without a connection the message below says so once.
+  if (!HostIsLocal() && TheAppState().ConnectedFlag) UploadBackgroundPictures(g, cols, rows);
+  if (!RequireConnection()) return;
+  SaveBackgroundSet(g);
+  // The library keeps a refusal as its last error; nothing more is told here.
+  Vela_LoadBGImage(n);
+}
+
+bool CWindowManager::UploadBackgroundPictures(int g, int cols, int rows) {
+  if (!RequireConnection()) return false;
+  const int n = g + 1;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) UploadBackgroundFile(TileName(n, row * cols + col));
+  }
+  UploadBackgroundFile(OverviewName(n));
+  const ShapeList* shapes = GetBackgroundShapes(g);
+  for (std::size_t i = 0; shapes && i < shapes->size(); ++i) {
+    const HStrokeWindow& shape = *(*shapes)[i];
+    if (shape.m_strPicture.empty()) continue;
+    if (FtpMode()) {
+      TheFtpTransfer().UploadFiles(shape.m_strPicture, L"./BGPics/" + FtpPictureName(n));
+      TheFtpTransfer().UploadFiles(shape.m_strPicture, L"./BGPics/" + FtpPictureName(n, static_cast<int>(i)));
+    } else {
+      UploadOverHttp(shape.m_strPicture, L"\\BGPics\\" + shape.m_strName);
+    }
+  }
+  return true;
+}
+
+void CWindowManager::SaveBackgroundSet(int g) {
+  if (g != 0) return;
+  WaitCursor wait;
+  platform::IniDocument doc;
+  for (std::size_t i = 0; i < group_.backgroundShapes.size(); ++i) {
+    const HStrokeWindow& shape = *group_.backgroundShapes[i];
+    const std::wstring section = L"BGPic" + std::to_wstring(i);
+    doc.Set(section, L"WindowIdx", std::to_wstring(shape.m_nWindowId));
+    doc.Set(section, L"WindowZIdx", std::to_wstring(shape.m_nZIndex));
+    doc.Set(section, L"PenColor", std::to_wstring(static_cast<int>(shape.m_crPenColor)));
+    doc.Set(section, L"VideoNo", std::to_wstring(shape.m_nSourceId));
+    doc.Set(section, L"VideoWidth", std::to_wstring(shape.m_nVideoWidth));
+    doc.Set(section, L"VideoHeight", std::to_wstring(shape.m_nVideoHeight));
+    doc.Set(section, L"VideoName", shape.m_strName);
+    doc.Set(section, L"BgPicFileName", shape.m_strPicture);
+    doc.Set(section, L"RealRect", RealRectText(shape.m_rcReal));
+  }
+  // A new file in place of the old one; with no pictures an empty one, so
+  // that the controller too learns that none are left.
+  doc.Save(platform::NativePath(BackgroundSetPath(g)));
+  MarkBackgroundChanged(g);
+  if (!RequireConnection() || HostIsLocal()) return;
+  UploadBackgroundFile(SetFileName(g + 1));
+}
+
+void CWindowManager::DownloadBackgrounds(int g) {
+  if (!RequireConnection()) return;
+  const int n = g + 1;
+  DownloadBackgroundFile(SetFileName(n));
+  DownloadBackgroundFile(OverviewName(n));
+  const int tiles = GetPhyScreenRows(g, kMainScreen) * GetPhyScreenCols(g, kMainScreen);
+  for (int k = 0; k < tiles; ++k) DownloadBackgroundFile(TileName(n, k));
+}
+
+bool CWindowManager::LoadBackgroundSet() {
+  constexpr int g = 0;
+  constexpr int n = g + 1;
+  ClearBackgroundPictures(g);
+  const ShapeIniFile file(platform::NativePath(BackgroundSetPath(g)), ShapeIniFile::Texts::kAsWritten);
+  group_.captionNumber = 1;
+  MarkBackgroundChanged(g);
+  int index = 0;
+  for (const std::wstring& section : file.SectionNames()) {
+    const int i = index++;
+    auto shape = std::make_unique<HStrokeWindow>();
+    shape->m_nPenStyle = 0;
+    shape->m_nPenWidth = 1;
+    shape->m_nKind = kShapeWindow;
+    shape->m_nWindowId = file.Int(section, L"WindowIdx", 1);
+    shape->m_nZIndex = file.Int(section, L"WindowZIdx", 1);
+    shape->m_crPenColor = static_cast<std::uint32_t>(file.Int(section, L"PenColor", 0));
+    shape->m_nSourceId = file.Int(section, L"VideoNo", 0);
+    shape->m_nVideoWidth = file.Int(section, L"VideoWidth", 800);
+    shape->m_nVideoHeight = file.Int(section, L"VideoHeight", 600);
+    shape->m_strName = file.Text(section, L"VideoName", L"No Name", kSetTextChars);
+    // A path of the PC that applied the background, read whole: a cut path names another file.
+    const std::wstring storedPicture = file.Text(section, L"BgPicFileName", L"", std::wstring::npos);
+    if (HostIsLocal()) {
+      shape->m_strPicture = storedPicture;
+    } else if (FtpMode()) {
+      // Pictures sent by older clients all lie under the one name.
+      shape->m_strPicture = BackgroundFile(FtpPictureName(n, i));
+      if (!TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n, i), shape->m_strPicture)) {
+        shape->m_strPicture = BackgroundFile(FtpPictureName(n));
+        TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n), shape->m_strPicture);
+      }
+    } else if (IsSafeDataFileName(shape->m_strName)) {
+      shape->m_strPicture = BackgroundFile(shape->m_strName);
+      DownloadOverHttp(L"DownloadBG" + storedPicture, shape->m_strPicture);
+    } else {
+      PostLogLine(LoadResString(kUnsafePictureNameText) + shape->m_strName);
+    }
+    shape->LoadPicture(shape->m_strPicture);
+    PlaceShape(*shape, file.Rect(section, L"RealRect"));
+    shape->m_nAlpha = file.Int(section, L"Alpha", 255);
+    shape->m_nContentMode = HStrokeWindow::kContentPicture;
+    group_.backgroundShapes.push_back(std::move(shape));
+  }
+  LoadBackgroundPictures(g);
+  return true;
+}
+
+void CWindowManager::RefreshBackgrounds(int g) {
+  if (g == 0 && IsScreenEnabled(g, kMainScreen) && TheAppState().userRole.ScreenGroup[0]) DownloadBackgrounds(g);
+}
