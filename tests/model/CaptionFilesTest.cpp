@@ -17,7 +17,7 @@
 #include "FtpTestServer.h"
 #include "GlobalHelpers.h"
 #include "SimCaptions.h"
-#include "WallFixture.h"
+#include "WallOnController.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 
@@ -81,24 +81,17 @@ Json::Value ControllerCaption(const std::string& name, const std::string& text) 
   return caption;
 }
 
-class CaptionFiles : public WallTest {
+class CaptionFiles : public WallOnController {
  protected:
   void SetUp() override {
-    WallTest::SetUp();
-    CreateDataFolders();
-    ASSERT_TRUE(sim.Start(80) || sim.Start(8080)) << "no loopback address to listen on";
-    sim.WithState([&](SimState& state) { return state.users.deviceMode = deviceMode_; });
-    LogInAsAdmin(sim);
+    WallOnController::SetUp();
     if (HasFatalFailure()) return;
     TheAppState().CAPTION_SYNC_FLAG = 0;
-    shell_.settings[L"HostIp"] = platform::Utf8ToWide(sim.Address());
     InstallTextCanvasFactory([](int w, int h) { return std::make_unique<FakeTextCanvas>(w, h); });
   }
   void TearDown() override {
     InstallTextCanvasFactory(nullptr);
-    Disconnect(sim);
-    TheAppState() = AppState{};
-    platform::SetAnsiCodePage("");
+    WallOnController::TearDown();
   }
 
   void StoreOnController(const Json::Value& caption) {
@@ -112,24 +105,6 @@ class CaptionFiles : public WallTest {
   void WriteCaptionFile(const std::string& name, std::string_view bytes) {
     std::ofstream(CaptionFile(name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-
-  // Targets of the file requests (not commands) the simulator received.
-  std::vector<std::string> FileRequests() {
-    std::vector<std::string> targets;
-    for (const RecordedRequest& request : sim.Requests()) {
-      if (CommandOf(request).empty()) targets.push_back(request.method + " " + request.target);
-    }
-    return targets;
-  }
-
-  std::vector<std::wstring> LogLines() {
-    std::vector<std::wstring> lines;
-    for (const MainFrameNotice& notice : shell_.notices) lines.push_back(std::get<std::wstring>(notice.payload));
-    return lines;
-  }
-
-  ControllerSim sim;
-  int deviceMode_ = 0;
 };
 
 }  // namespace

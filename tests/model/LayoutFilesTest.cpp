@@ -103,12 +103,6 @@ class LayoutFiles : public WallTest {
     for (const auto& shape : *wm().GetCaptionShapes(0)) names.push_back(shape->m_strName);
     return names;
   }
-
-  std::vector<std::wstring> LogLines() {
-    std::vector<std::wstring> lines;
-    for (const MainFrameNotice& notice : shell_.notices) lines.push_back(std::get<std::wstring>(notice.payload));
-    return lines;
-  }
 };
 
 }  // namespace

@@ -90,6 +90,13 @@ class WallTest : public ::testing::Test {
     return ids;
   }
 
+  // The log lines posted to the main frame, in order.
+  std::vector<std::wstring> LogLines() const {
+    std::vector<std::wstring> lines;
+    for (const MainFrameNotice& notice : shell_.notices) lines.push_back(std::get<std::wstring>(notice.payload));
+    return lines;
+  }
+
   TempFolder folder_;
   ScopedEnv data_;
   ScopedEnv tz_;

@@ -1,0 +1,433 @@
+// The modal manager against the simulated controller (and, in FTP device
+// mode, a real FTP server on its address): the modals and modal groups it
+// mirrors, the files it fetches and deletes, and the thumbnails of the list.
+#include "CModalManager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "FtpTestServer.h"
+#include "GlobalHelpers.h"
+#include "LibraryRecords.h"
+#include "ModalThumbnail.h"
+#include "SimModals.h"
+#include "WallOnController.h"
+
+using namespace vela::test;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+// A record as the modal-group dialog makes one.
+S_MODAL_GROUP Group(const std::wstring& name, std::initializer_list<const wchar_t*> modals) {
+  S_MODAL_GROUP group;
+  std::memset(&group, 0, sizeof group);
+  SetFieldText(group.GroupName, name);
+  for (const wchar_t* modal : modals) SetFieldText(group.ModalList[group.ModalCount++], modal);
+  return group;
+}
+
+std::vector<std::wstring> ListedIn(const S_MODAL_GROUP& group) {
+  std::vector<std::wstring> names;
+  for (int i = 0; i < std::min(group.ModalCount, 256); ++i) names.push_back(FieldText(group.ModalList[i]));
+  return names;
+}
+
+std::vector<std::wstring> GroupNames(const CModalManager& modals, int g) {
+  std::vector<std::wstring> names;
+  for (const S_MODAL_GROUP& group : modals.GetGroups(g)) names.push_back(FieldText(group.GroupName));
+  return names;
+}
+
+class ModalManager : public WallOnController {
+ protected:
+  void SetUp() override {
+    WallOnController::SetUp();
+    if (HasFatalFailure()) return;
+    modals_ = std::make_unique<CModalManager>(wm());
+    EnableScreens(false, false);
+  }
+
+  // The client's screen group: the main screen of 4 x 2 displays, as the
+  // simulator's group 1 has it, and the side screens as asked.
+  void EnableScreens(bool left, bool right) {
+    S_SCREEN_PARA para = EmptyPara();
+    SetUniformScreen(para, 0, 4, 2);
+    if (left) SetUniformScreen(para, 2, 1, 1);
+    if (right) SetUniformScreen(para, 3, 1, 1);
+    wm().SetScreenGroup(0, para);
+  }
+
+  // Windows on the simulated wall of group 1, then saved there as a modal
+  // with a snapshot per screen that a client uploaded.
+  void SaveOnController(const std::string& name) {
+    sim.WithState([](SimState& state) {
+      auto& screens = state.Part<SimWindows>().groups[1];
+      screens[0] = {SimWindow{.id = 3, .name = "cam 1", .videoId = 0x101, .rect = {0, 0, 1920, 1080}},
+                    SimWindow{.id = 5, .name = "A+B 中", .isLocal = false, .videoId = 0x28000002,
+                              .url = "rtsp://x/y?z=1", .transferMode = 2, .rect = {1920, 0, 3840, 2160}}};
+      screens[2] = {SimWindow{.id = 8, .name = "left one", .videoId = 0x102, .rect = {0, 0, 960, 540}}};
+      return 0;
+    });
+    ASSERT_EQ(Vela_SaveModal(1, name.c_str(), ""), 1);
+    for (const char* suffix : {"", "_left", "_right"}) {
+      sim.PutFile("\\Modals\\Group1\\" + name + suffix + ".jpg", "snapshot of " + name + suffix);
+    }
+    sim.ClearRequests();
+  }
+
+  std::filesystem::path LocalFile(const std::string& name) { return DataRoot() / "Modals" / "Group1" / name; }
+
+  std::vector<std::tuple<int, std::wstring, ShapeRect, int, std::wstring>> WindowsOf(int s) {
+    std::vector<std::tuple<int, std::wstring, ShapeRect, int, std::wstring>> windows;
+    for (const auto& w : *wm().GetScreenWindowShapes(0, s)) {
+      windows.emplace_back(w->m_nWindowId, w->m_strName, w->m_rcReal, w->m_nSourceId, w->m_strUrl);
+    }
+    return windows;
+  }
+
+  void PutGroupsOnController(std::vector<SimModalGroup> groups) {
+    sim.WithState([&](SimState& state) { return state.Part<SimModals>().byScreenGroup[1].groups = groups, 0; });
+  }
+
+  std::unique_ptr<CModalManager> modals_;
+};
+
+}  // namespace
+
+TEST_F(ModalManager, LoadModalsFetchesTheFilesOfTheScreensInUse) {
+  struct Case {
+    bool left, right;
+    std::vector<std::string> requests;
+  };
+  const std::vector<std::string> main = {"GET \\Modals\\Group1\\m%201.jpg", "GET .\\Modals\\Group1\\m%201.ziv"};
+  const std::vector<std::string> left = {"GET \\Modals\\Group1\\m%201_left.jpg",
+                                         "GET .\\Modals\\Group1\\m%201_left.ziv"};
+  const std::vector<std::string> right = {"GET \\Modals\\Group1\\m%201_right.jpg",
+                                          "GET .\\Modals\\Group1\\m%201_right.ziv"};
+  auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {false, false, main},
+      {true, false, join(main, left)},
+      {false, true, join(main, right)},
+      {true, true, join(join(main, left), right)},
+  };
+  SaveOnController("m 1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "left " << c.left << " right " << c.right);
+    EnableScreens(c.left, c.right);
+    sim.ClearRequests();
+    modals_->LoadModals(0);
+    EXPECT_EQ(FileRequests(), c.requests);
+  }
+  EXPECT_THAT(modals_->GetModalNames(0), ElementsAre(L"m 1"));
+  EXPECT_TRUE(modals_->HasModal(0, L"m 1"));
+  EXPECT_FALSE(modals_->HasModal(0, L"m"));
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), "snapshot of m 1");
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1_right.jpg")), "snapshot of m 1_right");
+
+  // The controller's layout files rebuild its windows in the drawing.
+  ASSERT_TRUE(wm().LoadLayout(0, L"m 1"));
+  EXPECT_THAT(WindowsOf(0),
+              ElementsAre(std::tuple(3, L"cam 1", ShapeRect{0, 0, 1920, 1080}, 0x101, L""),
+                          std::tuple(5, L"A+B 中", ShapeRect{1920, 0, 3840, 2160}, 0x28000002, L"rtsp://x/y?z=1")));
+  EXPECT_EQ(wm().GetScreenWindowShapes(0, 0)->at(1)->m_nTransferMode, 2);
+  EXPECT_THAT(WindowsOf(2), ElementsAre(std::tuple(8, L"left one", ShapeRect{0, 0, 960, 540}, 0x102, L"")));
+  EXPECT_THAT(WindowsOf(3), IsEmpty());
+}
+
+TEST_F(ModalManager, ControllerOnThisPcAndEmptyListsFetchNothing) {
+  SaveOnController("m 1");
+  SaveOnController("中文");
+  TheAppState().g_bHostIsLocal = 1;
+  modals_->LoadModals(0);
+  EXPECT_THAT(modals_->GetModalNames(0), ElementsAre(L"m 1", L"中文"));
+  EXPECT_THAT(FileRequests(), IsEmpty());
+
+  TheAppState().g_bHostIsLocal = 0;
+  modals_->LoadModals(0);
+  EXPECT_THAT(FileRequests(), Contains("GET \\Modals\\Group1\\%E4%B8%AD%E6%96%87.jpg"));
+  EXPECT_EQ(TempFolder::Read(LocalFile("中文.jpg")), "snapshot of 中文");
+
+  sim.WithState([](SimState& state) { return state.Part<SimModals>().byScreenGroup[1].modals.clear(), 0; });
+  sim.ClearRequests();
+  modals_->LoadModals(0);
+  EXPECT_THAT(modals_->GetModalNames(0), IsEmpty());
+  EXPECT_THAT(FileRequests(), IsEmpty());
+
+  sim.Script("GetAllModal", ScriptedReply{.status = 500});
+  modals_->AddModal(0, L"kept?", L"");
+  modals_->LoadModals(0);
+  EXPECT_THAT(modals_->GetModalNames(0), IsEmpty()) << "a failed list leaves none";
+}
+
+TEST_F(ModalManager, RemoveModalTakesItOutOfEveryGroupOnceAndDeletesItsFiles) {
+  EnableScreens(true, false);
+  SaveOnController("m 1");
+  SaveOnController("other");
+  PutGroupsOnController({SimModalGroup{.name = "A", .modals = {"m 1", "other", "m 1"}},
+                         SimModalGroup{.name = "B", .modals = {"other"}},
+                         SimModalGroup{.name = "C", .modals = {"m 1"}}});
+  modals_->LoadModals(0);
+  modals_->LoadGroups(0);
+  // A right-screen file the manager never fetched stays: that screen is not in use.
+  folder_.Write("Modals/Group1/m 1_right.ziv", "not ours to delete");
+  EXPECT_EQ(modals_->CountGroupsWithModal(0, L"m 1"), 3);
+  S_MODAL_GROUP found;
+  ASSERT_TRUE(modals_->FindGroupOfModal(0, L"other", found));
+  EXPECT_EQ(FieldText(found.GroupName), L"A");
+  sim.ClearRequests();
+
+  modals_->RemoveModal(0, L"m 1");
+  EXPECT_THAT(modals_->GetModalNames(0), ElementsAre(L"other"));
+  EXPECT_THAT(ListedIn(modals_->GetGroups(0)[0]), ElementsAre(L"other", L"m 1"));
+  EXPECT_THAT(ListedIn(modals_->GetGroups(0)[1]), ElementsAre(L"other"));
+  EXPECT_THAT(ListedIn(modals_->GetGroups(0)[2]), IsEmpty());
+  EXPECT_EQ(modals_->CountGroupsWithModal(0, L"m 1"), 1);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(LocalFile(""))) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_THAT(left, UnorderedElementsAre("other.jpg", "other.ziv", "other_left.jpg", "other_left.ziv",
+                                         "m 1_right.ziv"));
+  ASSERT_EQ(sim.RequestsFor("RemoveModal").size(), 1u);
+  EXPECT_EQ(ArgsOf(sim.RequestsFor("RemoveModal")[0])["ModalName"].asString(), "m 1");
+  EXPECT_FALSE(sim.File(".\\Modals\\Group1\\m 1.ziv")) << "the controller drops the modal's files";
+  EXPECT_FALSE(sim.File("\\Modals\\Group1\\m 1.jpg"));
+  EXPECT_TRUE(sim.File("\\Modals\\Group1\\other.jpg"));
+}
+
+TEST_F(ModalManager, TheDefaultGroupReadsInTheLanguageOfTheProgram) {
+  PutGroupsOnController({SimModalGroup{.name = kDefaultModalGroup},
+                         SimModalGroup{.name = std::string(kDefaultModalGroup) + "x"}, SimModalGroup{.name = "A"}});
+  modals_->LoadGroups(0);
+  EXPECT_THAT(GroupNames(*modals_, 0), ElementsAre(L"Default group", L"默认分组x", L"A"));
+  shell_.settings[L"Language"] = L"1";
+  modals_->LoadGroups(0);
+  EXPECT_THAT(GroupNames(*modals_, 0), ElementsAre(L"默认分组", L"默认分组x", L"A"));
+  sim.Script("GetAllModalGroup", ScriptedReply{.body = "{\"Status\":\"Error\",\"Message\":\"busy\"}"});
+  modals_->LoadGroups(0);
+  EXPECT_THAT(GroupNames(*modals_, 0), IsEmpty());
+  EXPECT_THAT(GroupNames(*modals_, 1), IsEmpty()) << "a group never loaded has none";
+}
+
+TEST_F(ModalManager, GroupsChangeLocallyAndOnTheController) {
+  SaveOnController("m");
+  modals_->LoadGroups(0);
+  modals_->NewGroup(0, Group(L"A", {L"m"}));
+  ASSERT_EQ(sim.RequestsFor("NewModalGroup").size(), 1u);
+  EXPECT_EQ(ArgsOf(sim.RequestsFor("NewModalGroup")[0])["GroupName"].asString(), "A");
+  EXPECT_THAT(GroupNames(*modals_, 0), ElementsAre(L"Default group", L"A"));
+
+  // A saved modal joins the names and its group, once.
+  modals_->AddModal(0, L"new", L"A");
+  modals_->AddModal(0, L"new", L"A");
+  EXPECT_THAT(modals_->GetModalNames(0), ElementsAre(L"new"));
+  EXPECT_THAT(ListedIn(modals_->GetGroups(0)[1]), ElementsAre(L"m", L"new"));
+  modals_->AddModal(0, L"other", L"no such group");
+  EXPECT_TRUE(modals_->HasModal(0, L"other"));
+
+  S_MODAL_GROUP found;
+  int index = -1;
+  ASSERT_TRUE(modals_->FindModalGroup(0, L"A", found, index));
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(modals_->FindModalGroup(0, L"a", found, index)) << "names compare exactly";
+
+  // A full group takes no 257th modal; a bad index replaces nothing.
+  S_MODAL_GROUP full = Group(L"A", {});
+  for (int i = 0; i < CModalManager::kMaxGroupModals; ++i) {
+    SetFieldText(full.ModalList[full.ModalCount++], L"m" + std::to_wstring(i));
+  }
+  modals_->ReplaceGroup(0, -1, Group(L"bad", {}));
+  modals_->ReplaceGroup(0, 2, Group(L"bad", {}));
+  modals_->ReplaceGroup(0, index, full);
+  EXPECT_THAT(GroupNames(*modals_, 0), ElementsAre(L"Default group", L"A"));
+  modals_->AddModal(0, L"one too many", L"A");
+  EXPECT_EQ(modals_->GetGroups(0)[1].ModalCount, 256);
+  EXPECT_EQ(modals_->CountGroupsWithModal(0, L"one too many"), 0);
+  EXPECT_TRUE(modals_->HasModal(0, L"one too many"));
+
+  // A count beyond the record reads no further than its 256 names.
+  full.ModalCount = 100000;
+  modals_->ReplaceGroup(0, index, full);
+  EXPECT_EQ(modals_->CountGroupsWithModal(0, L"m255"), 1);
+  modals_->RemoveModal(0, L"m0");
+  EXPECT_EQ(modals_->GetGroups(0)[1].ModalCount, 255);
+  EXPECT_EQ(FieldText(modals_->GetGroups(0)[1].ModalList[254]), L"m255");
+  EXPECT_EQ(FieldText(modals_->GetGroups(0)[1].ModalList[255]), L"");
+
+  modals_->RemoveGroup(0, L"A");
+  EXPECT_THAT(GroupNames(*modals_, 0), ElementsAre(L"Default group"));
+  ASSERT_EQ(sim.RequestsFor("RemoveModalGroup").size(), 1u);
+  EXPECT_EQ(ArgsOf(sim.RequestsFor("RemoveModalGroup")[0])["GroupName"].asString(), "A");
+}
+
+TEST_F(ModalManager, NotConnectedAsksToLogInAndChangesNothing) {
+  SaveOnController("m");
+  modals_->LoadModals(0);
+  modals_->LoadGroups(0);
+  TheAppState().ConnectedFlag = 0;
+  sim.ClearRequests();
+  modals_->LoadModals(0);
+  EXPECT_FALSE(modals_->DownloadModalFiles(0, 0, L"m"));
+  modals_->LoadGroups(0);
+  modals_->NewGroup(0, Group(L"A", {}));
+  modals_->RemoveModal(0, L"m");
+  modals_->RemoveGroup(0, L"Default group");
+  EXPECT_EQ(shell_.messages, std::vector<std::wstring>(6, LoadResString(503)));
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_THAT(modals_->GetModalNames(0), ElementsAre(L"m"));
+  EXPECT_THAT(GroupNames(*modals_, 0), ElementsAre(L"Default group"));
+  EXPECT_TRUE(std::filesystem::exists(LocalFile("m.ziv")));
+}
+
+TEST_F(ModalManager, NamesThatCannotBeFileNamesAreListedButNeverBecomePaths) {
+  SaveOnController("../escaped");
+  SaveOnController("fine");
+  folder_.Write("Modals/escaped.ziv", "outside the group folder");
+  modals_->LoadModals(0);
+  EXPECT_THAT(modals_->GetModalNames(0), ElementsAre(L"../escaped", L"fine"));
+  EXPECT_THAT(FileRequests(), ElementsAre("GET \\Modals\\Group1\\fine.jpg", "GET .\\Modals\\Group1\\fine.ziv"));
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_THAT(LogLines()[0], testing::HasSubstr(LoadResString(570) + L"../escaped"));
+
+  modals_->RemoveModal(0, L"../escaped");
+  EXPECT_TRUE(std::filesystem::exists(DataRoot() / "Modals" / "escaped.ziv"));
+  EXPECT_THAT(modals_->GetModalNames(0), ElementsAre(L"fine"));
+  EXPECT_EQ(sim.RequestsFor("RemoveModal").size(), 1u) << "the controller still removes it";
+}
+
+class ModalManagerOverFtp : public ModalManager {
+ protected:
+  void SetUp() override {
+    deviceMode_ = 2;
+    ModalManager::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(TheAppState().FTP_TRANSFER_FLAG, 1);
+    VELA_START_FTP_SERVER_OR_RERUN(ftp, sim.Address());
+  }
+  FtpTestServer ftp;
+};
+
+TEST_F(ModalManagerOverFtp, FilesComeFromTheFtpServiceUnderEncodedNames) {
+  EnableScreens(true, false);
+  SaveOnController("m 1");
+  ftp.PutFile("Modals/Group1/m+1.jpg", "ftp snapshot");
+  ftp.PutFile("Modals/Group1/m+1.ziv", "[BasicSetting]\r\nScrGroup=0\r\n[Window0]\r\nWindowIdx=4\r\nVideoName=by+ftp\r\n");
+  // The whole stem travels encoded, the side's suffix too.
+  ftp.PutFile("Modals/Group1/m+1%5Fleft.jpg", "ftp left snapshot");
+  ftp.PutFile("Modals/Group1/m+1%5Fleft.ziv", "[Window0]\r\nVideoName=left%2Bftp\r\n");
+  ftp.ClearLog();
+  modals_->LoadModals(0);
+  std::vector<std::string> retrieved;
+  for (const std::string& line : ftp.Commands()) {
+    if (line.starts_with("RETR")) retrieved.push_back(line);
+  }
+  EXPECT_THAT(retrieved, ElementsAre("RETR ./Modals/Group1/m+1.jpg", "RETR ./Modals/Group1/m+1.ziv",
+                                     "RETR ./Modals/Group1/m+1%5Fleft.jpg", "RETR ./Modals/Group1/m+1%5Fleft.ziv"));
+  EXPECT_THAT(FileRequests(), IsEmpty());
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), "ftp snapshot");
+  ASSERT_TRUE(wm().LoadLayout(0, L"m 1"));
+  EXPECT_EQ(wm().GetScreenWindowShapes(0, 0)->at(0)->m_strName, L"by ftp");
+  EXPECT_EQ(wm().GetScreenWindowShapes(0, 2)->at(0)->m_strName, L"left+ftp");
+
+  modals_->RemoveModal(0, L"m 1");
+  EXPECT_FALSE(std::filesystem::exists(LocalFile("m 1.jpg")));
+  EXPECT_FALSE(std::filesystem::exists(LocalFile("m 1_left.ziv")));
+}
+
+// --- thumbnails -------------------------------------------------------------------
+
+namespace {
+
+// A picture of one colour, or of black and white columns one pixel wide.
+CRasterImage Picture(long width, long height, RgbQuad colour, bool stripes = false) {
+  CRasterImage picture(width, height, 24, RASTER_FORMAT_BMP);
+  for (long y = 0; y < height; ++y) {
+    for (long x = 0; x < width; ++x) {
+      const std::uint8_t level = x % 2 ? 255 : 0;
+      picture.SetPixelColor(x, y, stripes ? RgbQuad{level, level, level, 0} : colour);
+    }
+  }
+  return picture;
+}
+
+// The thumbnail's colour at (x, y) counted from the top.
+RgbQuad At(const CRasterImage& thumbnail, long x, long y) {
+  return thumbnail.GetPixelColor(x, thumbnail.GetHeight() - 1 - y);
+}
+
+bool IsWhite(RgbQuad c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
+
+constexpr RgbQuad kRed{0, 0, 255, 0};
+
+}  // namespace
+
+TEST(ModalThumbnail, SnapshotsAreLetterboxedOnWhite) {
+  struct Case {
+    long width, height;
+    ThumbnailPlacement place;
+  };
+  const Case cases[] = {
+      {400, 100, {0, 25, 160, 40}},   // wide: bars above and below
+      {100, 400, {68, 0, 22, 90}},    // tall: bars left and right
+      {1920, 1080, {0, 0, 160, 90}},  // the wall's own proportions fill it
+      {16, 9, {0, 0, 160, 90}},       // a small one is enlarged
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const ThumbnailPlacement place = PlaceThumbnail(c.width, c.height);
+    EXPECT_EQ(std::tie(place.x, place.y, place.width, place.height),
+              std::tie(c.place.x, c.place.y, c.place.width, c.place.height));
+    const CRasterImage thumbnail = MakeThumbnail(Picture(c.width, c.height, kRed));
+    ASSERT_EQ(thumbnail.GetWidth(), 160);
+    ASSERT_EQ(thumbnail.GetHeight(), 90);
+    for (long y = 0; y < 90; ++y) {
+      for (long x = 0; x < 160; ++x) {
+        const bool inside = x >= c.place.x && x < c.place.x + c.place.width && y >= c.place.y &&
+                            y < c.place.y + c.place.height;
+        const RgbQuad shown = At(thumbnail, x, y);
+        ASSERT_EQ(IsWhite(shown), !inside) << x << ", " << y;
+        if (inside) {
+          ASSERT_EQ(shown.red, 255) << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(ModalThumbnail, ShrinkingAveragesAndMissingSnapshotsAreWhite) {
+  // Columns of black and white average to grey; taking the nearest pixel would keep one of them.
+  const CRasterImage thumbnail = MakeThumbnail(Picture(400, 100, {}, true));
+  const RgbQuad middle = At(thumbnail, 80, 45);
+  EXPECT_GT(middle.green, 90);
+  EXPECT_LT(middle.green, 170);
+
+  const CRasterImage empty = MakeThumbnail(CRasterImage());
+  EXPECT_EQ(empty.GetWidth(), 160);
+  EXPECT_TRUE(IsWhite(At(empty, 0, 0)));
+  EXPECT_TRUE(IsWhite(At(empty, 159, 89)));
+  EXPECT_TRUE(IsWhite(At(MakeThumbnail(Picture(1, 20000, kRed)), 80, 45))) << "too thin to show";
+}
+
+TEST_F(ModalManager, ThumbnailsComeFromTheLocalSnapshots) {
+  CRasterImage snapshot = Picture(400, 100, kRed);
+  ASSERT_TRUE(snapshot.Save(LocalFile("m.jpg").c_str(), RASTER_FORMAT_JPG));
+  folder_.Write("Modals/Group1/broken.jpg", "not a picture");
+  const CRasterImage shown = modals_->LoadModalThumbnail(0, L"m");
+  EXPECT_TRUE(IsWhite(At(shown, 80, 10)));
+  EXPECT_GT(At(shown, 80, 45).red, 240);
+  EXPECT_LT(At(shown, 80, 45).green, 16);
+  for (const wchar_t* name : {L"missing", L"broken", L"../Group1/m"}) {
+    EXPECT_TRUE(IsWhite(At(modals_->LoadModalThumbnail(0, name), 80, 45))) << platform::WideToUtf8(name);
+  }
+}
