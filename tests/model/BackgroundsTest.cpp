@@ -1,0 +1,365 @@
+// Background pictures against the simulated controller (and, in FTP device
+// mode, a real FTP server on its address): the tiles and the overview that
+// applying renders (decoded by libjpeg-turbo's djpeg), what is sent, and the
+// shapes rebuilt after the next log-in.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "FtpTestServer.h"
+#include "GlobalHelpers.h"
+#include "SimScreenGroups.h"
+#include "WallOnController.h"
+#include "platform/FileIo.h"
+#include "platform/PercentEncoding.h"
+
+using namespace vela::test;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+
+namespace {
+
+struct Rgb {
+  int red, green, blue;
+};
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{230, 20, 20};
+constexpr Rgb kGreen{20, 200, 40};
+constexpr Rgb kBlue{30, 40, 220};
+constexpr Rgb kYellow{240, 220, 10};
+
+// A picture as an independent decoder sees it.
+struct Decoded {
+  long width = 0, height = 0;
+  std::string rgb;
+  Rgb At(long x, long y) const {
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
+            static_cast<unsigned char>(rgb[at + 2])};
+  }
+};
+
+Decoded DecodeWithDjpeg(const std::filesystem::path& file) {
+  Decoded decoded;
+  const std::string command = "djpeg -pnm '" + file.string() + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  if (!pipe) return decoded;
+  int maxval = 0;
+  if (std::fscanf(pipe.get(), "P6 %ld %ld %d", &decoded.width, &decoded.height, &maxval) != 3 || maxval != 255) {
+    return {};
+  }
+  std::fgetc(pipe.get());  // the one blank after the header
+  decoded.rgb.resize(static_cast<std::size_t>(decoded.width) * decoded.height * 3);
+  if (std::fread(decoded.rgb.data(), 1, decoded.rgb.size(), pipe.get()) != decoded.rgb.size()) return {};
+  return decoded;
+}
+
+// JPEG keeps flat colours within a few levels.
+bool Near(Rgb shown, Rgb expected) {
+  return std::abs(shown.red - expected.red) < 24 && std::abs(shown.green - expected.green) < 24 &&
+         std::abs(shown.blue - expected.blue) < 24;
+}
+
+MATCHER_P(IsColour, expected, "") {
+  *result_listener << "is " << arg.red << "," << arg.green << "," << arg.blue;
+  return Near(arg, expected);
+}
+
+// A JPEG of the width and height, each pixel coloured by its column.
+void WritePicture(const std::filesystem::path& file, long width, long height, Rgb (*colourOfColumn)(long, long)) {
+  CRasterImage picture(width, height, 24, RASTER_FORMAT_JPG);
+  for (long y = 0; y < height; ++y) {
+    for (long x = 0; x < width; ++x) {
+      const Rgb c = colourOfColumn(x, width);
+      picture.SetPixelColor(x, y, RgbQuad{static_cast<std::uint8_t>(c.blue), static_cast<std::uint8_t>(c.green),
+                                          static_cast<std::uint8_t>(c.red), 0});
+    }
+  }
+  picture.SetJpegQuality(100);
+  ASSERT_TRUE(picture.Save(file.c_str(), RASTER_FORMAT_JPG));
+}
+
+class Backgrounds : public WallOnController {
+ protected:
+  void SetUp() override {
+    WallOnController::SetUp();
+    if (HasFatalFailure()) return;
+    S_SCREEN_PARA para = EmptyPara();
+    SetUniformScreen(para, 0, 2, 2);  // 2 x 2 displays of 1920 x 1080
+    wm().SetScreenGroup(0, para);
+    std::filesystem::create_directories(pictures_.Path() / "my pictures");
+    WritePicture(Picture("red.jpg"), 64, 64, [](long, long) { return kRed; });
+    // Blue on its left half, green on its right half.
+    WritePicture(Picture("halves.jpg"), 200, 16, [](long x, long w) { return x < w / 2 ? kBlue : kGreen; });
+    WritePicture(Picture("yellow.jpg"), 32, 32, [](long, long) { return kYellow; });
+  }
+
+  std::filesystem::path Picture(const std::string& name) { return pictures_.Path() / "my pictures" / name; }
+  std::filesystem::path Local(const std::string& name) { return DataRoot() / "BGPics" / name; }
+
+  void AddBackground(const std::string& picture, const std::wstring& name, ShapeRect real) {
+    WindowDescription d;
+    d.name = name;
+    d.pictureFile = platform::Utf8ToWide(Picture(picture).string());
+    d.left = real.left;
+    d.top = real.top;
+    d.width = real.Width();
+    d.height = real.Height();
+    ASSERT_TRUE(wm().AddWindow(0, 0, 3, -1, d));
+  }
+
+  // One picture inside the first display, one hanging off the left edge over
+  // both rows of the first two columns, one inside the last display.
+  void AddThreePictures() {
+    AddBackground("red.jpg", L"red one.jpg", {100, 100, 1100, 600});
+    AddBackground("halves.jpg", L"halves.jpg", {-500, 1000, 2420, 1200});
+    AddBackground("yellow.jpg", L"yellow.jpg", {3000, 1500, 3840, 2160});
+  }
+
+  void RemoveLocalBackgrounds() {
+    for (const auto& entry : std::filesystem::directory_iterator(DataRoot() / "BGPics")) {
+      std::filesystem::remove(entry.path());
+    }
+  }
+
+  // The next log-in as the shell does it: the background files fetched, then the shapes rebuilt.
+  void LogInAgainAndLoad() {
+    TheAppState().ConnectedFlag = 0;
+    Vela_DisConnect();
+    LogInAsAdmin(sim);
+    wm().ClearBackgroundPictures(0);
+    wm().RefreshBackgrounds(0);
+    wm().LoadBackgroundSet();
+  }
+
+  std::vector<std::wstring> ShapeNames() {
+    std::vector<std::wstring> names;
+    for (const auto& shape : *wm().GetBackgroundShapes(0)) names.push_back(shape->m_strName);
+    return names;
+  }
+
+  // The colour a shape's picture shows at the middle of its column x (of its width).
+  Rgb PictureColour(int shape, long x) {
+    const CRasterImage* picture = wm().GetBackgroundShapes(0)->at(shape)->m_pPicture.get();
+    if (!picture) return {-100, -100, -100};
+    const RgbQuad c = picture->GetPixelColor(x, picture->GetHeight() / 2);
+    return {c.red, c.green, c.blue};
+  }
+
+  TempFolder pictures_;
+};
+
+}  // namespace
+
+TEST_F(Backgrounds, ApplyingRendersEachDisplayAndTheOverviewAndSendsThem) {
+  AddThreePictures();
+  wm().ApplyBackground(0);
+
+  // Row-major tiles of one display each; a picture off the wall is drawn at
+  // its rectangle and cut at the edge: its middle (x 960) stays where it was.
+  const Decoded tiles[] = {DecodeWithDjpeg(Local("Background_1_0.jpg")), DecodeWithDjpeg(Local("Background_1_1.jpg")),
+                           DecodeWithDjpeg(Local("Background_1_2.jpg")), DecodeWithDjpeg(Local("Background_1_3.jpg"))};
+  for (const Decoded& tile : tiles) {
+    ASSERT_EQ(tile.width, 1920);
+    ASSERT_EQ(tile.height, 1080);
+  }
+  EXPECT_THAT(tiles[0].At(600, 350), IsColour(kRed));
+  EXPECT_THAT(tiles[0].At(50, 50), IsColour(kBlack));
+  EXPECT_THAT(tiles[0].At(900, 1040), IsColour(kBlue));
+  EXPECT_THAT(tiles[0].At(1020, 1040), IsColour(kGreen));
+  EXPECT_THAT(tiles[2].At(900, 60), IsColour(kBlue));
+  EXPECT_THAT(tiles[2].At(1020, 60), IsColour(kGreen));
+  EXPECT_THAT(tiles[2].At(1000, 200), IsColour(kBlack));
+  EXPECT_THAT(tiles[1].At(300, 1040), IsColour(kGreen));
+  EXPECT_THAT(tiles[1].At(600, 1040), IsColour(kBlack));
+  EXPECT_THAT(tiles[3].At(1500, 800), IsColour(kYellow));
+  EXPECT_THAT(tiles[3].At(1000, 800), IsColour(kBlack));
+
+  // The overview shows the wall at half size, the hanging picture uncut.
+  const Decoded overview = DecodeWithDjpeg(Local("Background_1.jpg"));
+  ASSERT_EQ(overview.width, 1920);
+  ASSERT_EQ(overview.height, 1080);
+  EXPECT_THAT(overview.At(300, 175), IsColour(kRed));
+  EXPECT_THAT(overview.At(450, 550), IsColour(kBlue));
+  EXPECT_THAT(overview.At(510, 550), IsColour(kGreen));
+  EXPECT_THAT(overview.At(1700, 900), IsColour(kYellow));
+
+  // Reloaded for the drawing.
+  ASSERT_NE(wm().GetCellBackgroundImage(0, 3), nullptr);
+  EXPECT_EQ(wm().GetCellBackgroundImage(0, 3)->GetWidth(), 1920);
+  EXPECT_TRUE(wm().GetBackgroundImage(0)->IsValid());
+
+  const std::string picture = "POST \\BGPics\\";
+  EXPECT_THAT(FileRequests(),
+              ElementsAre(picture + "Background_1_0.jpg", picture + "Background_1_1.jpg",
+                          picture + "Background_1_2.jpg", picture + "Background_1_3.jpg", picture + "Background_1.jpg",
+                          picture + "red%20one.jpg", picture + "halves.jpg", picture + "yellow.jpg",
+                          picture + "Background_1.ini"));
+  EXPECT_EQ(sim.File("\\BGPics\\red one.jpg"), TempFolder::Read(Picture("red.jpg")));
+  ASSERT_EQ(sim.RequestsFor("LoadBGImage").size(), 1u);
+  EXPECT_EQ(ArgsOf(sim.RequestsFor("LoadBGImage")[0])["ScreenGroup"].asInt(), 1);
+  const std::string set = TempFolder::Read(Local("Background_1.ini"));
+  EXPECT_THAT(set, HasSubstr("[BGPic0]\r\nWindowIdx=1\r\nWindowZIdx=1\r\nPenColor="));
+  EXPECT_THAT(set, HasSubstr("VideoNo=-1\r\nVideoWidth=0\r\nVideoHeight=0\r\nVideoName=red one.jpg\r\nBgPicFileName=" +
+                             Picture("red.jpg").string() + "\r\nRealRect=100 100 1100 600\r\n[BGPic1]"));
+  EXPECT_THAT(set, Not(HasSubstr("Alpha")));
+  EXPECT_EQ(shell_.waitCursorsShown, 1);
+  EXPECT_TRUE(shell_.messages.empty());
+}
+
+TEST_F(Backgrounds, TheNextLogInBringsThePicturesBackFromTheController) {
+  AddThreePictures();
+  for (const auto& shape : *wm().GetBackgroundShapes(0)) shape->m_nAlpha = 128;
+  wm().ApplyBackground(0);
+  RemoveLocalBackgrounds();
+  sim.ClearRequests();
+
+  LogInAgainAndLoad();
+  const std::string picturePath = Picture("halves.jpg").string();
+  EXPECT_THAT(FileRequests(), IsSupersetOf({"GET \\BGPics\\Background_1.ini", "GET \\BGPics\\Background_1.jpg",
+                                            "GET \\BGPics\\Background_1_3.jpg"}));
+  EXPECT_THAT(FileRequests(), Contains("GET DownloadBG" + platform::PercentEncode(picturePath, [](unsigned char c) {
+                                         return c > 0x20 && c < 0x7F;
+                                       })));
+  EXPECT_THAT(ShapeNames(), ElementsAre(L"red one.jpg", L"halves.jpg", L"yellow.jpg"));
+  const auto& shapes = *wm().GetBackgroundShapes(0);
+  EXPECT_EQ(shapes[1]->m_rcReal, (ShapeRect{-500, 1000, 2420, 1200}));
+  EXPECT_EQ(shapes[1]->m_points, (std::vector<ShapePoint>{{-500, 1000}, {2420, 1200}}));
+  EXPECT_EQ(shapes[1]->m_strPicture, platform::Utf8ToWide(Local("halves.jpg").string()));
+  for (const auto& shape : shapes) {
+    EXPECT_EQ(shape->m_nAlpha, 255) << "the set file keeps no alpha";
+    EXPECT_EQ(shape->m_nContentMode, HStrokeWindow::kContentPicture);
+  }
+  EXPECT_THAT(PictureColour(0, 10), IsColour(kRed));
+  EXPECT_THAT(PictureColour(1, 10), IsColour(kBlue));
+  EXPECT_THAT(PictureColour(2, 10), IsColour(kYellow));
+  EXPECT_EQ(wm().Group().captionNumber, 1);
+  ASSERT_NE(wm().GetCellBackgroundImage(0, 0), nullptr) << "the tiles came back too";
+}
+
+TEST_F(Backgrounds, CustomSizesGiveEachDisplayItsOwnTile) {
+  wm().SetScreenGroup(0, CustomPara({1000, 1500}, {800}));
+  AddBackground("halves.jpg", L"halves.jpg", {500, 100, 2300, 700});  // its middle at x 1400
+  wm().ApplyBackground(0);
+  const Decoded first = DecodeWithDjpeg(Local("Background_1_0.jpg"));
+  const Decoded second = DecodeWithDjpeg(Local("Background_1_1.jpg"));
+  EXPECT_EQ(std::tuple(first.width, first.height, second.width, second.height), std::tuple(1000, 800, 1500, 800));
+  EXPECT_THAT(first.At(900, 400), IsColour(kBlue));
+  EXPECT_THAT(second.At(100, 400), IsColour(kBlue));   // x 1100
+  EXPECT_THAT(second.At(600, 400), IsColour(kGreen));  // x 1600
+  EXPECT_THAT(second.At(1400, 400), IsColour(kBlack));
+  EXPECT_FALSE(std::filesystem::exists(Local("Background_1_2.jpg")));
+}
+
+TEST_F(Backgrounds, AWallWithoutSizeGetsNoPictures) {
+  wm().SetScreenGroup(0, EmptyPara());
+  AddBackground("red.jpg", L"red.jpg", {0, 0, 100, 100});
+  wm().ApplyBackground(0);
+  EXPECT_FALSE(std::filesystem::exists(Local("Background_1.jpg")));
+  EXPECT_FALSE(std::filesystem::exists(Local("Background_1_0.jpg")));
+  EXPECT_TRUE(std::filesystem::exists(Local("Background_1.ini"))) << "the pictures themselves are kept";
+  EXPECT_EQ(sim.RequestsFor("LoadBGImage").size(), 1u);
+}
+
+TEST_F(Backgrounds, WithoutAConnectionOnlyTheLocalPicturesAreMade) {
+  AddThreePictures();
+  TheAppState().ConnectedFlag = 0;
+  wm().ApplyBackground(0);
+  EXPECT_EQ(shell_.messages, std::vector<std::wstring>{LoadResString(503)}) << "told once";
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_TRUE(std::filesystem::exists(Local("Background_1_3.jpg")));
+  EXPECT_FALSE(std::filesystem::exists(Local("Background_1.ini")));
+  wm().DownloadBackgrounds(0);
+  EXPECT_FALSE(wm().UploadBackgroundPictures(0, 2, 2));
+  EXPECT_EQ(shell_.messages.size(), 3u);
+  EXPECT_TRUE(sim.Requests().empty());
+}
+
+TEST_F(Backgrounds, AControllerOnThisPcSharesTheFilesInPlace) {
+  AddThreePictures();
+  TheAppState().g_bHostIsLocal = 1;
+  wm().ApplyBackground(0);
+  EXPECT_THAT(FileRequests(), IsEmpty());
+  EXPECT_EQ(sim.RequestsFor("LoadBGImage").size(), 1u);
+  wm().LoadBackgroundSet();
+  EXPECT_THAT(FileRequests(), IsEmpty());
+  EXPECT_EQ(wm().GetBackgroundShapes(0)->at(2)->m_strPicture, platform::Utf8ToWide(Picture("yellow.jpg").string()));
+  EXPECT_THAT(PictureColour(2, 5), IsColour(kYellow));
+}
+
+TEST_F(Backgrounds, SetFilesOfOtherWritersAndUnsafeNames) {
+  // Every section whatever its name, in file order; names that would lead
+  // out of the picture folder fetch nothing.
+  std::string set = "[Zeta]\r\nVideoName=../../ziv.ini\r\nBgPicFileName=/x.jpg\r\nRealRect=1 2 3 4\r\nAlpha=9\r\n";
+  for (int i = 0; i < 120; ++i) set += "[BGPic" + std::to_string(i) + "]\r\nVideoName=p" + std::to_string(i) + "\r\n";
+  std::ofstream(Local("Background_1.ini"), std::ios::binary) << set;
+  ASSERT_TRUE(wm().LoadBackgroundSet());
+  ASSERT_EQ(ShapeNames().size(), 121u) << "long set files are read whole";
+  EXPECT_EQ(ShapeNames()[0], L"../../ziv.ini");
+  const auto& first = *wm().GetBackgroundShapes(0)->at(0);
+  EXPECT_EQ(first.m_strPicture, L"");
+  EXPECT_EQ(first.m_nAlpha, 9);
+  EXPECT_EQ(first.m_rcReal, (ShapeRect{1, 2, 3, 4}));
+  ASSERT_FALSE(LogLines().empty());
+  EXPECT_THAT(LogLines()[0], HasSubstr(LoadResString(571) + L"../../ziv.ini"));
+  EXPECT_THAT(FileRequests(), Not(Contains(HasSubstr("ziv"))));
+  EXPECT_THAT(FileRequests(), Contains("GET DownloadBG")) << "a picture without a path is still asked for";
+
+  const auto& last = *wm().GetBackgroundShapes(0)->back();
+  EXPECT_EQ(std::tie(last.m_nWindowId, last.m_nZIndex, last.m_crPenColor, last.m_nSourceId, last.m_nVideoWidth,
+                     last.m_nVideoHeight, last.m_nAlpha),
+            std::make_tuple(1, 1, 0u, 0, 800, 600, 255));
+  EXPECT_EQ(last.m_rcReal, (ShapeRect{0, 0, 800, 600}));
+}
+
+class BackgroundsOverFtp : public Backgrounds {
+ protected:
+  void SetUp() override {
+    deviceMode_ = 2;
+    Backgrounds::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(TheAppState().FTP_TRANSFER_FLAG, 1);
+    VELA_START_FTP_SERVER_OR_RERUN(ftp, sim.Address());
+    ftp.PutFile("BGPics/.keep", "");
+  }
+  FtpTestServer ftp;
+};
+
+TEST_F(BackgroundsOverFtp, EveryPictureComesBackUnderItsOwnName) {
+  AddThreePictures();
+  wm().ApplyBackground(0);
+  std::vector<std::string> stored;
+  for (const std::string& line : ftp.Commands()) {
+    if (line.starts_with("STOR")) stored.push_back(line.substr(5));
+  }
+  EXPECT_THAT(stored, ElementsAre("./BGPics/Background_1_0.jpg", "./BGPics/Background_1_1.jpg",
+                                  "./BGPics/Background_1_2.jpg", "./BGPics/Background_1_3.jpg",
+                                  "./BGPics/Background_1.jpg", "./BGPics/BG_1.jpg", "./BGPics/BG_1_0.jpg",
+                                  "./BGPics/BG_1.jpg", "./BGPics/BG_1_1.jpg", "./BGPics/BG_1.jpg",
+                                  "./BGPics/BG_1_2.jpg", "./BGPics/Background_1.ini"));
+  EXPECT_THAT(FileRequests(), IsEmpty());
+  EXPECT_EQ(sim.RequestsFor("LoadBGImage").size(), 1u);
+
+  RemoveLocalBackgrounds();
+  LogInAgainAndLoad();
+  EXPECT_THAT(ShapeNames(), ElementsAre(L"red one.jpg", L"halves.jpg", L"yellow.jpg"));
+  EXPECT_THAT(PictureColour(0, 10), IsColour(kRed));
+  EXPECT_THAT(PictureColour(1, 10), IsColour(kBlue));
+  EXPECT_THAT(PictureColour(2, 10), IsColour(kYellow));
+  EXPECT_NE(wm().GetCellBackgroundImage(0, 2), nullptr);
+
+  // A set that an older client sent has only the one picture, the last sent.
+  std::filesystem::remove(ftp.Root() / "BGPics" / "BG_1_1.jpg");
+  LogInAgainAndLoad();
+  EXPECT_THAT(PictureColour(1, 10), IsColour(kYellow));
+  EXPECT_THAT(PictureColour(0, 10), IsColour(kRed));
+}
