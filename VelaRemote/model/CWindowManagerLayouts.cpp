@@ -18,7 +18,6 @@ constexpr std::uint32_t kSourceKindMask = 0xFC000000;
 constexpr std::uint32_t kUrlSourceKind = 0x28000000;
 // The most characters a text keeps, as the buffers it was read into held.
 constexpr std::size_t kNameChars = 511;
-constexpr std::size_t kPictureChars = 255;
 constexpr std::size_t kUrlChars = 1023;
 constexpr unsigned kUnsafeCaptionNameText = 560;
 constexpr unsigned kUnsafeModalNameText = 570;
@@ -114,8 +113,9 @@ bool CWindowManager::LoadLayoutFile(int g, int s, const std::wstring& name) {
         shape->m_nContentMode = HStrokeWindow::kContentUrl;
       }
       shape->m_strName = file.DecodedText(section, L"VideoName", L"No Name", kNameChars);
-      // A path of this PC, never encoded; a picture that does not load leaves none.
-      shape->m_strPicture = file.Text(section, L"BgPicFileName", L"", kPictureChars);
+      // A path of this PC, never encoded, read whole: a cut path names another
+      // file. A picture that does not load leaves none.
+      shape->m_strPicture = file.Text(section, L"BgPicFileName", L"", std::wstring::npos);
       shape->LoadPicture(shape->m_strPicture);
       PlaceShape(*shape, file.Rect(section, L"RealRect"));
       shape->m_nAlpha = file.Int(section, L"Alpha", 255);

@@ -120,6 +120,7 @@ TEST_F(LayoutFiles, TextsOfEveryKindComeBackAsTheyWereUnderEitherCodePage) {
       ++id;
       HStrokeWindow& shape = AddShape(0, id, name, 0x00000100 + id, {id * 100, 50, id * 100 + 400, 350});
       shape.m_strPicture = L"/pictures/" + std::wstring(name) + L".jpg";
+      if (id == 5) shape.m_strPicture = L"/" + std::wstring(400, L'd') + L"/long path.jpg";  // read whole
       shape.m_nAlpha = 200 + id;
     }
     HStrokeWindow& stream = AddShape(0, 9, L"stream 流", 0x28000005, {-100, -50, 700, 400});
