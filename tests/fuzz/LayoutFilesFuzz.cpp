@@ -31,8 +31,7 @@ bool InRange(int value) { return value >= -kCoordinateLimit && value <= kCoordin
 void CheckShapes(const ShapeList& shapes) {
   for (const auto& shape : shapes) {
     const ShapeRect& r = shape->m_rcReal;
-    if (shape->m_points.size() != 2 || !InRange(r.left) || !InRange(r.top) || !InRange(r.right) ||
-        !InRange(r.bottom)) {
+    if (shape->m_points.size() != 2 || !InRange(r.left) || !InRange(r.top) || !InRange(r.right) || !InRange(r.bottom)) {
       __builtin_trap();
     }
   }

@@ -80,8 +80,9 @@ void WritePicture(const std::filesystem::path& file, long width, long height, Rg
   for (long y = 0; y < height; ++y) {
     for (long x = 0; x < width; ++x) {
       const Rgb c = colourOfColumn(x, width);
-      picture.SetPixelColor(x, y, RgbQuad{static_cast<std::uint8_t>(c.blue), static_cast<std::uint8_t>(c.green),
-                                          static_cast<std::uint8_t>(c.red), 0});
+      picture.SetPixelColor(x, y,
+                            RgbQuad{static_cast<std::uint8_t>(c.blue), static_cast<std::uint8_t>(c.green),
+                                    static_cast<std::uint8_t>(c.red), 0});
     }
   }
   picture.SetJpegQuality(100);
@@ -199,11 +200,11 @@ TEST_F(Backgrounds, ApplyingRendersEachDisplayAndTheOverviewAndSendsThem) {
   EXPECT_TRUE(wm().GetBackgroundImage(0)->IsValid());
 
   const std::string picture = "POST \\BGPics\\";
-  EXPECT_THAT(FileRequests(),
-              ElementsAre(picture + "Background_1_0.jpg", picture + "Background_1_1.jpg",
-                          picture + "Background_1_2.jpg", picture + "Background_1_3.jpg", picture + "Background_1.jpg",
-                          picture + "red%20one.jpg", picture + "halves.jpg", picture + "yellow.jpg",
-                          picture + "Background_1.ini"));
+  EXPECT_THAT(
+      FileRequests(),
+      ElementsAre(picture + "Background_1_0.jpg", picture + "Background_1_1.jpg", picture + "Background_1_2.jpg",
+                  picture + "Background_1_3.jpg", picture + "Background_1.jpg", picture + "red%20one.jpg",
+                  picture + "halves.jpg", picture + "yellow.jpg", picture + "Background_1.ini"));
   EXPECT_EQ(sim.File("\\BGPics\\red one.jpg"), TempFolder::Read(Picture("red.jpg")));
   ASSERT_EQ(sim.RequestsFor("LoadBGImage").size(), 1u);
   EXPECT_EQ(ArgsOf(sim.RequestsFor("LoadBGImage")[0])["ScreenGroup"].asInt(), 1);
@@ -341,11 +342,11 @@ TEST_F(BackgroundsOverFtp, EveryPictureComesBackUnderItsOwnName) {
   for (const std::string& line : ftp.Commands()) {
     if (line.starts_with("STOR")) stored.push_back(line.substr(5));
   }
-  EXPECT_THAT(stored, ElementsAre("./BGPics/Background_1_0.jpg", "./BGPics/Background_1_1.jpg",
-                                  "./BGPics/Background_1_2.jpg", "./BGPics/Background_1_3.jpg",
-                                  "./BGPics/Background_1.jpg", "./BGPics/BG_1.jpg", "./BGPics/BG_1_0.jpg",
-                                  "./BGPics/BG_1.jpg", "./BGPics/BG_1_1.jpg", "./BGPics/BG_1.jpg",
-                                  "./BGPics/BG_1_2.jpg", "./BGPics/Background_1.ini"));
+  EXPECT_THAT(stored,
+              ElementsAre("./BGPics/Background_1_0.jpg", "./BGPics/Background_1_1.jpg", "./BGPics/Background_1_2.jpg",
+                          "./BGPics/Background_1_3.jpg", "./BGPics/Background_1.jpg", "./BGPics/BG_1.jpg",
+                          "./BGPics/BG_1_0.jpg", "./BGPics/BG_1.jpg", "./BGPics/BG_1_1.jpg", "./BGPics/BG_1.jpg",
+                          "./BGPics/BG_1_2.jpg", "./BGPics/Background_1.ini"));
   EXPECT_THAT(FileRequests(), IsEmpty());
   EXPECT_EQ(sim.RequestsFor("LoadBGImage").size(), 1u);
 

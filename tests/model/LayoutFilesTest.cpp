@@ -34,9 +34,9 @@ struct WindowFields {
 };
 
 WindowFields FieldsOf(const HStrokeWindow& w) {
-  return {w.m_nWindowId, w.m_nZIndex,      w.m_crPenColor,    w.m_nVideoWidth, w.m_nVideoHeight,
-          w.m_nSourceId, w.m_strName,      w.m_strPicture,    w.m_strUrl,      w.m_nTransferMode,
-          w.m_nContentMode, w.m_rcReal,    w.m_nAlpha,        w.m_points};
+  return {w.m_nWindowId,    w.m_nZIndex, w.m_crPenColor, w.m_nVideoWidth, w.m_nVideoHeight,
+          w.m_nSourceId,    w.m_strName, w.m_strPicture, w.m_strUrl,      w.m_nTransferMode,
+          w.m_nContentMode, w.m_rcReal,  w.m_nAlpha,     w.m_points};
 }
 
 void PrintTo(const WindowFields& f, std::ostream* out) {
@@ -214,15 +214,22 @@ TEST_F(LayoutFiles, FilesOfOtherWritersReadWithTheirDefaults) {
   };
   const Case cases[] = {
       {"plain ASCII is percent-decoded, as the controller writes",
-       "[BasicSetting]\r\nScrGroup=0\r\n[Window0]\r\nVideoName=a+b%25\r\nURL=x%3Fy+z\r\n", {L"a b%"}, L"x?y z"},
+       "[BasicSetting]\r\nScrGroup=0\r\n[Window0]\r\nVideoName=a+b%25\r\nURL=x%3Fy+z\r\n",
+       {L"a b%"},
+       L"x?y z"},
       {"a file of CP936 bytes is read as written",
-       "[Window0]\r\nVideoName=a+b \xD6\xD0\r\nURL=x%3F\r\n", {L"a+b 中"}, L"x%3F"},
+       "[Window0]\r\nVideoName=a+b \xD6\xD0\r\nURL=x%3F\r\n",
+       {L"a+b 中"},
+       L"x%3F"},
       {"sections are told by the start of their names, with regard to case",
        "[window7]\r\nVideoName=lower\r\n[WindowX]\r\nVideoName=x\r\n[Other]\r\nVideoName=o\r\n[Window]\r\n",
-       {L"x", L"No Name"}, L""},
+       {L"x", L"No Name"},
+       L""},
       {"keys are found without regard to case", "[Window0]\r\nvideoname=small\r\n", {L"small"}, L""},
-      {"a UTF-16 file is read as written", std::string("\xFF\xFE", 2) + platform::WideToUtf16Le(
-                                                 L"[Window0]\r\nVideoName=a+b\r\n"), {L"a+b"}, L""},
+      {"a UTF-16 file is read as written",
+       std::string("\xFF\xFE", 2) + platform::WideToUtf16Le(L"[Window0]\r\nVideoName=a+b\r\n"),
+       {L"a+b"},
+       L""},
   };
   platform::SetAnsiCodePage("CP936");
   for (const Case& c : cases) {
@@ -239,20 +246,23 @@ TEST_F(LayoutFiles, FilesOfOtherWritersReadWithTheirDefaults) {
 
   // Every key missing: the defaults, a random colour of bytes 64-255.
   wm().SetRandomSource([n = 0]() mutable { return ++n; });
-  folder_.Write("Modals/Group1/f.ziv", "[Window0]\r\n[Window1]\r\nPenColor=255\r\nVideoNo=671088645\r\n"
-                                       "TransferMode=4\r\nRealRect=1 2\r\n");
+  folder_.Write("Modals/Group1/f.ziv",
+                "[Window0]\r\n[Window1]\r\nPenColor=255\r\nVideoNo=671088645\r\n"
+                "TransferMode=4\r\nRealRect=1 2\r\n");
   ASSERT_TRUE(wm().LoadLayoutFile(0, 0, L"f"));
   const std::vector<WindowFields> windows = WindowsOf(0);
   ASSERT_EQ(windows.size(), 2u);
-  EXPECT_EQ(windows[0], (WindowFields{1, 1, 0x414243, 800, 600, 0, L"No Name", L"", L"", 0, 0, {0, 0, 800, 600},
-                                      255, {{0, 0}, {800, 600}}}));
+  EXPECT_EQ(windows[0],
+            (WindowFields{
+                1, 1, 0x414243, 800, 600, 0, L"No Name", L"", L"", 0, 0, {0, 0, 800, 600}, 255, {{0, 0}, {800, 600}}}));
   EXPECT_EQ(windows[1].colour, 255u);
   EXPECT_EQ(windows[1].transferMode, 4) << "a stream window (0x28000005) takes its transfer mode";
   EXPECT_EQ(windows[1].contentMode, HStrokeWindow::kContentUrl);
   EXPECT_EQ(windows[1].real, (ShapeRect{1, 2, 0, 0}));
 
-  folder_.Write("Modals/Group1/f.ziv", "[Window0]\r\nVideoNo=5\r\nTransferMode=4\r\n"
-                                       "RealRect=-99999999 0 99999999 2147483647\r\n");
+  folder_.Write("Modals/Group1/f.ziv",
+                "[Window0]\r\nVideoNo=5\r\nTransferMode=4\r\n"
+                "RealRect=-99999999 0 99999999 2147483647\r\n");
   ASSERT_TRUE(wm().LoadLayoutFile(0, 0, L"f"));
   EXPECT_EQ(WindowsOf(0)[0].transferMode, 0) << "other sources ignore a transfer mode";
   EXPECT_EQ(WindowsOf(0)[0].real, (ShapeRect{-kCoordinateLimit, 0, kCoordinateLimit, kCoordinateLimit}));

@@ -70,8 +70,13 @@ class ModalManager : public WallOnController {
     sim.WithState([](SimState& state) {
       auto& screens = state.Part<SimWindows>().groups[1];
       screens[0] = {SimWindow{.id = 3, .name = "cam 1", .videoId = 0x101, .rect = {0, 0, 1920, 1080}},
-                    SimWindow{.id = 5, .name = "A+B 中", .isLocal = false, .videoId = 0x28000002,
-                              .url = "rtsp://x/y?z=1", .transferMode = 2, .rect = {1920, 0, 3840, 2160}}};
+                    SimWindow{.id = 5,
+                              .name = "A+B 中",
+                              .isLocal = false,
+                              .videoId = 0x28000002,
+                              .url = "rtsp://x/y?z=1",
+                              .transferMode = 2,
+                              .rect = {1920, 0, 3840, 2160}}};
       screens[2] = {SimWindow{.id = 8, .name = "left one", .videoId = 0x102, .rect = {0, 0, 960, 540}}};
       return 0;
     });
@@ -197,8 +202,8 @@ TEST_F(ModalManager, RemoveModalTakesItOutOfEveryGroupOnceAndDeletesItsFiles) {
   for (const auto& entry : std::filesystem::directory_iterator(LocalFile(""))) {
     left.push_back(entry.path().filename().string());
   }
-  EXPECT_THAT(left, UnorderedElementsAre("other.jpg", "other.ziv", "other_left.jpg", "other_left.ziv",
-                                         "m 1_right.ziv"));
+  EXPECT_THAT(left,
+              UnorderedElementsAre("other.jpg", "other.ziv", "other_left.jpg", "other_left.ziv", "m 1_right.ziv"));
   ASSERT_EQ(sim.RequestsFor("RemoveModal").size(), 1u);
   EXPECT_EQ(ArgsOf(sim.RequestsFor("RemoveModal")[0])["ModalName"].asString(), "m 1");
   EXPECT_FALSE(sim.File(".\\Modals\\Group1\\m 1.ziv")) << "the controller drops the modal's files";
@@ -322,7 +327,8 @@ TEST_F(ModalManagerOverFtp, FilesComeFromTheFtpServiceUnderEncodedNames) {
   EnableScreens(true, false);
   SaveOnController("m 1");
   ftp.PutFile("Modals/Group1/m+1.jpg", "ftp snapshot");
-  ftp.PutFile("Modals/Group1/m+1.ziv", "[BasicSetting]\r\nScrGroup=0\r\n[Window0]\r\nWindowIdx=4\r\nVideoName=by+ftp\r\n");
+  ftp.PutFile("Modals/Group1/m+1.ziv",
+              "[BasicSetting]\r\nScrGroup=0\r\n[Window0]\r\nWindowIdx=4\r\nVideoName=by+ftp\r\n");
   // The whole stem travels encoded, the side's suffix too.
   ftp.PutFile("Modals/Group1/m+1%5Fleft.jpg", "ftp left snapshot");
   ftp.PutFile("Modals/Group1/m+1%5Fleft.ziv", "[Window0]\r\nVideoName=left%2Bftp\r\n");
@@ -393,8 +399,8 @@ TEST(ModalThumbnail, SnapshotsAreLetterboxedOnWhite) {
     ASSERT_EQ(thumbnail.GetHeight(), 90);
     for (long y = 0; y < 90; ++y) {
       for (long x = 0; x < 160; ++x) {
-        const bool inside = x >= c.place.x && x < c.place.x + c.place.width && y >= c.place.y &&
-                            y < c.place.y + c.place.height;
+        const bool inside =
+            x >= c.place.x && x < c.place.x + c.place.width && y >= c.place.y && y < c.place.y + c.place.height;
         const RgbQuad shown = At(thumbnail, x, y);
         ASSERT_EQ(IsWhite(shown), !inside) << x << ", " << y;
         if (inside) {
