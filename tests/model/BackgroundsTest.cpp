@@ -5,13 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "FtpTestServer.h"
 #include "GlobalHelpers.h"
+#include "ReferencePicture.h"
 #include "SimScreenGroups.h"
 #include "WallOnController.h"
 #include "platform/FileIo.h"
@@ -37,30 +36,14 @@ constexpr Rgb kGreen{20, 200, 40};
 constexpr Rgb kBlue{30, 40, 220};
 constexpr Rgb kYellow{240, 220, 10};
 
-// A picture as an independent decoder sees it.
-struct Decoded {
-  long width = 0, height = 0;
-  std::string rgb;
-  Rgb At(long x, long y) const {
-    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
-    return {static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
-            static_cast<unsigned char>(rgb[at + 2])};
-  }
-};
+// A tile or overview as libjpeg-turbo's djpeg decodes it.
+imagetest::ReferencePicture DecodeWithDjpeg(const std::filesystem::path& file) {
+  return imagetest::Reference("djpeg -pnm '" + file.string() + "'");
+}
 
-Decoded DecodeWithDjpeg(const std::filesystem::path& file) {
-  Decoded decoded;
-  const std::string command = "djpeg -pnm '" + file.string() + "' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return decoded;
-  int maxval = 0;
-  if (std::fscanf(pipe.get(), "P6 %ld %ld %d", &decoded.width, &decoded.height, &maxval) != 3 || maxval != 255) {
-    return {};
-  }
-  std::fgetc(pipe.get());  // the one blank after the header
-  decoded.rgb.resize(static_cast<std::size_t>(decoded.width) * decoded.height * 3);
-  if (std::fread(decoded.rgb.data(), 1, decoded.rgb.size(), pipe.get()) != decoded.rgb.size()) return {};
-  return decoded;
+Rgb At(const imagetest::ReferencePicture& picture, long x, long y) {
+  return {static_cast<int>(picture.Sample(x, y, 0)), static_cast<int>(picture.Sample(x, y, 1)),
+          static_cast<int>(picture.Sample(x, y, 2))};
 }
 
 // JPEG keeps flat colours within a few levels.
@@ -167,32 +150,33 @@ TEST_F(Backgrounds, ApplyingRendersEachDisplayAndTheOverviewAndSendsThem) {
 
   // Row-major tiles of one display each; a picture off the wall is drawn at
   // its rectangle and cut at the edge: its middle (x 960) stays where it was.
-  const Decoded tiles[] = {DecodeWithDjpeg(Local("Background_1_0.jpg")), DecodeWithDjpeg(Local("Background_1_1.jpg")),
-                           DecodeWithDjpeg(Local("Background_1_2.jpg")), DecodeWithDjpeg(Local("Background_1_3.jpg"))};
-  for (const Decoded& tile : tiles) {
+  const imagetest::ReferencePicture tiles[] = {
+      DecodeWithDjpeg(Local("Background_1_0.jpg")), DecodeWithDjpeg(Local("Background_1_1.jpg")),
+      DecodeWithDjpeg(Local("Background_1_2.jpg")), DecodeWithDjpeg(Local("Background_1_3.jpg"))};
+  for (const imagetest::ReferencePicture& tile : tiles) {
     ASSERT_EQ(tile.width, 1920);
     ASSERT_EQ(tile.height, 1080);
   }
-  EXPECT_THAT(tiles[0].At(600, 350), IsColour(kRed));
-  EXPECT_THAT(tiles[0].At(50, 50), IsColour(kBlack));
-  EXPECT_THAT(tiles[0].At(900, 1040), IsColour(kBlue));
-  EXPECT_THAT(tiles[0].At(1020, 1040), IsColour(kGreen));
-  EXPECT_THAT(tiles[2].At(900, 60), IsColour(kBlue));
-  EXPECT_THAT(tiles[2].At(1020, 60), IsColour(kGreen));
-  EXPECT_THAT(tiles[2].At(1000, 200), IsColour(kBlack));
-  EXPECT_THAT(tiles[1].At(300, 1040), IsColour(kGreen));
-  EXPECT_THAT(tiles[1].At(600, 1040), IsColour(kBlack));
-  EXPECT_THAT(tiles[3].At(1500, 800), IsColour(kYellow));
-  EXPECT_THAT(tiles[3].At(1000, 800), IsColour(kBlack));
+  EXPECT_THAT(At(tiles[0], 600, 350), IsColour(kRed));
+  EXPECT_THAT(At(tiles[0], 50, 50), IsColour(kBlack));
+  EXPECT_THAT(At(tiles[0], 900, 1040), IsColour(kBlue));
+  EXPECT_THAT(At(tiles[0], 1020, 1040), IsColour(kGreen));
+  EXPECT_THAT(At(tiles[2], 900, 60), IsColour(kBlue));
+  EXPECT_THAT(At(tiles[2], 1020, 60), IsColour(kGreen));
+  EXPECT_THAT(At(tiles[2], 1000, 200), IsColour(kBlack));
+  EXPECT_THAT(At(tiles[1], 300, 1040), IsColour(kGreen));
+  EXPECT_THAT(At(tiles[1], 600, 1040), IsColour(kBlack));
+  EXPECT_THAT(At(tiles[3], 1500, 800), IsColour(kYellow));
+  EXPECT_THAT(At(tiles[3], 1000, 800), IsColour(kBlack));
 
   // The overview shows the wall at half size, the hanging picture uncut.
-  const Decoded overview = DecodeWithDjpeg(Local("Background_1.jpg"));
+  const imagetest::ReferencePicture overview = DecodeWithDjpeg(Local("Background_1.jpg"));
   ASSERT_EQ(overview.width, 1920);
   ASSERT_EQ(overview.height, 1080);
-  EXPECT_THAT(overview.At(300, 175), IsColour(kRed));
-  EXPECT_THAT(overview.At(450, 550), IsColour(kBlue));
-  EXPECT_THAT(overview.At(510, 550), IsColour(kGreen));
-  EXPECT_THAT(overview.At(1700, 900), IsColour(kYellow));
+  EXPECT_THAT(At(overview, 300, 175), IsColour(kRed));
+  EXPECT_THAT(At(overview, 450, 550), IsColour(kBlue));
+  EXPECT_THAT(At(overview, 510, 550), IsColour(kGreen));
+  EXPECT_THAT(At(overview, 1700, 900), IsColour(kYellow));
 
   // Reloaded for the drawing.
   ASSERT_NE(wm().GetCellBackgroundImage(0, 3), nullptr);
@@ -251,13 +235,13 @@ TEST_F(Backgrounds, CustomSizesGiveEachDisplayItsOwnTile) {
   wm().SetScreenGroup(0, CustomPara({1000, 1500}, {800}));
   AddBackground("halves.jpg", L"halves.jpg", {500, 100, 2300, 700});  // its middle at x 1400
   wm().ApplyBackground(0);
-  const Decoded first = DecodeWithDjpeg(Local("Background_1_0.jpg"));
-  const Decoded second = DecodeWithDjpeg(Local("Background_1_1.jpg"));
+  const imagetest::ReferencePicture first = DecodeWithDjpeg(Local("Background_1_0.jpg"));
+  const imagetest::ReferencePicture second = DecodeWithDjpeg(Local("Background_1_1.jpg"));
   EXPECT_EQ(std::tuple(first.width, first.height, second.width, second.height), std::tuple(1000, 800, 1500, 800));
-  EXPECT_THAT(first.At(900, 400), IsColour(kBlue));
-  EXPECT_THAT(second.At(100, 400), IsColour(kBlue));   // x 1100
-  EXPECT_THAT(second.At(600, 400), IsColour(kGreen));  // x 1600
-  EXPECT_THAT(second.At(1400, 400), IsColour(kBlack));
+  EXPECT_THAT(At(first, 900, 400), IsColour(kBlue));
+  EXPECT_THAT(At(second, 100, 400), IsColour(kBlue));   // x 1100
+  EXPECT_THAT(At(second, 600, 400), IsColour(kGreen));  // x 1600
+  EXPECT_THAT(At(second, 1400, 400), IsColour(kBlack));
   EXPECT_FALSE(std::filesystem::exists(Local("Background_1_2.jpg")));
 }
 
