@@ -22,7 +22,8 @@ void LoadModalThumbnail(const CModalManager& manager, int g, const std::wstring&
     images.Replace(static_cast<int>(item), thumbnail);
   } else {
     // Slots before this one that are missing get the same picture, so that the numbers line up.
-    while (images.GetImageCount() <= item) images.Add(thumbnail);
+    while (images.GetImageCount() <= item && images.Add(thumbnail) >= 0) {
+    }
   }
   list.InsertItem(item, wxString(name), static_cast<int>(item));
 }

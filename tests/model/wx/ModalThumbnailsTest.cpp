@@ -42,16 +42,21 @@ class ModalThumbnails : public ::testing::Test {
     for (const wchar_t* name : {L"wide", L"tall 中", L"no snapshot"}) modals_->AddModal(0, name, L"");
     frame_ = new wxFrame(nullptr, wxID_ANY, "Modals", wxPoint(20, 20), wxSize(640, 300));
     list_ = new wxListCtrl(frame_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_ICON);
-    list_->SetImageList(&images_, wxIMAGE_LIST_NORMAL);
+    // The list owns its images, so that nothing it paints outlives them.
+    list_->AssignImageList(new wxImageList(160, 90, false, 0), wxIMAGE_LIST_NORMAL);
+    images_ = list_->GetImageList(wxIMAGE_LIST_NORMAL);
     frame_->Show();
   }
-  void TearDown() override { frame_->Destroy(); }
+  void TearDown() override {
+    frame_->Destroy();
+    vela_test::PumpUntil([&] { return !wxTheApp->IsScheduledForDestruction(frame_); });
+  }
 
   TempFolder folder_;
   ScopedEnv data_;
   std::unique_ptr<CWindowManager> windows_;
   std::unique_ptr<CModalManager> modals_;
-  wxImageList images_{160, 90, false, 0};
+  wxImageList* images_ = nullptr;
   wxFrame* frame_ = nullptr;
   wxListCtrl* list_ = nullptr;
 };
@@ -61,9 +66,9 @@ class ModalThumbnails : public ::testing::Test {
 TEST_F(ModalThumbnails, EveryModalGetsAnItemWithItsThumbnail) {
   list_->InsertItem(0, "left from before");
   for (int pass = 0; pass < 2; ++pass) {
-    LoadThumbnails(*modals_, 0, *list_, images_);
+    LoadThumbnails(*modals_, 0, *list_, *images_);
     ASSERT_EQ(list_->GetItemCount(), 3);
-    ASSERT_EQ(images_.GetImageCount(), 3);
+    ASSERT_EQ(images_->GetImageCount(), 3);
   }
   const wxString texts[] = {"wide", wxString(L"tall 中"), "no snapshot"};
   for (int i = 0; i < 3; ++i) {
@@ -75,16 +80,16 @@ TEST_F(ModalThumbnails, EveryModalGetsAnItemWithItsThumbnail) {
     EXPECT_EQ(item.GetImage(), i);
   }
 
-  const wxImage wide = images_.GetBitmap(0).ConvertToImage();
+  const wxImage wide = images_->GetBitmap(0).ConvertToImage();
   ASSERT_EQ(wide.GetWidth(), 160);
   ASSERT_EQ(wide.GetHeight(), 90);
   EXPECT_TRUE(IsWhite(wide, 80, 10)) << "bars above and below";
   EXPECT_GT(wide.GetRed(80, 45), 200);
   EXPECT_LT(wide.GetBlue(80, 45), 40);
-  const wxImage tall = images_.GetBitmap(1).ConvertToImage();
+  const wxImage tall = images_->GetBitmap(1).ConvertToImage();
   EXPECT_TRUE(IsWhite(tall, 20, 45)) << "bars left and right";
   EXPECT_GT(tall.GetBlue(79, 45), 180);
-  const wxImage none = images_.GetBitmap(2).ConvertToImage();
+  const wxImage none = images_->GetBitmap(2).ConvertToImage();
   EXPECT_TRUE(IsWhite(none, 80, 45));
 
   // On the screen: the red and the blue snapshots, each in its own place.
@@ -111,14 +116,14 @@ TEST_F(ModalThumbnails, EveryModalGetsAnItemWithItsThumbnail) {
 
 TEST_F(ModalThumbnails, OneMoreModalTakesTheSlotOfItsNumber) {
   const wxBitmap grey(160, 90);
-  for (int i = 0; i < 2; ++i) images_.Add(grey);
-  LoadModalThumbnail(*modals_, 0, L"wide", *list_, images_);
-  EXPECT_EQ(images_.GetImageCount(), 2) << "slot 0 was there: replaced";
-  EXPECT_TRUE(IsWhite(images_.GetBitmap(0).ConvertToImage(), 80, 10));
+  for (int i = 0; i < 2; ++i) images_->Add(grey);
+  LoadModalThumbnail(*modals_, 0, L"wide", *list_, *images_);
+  EXPECT_EQ(images_->GetImageCount(), 2) << "slot 0 was there: replaced";
+  EXPECT_TRUE(IsWhite(images_->GetBitmap(0).ConvertToImage(), 80, 10));
   list_->InsertItem(1, "x");
   list_->InsertItem(2, "y");
-  LoadModalThumbnail(*modals_, 0, L"tall 中", *list_, images_);
+  LoadModalThumbnail(*modals_, 0, L"tall 中", *list_, *images_);
   ASSERT_EQ(list_->GetItemCount(), 4);
-  EXPECT_EQ(images_.GetImageCount(), 4) << "missing slots filled up to the item's number";
+  EXPECT_EQ(images_->GetImageCount(), 4) << "missing slots filled up to the item's number";
   EXPECT_EQ(list_->GetItemText(3), wxString(L"tall 中"));
 }
