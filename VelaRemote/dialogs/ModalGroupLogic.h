@@ -33,8 +33,8 @@ struct ModalGroupFields {
   int playMode = 0;  // 0 Manual, 1 Everyday, 2 Date, 3 Weekday
   CalendarDate date;
   TimeOfDay startTime, endTime;
-  int interval = 10;                // seconds each modal stays
-  std::array<bool, 7> weekdays{};   // Monday first
+  int interval = 10;                 // seconds each modal stays
+  std::array<bool, 7> weekdays{};    // Monday first
   std::vector<std::wstring> modals;  // the modal list, in its order
 };
 

@@ -128,8 +128,8 @@ TEST(ModalGroupControls, EachPlayModeUsesItsControlsAndTheIntervalStaysInRange) 
     EXPECT_EQ(controls.interval, c.interval) << c.playMode;
     EXPECT_EQ(controls.date, c.date) << c.playMode;
   }
-  for (auto [typed, kept] : std::vector<std::pair<int, int>>{{0, 5}, {2, 5}, {5, 5}, {10, 10}, {49, 49}, {1000, 1000},
-                                                             {1200, 1000}, {INT32_MAX, 1000}, {-3, 5}}) {
+  for (auto [typed, kept] : std::vector<std::pair<int, int>>{
+           {0, 5}, {2, 5}, {5, 5}, {10, 10}, {49, 49}, {1000, 1000}, {1200, 1000}, {INT32_MAX, 1000}, {-3, 5}}) {
     EXPECT_EQ(ModalGroupLogic::ClampInterval(typed), kept) << typed;
   }
 }

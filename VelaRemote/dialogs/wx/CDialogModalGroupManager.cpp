@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
 #include <wx/radiobut.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
@@ -15,7 +16,7 @@
 namespace {
 
 const wchar_t* const kPlayModeLabels[] = {L"Manual", L"Everyday", L"Date", L"Weekday"};
-const wchar_t* const kWeekdayLabels[] = {L"Monday", L"Tuesday", L"Wednesday", L"Thursday",
+const wchar_t* const kWeekdayLabels[] = {L"Monday", L"Tuesday",  L"Wednesday", L"Thursday",
                                          L"Friday", L"Saturday", L"Sunday"};
 
 wxDateTime DateValue(const CalendarDate& date) {
@@ -37,12 +38,12 @@ TimeOfDay TimeOf(const wxTimePickerCtrl* picker) {
 
 }  // namespace
 
-CDialogModalGroupManager::CDialogModalGroupManager(S_MODAL_GROUP group, int screenGroup, int editFlag,
-                                                   wxWindow* parent)
+CDialogModalGroupManager::CDialogModalGroupManager(S_MODAL_GROUP group, int screenGroup, int editFlag, wxWindow* parent)
     : VelaDialog(parent, IDD, "Modal group attribute"), logic_(group, screenGroup, editFlag) {
   DialogLayout layout(this);
   name_ = layout.Edit(IDC_NAME);
-  for (int mode = 0; mode < 4; ++mode) playModes_[mode] = layout.Radio(IDC_MANUAL + mode, kPlayModeLabels[mode], mode == 0);
+  for (int mode = 0; mode < 4; ++mode)
+    playModes_[mode] = layout.Radio(IDC_MANUAL + mode, kPlayModeLabels[mode], mode == 0);
   date_ = new wxDatePickerCtrl(this, IDC_DATE, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
                                wxDP_DROPDOWN | wxDP_SHOWCENTURY);
   for (int day = 0; day < 7; ++day) weekdays_[day] = layout.Check(IDC_MONDAY + day, kWeekdayLabels[day]);
@@ -54,10 +55,13 @@ CDialogModalGroupManager::CDialogModalGroupManager(S_MODAL_GROUP group, int scre
   modals_->SetSnapshotFolder(logic_.SnapshotFolder());
 
   layout.Row("Modal group name:", {name_});
-  layout.Row("Play mode:", {playModes_[0], playModes_[1], playModes_[2], playModes_[3]});
+  auto* playModes = new wxBoxSizer(wxHORIZONTAL);
+  for (wxRadioButton* mode : playModes_) playModes->Add(mode, 0, wxRIGHT, FromDIP(12));
+  auto* weekdays = new wxGridSizer(4, wxSize(FromDIP(12), FromDIP(6)));
+  for (wxCheckBox* day : weekdays_) weekdays->Add(day);
+  layout.Row("Play mode:", playModes);
   layout.Row("Play date:", {date_});
-  layout.Row("", {weekdays_[0], weekdays_[1], weekdays_[2], weekdays_[3]});
-  layout.Row("", {weekdays_[4], weekdays_[5], weekdays_[6]});
+  layout.Row("Weekdays:", weekdays);
   layout.Row("Start play time:", {startTime_});
   layout.Row("End play time:", {endTime_});
   layout.Row("Switch modal time:", {interval_, new wxStaticText(this, wxID_ANY, "seconds")});

@@ -28,8 +28,8 @@ class CSaveModalDialog : public VelaDialog {
 
   // The modal-group dialog run modally on a new group's record: the record it
   // wrote after OK, nothing when it was closed otherwise.
-  using GroupDialogRunner = std::function<std::optional<S_MODAL_GROUP>(wxWindow* parent, const S_MODAL_GROUP& group,
-                                                                       int screenGroup)>;
+  using GroupDialogRunner =
+      std::function<std::optional<S_MODAL_GROUP>(wxWindow* parent, const S_MODAL_GROUP& group, int screenGroup)>;
 
   // `screenGroup` is 0-based.
   CSaveModalDialog(int screenGroup, wxWindow* parent);

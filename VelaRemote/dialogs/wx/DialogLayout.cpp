@@ -55,17 +55,21 @@ wxRadioButton* DialogLayout::Radio(int id, const wxString& label, bool firstOfGr
 wxButton* DialogLayout::Button(int id, const wxString& label) { return new wxButton(dialog_, id, label); }
 
 void DialogLayout::Row(const wxString& label, std::initializer_list<wxWindow*> controls) {
-  if (!label.empty()) {
-    form_->Add(new wxStaticText(dialog_, wxID_ANY, label), wxGBPosition(rows_, 0), wxDefaultSpan,
-               wxALIGN_CENTER_VERTICAL);
-  }
   auto* line = new wxBoxSizer(wxHORIZONTAL);
   bool first = true;
   for (wxWindow* control : controls) {
     line->Add(control, first ? 1 : 0, wxALIGN_CENTER_VERTICAL | (first ? 0 : wxLEFT), kGap);
     first = false;
   }
-  form_->Add(line, wxGBPosition(rows_, 1), wxDefaultSpan, wxEXPAND);
+  Row(label, line);
+}
+
+void DialogLayout::Row(const wxString& label, wxSizer* controls) {
+  if (!label.empty()) {
+    form_->Add(new wxStaticText(dialog_, wxID_ANY, label), wxGBPosition(rows_, 0), wxDefaultSpan,
+               wxALIGN_CENTER_VERTICAL);
+  }
+  form_->Add(controls, wxGBPosition(rows_, 1), wxDefaultSpan, wxEXPAND);
   ++rows_;
 }
 

@@ -47,6 +47,8 @@ class DialogLayout {
 
   // A row: the label (none when empty) and the controls, the first one growing.
   void Row(const wxString& label, std::initializer_list<wxWindow*> controls);
+  // A row of controls the caller arranged (a group of radio buttons or check boxes).
+  void Row(const wxString& label, wxSizer* controls);
   // A row across the form; a stretch above 0 lets it grow with the dialog.
   void Wide(wxWindow* control, int stretch = 0);
   void Wide(wxSizer* sizer, int stretch = 0);

@@ -1,6 +1,7 @@
 #include "VSListBoxEx.h"
 
-#include <wx/button.h>
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
@@ -28,10 +29,10 @@ VSListBoxEx::VSListBoxEx(wxWindow* parent, int id, const wxString& label)
       choose_(&ChooseWithFileDialog) {
   // The browse button joins the list's own buttons, after them.
   wxWindow* bar = GetNewButton()->GetParent();
-  browse_ = new wxButton(bar, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  browse_ = new wxBitmapButton(bar, wxID_ANY, wxArtProvider::GetBitmapBundle(wxART_FOLDER_OPEN, wxART_BUTTON));
   browse_->SetToolTip("Browse");
   bar->GetSizer()->Add(browse_, 0, wxALIGN_CENTRE_VERTICAL);
-  bar->Layout();
+  bar->InvalidateBestSize();
   // Handled at the button, the click never reaches the list's own handler, which would start an empty item.
   GetNewButton()->Bind(wxEVT_BUTTON, &VSListBoxEx::OnNewItems, this);
   browse_->Bind(wxEVT_BUTTON, &VSListBoxEx::OnBrowse, this);

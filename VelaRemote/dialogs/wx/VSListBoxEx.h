@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class wxButton;
+class wxBitmapButton;
 
 class VSListBoxEx : public wxEditableListBox {
  public:
@@ -29,7 +29,7 @@ class VSListBoxEx : public wxEditableListBox {
   std::vector<std::wstring> GetItems() const;
   void SetItems(const std::vector<std::wstring>& items);
 
-  wxButton* GetBrowseButton() { return browse_; }
+  wxBitmapButton* GetBrowseButton() { return browse_; }
 
  private:
   void OnNewItems(wxCommandEvent& event);
@@ -39,5 +39,5 @@ class VSListBoxEx : public wxEditableListBox {
 
   std::wstring folder_;
   SnapshotChooser choose_;
-  wxButton* browse_;
+  wxBitmapButton* browse_;
 };
