@@ -1,7 +1,7 @@
 #include "ModalGroupLogic.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cwchar>
 #include <cstring>
 #include <memory>
 

@@ -55,12 +55,6 @@ long PixelsOfColour(const wxImage& picture, int red, int green, int blue) {
   return count;
 }
 
-std::vector<std::wstring> ModalsOf(const S_MODAL_GROUP& group) {
-  std::vector<std::wstring> names;
-  for (int i = 0; i < group.ModalCount; ++i) names.push_back(FieldText(group.ModalList[i]));
-  return names;
-}
-
 class ModalDialogsOnScreen : public ModalsOnController {
  protected:
   void Retype(wxWindow* edit, const char* text) { ::Retype(pointer, edit, text); }

@@ -39,12 +39,6 @@ std::vector<int> PlayDaysOf(const S_MODAL_GROUP& group) {
   return std::vector<int>(group.PlayDays, group.PlayDays + std::clamp(group.PlayDaysCount, 0, 7));
 }
 
-std::vector<std::wstring> ModalsOf(const S_MODAL_GROUP& group) {
-  std::vector<std::wstring> names;
-  for (int i = 0; i < group.ModalCount; ++i) names.push_back(FieldText(group.ModalList[i]));
-  return names;
-}
-
 class ModalGroupLogicTest : public ModalsOnController {};
 
 TEST(ModalGroupTexts, TimesAndDatesReadOnlyInTheirStoredForms) {

@@ -13,8 +13,16 @@
 #include "CModalManager.h"
 #include "ControllerSession.h"
 #include "DataFolder.h"
+#include "LibraryRecords.h"
 #include "SimModals.h"
 #include "TempFolder.h"
+
+// The modal names a group record lists, in order.
+inline std::vector<std::wstring> ModalsOf(const S_MODAL_GROUP& group) {
+  std::vector<std::wstring> names;
+  for (int i = 0; i < group.ModalCount; ++i) names.push_back(FieldText(group.ModalList[i]));
+  return names;
+}
 
 class ModalsOnController : public ModelOnController {
  protected:
