@@ -1,8 +1,8 @@
 #include "ModalGroupLogic.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 
 #include "CModalManager.h"
