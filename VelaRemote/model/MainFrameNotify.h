@@ -39,9 +39,17 @@ struct NoticeRect {
   friend bool operator==(const NoticeRect&, const NoticeRect&) = default;
 };
 
-// Nothing, a plain or packed integer, a text (a log line), or a rectangle.
+// A caption closed with its window button in a drawing view.
+struct NoticeCaption {
+  std::wstring name;
+  int group = 0;
+  int spare = 0;
+  friend bool operator==(const NoticeCaption&, const NoticeCaption&) = default;
+};
+
+// Nothing, a plain or packed integer, a text (a log line), a rectangle, or a caption.
 // Payloads of other kinds join the variant with the Parts that send them.
-using NoticePayload = std::variant<std::monostate, std::int64_t, std::wstring, NoticeRect>;
+using NoticePayload = std::variant<std::monostate, std::int64_t, std::wstring, NoticeRect, NoticeCaption>;
 
 struct MainFrameNotice {
   int code = 0;

@@ -35,8 +35,10 @@ struct CanvasFont {
 
 // Text placement inside a rectangle.
 enum class TextLayout {
-  kTopLeft,                 // from the top-left corner, broken at the right edge
-  kSingleLineCentredEllipsis  // one line, vertically centred, cut with "..." at a word
+  kTopLeft,                    // from the top-left corner, broken at the right edge
+  kSingleLineCentredEllipsis,  // one line, vertically centred, cut with "..." at a word
+  kSingleLineCentred,          // one line, centred both ways, not cut
+  kSingleLineBottomLeft        // one line on the bottom edge, from the left, not cut
 };
 
 class ShapeCanvas {

@@ -15,6 +15,7 @@ class QuietShell final : public ShellServices {
   void ShowMessageBox(const std::wstring&, MessageIcon) override {}
   bool AskYesNo(const std::wstring&, MessageIcon) override { return false; }
   void PostMainFrameNotify(MainFrameNotice) override {}
+  void SendMainFrameNotify(MainFrameNotice) override {}
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
   int GetProfileInt(std::wstring_view, int defaultValue) override { return defaultValue; }

@@ -30,6 +30,9 @@ class ShellServices {
   virtual bool AskYesNo(const std::wstring& text, MessageIcon icon) = 0;
   // Queues the notice for the main frame; never waits for it to be handled.
   virtual void PostMainFrameNotify(MainFrameNotice notice) = 0;
+  // Hands the notice to the main frame and returns once the frame has handled
+  // it. From the user-interface thread only.
+  virtual void SendMainFrameNotify(MainFrameNotice notice) = 0;
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
 

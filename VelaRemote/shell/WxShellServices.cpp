@@ -53,6 +53,12 @@ void WxShellServices::PostMainFrameNotify(MainFrameNotice notice) {
   if (mainFrame_) wxQueueEvent(mainFrame_, new MainFrameNotifyEvent(std::move(notice)));
 }
 
+void WxShellServices::SendMainFrameNotify(MainFrameNotice notice) {
+  if (!mainFrame_) return;
+  MainFrameNotifyEvent event(std::move(notice));
+  mainFrame_->ProcessEvent(event);
+}
+
 void WxShellServices::BeginWaitCursor() { wxBeginBusyCursor(); }
 void WxShellServices::EndWaitCursor() { wxEndBusyCursor(); }
 

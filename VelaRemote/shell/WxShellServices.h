@@ -32,6 +32,8 @@ class WxShellServices : public ShellServices {
   bool AskYesNo(const std::wstring& text, MessageIcon icon) override;
   // Lost when there is no main frame yet, as a message to a missing window is.
   void PostMainFrameNotify(MainFrameNotice notice) override;
+  // Handled by the main frame before it returns; lost without a main frame.
+  void SendMainFrameNotify(MainFrameNotice notice) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
   int GetProfileInt(std::wstring_view name, int defaultValue) override;

@@ -1,6 +1,6 @@
 // Shell services for model and dialog tests: installed for the life of the
 // object, it records every message box (its text in `messages`, with its icon
-// and kind in `boxes`) and every notice posted to the main frame, answers
+// and kind in `boxes`) and every notice posted or sent to the main frame, answers
 // Yes/No questions from the script `answers` (a question nobody scripted fails
 // the test and is answered No), counts wait cursors, and keeps the program
 // settings in memory.
@@ -46,6 +46,7 @@ class FakeShell : public ShellServices {
     return yes;
   }
   void PostMainFrameNotify(MainFrameNotice notice) override { notices.push_back(std::move(notice)); }
+  void SendMainFrameNotify(MainFrameNotice notice) override { sentNotices.push_back(std::move(notice)); }
   void BeginWaitCursor() override {
     ++waitDepth;
     ++waitCursorsShown;
@@ -71,8 +72,9 @@ class FakeShell : public ShellServices {
 
   std::vector<std::wstring> messages;
   std::vector<Box> boxes;
-  std::deque<bool> answers;  // true Yes, false No, in the order asked
-  std::vector<MainFrameNotice> notices;
+  std::deque<bool> answers;                  // true Yes, false No, in the order asked
+  std::vector<MainFrameNotice> notices;      // posted
+  std::vector<MainFrameNotice> sentNotices;  // sent, handled before the sender went on
   int waitDepth = 0;
   int waitCursorsShown = 0;
   std::map<std::wstring, std::wstring> settings;

@@ -55,6 +55,7 @@ bool SourceDragImage::Begin(wxWindow* owner, const wxBitmap& picture, wxPoint ho
   const ShapePoint at = state_.Begin(ToShapePoint(wxGetMousePosition()), ToShapePoint(hotSpot));
   auto* window = new Picture(parent, picture);
   picture_ = window;
+  ++lastDrag_;
   window->Move(ToWxPoint(at));
   window->Show();
   // The window under the pointer until the release: every move and the release come here.
@@ -92,7 +93,9 @@ void SourceDragImage::OnReleased() {
   release.SetControlDown(buttons.ControlDown());
   release.SetShiftDown(buttons.ShiftDown());
   release.SetAltDown(buttons.AltDown());
+  dropping_ = lastDrag_;
   target->GetEventHandler()->ProcessEvent(release);
+  dropping_ = 0;
 }
 
 void SourceDragImage::OnCaptureLost() {

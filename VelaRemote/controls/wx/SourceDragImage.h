@@ -28,6 +28,13 @@ class SourceDragImage {
   bool Begin(wxWindow* owner, const wxBitmap& picture,
              wxPoint hotSpot = wxPoint(SourceDragState::kDefaultHotSpot.x, SourceDragState::kDefaultHotSpot.y));
   bool IsDragging() const { return state_.IsDragging(); }
+  // Drags are numbered from 1 in the order they begin: the number the next
+  // drag that begins will have, and, only while the release that ends a drag is
+  // being handed to the window under the pointer, that drag's number (else 0).
+  // A window that was told of a source before its drag began takes the drop
+  // only from the release of that drag.
+  unsigned NextDragNumber() const { return lastDrag_ + 1; }
+  unsigned DroppingDrag() const { return dropping_; }
   // Ends a running drag without a drop.
   void Cancel();
 
@@ -47,4 +54,6 @@ class SourceDragImage {
 
   SourceDragState state_;
   wxWeakRef<wxWindow> picture_;
+  unsigned lastDrag_ = 0;
+  unsigned dropping_ = 0;
 };

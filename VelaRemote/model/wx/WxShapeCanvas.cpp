@@ -123,13 +123,24 @@ void WxShapeCanvas::DrawText(const std::wstring& text, const ShapeRect& r, TextL
   const wxRect area = RectOf(r);
   if (area.IsEmpty() || text.empty()) return;
   wxDCClipper clip(dc_, area);
-  if (layout == TextLayout::kTopLeft) {
-    dc_.DrawText(text, area.GetLeft(), area.GetTop());
-    return;
+  switch (layout) {
+    case TextLayout::kTopLeft: dc_.DrawText(text, area.GetLeft(), area.GetTop()); return;
+    case TextLayout::kSingleLineCentredEllipsis: {
+      const wxString line = wxControl::Ellipsize(text, dc_, wxELLIPSIZE_END, area.GetWidth());
+      const wxSize size = dc_.GetTextExtent(line);
+      dc_.DrawText(line, area.GetLeft(), area.GetTop() + (area.GetHeight() - size.GetHeight()) / 2);
+      return;
+    }
+    case TextLayout::kSingleLineCentred: {
+      const wxSize size = dc_.GetTextExtent(text);
+      dc_.DrawText(text, area.GetLeft() + (area.GetWidth() - size.GetWidth()) / 2,
+                   area.GetTop() + (area.GetHeight() - size.GetHeight()) / 2);
+      return;
+    }
+    case TextLayout::kSingleLineBottomLeft:
+      dc_.DrawText(text, area.GetLeft(), area.GetBottom() + 1 - dc_.GetTextExtent(text).GetHeight());
+      return;
   }
-  const wxString line = wxControl::Ellipsize(text, dc_, wxELLIPSIZE_END, area.GetWidth());
-  const wxSize size = dc_.GetTextExtent(line);
-  dc_.DrawText(line, area.GetLeft(), area.GetTop() + (area.GetHeight() - size.GetHeight()) / 2);
 }
 
 void WxShapeCanvas::DrawImage(const CRasterImage& image, int x, int y, int width, int height) {

@@ -1,0 +1,283 @@
+#include "CHDrawView.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/popupwin.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+
+#include "CCardManager.h"
+#include "CWindowManager.h"
+#include "GlobalHelpers.h"
+#include "RasterImageWx.h"
+#include "SourceDragImage.h"
+#include "TitleBarPictures.h"
+#include "WallMenus.h"
+#include "WxShapeCanvas.h"
+
+namespace {
+
+ShapePoint FromWx(const wxPoint& p) { return {p.x, p.y}; }
+
+// Where a snapshot is made 384 pixels wide, its height in proportion.
+constexpr int kSnapshotWidth = 384;
+constexpr int kSnapshotQuality = 90;
+constexpr unsigned long kJpegType = 2;
+
+wxStockCursor CursorOf(DrawViewCursor cursor) {
+  switch (cursor) {
+    case DrawViewCursor::kArrow: return wxCURSOR_ARROW;
+    case DrawViewCursor::kSizeNWSE: return wxCURSOR_SIZENWSE;
+    case DrawViewCursor::kSizeNESW: return wxCURSOR_SIZENESW;
+    case DrawViewCursor::kSizeNS: return wxCURSOR_SIZENS;
+    case DrawViewCursor::kSizeWE: return wxCURSOR_SIZEWE;
+    case DrawViewCursor::kSizeAll: return wxCURSOR_SIZING;
+    case DrawViewCursor::kDefault: break;
+  }
+  return wxCURSOR_NONE;
+}
+
+}  // namespace
+
+// The picture of a window's source while the right button drags it: the
+// source's name on a small plate that follows the pointer.
+class CHDrawView::DragPicture final : public wxPopupWindow {
+ public:
+  DragPicture(wxWindow* parent, const wxString& name) : wxPopupWindow(parent, wxBORDER_SIMPLE) {
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    auto* label = new wxStaticText(this, wxID_ANY, name.empty() ? wxString("?") : name, wxPoint(4, 2));
+    label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+    SetClientSize(label->GetSize() + wxSize(8, 4));
+  }
+  void Follow() {
+    Move(wxGetMousePosition() + wxPoint(SourceDragState::kDefaultHotSpot.x, SourceDragState::kDefaultHotSpot.y));
+  }
+};
+
+// What the view's logic asks of the window.
+class CHDrawView::Window final : public DrawViewWindow {
+ public:
+  explicit Window(CHDrawView& view) : view_(view) {}
+
+  void Redraw() override {
+    view_.Refresh(false);
+    view_.Update();
+  }
+  void Invalidate() override { view_.Refresh(false); }
+  void CaptureMouse() override {
+    if (!view_.HasCapture()) view_.CaptureMouse();
+  }
+  void ReleaseMouse() override {
+    if (view_.HasCapture()) view_.ReleaseMouse();
+  }
+  bool HasCapture() const override { return view_.HasCapture(); }
+  void ShowHint(const std::wstring& text, ShapePoint showAt) override {
+    if (!view_.hint_) return;
+    view_.hint_->SetLabel(text);
+    if (!view_.hint_->IsShown()) {
+      view_.hint_->SetSize(showAt.x, showAt.y, 40, 20);
+      view_.hint_->Show();
+    }
+  }
+  void HideHint() override {
+    if (view_.hint_) view_.hint_->Hide();
+  }
+  bool IsHintShown() const override { return view_.hint_ && view_.hint_->IsShown(); }
+  void SetStatusText(const std::wstring& text) override {
+    wxWindow* top = wxGetTopLevelParent(&view_);
+    if (top && top->IsKindOf(wxCLASSINFO(wxFrame))) {
+      auto* frame = static_cast<wxFrame*>(top);
+      if (frame->GetStatusBar()) frame->SetStatusText(text);
+    }
+  }
+  void ShowContextMenu(DrawViewMenu menu) override {
+    std::unique_ptr<wxMenu> popup = BuildDrawViewMenu(menu);
+    if (popup) view_.PopupMenu(popup.get());
+  }
+  void BeginSourceDrag(SOURCE_ID, const std::wstring& name) override {
+    EndSourceDrag();
+    auto* picture = new DragPicture(wxGetTopLevelParent(&view_), name);
+    view_.dragPicture_ = picture;
+    picture->Follow();
+    picture->Show();
+    CaptureMouse();
+  }
+  void MoveSourceDrag() override {
+    if (view_.dragPicture_) static_cast<DragPicture*>(view_.dragPicture_)->Follow();
+  }
+  void EndSourceDrag() override {
+    if (!view_.dragPicture_) return;
+    view_.dragPicture_->Destroy();
+    view_.dragPicture_ = nullptr;
+    ReleaseMouse();
+  }
+  bool IsSourceDragShown() const override { return view_.dragPicture_ != nullptr; }
+  void PassEscapeToParent() override {
+    wxWindow* parent = view_.GetParent();
+    if (!parent) return;
+    auto* escape = new wxKeyEvent(wxEVT_KEY_DOWN);
+    escape->m_keyCode = WXK_ESCAPE;
+    escape->SetEventObject(parent);
+    parent->GetEventHandler()->QueueEvent(escape);
+  }
+
+ private:
+  CHDrawView& view_;
+};
+
+CHDrawView::CHDrawView(wxWindow* parent, int group, int kind, float zoom, CVelaRemoteView* owner)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxWANTS_CHARS),
+      owner_(owner),
+      window_(std::make_unique<Window>(*this)),
+      core_(group, kind, zoom, *window_, TheWindowManager(), TheCardManager()) {
+  LoadTitleBarPictures();
+  // The drawing covers the whole client area: nothing is erased first.
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  SetBackgroundColour(*wxBLACK);
+  hint_ = new wxStaticText(this, kHintId, "test", wxPoint(0, 0), wxSize(30, 20), wxBORDER_SIMPLE);
+  hint_->Hide();
+  core_.Activate();
+
+  Bind(wxEVT_PAINT, &CHDrawView::OnPaint, this);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    Refresh(false);
+    event.Skip();
+  });
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    SetFocus();
+    core_.OnLeftDown(FromWx(event.GetPosition()));
+  });
+  Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+    core_.OnLeftUp(FromWx(event.GetPosition()), SourceDragImage::Get().DroppingDrag());
+  });
+  Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) { core_.OnLeftDoubleClick(FromWx(event.GetPosition())); });
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { core_.OnMouseMove(FromWx(event.GetPosition())); });
+  Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) { core_.OnRightDown(FromWx(event.GetPosition())); });
+  Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { core_.OnRightUp(FromWx(event.GetPosition())); });
+  // The view shows its own menus on the right button; the main view's is not for it.
+  Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+    if (dragPicture_) {
+      dragPicture_->Destroy();
+      dragPicture_ = nullptr;
+    }
+    core_.OnCaptureLost();
+  });
+  // Ctrl and the wheel zoom the main view.
+  Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+    if (GetParent()) GetParent()->GetEventHandler()->ProcessEvent(event);
+  });
+  Bind(wxEVT_KEY_DOWN, &CHDrawView::OnKeyDown, this);
+  Bind(wxEVT_SET_CURSOR, &CHDrawView::OnSetCursor, this);
+}
+
+CHDrawView::~CHDrawView() {
+  if (HasCapture()) ReleaseMouse();
+  if (dragPicture_) dragPicture_->Destroy();
+}
+
+void CHDrawView::SetPendingSource(SOURCE_ID source, const std::wstring& name) {
+  core_.SetPendingSource(source, name, SourceDragImage::Get().NextDragNumber());
+}
+
+DrawViewPaintFlags CHDrawView::PaintFlags() const {
+  DrawViewPaintFlags flags;
+  flags.videoOn = videoOn_;
+  return flags;
+}
+
+void CHDrawView::RenderTo(wxDC& dc, const DrawViewPaintFlags& flags) {
+  const wxSize size = GetClientSize();
+  WxShapeCanvas canvas(dc);
+  core_.Paint(canvas, size.x, size.y, flags);
+}
+
+void CHDrawView::OnPaint(wxPaintEvent&) {
+  wxPaintDC window(this);
+  const wxSize size = GetClientSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  // Drawn whole off screen and copied at once, so nothing flickers.
+  if (!buffer_.IsOk() || buffer_.GetSize() != size) buffer_.Create(size, 24);
+  {
+    wxMemoryDC memory(buffer_);
+    RenderTo(memory, PaintFlags());
+  }
+  window.DrawBitmap(buffer_, 0, 0);
+}
+
+void CHDrawView::OnKeyDown(wxKeyEvent& event) {
+  DrawViewKey key = DrawViewKey::kOther;
+  if (event.GetKeyCode() == WXK_ESCAPE) {
+    key = DrawViewKey::kEscape;
+  } else if (event.GetKeyCode() == WXK_DELETE) {
+    key = DrawViewKey::kDelete;
+  } else if (event.GetKeyCode() == 'A' && event.GetModifiers() == wxMOD_CONTROL) {
+    key = DrawViewKey::kSelectAll;
+  }
+  if (!core_.OnKeyDown(key)) event.Skip();
+}
+
+void CHDrawView::OnSetCursor(wxSetCursorEvent& event) {
+  const wxStockCursor cursor = CursorOf(core_.CursorAt({event.GetX(), event.GetY()}));
+  if (cursor == wxCURSOR_NONE) {
+    event.Skip();
+    return;
+  }
+  event.SetCursor(wxCursor(cursor));
+}
+
+void CHDrawView::TogglePreview() {
+  videoOn_ = !videoOn_;
+  Refresh(false);
+}
+
+bool CHDrawView::DrawSnapshot(const std::wstring& path) {
+  const wxSize size = GetClientSize();
+  if (size.x <= 0 || size.y <= 0) return false;
+  char ansiPath[256];
+  if (!WideToMultiByte(path, ansiPath, sizeof ansiPath, CP_ACP)) return false;
+  wxBitmap bitmap(size, 24);
+  {
+    wxMemoryDC memory(bitmap);
+    DrawViewPaintFlags flags = PaintFlags();
+    flags.snapshot = true;
+    RenderTo(memory, flags);
+  }
+  CRasterImage image;
+  CreateFromHBITMAP(image, &bitmap);
+  if (!image.IsValid()) return false;
+  const long height = std::max<long>(1, static_cast<long>(size.y) * kSnapshotWidth / size.x);
+  if (!image.Resample(kSnapshotWidth, height, 0)) return false;
+  image.SetJpegQuality(kSnapshotQuality);
+  return image.Save(ansiPath, kJpegType);
+}
+
+namespace {
+
+// The drawing view on paper: the drawing at the view's client size, fitted to the page.
+class DrawViewPrintout final : public wxPrintout {
+ public:
+  explicit DrawViewPrintout(CHDrawView* view) : wxPrintout("VLRemote"), view_(view) {}
+
+  bool HasPage(int page) override { return page == 1; }
+  void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override { *minPage = *maxPage = *from = *to = 1; }
+  bool OnPrintPage(int) override {
+    wxDC* dc = GetDC();
+    if (!dc || !view_) return false;
+    const wxSize size = view_->GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return false;
+    FitThisSizeToPage(size);
+    view_->RenderTo(*dc, DrawViewPaintFlags{});
+    return true;
+  }
+
+ private:
+  wxWeakRef<CHDrawView> view_;
+};
+
+}  // namespace
+
+wxPrintout* CHDrawView::MakePrintout() { return new DrawViewPrintout(this); }

@@ -1,0 +1,155 @@
+#include "CVelaRemoteView.h"
+
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/print.h>
+
+#include "CHDrawView.h"
+#include "CWindowManager.h"
+#include "ShellServices.h"
+#include "WallMenus.h"
+
+namespace {
+
+// The colour around the drawing views.
+const wxColour kGrey(128, 128, 128);
+
+}  // namespace
+
+CVelaRemoteView::CVelaRemoteView(wxWindow* parent)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
+      core_(TheWindowManager()) {
+  // The left view first, then the right one, then the main one.
+  left_ = new CHDrawView(this, core_.Group(), kLeftScreen, core_.Zoom(), this);
+  right_ = new CHDrawView(this, core_.Group(), kRightScreen, core_.Zoom(), this);
+  main_ = new CHDrawView(this, core_.Group(), kMainScreen, core_.Zoom(), this);
+  SetBackgroundColour(kGrey);
+  SetScrollRate(1, 1);
+
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    Layout();
+    event.Skip();
+  });
+  Bind(wxEVT_MOUSEWHEEL, &CVelaRemoteView::OnWheel, this);
+  Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+    wxPaintDC dc(this);
+    // The frame learns which screen group is in front each time it is drawn.
+    Shell().SendMainFrameNotify(MainFrameNotice{MFN_GROUP_ACTIVATED, {}});
+  });
+  Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+    const auto menus = resources::ContextMenu119();
+    std::unique_ptr<wxMenu> menu = BuildPopupMenu(menus[0]);
+    PopupMenu(menu.get());
+  });
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { Print(false); }, wxID_PRINT);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { Print(true); }, wxID_PREVIEW);
+}
+
+CVelaRemoteView::~CVelaRemoteView() {
+  // Sent while the drawing views still exist: the frame switches their live picture off.
+  Shell().SendMainFrameNotify(MainFrameNotice{MFN_MAIN_VIEW_CLOSED, static_cast<std::int64_t>(core_.Group())});
+}
+
+void CVelaRemoteView::SetScreenGroup(int group) {
+  core_.SetGroup(group);
+  LoadViewSettings();
+}
+
+void CVelaRemoteView::LoadViewSettings() {
+  core_.LoadSettings();
+  for (CHDrawView* view : {left_, right_, main_}) {
+    view->SetGroup(core_.Group());
+    view->Refresh(false);
+    view->SetZoom(core_.Zoom());
+  }
+  Layout();
+  Refresh();
+  Update();
+}
+
+void CVelaRemoteView::ShowLeftScreen(bool hide) {
+  core_.ShowLeftScreen(hide);
+  Layout();
+  Refresh();
+}
+
+void CVelaRemoteView::ShowRightScreen(bool hide) {
+  core_.ShowRightScreen(hide);
+  Layout();
+  Refresh();
+}
+
+void CVelaRemoteView::ZoomIn() {
+  if (core_.ZoomIn()) ApplyZoom();
+}
+
+void CVelaRemoteView::ZoomOut() {
+  if (core_.ZoomOut()) ApplyZoom();
+}
+
+void CVelaRemoteView::ApplyZoom() {
+  for (CHDrawView* view : {left_, right_, main_}) view->SetZoom(core_.Zoom());
+  Layout();
+  Refresh();
+}
+
+void CVelaRemoteView::OnWheel(wxMouseEvent& event) {
+  if (!event.ControlDown()) {
+    event.Skip();
+    return;
+  }
+  if (event.GetWheelRotation() < 1) {
+    ZoomOut();
+  } else {
+    ZoomIn();
+  }
+}
+
+CHDrawView* CVelaRemoteView::GetCurrentDrawView() const {
+  CHDrawView* current = main_;
+  for (CHDrawView* view : {left_, right_}) {
+    if (view->Core().ActivationTime() > current->Core().ActivationTime()) current = view;
+  }
+  return current;
+}
+
+bool CVelaRemoteView::Layout() {
+  if (layingOut_) return false;
+  layingOut_ = true;
+  Scroll(0, 0);
+  const wxSize client = GetClientSize();
+  const MainViewLayout layout = core_.Layout(client.x, client.y);
+  SetVirtualSize(layout.scrollWidth, layout.scrollHeight);
+  Scroll(0, layout.scrollY);
+  auto place = [this](CHDrawView* view, bool shown, const ShapeRect& r) {
+    view->Show(shown);
+    if (!shown) return;
+    const wxPoint at = CalcScrolledPosition(wxPoint(r.left, r.top));
+    view->SetSize(at.x, at.y, r.Width(), r.Height());
+  };
+  place(left_, layout.leftShown, layout.left);
+  place(main_, true, layout.main);
+  place(right_, layout.rightShown, layout.right);
+  layingOut_ = false;
+  return true;
+}
+
+void CVelaRemoteView::Print(bool preview) {
+  CHDrawView* view = GetCurrentDrawView();
+  if (!preview) {
+    wxPrinter printer;
+    std::unique_ptr<wxPrintout> printout(view->MakePrintout());
+    printer.Print(this, printout.get(), true);
+    return;
+  }
+  auto* previewing = new wxPrintPreview(view->MakePrintout(), view->MakePrintout());
+  if (!previewing->IsOk()) {
+    delete previewing;
+    return;
+  }
+  auto* frame = new wxPreviewFrame(previewing, wxGetTopLevelParent(this), "VLRemote");
+  frame->Initialize();
+  frame->Show();
+}

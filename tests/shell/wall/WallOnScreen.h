@@ -1,0 +1,175 @@
+// The wall views on the screen as after a log-in: a simulated controller with
+// a main screen of 2 x 2 displays (1920 x 1080 with borders of 20 and 10, each
+// split 2 x 2) and a left screen of 1 x 2 displays, the window manager and the
+// card manager loaded from it, and a plain frame holding the screen group's
+// page (CChildFrame) with its main view and drawing views, as the main frame
+// would hand them their shape lists. The shell records message boxes and notices.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppState.h"
+#include "CCardManager.h"
+#include "CChildFrame.h"
+#include "CHDrawView.h"
+#include "CVelaRemoteView.h"
+#include "CWindowManager.h"
+#include "ControllerSession.h"
+#include "ControllerSim.h"
+#include "DataFolder.h"
+#include "FakeShell.h"
+#include "RealPointer.h"
+#include "SimScreenGroups.h"
+#include "SimWindows.h"
+#include "WxTestSupport.h"
+#include "platform/IniFile.h"
+
+namespace wall_test {
+
+inline Json::Value Ints(std::initializer_list<int> values) {
+  Json::Value array(Json::arrayValue);
+  for (int v : values) array.append(v);
+  return array;
+}
+
+// Output port codes of the output card `card` (from 0), port `port`.
+inline int OutputCode(int card, int port) { return (card << 8) | port; }
+
+// Wall units of the simulated wall.
+inline constexpr int kBorderH = 20;
+inline constexpr int kBorderV = 10;
+inline constexpr int kCellW = 1920 + 2 * kBorderH;
+inline constexpr int kCellH = 1080 + 2 * kBorderV;
+// The VGA input of the simulated controller: a source with a name and a size.
+inline constexpr int kVgaSource = 1;
+
+struct OpenWindow {
+  int screen;
+  int id;
+  ShapeRect rect;
+  int source = 0;
+  std::string name;
+};
+
+class WallOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { SetUpWall({}); }
+
+  // The wall with these windows open on the controller, shown at `zoomRatio` percent.
+  void SetUpWall(const std::vector<OpenWindow>& windows, int zoomRatio = 20) {
+    ASSERT_TRUE(sim.Start(80) || sim.Start(8080)) << "no loopback address to listen on";
+    sim.WithState([&](vela::test::SimState& state) {
+      Json::Value& group = state.Part<vela::test::SimScreenGroups>().settings[1];
+      group["LogCols"] = 2;
+      group["LogRows"] = 2;
+      group["Enable"] = Ints({1, 0, 1, 0});
+      group["PhyRows"] = Ints({2, 0, 2, 0});
+      group["PhyCols"] = Ints({2, 0, 1, 0});
+      group["LRBorders"] = Ints({kBorderH, 0, 0, 0});
+      group["TBBorders"] = Ints({kBorderV, 0, 0, 0});
+      group["DisplayMode"] = Ints({22, 44, 22, 44});
+      group["PortMap"] = Json::Value(Json::arrayValue);
+      group["PortMap"].append(Ints({2, 2, OutputCode(1, 0), OutputCode(1, 1), OutputCode(1, 2), -1}));
+      group["PortMap"].append(Json::Value());
+      group["PortMap"].append(Ints({1, 2, OutputCode(2, 0), OutputCode(2, 1)}));
+      group["PortMap"].append(Json::Value());
+      auto& open = state.Part<vela::test::SimWindows>().groups[1];
+      for (const OpenWindow& w : windows) {
+        vela::test::SimWindow window;
+        window.id = w.id;
+        window.name = w.name.empty() ? "Window " + std::to_string(w.id) : w.name;
+        window.videoName = window.name;
+        window.videoId = w.source;
+        window.rect = {w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
+        open[w.screen].push_back(window);
+      }
+      return 0;
+    });
+    LogInAsAdmin(sim);
+    ASSERT_FALSE(HasFatalFailure());
+    CreateDataFolders();
+    S_SCREEN_PARA para;
+    ASSERT_EQ(Vela_GetScreenPara(1, &para), 1);
+    ASSERT_TRUE(TheWindowManager().SetScreenGroup(0, para));
+    TheWindowManager().LoadWindowList(0);
+    TheCardManager().ReloadVideoTree();
+    TheCardManager().LoadVoList();
+    platform::WriteIniInt(SettingsFilePath(), ScreenGroupSection(0), kZoomRatioKey, zoomRatio);
+
+    frame = new wxFrame(nullptr, wxID_ANY, "Wall", wxPoint(0, 0), wxSize(1400, 900));
+    frame->CreateStatusBar();
+    page = new CChildFrame(frame);
+    frame->Show();
+    view = page->GetView();
+    view->SetScreenGroup(0);
+    HandShapes();
+    vela_test::PumpUntil([&] { return main()->IsShownOnScreen(); });
+    RealPointer::Settle(std::chrono::milliseconds(200));
+    sim.ClearRequests();
+    shell.notices.clear();
+  }
+
+  // What the main frame does when it loads the group.
+  void HandShapes() {
+    CWindowManager& wm = TheWindowManager();
+    for (CHDrawView* drawing : {view->GetMainDrawView(), view->GetLeftDrawView(), view->GetRightDrawView()}) {
+      drawing->SetWindowShapes(wm.GetScreenWindowShapes(0, drawing->Kind()));
+      drawing->SetMatrixMode(wm.GetMatrixMode(0) != 0);
+    }
+  }
+
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    vela_test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    TheWindowManager().ReleaseAll();
+    TheWindowManager().SetShowDate(0, true, 0);
+    TheWindowManager().SetMatrixMode(0, true, 0);
+    Disconnect(sim);
+    TheAppState() = AppState{};
+  }
+
+  CHDrawView* main() const { return view->GetMainDrawView(); }
+  CHDrawView* left() const { return view->GetLeftDrawView(); }
+
+  // A point of a drawing view on the screen.
+  static wxPoint OnScreen(CHDrawView* drawing, wxPoint client) { return drawing->ClientToScreen(client); }
+
+  // The arguments of every request for `command`, in the order sent.
+  std::vector<Json::Value> ArgsSentFor(const std::string& command) const {
+    std::vector<Json::Value> args;
+    for (const auto& request : sim.RequestsFor(command)) args.push_back(vela::test::ArgsOf(request));
+    return args;
+  }
+
+  // The names of the commands sent, in order.
+  std::vector<std::string> CommandsSent() const {
+    std::vector<std::string> names;
+    for (const auto& request : sim.Requests()) names.push_back(vela::test::CommandOf(request));
+    return names;
+  }
+
+  std::vector<int> NoticeCodes() const {
+    std::vector<int> codes;
+    for (const MainFrameNotice& notice : shell.notices) codes.push_back(notice.code);
+    return codes;
+  }
+
+  HStrokeWindow* Window(int screen, int id) {
+    int g, s;
+    HStrokeWindow* found = TheWindowManager().FindWindowById(id, g, s);
+    return found && s == screen ? found : nullptr;
+  }
+
+  FakeShell shell;
+  vela::test::ControllerSim sim;
+  wxFrame* frame = nullptr;
+  CChildFrame* page = nullptr;
+  CVelaRemoteView* view = nullptr;
+};
+
+}  // namespace wall_test
