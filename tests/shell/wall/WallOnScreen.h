@@ -1,9 +1,8 @@
-// The wall views on the screen as after a log-in: a simulated controller with
-// a main screen of 2 x 2 displays (1920 x 1080 with borders of 20 and 10, each
-// split 2 x 2) and a left screen of 1 x 2 displays, the window manager and the
-// card manager loaded from it, and a plain frame holding the screen group's
-// page (CChildFrame) with its main view and drawing views, as the main frame
-// would hand them their shape lists. The shell records message boxes and notices.
+// The wall views on the screen as after a log-in: the simulated wall
+// (SimulatedWall.h), the window manager and the card manager loaded from it,
+// and a plain frame holding the screen group's page (CChildFrame) with its main
+// view and drawing views, as the main frame would hand them their shape lists.
+// The shell records message boxes and notices.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,37 +23,11 @@
 #include "DataFolder.h"
 #include "FakeShell.h"
 #include "RealPointer.h"
-#include "SimScreenGroups.h"
-#include "SimWindows.h"
+#include "SimulatedWall.h"
 #include "WxTestSupport.h"
 #include "platform/IniFile.h"
 
 namespace wall_test {
-
-inline Json::Value Ints(std::initializer_list<int> values) {
-  Json::Value array(Json::arrayValue);
-  for (int v : values) array.append(v);
-  return array;
-}
-
-// Output port codes of the output card `card` (from 0), port `port`.
-inline int OutputCode(int card, int port) { return (card << 8) | port; }
-
-// Wall units of the simulated wall.
-inline constexpr int kBorderH = 20;
-inline constexpr int kBorderV = 10;
-inline constexpr int kCellW = 1920 + 2 * kBorderH;
-inline constexpr int kCellH = 1080 + 2 * kBorderV;
-// The VGA input of the simulated controller: a source with a name and a size.
-inline constexpr int kVgaSource = 1;
-
-struct OpenWindow {
-  int screen;
-  int id;
-  ShapeRect rect;
-  int source = 0;
-  std::string name;
-};
 
 class WallOnScreen : public ::testing::Test {
  protected:
@@ -63,33 +36,7 @@ class WallOnScreen : public ::testing::Test {
   // The wall with these windows open on the controller, shown at `zoomRatio` percent.
   void SetUpWall(const std::vector<OpenWindow>& windows, int zoomRatio = 20) {
     ASSERT_TRUE(sim.Start(80) || sim.Start(8080)) << "no loopback address to listen on";
-    sim.WithState([&](vela::test::SimState& state) {
-      Json::Value& group = state.Part<vela::test::SimScreenGroups>().settings[1];
-      group["LogCols"] = 2;
-      group["LogRows"] = 2;
-      group["Enable"] = Ints({1, 0, 1, 0});
-      group["PhyRows"] = Ints({2, 0, 2, 0});
-      group["PhyCols"] = Ints({2, 0, 1, 0});
-      group["LRBorders"] = Ints({kBorderH, 0, 0, 0});
-      group["TBBorders"] = Ints({kBorderV, 0, 0, 0});
-      group["DisplayMode"] = Ints({22, 44, 22, 44});
-      group["PortMap"] = Json::Value(Json::arrayValue);
-      group["PortMap"].append(Ints({2, 2, OutputCode(1, 0), OutputCode(1, 1), OutputCode(1, 2), -1}));
-      group["PortMap"].append(Json::Value());
-      group["PortMap"].append(Ints({1, 2, OutputCode(2, 0), OutputCode(2, 1)}));
-      group["PortMap"].append(Json::Value());
-      auto& open = state.Part<vela::test::SimWindows>().groups[1];
-      for (const OpenWindow& w : windows) {
-        vela::test::SimWindow window;
-        window.id = w.id;
-        window.name = w.name.empty() ? "Window " + std::to_string(w.id) : w.name;
-        window.videoName = window.name;
-        window.videoId = w.source;
-        window.rect = {w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
-        open[w.screen].push_back(window);
-      }
-      return 0;
-    });
+    ConfigureSimulatedWall(sim, windows);
     LogInAsAdmin(sim);
     ASSERT_FALSE(HasFatalFailure());
     CreateDataFolders();
@@ -99,6 +46,8 @@ class WallOnScreen : public ::testing::Test {
     TheWindowManager().LoadWindowList(0);
     TheCardManager().ReloadVideoTree();
     TheCardManager().LoadVoList();
+    bool inputsChanged, othersChanged;
+    TheCardManager().LoadActiveVideo(inputsChanged, othersChanged);
     platform::WriteIniInt(SettingsFilePath(), ScreenGroupSection(0), kZoomRatioKey, zoomRatio);
 
     frame = new wxFrame(nullptr, wxID_ANY, "Wall", wxPoint(0, 0), wxSize(1400, 900));

@@ -14,9 +14,9 @@ class WallPicture : public WallOnScreen {
 };
 
 TEST_F(WallPicture, SmokeScreenshot) {
-  SetUpWall({{0, 1, {100, 100, 1500, 900}, kVgaSource},
-             {0, 2, {2000, 200, 3800, 1000}, kVgaSource},
-             {2, 3, {0, 0, 1920, 1080}, kVgaSource}});
+  SetUpWall({{0, 1, {100, 100, 1500, 900}, kDesktopSource},
+             {0, 2, {2000, 200, 3800, 1000}, kDesktopSource},
+             {2, 3, {0, 0, 1920, 1080}, kDesktopSource}});
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("wall-smoke")));
 }

@@ -1,0 +1,418 @@
+// The drawing view's mouse and keys without a window, against the simulated
+// controller: the drop of a picked-up source, Delete, the close button, the
+// restore, full-screen and enlarge buttons, the hint, the context menus,
+// matrix mode, the dragged-out rectangle of a new window and the cursors.
+#include <gtest/gtest.h>
+
+#include "CCardManager.h"
+#include "ControllerSession.h"
+#include "DrawViewCore.h"
+#include "GlobalHelpers.h"
+#include "HStrokeWindow.h"
+#include "SimulatedWall.h"
+#include "WallFixture.h"
+#include "WallTestSupport.h"
+
+using namespace wall_test;
+using vela::test::ArgsOf;
+
+namespace {
+
+// Pixels of the view at its zoom of 0.25 for three windows: 1 at (25, 25)-(225, 175),
+// 2 above it at (100, 100)-(350, 250), 3 at (500, 50)-(750, 225).
+const std::vector<OpenWindow> kWindows = {
+    {0, 1, {100, 100, 900, 700}}, {0, 2, {400, 400, 1400, 1000}, kMediaSource}, {0, 3, {2000, 200, 3000, 900}}};
+
+class DrawViewMouse : public WallTest {
+ protected:
+  void SetUp() override {
+    WallTest::SetUp();
+    ASSERT_TRUE(sim.Start(80) || sim.Start(8080)) << "no loopback address to listen on";
+    ConfigureSimulatedWall(sim, kWindows);
+    LogInAsAdmin(sim);
+    ASSERT_FALSE(HasFatalFailure());
+    S_SCREEN_PARA para;
+    ASSERT_EQ(Vela_GetScreenPara(1, &para), 1);
+    ASSERT_TRUE(wm().SetScreenGroup(0, para));
+    wm().LoadWindowList(0);
+    bool inputs, others;
+    cards.LoadActiveVideo(inputs, others);
+    core = std::make_unique<DrawViewCore>(0, kMainScreen, 0.25f, window, wm(), cards);
+    view().SetWindowShapes(wm().GetScreenWindowShapes(0, 0));
+    view().SetMatrixMode(false);
+    for (auto& shape : Shapes()) shape->m_bSelected = 0;
+    Paint();
+    sim.ClearRequests();
+    shell_.notices.clear();
+  }
+  void TearDown() override {
+    Disconnect(sim);
+    TheAppState() = AppState{};
+  }
+
+  ShapeList& Shapes() { return *wm().GetScreenWindowShapes(0, 0); }
+  // Draws the view as its window would, which also lays out the buttons of
+  // selected and hovered windows.
+  void Paint() {
+    RecordingCanvas canvas;
+    view().Paint(canvas, 1000, 600, {});
+  }
+  // Where a button of a window lies once the window is hovered and drawn.
+  ShapePoint ButtonOf(int id, int button) {
+    HStrokeWindow* shape = Window(0, id);
+    shape->SetHot(true);
+    Paint();
+    const ShapeRect r = shape->m_rcButtons[button];
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  void Click(ShapePoint p) {
+    view().OnLeftDown(p);
+    view().OnLeftUp(p, 0);
+  }
+  std::vector<Json::Value> ArgsSentFor(const std::string& command) const {
+    std::vector<Json::Value> args;
+    for (const auto& request : sim.RequestsFor(command)) args.push_back(ArgsOf(request));
+    return args;
+  }
+  std::vector<int> Selected() {
+    std::vector<int> ids;
+    for (auto& shape : Shapes()) {
+      if (shape->m_bSelected) ids.push_back(shape->m_nWindowId);
+    }
+    return ids;
+  }
+  std::vector<int> NoticeCodes() const {
+    std::vector<int> codes;
+    for (const MainFrameNotice& notice : shell_.notices) codes.push_back(notice.code);
+    return codes;
+  }
+
+  vela::test::ControllerSim sim;
+  CCardManager cards;
+  RecordingViewWindow window;
+  // Made once the window manager is.
+  std::unique_ptr<DrawViewCore> core;
+  DrawViewCore& view() { return *core; }
+};
+
+TEST_F(DrawViewMouse, PickedUpSourceDropsOnlyFromItsOwnDrag) {
+  struct Case {
+    const char* name;
+    unsigned releasing;  // the drag whose release reaches the view; 0 for a plain release
+    bool connected;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"its own drag", 7, true, true},
+      {"a plain release after a drag that never began", 0, true, false},
+      {"the release of a later drag", 8, true, false},
+      {"its own drag, disconnected", 7, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.ClearRequests();
+    shell_.notices.clear();
+    shell_.messages.clear();
+    TheAppState().ConnectedFlag = c.connected ? 1 : 0;
+    Window(0, 2)->m_nSourceId = kMediaSource;
+    view().SetPendingSource(kDesktopSource, L"Desktop", 7);
+    // Over windows 1 and 2: window 2 is higher in the stack.
+    view().OnLeftUp({150, 150}, c.releasing);
+    EXPECT_FALSE(view().HasPendingSource());
+    const auto sent = ArgsSentFor("ChangeVideo");
+    if (c.sent) {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0]["WindowId"], 2);
+      EXPECT_EQ(sent[0]["ScreenGroup"], 1);
+      EXPECT_EQ(sent[0]["ScreenType"], 0);
+      EXPECT_EQ(sent[0]["Type"], "LocalWindow");
+      EXPECT_EQ(sent[0]["VideoId"], kDesktopSource);
+      EXPECT_EQ(sent[0]["VideoName"], "Desktop");
+      EXPECT_EQ(Window(0, 2)->m_nSourceId, kDesktopSource);
+      EXPECT_EQ(Selected(), (std::vector<int>{2}));
+      EXPECT_EQ(NoticeCodes(), (std::vector<int>{MFN_LAYOUT_CHANGED}));
+    } else {
+      EXPECT_TRUE(sent.empty());
+      EXPECT_EQ(Window(0, 2)->m_nSourceId, kMediaSource);
+      EXPECT_TRUE(shell_.notices.empty());
+    }
+    EXPECT_EQ(shell_.messages,
+              c.connected ? std::vector<std::wstring>{} : std::vector<std::wstring>{LoadResString(503)});
+  }
+}
+
+TEST_F(DrawViewMouse, ReleaseAfterAForgottenSourceDropsNothing) {
+  view().SetPendingSource(kDesktopSource, L"Desktop", 7);
+  view().OnLeftUp({600, 100}, 0);  // the drag ended elsewhere; the next click is an ordinary one
+  view().OnLeftUp({150, 150}, 7);
+  EXPECT_TRUE(sim.RequestsFor("ChangeVideo").empty());
+}
+
+TEST_F(DrawViewMouse, DeleteClosesEachSelectedShapeAsItsCloseButton) {
+  // Window mode: both windows leave the wall.
+  Window(0, 1)->m_bSelected = 1;
+  Window(0, 3)->m_bSelected = 1;
+  EXPECT_TRUE(view().OnKeyDown(DrawViewKey::kDelete));
+  const auto closed = ArgsSentFor("CloseWindow");
+  ASSERT_EQ(closed.size(), 2u);
+  EXPECT_EQ(closed[0]["WindowId"], 1);
+  EXPECT_EQ(closed[1]["WindowId"], 3);
+  ASSERT_EQ(Shapes().size(), 1u);
+  EXPECT_EQ(Shapes()[0]->m_nWindowId, 2);
+
+  // Captions: each is taken down and its name goes to the frame.
+  for (const wchar_t* name : {L"News", L"Weather"}) {
+    WindowDescription caption;
+    caption.name = name;
+    caption.width = 400;
+    caption.height = 100;
+    ASSERT_TRUE(wm().AddWindow(0, 0, 2, -1, caption));
+  }
+  view().SetCaptionShapes(wm().GetCaptionShapes(0));
+  sim.ClearRequests();
+  EXPECT_TRUE(view().OnKeyDown(DrawViewKey::kDelete));
+  const auto captions = ArgsSentFor("CloseOsdText");
+  ASSERT_EQ(captions.size(), 2u);
+  EXPECT_EQ(captions[0]["Name"], "News");
+  EXPECT_EQ(captions[1]["Name"], "Weather");
+  ASSERT_EQ(shell_.notices.size(), 2u);
+  EXPECT_EQ(shell_.notices[1].code, MFN_CAPTION_CLOSED);
+  EXPECT_EQ(std::get<NoticeCaption>(shell_.notices[1].payload), (NoticeCaption{L"Weather", 0, 0}));
+  EXPECT_TRUE(wm().GetCaptionShapes(0)->empty());
+
+  // Background pictures are the view's own: nothing is sent.
+  WindowDescription picture;
+  picture.width = picture.height = 500;
+  ASSERT_TRUE(wm().AddWindow(0, 0, 3, -1, picture));
+  view().SetBackgroundShapes(wm().GetBackgroundShapes(0));
+  sim.ClearRequests();
+  EXPECT_TRUE(view().OnKeyDown(DrawViewKey::kDelete));
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_TRUE(wm().GetBackgroundShapes(0)->empty());
+}
+
+TEST_F(DrawViewMouse, KeysTheViewTakes) {
+  EXPECT_TRUE(view().OnKeyDown(DrawViewKey::kSelectAll));
+  EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(view().OnKeyDown(DrawViewKey::kEscape));
+  EXPECT_EQ(window.escapes, 1);
+  EXPECT_FALSE(view().OnKeyDown(DrawViewKey::kOther));
+  view().SetWindowShapes(nullptr);
+  EXPECT_FALSE(view().OnKeyDown(DrawViewKey::kDelete));
+}
+
+TEST_F(DrawViewMouse, CloseButtonSelectsTheWindowSelectedBeforeAgain) {
+  struct Case {
+    int selectedBefore;  // window id, 0 for none
+    int closed;
+    std::vector<int> selectedAfter;
+    std::vector<int> notices;
+  };
+  const Case cases[] = {
+      {1, 2, {1}, {MFN_WINDOW_SELECTED, MFN_LAYOUT_CHANGED, MFN_SHOW_WINDOW_PROPS}},  // below the closed one
+      {3, 1, {3}, {MFN_WINDOW_SELECTED, MFN_LAYOUT_CHANGED, MFN_SHOW_WINDOW_PROPS}},  // above it: one place down
+      {0, 3, {}, {MFN_LAYOUT_CHANGED, MFN_SHOW_WINDOW_PROPS}},
+      {3, 3, {}, {MFN_LAYOUT_CHANGED, MFN_SHOW_WINDOW_PROPS}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "before " << c.selectedBefore << ", closing " << c.closed);
+    TearDown();
+    SetUp();
+    if (c.selectedBefore) Window(0, c.selectedBefore)->m_bSelected = 1;
+    const ShapePoint close = ButtonOf(c.closed, HStrokeWindow::kClose);
+    shell_.notices.clear();
+    view().OnLeftDown(close);
+    EXPECT_EQ(Window(0, c.closed), nullptr);
+    const auto sent = ArgsSentFor("CloseWindow");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["WindowId"], c.closed);
+    EXPECT_EQ(Selected(), c.selectedAfter);
+    EXPECT_EQ(NoticeCodes(), c.notices);
+    EXPECT_EQ(std::get<std::int64_t>(shell_.notices.back().payload), c.closed);
+  }
+}
+
+TEST_F(DrawViewMouse, RestoreKeepsTheCornerAndTakesTheControllersSize) {
+  sim.WithState([](vela::test::SimState& state) {
+    state.Part<vela::test::SimWindows>().groups[1][0][1].beforeResize = vela::test::SimRect{0, 0, 500, 300};
+    return 0;
+  });
+  view().OnLeftDown(ButtonOf(2, HStrokeWindow::kRestore));
+  ASSERT_EQ(sim.RequestsFor("RestoreWindow").size(), 1u);
+  const HStrokeWindow& shape = *Window(0, 2);
+  EXPECT_EQ(shape.m_rcReal, (ShapeRect{400, 400, 900, 700}));
+  EXPECT_EQ(shape.DefiningRect(), (ShapeRect{100, 100, 225, 175}));
+  EXPECT_EQ(NoticeCodes(), (std::vector<int>{MFN_LAYOUT_CHANGED, MFN_SHOW_WINDOW_PROPS}));
+}
+
+TEST_F(DrawViewMouse, FullScreenAndEnlargeResizeEvenAWindowAlreadyOnTop) {
+  // Window 3 is the top of the stack, so raising it answers "changed" at once.
+  const ShapeRect before = Window(0, 3)->m_rcReal;
+  view().OnLeftDown(ButtonOf(3, HStrokeWindow::kEnlarge));
+  ASSERT_EQ(sim.RequestsFor("EnlargeWindow").size(), 1u);
+  const ShapeRect enlarged = Window(0, 3)->m_rcReal;
+  EXPECT_NE(enlarged, before);
+  EXPECT_TRUE(enlarged.left <= before.left && enlarged.top <= before.top && enlarged.right >= before.right &&
+              enlarged.bottom >= before.bottom);
+
+  view().OnLeftDown(ButtonOf(3, HStrokeWindow::kFullScreen));
+  const auto sent = ArgsSentFor("FullScreenWindow");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["WindowId"], 3);
+  const HStrokeWindow& shape = *Window(0, 3);
+  // The whole screen inside its outer borders.
+  EXPECT_EQ(shape.m_rcReal, (ShapeRect{kBorderH, kBorderV, 2 * kCellW - kBorderH, 2 * kCellH - kBorderV}));
+  EXPECT_EQ(shape.m_rcRestore, enlarged);
+  EXPECT_EQ(shape.m_bFullScreen, 1);
+}
+
+TEST_F(DrawViewMouse, ButtonsOtherThanCloseWaitForAnEditableView) {
+  view().SetMatrixMode(true);
+  const ShapeRect before = Window(0, 3)->m_rcReal;
+  view().OnLeftDown(ButtonOf(3, HStrokeWindow::kFullScreen));
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_EQ(Window(0, 3)->m_rcReal, before);
+  EXPECT_EQ(NoticeCodes(), (std::vector<int>{MFN_SHOW_WINDOW_PROPS}));
+  view().OnLeftDown(ButtonOf(3, HStrokeWindow::kClose));
+  EXPECT_EQ(Window(0, 3), nullptr);
+  EXPECT_EQ(sim.RequestsFor("CloseWindow").size(), 1u);
+}
+
+TEST_F(DrawViewMouse, HintNamesTheButtonUnderThePointer) {
+  const ShapePoint close = ButtonOf(2, HStrokeWindow::kClose);
+  const ShapePoint enlarge = ButtonOf(2, HStrokeWindow::kEnlarge);
+  view().OnMouseMove(close);
+  EXPECT_TRUE(window.hintShown);
+  EXPECT_EQ(window.hint, LoadResString(308));
+  EXPECT_EQ(window.hintAt, (ShapePoint{close.x + 10, close.y + 20}));
+  EXPECT_EQ(Window(0, 2)->m_nButtonImage, HStrokeWindow::kClose);
+  EXPECT_EQ(window.status, L"(" + std::to_wstring(close.x) + L"," + std::to_wstring(close.y) + L")");
+  view().OnMouseMove(enlarge);
+  EXPECT_EQ(window.hint, LoadResString(309));
+  EXPECT_EQ(window.hintAt, (ShapePoint{close.x + 10, close.y + 20}));  // an open hint stays where it is
+  EXPECT_EQ(Window(0, 2)->m_nButtonImage, HStrokeWindow::kEnlarge);
+  view().OnMouseMove({300, 230});  // the body of window 2
+  EXPECT_FALSE(window.hintShown);
+  EXPECT_EQ(Window(0, 2)->m_nButtonImage, 4);
+  EXPECT_TRUE(Window(0, 2)->IsHot());
+  EXPECT_FALSE(Window(0, 1)->IsHot());
+}
+
+TEST_F(DrawViewMouse, RightClickMenus) {
+  struct Case {
+    const char* name;
+    ShapePoint at;
+    bool matrix;
+    bool captions;
+    std::vector<DrawViewMenu> menus;
+    std::vector<int> selected;
+  };
+  const Case cases[] = {
+      {"on a window", {50, 50}, false, false, {DrawViewMenu::kWindow}, {1}},
+      {"on the wall", {450, 400}, false, false, {DrawViewMenu::kScreen}, {}},
+      {"on the wall in matrix mode", {450, 400}, true, false, {DrawViewMenu::kScreenMatrix}, {}},
+      {"editing captions", {50, 50}, false, true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.menus.clear();
+    for (auto& shape : Shapes()) shape->m_bSelected = 0;
+    view().SetMatrixMode(c.matrix);
+    if (c.captions) {
+      view().SetCaptionShapes(wm().GetCaptionShapes(0));
+    } else {
+      view().SetWindowShapes(wm().GetScreenWindowShapes(0, 0));
+    }
+    view().OnRightDown(c.at);
+    view().OnRightUp(c.at);
+    EXPECT_EQ(window.menus, c.menus);
+    EXPECT_EQ(Selected(), c.selected);
+    EXPECT_FALSE(window.dragShown);
+  }
+  EXPECT_TRUE(sim.Requests().empty());
+}
+
+TEST_F(DrawViewMouse, MatrixModeClickSelectsTheSubCellAlone) {
+  view().SetMatrixMode(true);
+  // On window 1, in the second sub-row of the first display: sub-cells are 245 x 137 pixels.
+  view().OnLeftDown({150, 150});
+  view().OnLeftUp({150, 150}, 0);
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(view().SelectedCell(), 1 << 8);
+  EXPECT_EQ(NoticeCodes(), (std::vector<int>{MFN_WINDOW_SELECTED, MFN_SHOW_SCREEN_PROPS2}));
+  EXPECT_EQ(std::get<std::int64_t>(shell_.notices[1].payload), PackViewNotice(0, 0, 0));
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_FALSE(window.captured);
+  // The same sub-cell again: nothing new for the properties pane.
+  shell_.notices.clear();
+  Click({160, 160});
+  EXPECT_EQ(NoticeCodes(), (std::vector<int>{MFN_WINDOW_SELECTED}));
+}
+
+TEST_F(DrawViewMouse, DraggedOutRectangleOpensAWindowOnlyWhenLargeEnough) {
+  struct Case {
+    const char* name;
+    bool captions;
+    int width, height;  // wall units, at zoom 1
+    int code;           // 0: nothing
+  };
+  const Case cases[] = {
+      {"128 x 200", false, 128, 200, 0},
+      {"129 x 64", false, 129, 64, 0},
+      {"129 x 65", false, 129, 65, MFN_NEW_WINDOW},
+      {"129 x 65 of a caption", true, 129, 65, MFN_EDIT_CAPTION},
+  };
+  DrawViewCore flat(0, kMainScreen, 1.0f, window, wm(), cards);
+  flat.SetMatrixMode(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell_.notices.clear();
+    if (c.captions) {
+      flat.SetCaptionShapes(wm().GetCaptionShapes(0));
+    } else {
+      flat.SetWindowShapes(wm().GetScreenWindowShapes(0, 0));
+    }
+    // From the bottom-right to the top-left, on the empty wall.
+    const ShapePoint from{1200 + c.width, 1500 + c.height};
+    flat.OnLeftDown(from);
+    ASSERT_TRUE(window.captured);
+    flat.OnMouseMove({1300, 1600});
+    EXPECT_EQ(flat.RubberBand(), (ShapeRect{from.x, from.y, 1300, 1600}.Normalized()));
+    flat.OnLeftUp({1200, 1500}, 0);
+    EXPECT_FALSE(window.captured);
+    EXPECT_FALSE(flat.RubberBand());
+    std::vector<MainFrameNotice> rects;
+    for (const MainFrameNotice& notice : shell_.notices) {
+      if (notice.code == MFN_NEW_WINDOW || notice.code == MFN_EDIT_CAPTION) rects.push_back(notice);
+    }
+    if (c.code == 0) {
+      EXPECT_TRUE(rects.empty());
+    } else {
+      ASSERT_EQ(rects.size(), 1u);
+      EXPECT_EQ(rects[0].code, c.code);
+      EXPECT_EQ(std::get<NoticeRect>(rects[0].payload), (NoticeRect{1200, 1500, from.x, from.y}));
+    }
+  }
+}
+
+TEST_F(DrawViewMouse, CursorsFollowTheHandleUnderThePointer) {
+  // Window 3 at (500, 50)-(750, 225), hovered so that its buttons are laid out.
+  const ShapePoint close = ButtonOf(3, HStrokeWindow::kClose);
+  struct Case {
+    ShapePoint at;
+    DrawViewCursor cursor;
+  };
+  const Case cases[] = {
+      {{501, 51}, DrawViewCursor::kSizeNWSE},  {{748, 51}, DrawViewCursor::kSizeNESW},
+      {{748, 223}, DrawViewCursor::kSizeNWSE}, {{501, 223}, DrawViewCursor::kSizeNESW},
+      {{600, 52}, DrawViewCursor::kSizeNS},    {{600, 222}, DrawViewCursor::kSizeNS},
+      {{502, 150}, DrawViewCursor::kSizeWE},   {{747, 150}, DrawViewCursor::kSizeWE},
+      {{600, 150}, DrawViewCursor::kSizeAll},  {close, DrawViewCursor::kArrow},
+      {{450, 400}, DrawViewCursor::kDefault},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(view().CursorAt(c.at), c.cursor) << c.at.x << "," << c.at.y;
+  }
+}
+
+}  // namespace
