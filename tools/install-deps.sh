@@ -18,8 +18,8 @@ packages=(
   # the frame scaler benchmark's reference
   libswscale-dev
   # screenshots of the GUI tests are read from the X server, which also gives a
-  # dialog the keyboard as a window manager would
-  libx11-dev
+  # dialog the keyboard as a window manager would; XTest turns the X pointer's wheel
+  libx11-dev libxtst-dev
   clang libclang-rt-14-dev iproute2
   # the grid's clipboard and printing tests read back with xclip and ghostscript
   xclip ghostscript

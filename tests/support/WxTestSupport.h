@@ -105,6 +105,10 @@ inline wxImage GrabWindow(wxWindow* window) {
 // from the dialog. When the window goes, the keyboard follows the pointer again.
 void FocusTopLevelUnderPointer();
 
+// Turns the X pointer's wheel by `clicks` notches, up (away from the user) for
+// a positive count, as a mouse would; the windows have seen it on return.
+void TurnWheel(int clicks);
+
 // The picture of a window as it is on the (virtual) screen, kept as a PNG file.
 inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
   return GrabWindow(window).SaveFile(path, wxBITMAP_TYPE_PNG);

@@ -85,6 +85,11 @@ class WallOnScreen : public ::testing::Test {
   CHDrawView* main() const { return view->GetMainDrawView(); }
   CHDrawView* left() const { return view->GetLeftDrawView(); }
 
+  // Where a drawing view lies in the main view's client area, as the user sees it.
+  wxRect Placed(CHDrawView* drawing) const {
+    return wxRect(view->ScreenToClient(drawing->GetScreenPosition()), drawing->GetSize());
+  }
+
   // A point of a drawing view on the screen.
   static wxPoint OnScreen(CHDrawView* drawing, wxPoint client) { return drawing->ClientToScreen(client); }
 

@@ -1,5 +1,12 @@
-// The drawing views on the screen against the simulated controller: what they
-// show at the zooms 0.2 and 1.0, read back from the X server.
+// The drawing views and the main view on the screen against the simulated
+// controller: what they show at the zooms 0.2 and 1.0, read back from the X
+// server, where the main view puts its drawing views, and Ctrl with the wheel.
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+
+#include "GlobalHelpers.h"
+#include "RasterImage.h"
 #include "WallOnScreen.h"
 
 using namespace wall_test;
@@ -8,17 +15,231 @@ namespace {
 
 std::string ScreenshotPath(const std::string& name) { return std::string(VELA_TEST_BINARY_DIR) + "/" + name + ".png"; }
 
+bool Near(const wxImage& image, int x, int y, const wxColour& colour, int tolerance = 0) {
+  return std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
+         std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
+         std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance;
+}
+
+bool IsBlack(const wxImage& image, int x, int y) { return Near(image, x, y, *wxBLACK); }
+bool IsWhite(const wxImage& image, int x, int y) { return Near(image, x, y, *wxWHITE); }
+
+// Light pixels in a rectangle of the picture: white lines and texts, their
+// anti-aliased edges included.
+int LightIn(const wxImage& image, const wxRect& area) {
+  int count = 0;
+  for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+    for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+      count += image.GetRed(x, y) >= 160 && image.GetGreen(x, y) >= 160 && image.GetBlue(x, y) >= 160 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+const wxColour kOrange(255, 133, 21);
+const wxColour kPictureColour(30, 60, 200);
+
+// A background picture of one display, as the background set would leave it.
+void WriteCellPicture(int display, const wxColour& colour) {
+  CRasterImage picture(kCellW, kCellH, 24);
+  for (long y = 0; y < kCellH; ++y) {
+    for (long x = 0; x < kCellW; ++x) picture.SetPixelColor(x, y, {colour.Blue(), colour.Green(), colour.Red(), 0});
+  }
+  ASSERT_TRUE(picture.Save(BackgroundPicturePath(0, display).c_str(), 2));
+}
+
 class WallPicture : public WallOnScreen {
  protected:
   void SetUp() override {}
+
+  wxImage GrabView(CHDrawView* drawing) {
+    drawing->Refresh();
+    drawing->Update();
+    return vela_test::GrabWindow(drawing);
+  }
 };
 
-TEST_F(WallPicture, SmokeScreenshot) {
-  SetUpWall({{0, 1, {100, 100, 1500, 900}, kDesktopSource},
-             {0, 2, {2000, 200, 3800, 1000}, kDesktopSource},
-             {2, 3, {0, 0, 1920, 1080}, kDesktopSource}});
+TEST_F(WallPicture, AtOneFifth) {
+  // Window 1 inside the first display, window 2 across the border of the top two.
+  SetUpWall({{0, 1, {100, 100, 1500, 900}}, {0, 2, {1800, 200, 2300, 800}}});
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("wall-smoke")));
+  WriteCellPicture(3, kPictureColour);
+  TheWindowManager().LoadBackgroundPictures(0);
+  for (auto& shape : *TheWindowManager().GetScreenWindowShapes(0, 0)) shape->m_bSelected = 0;
+  const wxImage wall = GrabView(main());
+  ASSERT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("wall-at-0.2")));
+  // 2 x 2 displays of 392 x 220 pixels; borders of 4 and 2.
+  ASSERT_EQ(wall.GetWidth(), 784);
+  ASSERT_EQ(wall.GetHeight(), 440);
+
+  // The white outline of the wall.
+  EXPECT_TRUE(IsWhite(wall, 0, 300) && IsWhite(wall, 783, 300) && IsWhite(wall, 500, 0) && IsWhite(wall, 500, 439));
+  // The bezel band painted black over window 2 where it crosses from one display to the next:
+  // the pictures end 4 pixels before the border line at 392 and start 4 after it.
+  for (int x = 389; x <= 395; ++x) EXPECT_TRUE(IsBlack(wall, x, 130) || IsWhite(wall, x, 130)) << x;
+  EXPECT_FALSE(IsBlack(wall, 386, 130)) << PixelText(wall, {386, 130});
+  EXPECT_FALSE(IsBlack(wall, 398, 130)) << PixelText(wall, {398, 130});
+  // The line between the displays, white where no window lies over it.
+  EXPECT_TRUE(IsWhite(wall, 392, 300) && IsWhite(wall, 600, 220));
+  // Sub-cell lines, dotted, through the middle of each display.
+  const int dots = LightIn(wall, wxRect(196, 240, 1, 180));
+  EXPECT_GT(dots, 30);
+  EXPECT_LT(dots, 170);
+  // The port label of the third display below its middle; the fourth has no
+  // port, only its sub-cell line crosses the same place.
+  EXPECT_GT(LightIn(wall, wxRect(150, 333, 92, 15)), LightIn(wall, wxRect(542, 333, 92, 15)) + 10);
+  // The fourth display's background picture.
+  EXPECT_TRUE(Near(wall, 450, 260, kPictureColour, 10)) << PixelText(wall, {450, 260});
+  // The selected sub-cell (the first) framed in orange, drawn over the windows.
+  bool orange = false;
+  for (int x = 3; x <= 7; ++x) orange = orange || Near(wall, x, 60, kOrange, 2);
+  EXPECT_TRUE(orange) << PixelText(wall, {5, 60});
+
+  // The clock along the bottom, on the left.
+  const int before = LightIn(wall, wxRect(1, 420, 200, 18));
+  TheWindowManager().SetShowDate(0, true, 1);
+  const wxImage dated = GrabView(main());
+  EXPECT_GT(LightIn(dated, wxRect(1, 420, 200, 18)), before + 20);
+  ASSERT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("wall-at-0.2-clock")));
+}
+
+TEST_F(WallPicture, AtOne) {
+  // A window down to the bottom of the third display.
+  SetUpWall({{0, 1, {100, 1500, 1500, 2200}}}, 100);
+  ASSERT_FALSE(HasFatalFailure());
+  for (auto& shape : *TheWindowManager().GetScreenWindowShapes(0, 0)) shape->m_bSelected = 0;
+  EXPECT_EQ(view->GetZoom(), 1.0f);
+  // Larger than the client area: scrolled to the bottom left, 30 pixels of margin.
+  const wxPoint at = Placed(main()).GetPosition();
+  EXPECT_EQ(at.x, 30);
+  EXPECT_EQ(Placed(main()).GetBottom() + 1, view->GetClientSize().y - 30);
+  GrabView(main());
+  ASSERT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("wall-at-1.0")));
+  const wxImage shown = vela_test::GrabWindow(view);
+  // View pixel (x, y) of the drawing is at `at` + (x, y) of the main view.
+  auto px = [&](int x, int y) { return wxPoint(at.x + x, at.y + y); };
+  const int bottom = 2 * kCellH;
+  // Outline at the left and bottom.
+  EXPECT_TRUE(IsWhite(shown, px(0, bottom - 300).x, px(0, bottom - 300).y));
+  EXPECT_TRUE(IsWhite(shown, px(1000, bottom - 1).x, px(1000, bottom - 1).y));
+  // The bottom bezel band, 10 pixels, black over the window; the window above it.
+  EXPECT_TRUE(IsBlack(shown, px(800, bottom - 5).x, px(800, bottom - 5).y));
+  EXPECT_FALSE(IsBlack(shown, px(800, bottom - 60).x, px(800, bottom - 60).y));
+  // The label of the third display and its dotted middle line.
+  EXPECT_GT(LightIn(shown, wxRect(px(900, 1650).x, px(900, 1650).y, 160, 25)), 10);
+  const int dots = LightIn(shown, wxRect(px(980, 1400).x, px(980, 1400).y, 1, 90));
+  EXPECT_GT(dots, 20);
+  EXPECT_LT(dots, 90);
+}
+
+// --- the main view --------------------------------------------------------------------------------
+
+class MainViewOnScreen : public WallOnScreen {};
+
+TEST_F(MainViewOnScreen, ViewsCentredOnOneBaselineAndSideScreensOnlyWhereThereAreAny) {
+  const wxSize client = view->GetClientSize();
+  // The main view alone, centred both ways.
+  EXPECT_FALSE(left()->IsShown());
+  EXPECT_EQ(Placed(main()), wxRect((client.x - 784) / 2, (client.y - 440) / 2, 784, 440));
+
+  view->ShowLeftScreen(false);
+  view->ShowRightScreen(false);  // the group has no right screens
+  EXPECT_EQ(platform::ReadIniInt(SettingsFilePath(), L"ScreenGroup_1", kShowLeftScreenKey, -1), 1);
+  EXPECT_EQ(platform::ReadIniInt(SettingsFilePath(), L"ScreenGroup_1", kShowRightScreenKey, -1), 1);
+  EXPECT_TRUE(left()->IsShown());
+  EXPECT_FALSE(view->GetRightDrawView()->IsShown());
+  // Left 384 x 432, a gap of 20, main 784 x 440, all on one baseline.
+  const int x = (client.x - 1188) / 2;
+  const int baseline = client.y - (client.y - 440) / 2;
+  EXPECT_EQ(Placed(left()), wxRect(x, baseline - 432, 384, 432));
+  EXPECT_EQ(Placed(main()), wxRect(x + 404, baseline - 440, 784, 440));
+  EXPECT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("main-view-with-left")));
+
+  view->ShowLeftScreen(true);
+  EXPECT_FALSE(left()->IsShown());
+  EXPECT_EQ(platform::ReadIniInt(SettingsFilePath(), L"ScreenGroup_1", kShowLeftScreenKey, -1), 0);
+}
+
+TEST_F(MainViewOnScreen, SmallerThanTheViewsScrollsToTheBottom) {
+  frame->SetClientSize(600, 400);
+  RealPointer::Settle(std::chrono::milliseconds(200));
+  const wxSize client = view->GetClientSize();
+  ASSERT_LT(client.x, 784);
+  int x, y;
+  view->GetViewStart(&x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 440 + 60 - client.y);
+  // 30 pixels from the left and from the bottom of the client area.
+  EXPECT_EQ(Placed(main()).GetPosition(), wxPoint(30, client.y - 30 - 440));
+  EXPECT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("main-view-scrolled")));
+}
+
+TEST_F(MainViewOnScreen, CtrlAndTheWheelZoomInSteps) {
+  platform::WriteIniInt(SettingsFilePath(), L"ScreenGroup_1", kZoomRatioKey, 33);
+  view->LoadViewSettings();
+  EXPECT_EQ(view->GetZoom(), 0.33f);
+  EXPECT_EQ(main()->Core().Zoom(), 0.33f);
+  wxUIActionSimulator keys;
+  RealPointer pointer;
+  pointer.MoveTo(main()->GetScreenRect().GetBottomRight() - wxPoint(40, 40));
+  // Without Ctrl the wheel does not zoom.
+  vela_test::TurnWheel(1);
+  EXPECT_EQ(view->GetZoom(), 0.33f);
+  keys.KeyDown(WXK_CONTROL);
+  vela_test::TurnWheel(1);
+  keys.KeyUp(WXK_CONTROL);
+  RealPointer::Settle();
+  const float stepped = 0.33f + 0.05f;
+  EXPECT_EQ(view->GetZoom(), stepped);
+  EXPECT_EQ(platform::ReadIniInt(SettingsFilePath(), L"ScreenGroup_1", kZoomRatioKey, -1), 38);
+  // Every drawing view takes the new zoom and the views are laid out for it.
+  EXPECT_EQ(left()->Core().Zoom(), stepped);
+  EXPECT_EQ(main()->GetSize(), wxSize(2 * static_cast<int>(kCellW * stepped), 2 * static_cast<int>(kCellH * stepped)));
+  keys.KeyDown(WXK_CONTROL);
+  vela_test::TurnWheel(-2);
+  keys.KeyUp(WXK_CONTROL);
+  RealPointer::Settle();
+  EXPECT_EQ(platform::ReadIniInt(SettingsFilePath(), L"ScreenGroup_1", kZoomRatioKey, -1), 28);
+}
+
+TEST_F(MainViewOnScreen, ZoomStopsAtOneAndAtFiveHundredths) {
+  for (int ratio : {100, 5}) {
+    platform::WriteIniInt(SettingsFilePath(), L"ScreenGroup_1", kZoomRatioKey, ratio);
+    view->LoadViewSettings();
+    if (ratio == 100) {
+      view->ZoomIn();
+    } else {
+      view->ZoomOut();
+    }
+    EXPECT_EQ(view->GetZoom(), ratio / 100.0f);
+    EXPECT_EQ(platform::ReadIniInt(SettingsFilePath(), L"ScreenGroup_1", kZoomRatioKey, -1), ratio);
+  }
+}
+
+TEST_F(MainViewOnScreen, NoticesOfDrawingAndOfTheEnd) {
+  shell.sentNotices.clear();
+  view->Refresh();
+  view->Update();
+  ASSERT_FALSE(shell.sentNotices.empty());
+  EXPECT_EQ(shell.sentNotices.back().code, MFN_GROUP_ACTIVATED);
+  shell.sentNotices.clear();
+  page->Destroy();
+  page = nullptr;
+  RealPointer::Settle();
+  ASSERT_EQ(shell.sentNotices.size(), 1u);
+  EXPECT_EQ(shell.sentNotices[0].code, MFN_MAIN_VIEW_CLOSED);
+  EXPECT_EQ(std::get<std::int64_t>(shell.sentNotices[0].payload), 0);
+}
+
+TEST_F(MainViewOnScreen, PageRefusesToCloseWhileCaptionsOrPicturesAreEdited) {
+  EXPECT_TRUE(page->QueryClose());
+  main()->SetCaptionShapes(TheWindowManager().GetCaptionShapes(0));
+  EXPECT_FALSE(page->QueryClose());
+  main()->SetBackgroundShapes(TheWindowManager().GetBackgroundShapes(0));
+  EXPECT_FALSE(page->QueryClose());
+  EXPECT_EQ(shell.messages, (std::vector<std::wstring>(2, LoadResString(169))));
+  main()->SetWindowShapes(TheWindowManager().GetScreenWindowShapes(0, 0));
+  EXPECT_TRUE(page->QueryClose());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 
 #include "CCardManager.h"
+#include "CVelaRemoteView.h"
 #include "CWindowManager.h"
 #include "GlobalHelpers.h"
 #include "RasterImageWx.h"
@@ -116,7 +117,7 @@ class CHDrawView::Window final : public DrawViewWindow {
   }
   bool IsSourceDragShown() const override { return view_.dragPicture_ != nullptr; }
   void PassEscapeToParent() override {
-    wxWindow* parent = view_.GetParent();
+    wxWindow* parent = view_.owner_ ? static_cast<wxWindow*>(view_.owner_) : view_.GetParent();
     if (!parent) return;
     auto* escape = new wxKeyEvent(wxEVT_KEY_DOWN);
     escape->m_keyCode = WXK_ESCAPE;
@@ -168,7 +169,7 @@ CHDrawView::CHDrawView(wxWindow* parent, int group, int kind, float zoom, CVelaR
   });
   // Ctrl and the wheel zoom the main view.
   Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
-    if (GetParent()) GetParent()->GetEventHandler()->ProcessEvent(event);
+    if (owner_) owner_->GetEventHandler()->ProcessEvent(event);
   });
   Bind(wxEVT_KEY_DOWN, &CHDrawView::OnKeyDown, this);
   Bind(wxEVT_SET_CURSOR, &CHDrawView::OnSetCursor, this);

@@ -19,11 +19,13 @@ const wxColour kGrey(128, 128, 128);
 CVelaRemoteView::CVelaRemoteView(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
       core_(TheWindowManager()) {
+  surface_ = new wxWindow(this, wxID_ANY);
   // The left view first, then the right one, then the main one.
-  left_ = new CHDrawView(this, core_.Group(), kLeftScreen, core_.Zoom(), this);
-  right_ = new CHDrawView(this, core_.Group(), kRightScreen, core_.Zoom(), this);
-  main_ = new CHDrawView(this, core_.Group(), kMainScreen, core_.Zoom(), this);
+  left_ = new CHDrawView(surface_, core_.Group(), kLeftScreen, core_.Zoom(), this);
+  right_ = new CHDrawView(surface_, core_.Group(), kRightScreen, core_.Zoom(), this);
+  main_ = new CHDrawView(surface_, core_.Group(), kMainScreen, core_.Zoom(), this);
   SetBackgroundColour(kGrey);
+  surface_->SetBackgroundColour(kGrey);
   SetScrollRate(1, 1);
 
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -31,11 +33,13 @@ CVelaRemoteView::CVelaRemoteView(wxWindow* parent)
     event.Skip();
   });
   Bind(wxEVT_MOUSEWHEEL, &CVelaRemoteView::OnWheel, this);
-  Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-    wxPaintDC dc(this);
+  surface_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+    wxPaintDC dc(surface_);
     // The frame learns which screen group is in front each time it is drawn.
     Shell().SendMainFrameNotify(MainFrameNotice{MFN_GROUP_ACTIVATED, {}});
   });
+  // The wheel over the grey area zooms as it does over a drawing view.
+  surface_->Bind(wxEVT_MOUSEWHEEL, &CVelaRemoteView::OnWheel, this);
   Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
     const auto menus = resources::ContextMenu119();
     std::unique_ptr<wxMenu> menu = BuildPopupMenu(menus[0]);
@@ -122,12 +126,11 @@ bool CVelaRemoteView::Layout() {
   const wxSize client = GetClientSize();
   const MainViewLayout layout = core_.Layout(client.x, client.y);
   SetVirtualSize(layout.scrollWidth, layout.scrollHeight);
+  surface_->SetSize(0, 0, layout.scrollWidth, layout.scrollHeight);
   Scroll(0, layout.scrollY);
-  auto place = [this](CHDrawView* view, bool shown, const ShapeRect& r) {
+  auto place = [](CHDrawView* view, bool shown, const ShapeRect& r) {
     view->Show(shown);
-    if (!shown) return;
-    const wxPoint at = CalcScrolledPosition(wxPoint(r.left, r.top));
-    view->SetSize(at.x, at.y, r.Width(), r.Height());
+    if (shown) view->SetSize(r.left, r.top, r.Width(), r.Height());
   };
   place(left_, layout.leftShown, layout.left);
   place(main_, true, layout.main);

@@ -52,6 +52,9 @@ class CVelaRemoteView : public wxScrolledWindow {
   void OnWheel(wxMouseEvent& event);
 
   MainViewCore core_;
+  // The scrolled area itself, holding the drawing views: it moves as a whole
+  // when the view scrolls, hidden side views with it.
+  wxWindow* surface_ = nullptr;
   CHDrawView* left_ = nullptr;
   CHDrawView* right_ = nullptr;
   CHDrawView* main_ = nullptr;

@@ -1,0 +1,23 @@
+// Kept apart from WxTestSupport.h so that Xlib's macros never meet the code under test.
+#include "WxTestSupport.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace vela_test {
+
+void TurnWheel(int clicks) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  // The X server reports the wheel as buttons 4 (up) and 5 (down).
+  const unsigned button = clicks > 0 ? 4 : 5;
+  for (int i = 0; i < (clicks > 0 ? clicks : -clicks); ++i) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+}
+
+}  // namespace vela_test
