@@ -58,6 +58,34 @@ class CHDrawView::DragPicture final : public wxPopupWindow {
   }
 };
 
+namespace {
+
+// The hint over a window button: a small bordered label that paints its own
+// background, drawn over the view.
+class HintLabel final : public wxWindow {
+ public:
+  HintLabel(wxWindow* parent, int id, const wxString& text, wxPoint at, wxSize size)
+      : wxWindow(parent, id, at, size, wxBORDER_SIMPLE) {
+    wxWindow::SetLabel(text);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxPaintDC dc(this);
+      dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK)));
+      dc.Clear();
+      dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
+      dc.SetFont(GetFont());
+      dc.DrawLabel(GetLabel(), wxRect(GetClientSize()), wxALIGN_CENTER);
+    });
+  }
+  void SetLabel(const wxString& text) override {
+    if (text == GetLabel()) return;
+    wxWindow::SetLabel(text);
+    Refresh();
+  }
+};
+
+}  // namespace
+
 // What the view's logic asks of the window.
 class CHDrawView::Window final : public DrawViewWindow {
  public:
@@ -138,7 +166,7 @@ CHDrawView::CHDrawView(wxWindow* parent, int group, int kind, float zoom, CVelaR
   // The drawing covers the whole client area: nothing is erased first.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(*wxBLACK);
-  hint_ = new wxStaticText(this, kHintId, "test", wxPoint(0, 0), wxSize(30, 20), wxBORDER_SIMPLE);
+  hint_ = new HintLabel(this, kHintId, "test", wxPoint(0, 0), wxSize(30, 20));
   hint_->Hide();
   core_.Activate();
 

@@ -25,7 +25,6 @@
 #include "DrawViewCore.h"
 
 class CVelaRemoteView;
-class wxStaticText;
 
 class CHDrawView : public wxWindow {
  public:
@@ -90,7 +89,7 @@ class CHDrawView : public wxWindow {
   CVelaRemoteView* owner_;
   std::unique_ptr<Window> window_;
   DrawViewCore core_;
-  wxStaticText* hint_ = nullptr;
+  wxWindow* hint_ = nullptr;
   wxWindow* dragPicture_ = nullptr;
   wxBitmap buffer_;
   bool videoOn_ = false;
