@@ -237,7 +237,7 @@ TEST_F(MainViewOnScreen, PageRefusesToCloseWhileCaptionsOrPicturesAreEdited) {
   EXPECT_FALSE(page->QueryClose());
   main()->SetBackgroundShapes(TheWindowManager().GetBackgroundShapes(0));
   EXPECT_FALSE(page->QueryClose());
-  EXPECT_EQ(shell.messages, (std::vector<std::wstring>(2, LoadResString(169))));
+  EXPECT_EQ(shell.boxes, (std::vector<FakeShell::Box>(2, {LoadResString(169), MessageIcon::Error, false})));
   main()->SetWindowShapes(TheWindowManager().GetScreenWindowShapes(0, 0));
   EXPECT_TRUE(page->QueryClose());
 }

@@ -25,7 +25,7 @@ CChildFrame::CChildFrame(wxWindow* parent) : wxPanel(parent, wxID_ANY), view_(ne
 bool CChildFrame::QueryClose() {
   CHDrawView* main = view_->GetMainDrawView();
   if (main && (main->IsEditingCaptions() || main->IsEditingBackgrounds())) {
-    Shell().ShowMessage(LoadResString(169));
+    Shell().ShowMessageBox(LoadResString(169), MessageIcon::Error);
     return false;
   }
   return true;
