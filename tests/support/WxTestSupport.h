@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/timer.h>
@@ -18,10 +19,22 @@
 
 namespace vela_test {
 
+// Fails the test that broke a wx assertion, where wx would open a dialog
+// that nobody closes.
+inline void FailOnWxAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                           const wxString& message) {
+  ADD_FAILURE() << "wx assertion " << condition << " in " << function << " (" << file << ":" << line
+                << "): " << message;
+}
+
+enum class WxAsserts { kAsWx, kFailTheTest };
+
 class WxEnvironment : public ::testing::Environment {
  public:
-  explicit WxEnvironment(const char* programName) : programName_(programName) {}
+  explicit WxEnvironment(const char* programName, WxAsserts asserts = WxAsserts::kAsWx)
+      : programName_(programName), asserts_(asserts) {}
   void SetUp() override {
+    if (asserts_ == WxAsserts::kFailTheTest) wxSetAssertHandler(&FailOnWxAssert);
     static int argc = 1;
     static char* argv[] = {const_cast<char*>(programName_), nullptr};
     wxApp::SetInstance(new wxApp);
@@ -33,6 +46,7 @@ class WxEnvironment : public ::testing::Environment {
 
  private:
   const char* programName_;
+  WxAsserts asserts_;
 };
 
 // Runs the event loop until `done` holds or the time is up.

@@ -17,6 +17,8 @@ class DataFolderEnvironment : public ::testing::Environment {
 };
 
 const auto* const data = ::testing::AddGlobalTestEnvironment(new DataFolderEnvironment);
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("WallGuiTests"));
+// Every wx assertion fails the test that caused it instead of opening a dialog.
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("WallGuiTests", vela_test::WxAsserts::kFailTheTest));
 
 }  // namespace

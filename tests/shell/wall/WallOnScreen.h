@@ -48,7 +48,10 @@ class WallOnScreen : public ::testing::Test {
     TheCardManager().LoadVoList();
     bool inputsChanged, othersChanged;
     TheCardManager().LoadActiveVideo(inputsChanged, othersChanged);
+    // The settings file outlives each test: side views start hidden in every one.
     platform::WriteIniInt(SettingsFilePath(), ScreenGroupSection(0), kZoomRatioKey, zoomRatio);
+    platform::WriteIniInt(SettingsFilePath(), ScreenGroupSection(0), kShowLeftScreenKey, 0);
+    platform::WriteIniInt(SettingsFilePath(), ScreenGroupSection(0), kShowRightScreenKey, 0);
 
     frame = new wxFrame(nullptr, wxID_ANY, "Wall", wxPoint(0, 0), wxSize(1400, 900));
     frame->CreateStatusBar();

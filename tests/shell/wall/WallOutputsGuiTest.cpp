@@ -71,7 +71,9 @@ TEST_F(WallOutputs, PrintoutFitsTheWallToThePage) {
 TEST_F(WallOutputs, ContextMenusCarryTheFramesCommands) {
   auto ids = [](const wxMenu& menu) {
     std::vector<int> found;
-    for (const wxMenuItem* item : menu.GetMenuItems()) found.push_back(item->IsSubMenu() ? 0 : item->GetId());
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+      found.push_back(item->IsSubMenu() ? 0 : static_cast<int>(CommandOfWxId(item->GetId())));
+    }
     return found;
   };
   const std::unique_ptr<wxMenu> windowMenu = BuildDrawViewMenu(DrawViewMenu::kWindow);
@@ -81,6 +83,12 @@ TEST_F(WallOutputs, ContextMenusCarryTheFramesCommands) {
   // Without the templates of 48 and 60 screens.
   EXPECT_EQ(ids(*screenMenu->FindItemByPosition(0)->GetSubMenu()), (std::vector<int>{32849, 32850, 32851, 32853}));
   EXPECT_EQ(ids(*BuildDrawViewMenu(DrawViewMenu::kScreenMatrix)), (std::vector<int>{32854, 32847}));
+
+  // The commands the edit popup carries are wx's own.
+  EXPECT_EQ(WxIdOfCommand(57634), wxID_COPY);
+  EXPECT_EQ(CommandOfWxId(wxID_PASTE), 57637u);
+  EXPECT_EQ(CommandOfWxId(WxIdOfCommand(361)), 361u);
+  EXPECT_EQ(CommandOfWxId(wxID_ANY), 0u);
 
   resources::SetInterfaceLanguage(resources::Language::Chinese);
   const std::unique_ptr<wxMenu> chinese = BuildDrawViewMenu(DrawViewMenu::kWindow);

@@ -10,6 +10,15 @@
 #include "DrawViewWindow.h"
 #include "resources/ContextMenus.h"
 
+// wx takes menu ids below 0x7fff only, while the program's commands are
+// numbered from 0x8000 and the framework's edit commands from 0xE000: a
+// command keeps its own number in the tables and the main frame's handlers,
+// and its menu item carries this id. The edit commands become wx's own Cut,
+// Copy and Paste; ids below 0x8000 stand as they are.
+int WxIdOfCommand(unsigned command);
+// The command a menu item's id stands for; 0 for an id no command maps to.
+unsigned CommandOfWxId(int id);
+
 // The items of one popup of a menu table as a wx menu.
 std::unique_ptr<wxMenu> BuildPopupMenu(const resources::MenuItem& popup);
 
