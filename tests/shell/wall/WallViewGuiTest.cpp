@@ -1,12 +1,15 @@
 // The drawing views and the main view on the screen against the simulated
 // controller: what they show at the zooms 0.2 and 1.0, read back from the X
-// server, where the main view puts its drawing views, and Ctrl with the wheel.
+// server, the live wall picture under the drawing, where the main view puts
+// its drawing views, and Ctrl with the wheel.
 #include <wx/uiaction.h>
 
 #include <cstdlib>
 
 #include "GlobalHelpers.h"
 #include "RasterImage.h"
+#include "RtspClipServer.h"
+#include "VideoClips.h"
 #include "WallOnScreen.h"
 
 using namespace wall_test;
@@ -130,6 +133,57 @@ TEST_F(WallPicture, AtOne) {
   const int dots = LightIn(shown, wxRect(px(980, 1400).x, px(980, 1400).y, 1, 90));
   EXPECT_GT(dots, 20);
   EXPECT_LT(dots, 90);
+}
+
+TEST_F(WallPicture, LivePictureShowsThroughTheDrawingsBlack) {
+  // The window stays selected: over the video a window shows its title alone.
+  SetUpWall({{0, 1, {100, 100, 1500, 900}}});
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string clip = vela_test::SharedMosaicClip(VELA_TEST_CLIP_DIR, 640, 360, 4);
+  ASSERT_FALSE(clip.empty());
+  vela_test::RtspClipServer server;
+  ASSERT_TRUE(server.Start(clip, "wall"));
+  // The wall's IP encoder: its picture is the screen group's (group 0 is source group 1).
+  IP_ENC_PARA encoder{};
+  encoder.Type = 1;
+  encoder.SrcGroup = 1;
+  std::strcpy(encoder.IpAddr, "127.0.0.1");
+  encoder.Port = server.Port();
+  std::strcpy(encoder.SessionID, "wall");
+  TheCardManager().IpEncoders().push_back(encoder);
+
+  main()->TogglePreview();
+  ASSERT_TRUE(main()->IsPlaying());
+  if (!main()->Presenter().IsReady()) GTEST_SKIP() << "no OpenGL on this display";
+  // The mosaic's 4 x 4 tiles stretched over the 784 x 440 view: (600, 300) lies in tile 11.
+  auto shows = [](const wxImage& picture, wxPoint at, vela_test::MosaicColour colour) {
+    const std::uint8_t bgra[4] = {picture.GetBlue(at.x, at.y), picture.GetGreen(at.x, at.y), picture.GetRed(at.x, at.y),
+                                  255};
+    return vela_test::LooksLike(bgra, colour);
+  };
+  wxImage live;
+  ASSERT_TRUE(vela_test::PumpUntil(
+      [&] {
+        live = vela_test::GrabScreen(main()->GetScreenRect());
+        return shows(live, {600, 300}, vela_test::kMosaicColours[11]);
+      },
+      std::chrono::seconds(20)))
+      << PixelText(live, {600, 300});
+  ASSERT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("wall-live")));
+  // Video in the black of the other displays too; the wall's white outline over it.
+  EXPECT_TRUE(shows(live, {100, 380}, vela_test::kMosaicColours[12])) << PixelText(live, {100, 380});
+  EXPECT_TRUE(IsWhite(live, 0, 300) && IsWhite(live, 783, 300));
+  // No white line between the displays and no port label while it plays.
+  EXPECT_FALSE(IsWhite(live, 392, 300)) << PixelText(live, {392, 300});
+  EXPECT_EQ(LightIn(live, wxRect(150, 333, 40, 15)), 0);
+  // The window's white title over the video's red.
+  EXPECT_GT(LightIn(live, wxRect(22, 22, 200, 16)), 10);
+
+  main()->TogglePreview();
+  EXPECT_FALSE(main()->IsPlaying());
+  const wxImage drawn = GrabView(main());
+  EXPECT_TRUE(IsBlack(drawn, 600, 300)) << PixelText(drawn, {600, 300});
+  EXPECT_TRUE(IsWhite(drawn, 392, 300));
 }
 
 // --- the main view --------------------------------------------------------------------------------

@@ -13,11 +13,14 @@
 #include "CVelaRemoteView.h"
 #include "CWindowManager.h"
 #include "GlobalHelpers.h"
+#include "LivePicture.h"
 #include "RasterImageWx.h"
 #include "SourceDragImage.h"
 #include "TitleBarPictures.h"
+#include "VideoPlayer.h"
 #include "WallMenus.h"
 #include "WxShapeCanvas.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -27,6 +30,14 @@ ShapePoint FromWx(const wxPoint& p) { return {p.x, p.y}; }
 constexpr int kSnapshotWidth = 384;
 constexpr int kSnapshotQuality = 90;
 constexpr unsigned long kJpegType = 2;
+
+// The live picture: three frames of up to 8,536,000 bytes between the decoder
+// and the screen, taken every 30 ms; 5 s after play began the view is drawn
+// once more without its decorations.
+constexpr int kLiveFrameBuffers = 3;
+constexpr std::size_t kLiveFrameBytes = 8536000;
+constexpr int kFrameTimerMs = 30;
+constexpr int kRefreshDelayMs = 5000;
 
 wxStockCursor CursorOf(DrawViewCursor cursor) {
   switch (cursor) {
@@ -172,8 +183,18 @@ CHDrawView::CHDrawView(wxWindow* parent, int group, int kind, float zoom, CVelaR
 
   Bind(wxEVT_PAINT, &CHDrawView::OnPaint, this);
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    const wxSize size = GetClientSize();
+    if (rendererReady_ && size.x > 0 && size.y > 0) presenter_.UpdateWindowSize(size.x, size.y);
     Refresh(false);
     event.Skip();
+  });
+  frameTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    if (videoOn_ && player_ && player_->NextFrame() && rendererReady_) Present();
+  });
+  refreshTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    refresh_ = true;
+    Refresh(false);
+    Update();
   });
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
     SetFocus();
@@ -204,6 +225,8 @@ CHDrawView::CHDrawView(wxWindow* parent, int group, int kind, float zoom, CVelaR
 }
 
 CHDrawView::~CHDrawView() {
+  StopLivePicture();
+  presenter_.Release();
   if (HasCapture()) ReleaseMouse();
   if (dragPicture_) dragPicture_->Destroy();
 }
@@ -215,6 +238,8 @@ void CHDrawView::SetPendingSource(SOURCE_ID source, const std::wstring& name) {
 DrawViewPaintFlags CHDrawView::PaintFlags() const {
   DrawViewPaintFlags flags;
   flags.videoOn = videoOn_;
+  flags.playing = playing_;
+  flags.refresh = refresh_;
   return flags;
 }
 
@@ -234,7 +259,38 @@ void CHDrawView::OnPaint(wxPaintEvent&) {
     wxMemoryDC memory(buffer_);
     RenderTo(memory, PaintFlags());
   }
-  window.DrawBitmap(buffer_, 0, 0);
+  if (videoOn_ && rendererReady_) {
+    overlay_ = buffer_.ConvertToImage();
+    Present();
+  } else {
+    window.DrawBitmap(buffer_, 0, 0);
+  }
+  if (playing_) {
+    if (!refresh_) refreshTimer_.StartOnce(kRefreshDelayMs);
+    refresh_ = false;
+  }
+}
+
+void CHDrawView::Present() {
+  const VideoFrame frame = player_ ? player_->CurrentFrame() : VideoFrame{};
+  int width = 0, height = 0;
+  presenter_.GetSize(width, height);
+  const FrameRect target{0, 0, width, height};
+  if (!overlay_.IsOk()) {
+    if (frame.bits) presenter_.DrawFrame(frame.bits, frame.bytes, frame.width, frame.height, target, 0, false);
+    return;
+  }
+  const DrawingPixels drawing{overlay_.GetData(), overlay_.GetWidth(), overlay_.GetHeight()};
+  ComposeLivePicture(drawing, frame, composite_);
+  presenter_.DrawFrame(composite_.data(), composite_.size(), drawing.width, drawing.height, target, 0, false);
+}
+
+void CHDrawView::StopLivePicture() {
+  frameTimer_.Stop();
+  refreshTimer_.Stop();
+  if (player_) player_->Stop();
+  playing_ = false;
+  refresh_ = false;
 }
 
 void CHDrawView::OnKeyDown(wxKeyEvent& event) {
@@ -260,6 +316,25 @@ void CHDrawView::OnSetCursor(wxSetCursorEvent& event) {
 
 void CHDrawView::TogglePreview() {
   videoOn_ = !videoOn_;
+  if (videoOn_) {
+    std::wstring url;
+    if (TheCardManager().MakeEncoderRtspUrl(core_.Group(), url)) {
+      if (!player_) {
+        player_ = std::make_unique<VideoPlayer>(kLiveFrameBuffers, kLiveFrameBytes);
+        player_->CreateInstance();
+      }
+      const wxSize size = GetClientSize();
+      if (!rendererReady_) rendererReady_ = presenter_.Create(this, std::max(size.x, 1), std::max(size.y, 1));
+      if (player_->Play(platform::WideToUtf8(url), {})) {
+        playing_ = true;
+        frameTimer_.Start(kFrameTimerMs);
+      }
+    }
+  } else {
+    StopLivePicture();
+    overlay_ = wxImage();
+    if (rendererReady_) presenter_.Hide();
+  }
   Refresh(false);
 }
 

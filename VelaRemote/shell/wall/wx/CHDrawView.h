@@ -16,13 +16,20 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/prntbase.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DrawViewCore.h"
+#include "GLFramePresenter.h"
+
+class VideoPlayer;
 
 class CVelaRemoteView;
 
@@ -65,9 +72,13 @@ class CHDrawView : public wxWindow {
   int GetSelectedWindowId() const { return core_.GetSelectedWindowId(); }
   int TakeSelectedIndex() { return core_.TakeSelectedIndex(); }
 
-  // The live wall picture from the screen group's IP encoder, on or off.
+  // The live wall picture from the screen group's IP encoder, on or off: the
+  // video under the drawing, whose black lets it through. Without an encoder
+  // address nothing plays and the view stays black under its drawing.
   void TogglePreview();
   bool IsVideoOn() const { return videoOn_; }
+  bool IsPlaying() const { return playing_; }
+  GLFramePresenter& Presenter() { return presenter_; }
   // A JPEG of the view 384 pixels wide, without the clock and the selected
   // sub-cell. False, and no file, for a view of no size or a path the ANSI
   // code page cannot hold.
@@ -85,6 +96,9 @@ class CHDrawView : public wxWindow {
   void OnKeyDown(wxKeyEvent& event);
   void OnSetCursor(wxSetCursorEvent& event);
   DrawViewPaintFlags PaintFlags() const;
+  void StopLivePicture();
+  // The current frame with the last drawing over it, on the presenter.
+  void Present();
 
   CVelaRemoteView* owner_;
   std::unique_ptr<Window> window_;
@@ -92,5 +106,17 @@ class CHDrawView : public wxWindow {
   wxWindow* hint_ = nullptr;
   wxWindow* dragPicture_ = nullptr;
   wxBitmap buffer_;
+
+  // The live picture. The player and the presenter are made when it is first
+  // switched on: most views never show it.
   bool videoOn_ = false;
+  bool playing_ = false;
+  bool refresh_ = false;  // the drawing after 5 s of play, without decorations
+  bool rendererReady_ = false;
+  std::unique_ptr<VideoPlayer> player_;
+  GLFramePresenter presenter_;
+  wxTimer frameTimer_;
+  wxTimer refreshTimer_;
+  wxImage overlay_;  // the last drawing, laid over each frame
+  std::vector<std::uint8_t> composite_;
 };
