@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds Vela and starts VelaRemote. Arguments go to the program.
-#   tools/run.sh --simulator [args]   also starts a simulated controller on
-#                                     127.0.0.1:80 (user admin, password admin)
+#   tools/run.sh --simulator [args]   also starts a simulated controller in use
+#                                     on 127.0.0.1:80 (user admin, password admin):
+#                                     the log-in dialog finds it, its wall is populated
 # Build folder: $VELA_BUILD_DIR or build/release.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELA_TESTS=$(
 cmake --build "$build" -j "$(nproc)"
 
 if [[ $simulator == 1 ]]; then
-  "$build/tests/support/controller/vela-controller-sim" --address 127.0.0.1 --port 80 &
+  "$build/tests/support/controller/vela-controller-sim" --address 127.0.0.1 --port 80 --demo &
   sim_pid=$!
   trap 'kill $sim_pid 2>/dev/null' EXIT
 fi

@@ -14,39 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "OwnNetworkNamespace.h"
 #include "TempFolder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A child process, ended (SIGTERM, then SIGKILL) when the object goes.
-class Process {
- public:
-  Process(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
-      std::vector<char*> argv;
-      for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~Process() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 50 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(20ms);
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  bool Running() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
-
- private:
-  pid_t pid_ = -1;
-};
+using vela_test::ChildProcess;
 
 std::string CommandOutput(const std::string& command) {
   std::string output;
@@ -105,20 +80,20 @@ TEST(ProgramStartup, StoredLogInOpensTheMainWindowAndASecondCopyIsRefused) {
       "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_DATA_HOME=" + (home / "data").string(),
       "ASAN_OPTIONS=detect_leaks=0"};
 
-  Process simulator({VELA_CONTROLLER_SIM_PROGRAM, "--address", "127.0.0.1", "--port", "80"}, {});
+  ChildProcess simulator({VELA_CONTROLLER_SIM_PROGRAM, "--address", "127.0.0.1", "--port", "80"}, {});
   std::this_thread::sleep_for(300ms);
-  Process first({VELA_REMOTE_PROGRAM}, environment);
+  ChildProcess first({VELA_REMOTE_PROGRAM}, environment);
   ASSERT_TRUE(WaitForWindows(kMainTitle, 1)) << CommandOutput("xwininfo -root -tree");
   CommandOutput("import -window " + WindowId(kMainTitle) + " " VELA_TEST_BINARY_DIR "/main-window.png");
   EXPECT_TRUE(std::filesystem::exists(home / "data/Aviary-Series/Modals/Group1")) << "the data folder was made";
 
   // The same program again: its message box, and no second main window.
-  Process second({VELA_REMOTE_PROGRAM}, environment);
+  ChildProcess second({VELA_REMOTE_PROGRAM}, environment);
   ASSERT_TRUE(WaitForWindows("VLRemote", 1)) << CommandOutput("xwininfo -root -tree");
   EXPECT_EQ(WindowsTitled(kMainTitle), 1);
   EXPECT_TRUE(second.Running()) << "waiting for the user to read the box";
 
   // Under another file name it starts and logs in beside the first.
-  Process copy({(home / "VelaRemoteCopy").string()}, environment);
+  ChildProcess copy({(home / "VelaRemoteCopy").string()}, environment);
   EXPECT_TRUE(WaitForWindows(kMainTitle, 2)) << CommandOutput("xwininfo -root -tree");
 }

@@ -235,6 +235,15 @@ HttpResponse ControllerSim::AnswerCommand(const RecordedRequest& request) {
   return response;
 }
 
+Json::Value ControllerSim::Run(const Json::Value& args) {
+  SimCommand command;
+  command.args = args;
+  command.name = args.get("Command", "").asString();
+  std::lock_guard lock(mutex_);
+  auto handler = handlers_.find(command.name);
+  return handler == handlers_.end() ? Fail("Unknown command") : handler->second(command, state_);
+}
+
 HttpResponse ControllerSim::AnswerFile(const RecordedRequest& request) {
   HttpResponse response;
   const std::string path = PercentDecode(PathOf(request.target));

@@ -92,6 +92,11 @@ class ControllerSim {
 
   void Register(const std::string& command, Handler handler);
 
+  // Runs a command object (its "Command" names it) as a client's POST would,
+  // without a session and unrecorded: how a test or the demonstration sets a
+  // state up through the controller's own rules. The reply object.
+  Json::Value Run(const Json::Value& command);
+
   // Renders a reply as the controller does (compact JSON, raw UTF-8).
   static std::string RenderReply(const Json::Value& reply);
   static Json::Value Ok();

@@ -1,0 +1,122 @@
+// Drives the real VelaRemote (its build with the probe, ProgramProbe.h) as an
+// operator would: the X server's own pointer and keyboard aimed at the
+// controls the probe reports, a screenshot of the whole screen after each
+// step, and the road told step by step, so that a failure names its step and
+// keeps the screenshot in the build folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+
+namespace vela_test {
+
+// One control or window as the probe describes it.
+struct Control {
+  Json::Value json;
+  bool Found() const { return json.isObject(); }
+  wxRect Rect() const;
+  wxPoint Centre() const { return Rect().GetPosition() + Rect().GetSize() / 2; }
+  std::string Label() const { return json["label"].asString(); }
+  std::string Value() const { return json["value"].asString(); }
+  std::vector<std::string> Items() const;  // list entries, or tree items' texts
+  // The first control below this one (itself included) that `match` takes.
+  Control Find(const std::function<bool(const Json::Value&)>& match) const;
+  Control FindId(int id) const;
+  Control FindClassLabel(const std::string& className, const std::string& label) const;
+  // A tree item of this tree control by its text; null json when absent.
+  Json::Value TreeItem(const std::string& text) const;
+};
+
+// The program's side of the probe's socket.
+class ProbeSocket {
+ public:
+  explicit ProbeSocket(const std::filesystem::path& path);
+  ~ProbeSocket();
+  const std::filesystem::path& Path() const { return path_; }
+  // The program's windows now; null when it does not answer in time.
+  Json::Value Dump(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+ private:
+  bool Connected(std::chrono::milliseconds timeout);
+
+  std::filesystem::path path_;
+  int listener_ = -1;
+  int connection_ = -1;
+};
+
+class ProgramDriver {
+ public:
+  ProgramDriver(std::string program, std::filesystem::path outputFolder, std::vector<std::string> environment,
+                std::filesystem::path probeSocket);
+  ~ProgramDriver();
+
+  void Start();
+  // Closes the program as its window's close box would, and waits for its end.
+  std::optional<int> Close(std::chrono::seconds timeout);
+  ChildProcess* Process() { return process_.get(); }
+  // What the program wrote to its standard output and error.
+  std::string Log() const;
+  // Sanitizer reports in the log.
+  std::vector<std::string> SanitizerReports() const;
+
+  // The top-level window whose title is `title` (or begins with it, `prefix`), once shown.
+  Control WaitForWindow(const std::string& title, bool prefix = false,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Waits until `holds` takes the dump.
+  bool WaitFor(const std::function<bool(const Json::Value&)>& holds,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  Json::Value Dump() { return probe_.Dump(); }
+  static Control TopLevel(const Json::Value& dump, const std::string& title, bool prefix = false);
+
+  // Real input at screen positions.
+  void MoveTo(wxPoint point);
+  void Click(wxPoint point, int button = wxMOUSE_BTN_LEFT);
+  void DoubleClick(wxPoint point);
+  void Drag(wxPoint from, wxPoint to);
+  void Wheel(wxPoint point, int notches, int modifiers = 0);
+  // Keys go to the window under the pointer: there is no window manager to give the focus.
+  void Type(const std::string& text);
+  void Key(int keyCode, int modifiers = 0);
+
+  // The whole screen now, kept as <outputFolder>/<name>.png; its path.
+  std::filesystem::path Screenshot(const std::string& name, wxImage* image = nullptr);
+
+ private:
+  void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
+
+  std::string program_;
+  std::filesystem::path outputFolder_;
+  std::vector<std::string> environment_;
+  ProbeSocket probe_;
+  std::unique_ptr<ChildProcess> process_;
+  wxUIActionSimulator input_;
+};
+
+// The steps of a road run in order; after a failed step the rest are not run.
+class Road {
+ public:
+  explicit Road(ProgramDriver& driver) : driver_(driver) {}
+  // Runs `body` as the step `name`. On failure the step is named and its
+  // screenshot kept as road-failed-<number>.png; otherwise as road-<number>.png.
+  bool Step(const std::string& name, const std::function<void()>& body);
+
+ private:
+  ProgramDriver& driver_;
+  int number_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace vela_test

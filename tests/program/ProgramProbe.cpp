@@ -1,0 +1,148 @@
+#include "ProgramProbe.h"
+
+#include <json/value.h>
+#include <json/writer.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/treectrl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+void AddTreeItems(const wxTreeCtrl* tree, wxTreeItemId item, Json::Value& items, int depth) {
+  if (!item.IsOk()) return;
+  if (item != tree->GetRootItem() || !tree->HasFlag(wxTR_HIDE_ROOT)) {
+    Json::Value entry(Json::objectValue);
+    entry["text"] = Utf8(tree->GetItemText(item));
+    entry["depth"] = depth;
+    wxRect rect;
+    if (tree->GetBoundingRect(item, rect, true)) {
+      const wxPoint origin = tree->ClientToScreen(rect.GetPosition());
+      entry["rect"] = Json::Value(Json::arrayValue);
+      for (int value : {origin.x, origin.y, rect.width, rect.height}) entry["rect"].append(value);
+    }
+    entry["selected"] = tree->IsSelected(item);
+    items.append(entry);
+  }
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie)) {
+    AddTreeItems(tree, child, items, depth + 1);
+  }
+}
+
+Json::Value Describe(const wxWindow* window) {
+  Json::Value entry(Json::objectValue);
+  entry["class"] = Utf8(window->GetClassInfo()->GetClassName());
+  entry["id"] = window->GetId();
+  entry["label"] = Utf8(window->GetLabel());
+  entry["name"] = Utf8(window->GetName());
+  const wxRect rect = window->GetScreenRect();
+  entry["rect"] = Json::Value(Json::arrayValue);
+  for (int value : {rect.x, rect.y, rect.width, rect.height}) entry["rect"].append(value);
+  entry["shown"] = window->IsShownOnScreen();
+  entry["enabled"] = window->IsEnabled();
+  if (const auto* text = dynamic_cast<const wxTextCtrl*>(window)) entry["value"] = Utf8(text->GetValue());
+  if (const auto* check = dynamic_cast<const wxCheckBox*>(window)) entry["checked"] = check->GetValue();
+  if (const auto* items = dynamic_cast<const wxItemContainerImmutable*>(window)) {
+    entry["items"] = Json::Value(Json::arrayValue);
+    for (unsigned i = 0; i < items->GetCount(); ++i) entry["items"].append(Utf8(items->GetString(i)));
+    entry["selection"] = items->GetSelection();
+  }
+  if (const auto* tree = dynamic_cast<const wxTreeCtrl*>(window)) {
+    entry["items"] = Json::Value(Json::arrayValue);
+    AddTreeItems(tree, tree->GetRootItem(), entry["items"], 0);
+  }
+  entry["children"] = Json::Value(Json::arrayValue);
+  for (const wxWindow* child : window->GetChildren()) {
+    if (!child->IsTopLevel()) entry["children"].append(Describe(child));
+  }
+  return entry;
+}
+
+}  // namespace
+
+ProgramProbe::ProgramProbe() {
+  const char* path = std::getenv("VELA_PROBE_SOCKET");
+  if (!path || std::strlen(path) >= sizeof(sockaddr_un::sun_path)) return;
+  socket_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, path);
+  if (socket_ < 0 || connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (socket_ >= 0) close(socket_);
+    socket_ = -1;
+    return;
+  }
+  // Timers also fire in the loops of modal dialogs, so the probe answers there too.
+  Start(20);
+  Register();
+}
+
+ProgramProbe::~ProgramProbe() {
+  if (socket_ >= 0) Unregister();
+  Stop();
+  if (socket_ >= 0) close(socket_);
+}
+
+void ProgramProbe::Notify() {
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got <= 0) break;
+    pending_.append(buffer, static_cast<std::size_t>(got));
+  }
+  for (std::size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
+    const std::string reply = Answer(pending_.substr(0, end)) + "\n";
+    pending_.erase(0, end + 1);
+    for (std::size_t sent = 0; sent < reply.size();) {
+      ssize_t wrote = send(socket_, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+      if (wrote <= 0) return;
+      sent += static_cast<std::size_t>(wrote);
+    }
+  }
+}
+
+std::string ProgramProbe::Answer(const std::string& request) const {
+  Json::Value reply(Json::objectValue);
+  if (request == "dump") {
+    reply["pid"] = static_cast<int>(getpid());
+    reply["windows"] = Json::Value(Json::arrayValue);
+    for (const wxWindow* window : wxTopLevelWindows) reply["windows"].append(Describe(window));
+    reply["modals"] = Json::Value(Json::arrayValue);
+    for (const Modal& modal : modals_) {
+      Json::Value entry(Json::objectValue);
+      entry["title"] = modal.title;
+      entry["message"] = modal.message;
+      reply["modals"].append(entry);
+    }
+  } else {
+    reply["error"] = "unknown request";
+  }
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  builder["emitUTF8"] = true;
+  return Json::writeString(builder, reply);
+}
+
+int ProgramProbe::Enter(wxDialog* dialog) {
+  std::string message;
+  if (const auto* box = dynamic_cast<const wxMessageDialogBase*>(dialog)) message = Utf8(box->GetMessage());
+  modals_.push_back({dialog, Utf8(dialog->GetTitle()), message});
+  return wxID_NONE;
+}
+
+void ProgramProbe::Exit(wxDialog* dialog) {
+  std::erase_if(modals_, [dialog](const Modal& modal) { return modal.dialog == dialog; });
+}

@@ -1,0 +1,67 @@
+// Kept apart from ProgramDriver.cpp so that Xlib's macros (None, Status, Bool)
+// never meet wx's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstring>
+#include <string>
+
+namespace vela_test {
+namespace {
+
+Window FindTitled(Display* display, Window parent, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(display, parent, &name) && name) {
+    const bool same = title == name;
+    XFree(name);
+    if (same) return parent;
+  }
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(display, parent, &root, &up, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) found = FindTitled(display, children[i], title);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+}  // namespace
+
+// Asks the window of that title to close, as a window manager's close box does.
+bool CloseTopLevelTitled(const std::string& title) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Window window = FindTitled(display, DefaultRootWindow(display), title);
+  if (window) {
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+  }
+  XCloseDisplay(display);
+  return window != 0;
+}
+
+// Turns the wheel under the pointer: X reports a notch up as button 4, down as 5.
+void TurnWheel(int notches) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  const unsigned button = notches > 0 ? 4 : 5;
+  for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
+}  // namespace vela_test
