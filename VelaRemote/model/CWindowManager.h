@@ -180,6 +180,9 @@ class CWindowManager {
   // `sendBits` N".dat" is uploaded first. A name or text too long for the
   // controller's record is not sent; a log line says so.
   void SendCaption(int g, const S_CAPTION_INFO* info, int sendBits);
+  // The controller's record of the caption, its text read from N".txt"; false
+  // when the name, text or font name is too long for the record.
+  bool MakeOsdText(const S_CAPTION_INFO& info, int sendBits, S_OSD_TEXT& osd) const;
 
   // --- layout files ---------------------------------------------------------------------
   // A saved layout (a modal) keeps the windows of each screen in a layout file

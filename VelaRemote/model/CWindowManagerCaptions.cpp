@@ -141,33 +141,38 @@ void CWindowManager::SaveCaption(int g, int spare, S_CAPTION_INFO* info, const s
   platform::WriteIniInt(cap, kSection, L"RowHeight", info->RowHeight);
 }
 
+bool CWindowManager::MakeOsdText(const S_CAPTION_INFO& info, int sendBits, S_OSD_TEXT& osd) const {
+  std::memset(&osd, 0, sizeof osd);
+  const std::wstring text = ReadCaptionText(info.Name);
+  const bool fits = WideToMultiByte(info.Name, osd.Name, sizeof osd.Name, CP_ACP) &&
+                    WideToMultiByte(text, osd.Text, sizeof osd.Text, CP_ACP) &&
+                    WideToMultiByte(info.FontName, osd.FontName, sizeof osd.FontName, CP_ACP);
+  if (!fits) return false;
+  WideToMultiByte(FormatColorHex(info.TextColor), osd.TextColor, sizeof osd.TextColor, CP_ACP);
+  WideToMultiByte(FormatColorHex(info.BGColor), osd.BgColor, sizeof osd.BgColor, CP_ACP);
+  osd.ScrollDir = info.TextMode == 3 ? 3 : info.LeftScrollPos;
+  osd.ScrollSpeed = info.ScrollSpeed + 1;
+  osd.Alpha = info.BGAlpha;
+  osd.TopPostion = info.TopPostion;
+  osd.FontSize = info.FontSize;
+  osd.TextLine = info.TextLines;
+  osd.RowHeight = info.RowHeight;
+  osd.ScrRange[0] = info.Left;
+  osd.ScrRange[1] = info.Top;
+  osd.ScrRange[2] = info.Right;
+  osd.ScrRange[3] = info.Bottom;
+  osd.SendBits = sendBits;
+  return true;
+}
+
 void CWindowManager::SendCaption(int g, const S_CAPTION_INFO* info, int sendBits) {
   if (!RequireConnection() || g != 0 || info == nullptr) return;
   S_OSD_TEXT osd;
-  std::memset(&osd, 0, sizeof osd);
-  const std::wstring text = ReadCaptionText(info->Name);
-  const bool fits = WideToMultiByte(info->Name, osd.Name, sizeof osd.Name, CP_ACP) &&
-                    WideToMultiByte(text, osd.Text, sizeof osd.Text, CP_ACP) &&
-                    WideToMultiByte(info->FontName, osd.FontName, sizeof osd.FontName, CP_ACP);
-  if (!fits) {
+  if (!MakeOsdText(*info, sendBits, osd)) {
     // Cut, the caption would replace another of that shorter name, or show a part of its text.
     PostLogLine(LoadResString(kCaptionTooLongText) + info->Name);
     return;
   }
-  WideToMultiByte(FormatColorHex(info->TextColor), osd.TextColor, sizeof osd.TextColor, CP_ACP);
-  WideToMultiByte(FormatColorHex(info->BGColor), osd.BgColor, sizeof osd.BgColor, CP_ACP);
-  osd.ScrollDir = info->TextMode == 3 ? 3 : info->LeftScrollPos;
-  osd.ScrollSpeed = info->ScrollSpeed + 1;
-  osd.Alpha = info->BGAlpha;
-  osd.TopPostion = info->TopPostion;
-  osd.FontSize = info->FontSize;
-  osd.TextLine = info->TextLines;
-  osd.RowHeight = info->RowHeight;
-  osd.ScrRange[0] = info->Left;
-  osd.ScrRange[1] = info->Top;
-  osd.ScrRange[2] = info->Right;
-  osd.ScrRange[3] = info->Bottom;
-  osd.SendBits = sendBits;
   if (FtpMode() && sendBits) {
     TheFtpTransfer().UploadFiles(CaptionFilePath(info->Name, L".dat"), L"./Caption/" + info->Name + L".dat");
   }

@@ -1,0 +1,112 @@
+// The main frame's commands that edit the wall and open its dialogs, free of
+// widgets: windows for sources and cameras, the window and screen menus,
+// matrix mode and the background switch, the quick layouts, loading and
+// saving modals, the caption and background edit modes with the caption
+// gallery, the new caption of a dragged box, the screen settings and the
+// password. The frame hands it each command identifier (OnCommand) and the
+// notices 1000, 1001 and 1003 (OnNotice); it reaches the frame's windows
+// through FrameCommandHost and the wall through the model.
+//
+// Every command that talks to the controller first checks the connection
+// (string 503 otherwise). Results of the controller's calls are not acted on
+// unless said otherwise: the wall simply does not change.
+//
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CaptionInfo.h"
+#include "FrameCommandHost.h"
+#include "MainFrameNotify.h"
+#include "QuickLayouts.h"
+#include "VelaDll.h"
+
+class FrameCommands {
+ public:
+  FrameCommands(FrameCommandHost& host, WallModel wall);
+  ~FrameCommands();
+  FrameCommands(const FrameCommands&) = delete;
+  FrameCommands& operator=(const FrameCommands&) = delete;
+
+  // Carries out a command of the ribbon or a context menu; false for an
+  // identifier that is not one of these commands.
+  bool OnCommand(int id);
+  // Codes 1000 (a caption box dragged out), 1001 (the selection changed) and
+  // 1003 (a window's box dragged out); other codes are left alone.
+  void OnNotice(const MainFrameNotice& notice);
+
+  // --- windows and screens ------------------------------------------------------------
+  // A window for the source in the rectangle, or in the selected sub-cell without one.
+  void NewWindowForSource(SOURCE_ID source, const std::optional<ShapeRect>& rect);
+  void NewWindowForCamera(const IP_CAM_PARA& camera, const std::optional<ShapeRect>& rect);
+  void ChangeSource();
+  // `mode` of the quick template table (0, 1, 2, 4, 5, 6).
+  void QuickTemplateOnSelectedDisplay(int mode);
+  void AdjustBrightness();
+  void ClearScreen();
+  // WINDOW_MOVE_CODE: 1 up, 0 down, 2 to the top, 3 to the bottom.
+  void MoveSelectedShape(int moveCode);
+  void ToggleMatrixMode();
+  void ToggleShowBackground();
+
+  // --- layouts --------------------------------------------------------------------------
+  // `name` may carry a folder and a final ".jpg": the modal "x\m1.jpg" is "m1".
+  void LoadModal(int g, const std::wstring& name);
+  void SaveModal();
+  void QuickModal();
+
+  // --- captions and backgrounds -------------------------------------------------------------
+  void BeginBackgroundEdit();
+  // Applies the pictures to the wall (End edit) or rebuilds them from the last applied set (Cancel).
+  void EndBackgroundEdit(bool apply);
+  void AddBackgroundPicture();
+  void ClearBackgroundPictures();
+  void BeginCaptionEdit();
+  void EndCaptionEdit();
+  void ImportCaption();
+  void ClearCaptions();
+  void EditCaptionText();
+  // ID_TEXT_FONT to ID_TEXT_SCROLL_SPEED.
+  void ChangeCaptionSetting(int id);
+  // A new caption in the dragged box (code 1000), in wall units.
+  void NewCaption(const ShapeRect& box);
+  // Code 1001: the first selected caption becomes the current one.
+  void TakeSelectedCaption();
+  const S_CAPTION_INFO& CurrentCaption() const { return *current_; }
+
+  // --- settings ----------------------------------------------------------------------------
+  void ScreenSettings();
+  void ModifyPassword();
+
+ private:
+  // The shape category of a view's edit mode: 3 background pictures, 2 captions, 0 windows.
+  static int CategoryOf(const CommandDrawView& view);
+  void NewWindow(CommandDrawView& view, SOURCE_ID source, const std::wstring& name, int width, int height,
+                 const std::optional<ShapeRect>& rect);
+  void NewWindowFromOutlook(const ShapeRect& rect);
+  void LeaveEditMode(CommandMainView& view);
+  // Loads caption `name` into the current caption; renders it anew with `reRender`.
+  void LoadCurrentCaption(int g, const std::wstring& name, bool reRender);
+
+  FrameCommandHost& host_;
+  WallModel wall_;
+  std::unique_ptr<S_CAPTION_INFO> current_;
+  // The render buffer of the current caption, in FTP device mode.
+  std::vector<std::uint8_t> captionBits_;
+  // The side screens shown when an edit mode began.
+  bool leftShownBeforeEdit_ = false;
+  bool rightShownBeforeEdit_ = false;
+};
+
+// The modal a name given to LoadModal stands for: after its last "\" and
+// without a final ".jpg" (any case); other full stops stay.
+std::wstring ModalNameOf(const std::wstring& given);
+
+// A dragged caption box snapped to the display cells of screen 0 of group g;
+// none when the wall has no displays.
+std::optional<ShapeRect> SnapCaptionBox(const CWindowManager& windows, int g, const ShapeRect& box);

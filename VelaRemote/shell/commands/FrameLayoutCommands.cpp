@@ -1,0 +1,82 @@
+// Layouts: loading a modal the modal viewer names, saving the wall as a modal,
+// and the quick layout of rows by columns.
+#include "CWindowManager.h"
+#include "FrameCommands.h"
+#include "GlobalHelpers.h"
+#include "LibraryRecords.h"
+#include "ShellServices.h"
+
+namespace {
+
+// The controller knows its default modal group by its own name, whatever the list shows.
+std::wstring ControllerGroupName(const std::wstring& shown) {
+  return shown == L"Default group" && ProfileLanguage() == 0 ? L"默认分组" : shown;
+}
+
+}  // namespace
+
+std::wstring ModalNameOf(const std::wstring& given) {
+  const std::size_t slash = given.find_last_of(L"\\/");
+  std::wstring name = slash == std::wstring::npos ? given : given.substr(slash + 1);
+  // The viewer hands over the snapshot's file name; a modal's own name may hold full stops.
+  constexpr std::wstring_view kSnapshot = L".jpg";
+  if (name.size() > kSnapshot.size() && ToLowerString(name.substr(name.size() - kSnapshot.size())) == kSnapshot) {
+    name.resize(name.size() - kSnapshot.size());
+  }
+  return name;
+}
+
+void FrameCommands::LoadModal(int g, const std::wstring& given) {
+  if (!RequireConnection() || g != 0) return;
+  std::wstring title;
+  const std::wstring name = ModalNameOf(given);
+  const AnsiName wireName(name);
+  if (!name.empty() && wireName.fits) {
+    Vela_LoadModal(g + 1, wireName.bytes);
+    wall_.windows.LoadLayout(g, name);
+    title = name + L" - " + wall_.windows.GetGroupName(g);
+  }
+  host_.SetLayoutChanged(g);
+  if (CommandMainView* view = host_.ViewInSlot(g)) {
+    view->SetTitle(title);
+    view->Relayout();
+  }
+  // The current caption ends as the last caption of the loaded layout.
+  current_->Bits = nullptr;  // loaded, not rendered
+  if (ShapeList* captions = wall_.windows.GetCaptionShapes(g)) {
+    for (const auto& caption : *captions) wall_.windows.LoadCaption(g, caption->m_strName, current_.get(), 0);
+  }
+}
+
+void FrameCommands::SaveModal() {
+  if (!RequireConnection()) return;
+  CommandMainView* view = host_.ActiveMainView();
+  if (!view) return;
+  const int g = view->ScreenGroup();
+  const std::optional<ModalSaveChoice> choice = host_.AskModalToSave(g);
+  if (choice && !choice->modalName.empty()) {
+    const AnsiName groupName(ControllerGroupName(choice->groupName));
+    const AnsiName modalName(choice->modalName);
+    const bool saved = groupName.fits && modalName.fits &&
+                       Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1;
+    host_.UploadSnapshot(g, choice->modalName, choice->groupName);
+    if (saved) {
+      Shell().ShowMessage(L"\"" + choice->modalName + L"\" " + LoadResString(294));
+    } else {
+      // The controller did not take it: say why rather than report a success.
+      Shell().ShowMessage(LibraryLastError());
+    }
+  }
+  host_.RefreshModalViewer(g);
+}
+
+void FrameCommands::QuickModal() {
+  const int rows = host_.QuickWindowRows();
+  const int columns = host_.QuickWindowColumns();
+  const std::optional<std::vector<SOURCE_ID>> chosen = host_.ChooseSources(false);
+  if (!chosen || !RequireConnection()) return;
+  CommandDrawView* view = host_.ActiveDrawView();
+  if (!view) return;
+  QuickWindow(wall_, view->ScreenGroup(), view->ViewKind(), CategoryOf(*view), columns, rows, *chosen);
+  view->Redraw();
+}

@@ -1,0 +1,191 @@
+#include "QuickLayouts.h"
+
+#include <cstring>
+#include <memory>
+
+#include "CCardManager.h"
+#include "CIpCamManager.h"
+#include "CWindowManager.h"
+#include "DataFolder.h"
+#include "LibraryRecords.h"
+#include "MainFrameNotify.h"
+#include "ShellServices.h"
+
+namespace {
+
+// What the controller is told of one window of a quick layout; false (and the
+// record left empty) for a source that gets no window.
+bool FillQuickRecord(const WallModel& wall, SOURCE_ID source, S_WINDOW_PARA& record, std::wstring& name, int& width,
+                     int& height) {
+  int cardSource = 0;
+  if (static_cast<int>(source) == -1 || !wall.cards.GetVideoName(source, name, width, height, cardSource)) {
+    return false;
+  }
+  record.Type = cardSource;
+  SetFieldText(record.VideoName, name);
+  SetFieldText(record.WindowName, name);
+  IP_CAM_PARA camera;
+  if (cardSource == 0 && wall.cameras.FindCamera(static_cast<int>(source), camera)) {
+    record.Type = 1;
+    record.VideoId = static_cast<int>(source);
+  } else if (cardSource == 1) {
+    record.VideoId = static_cast<int>(source);
+  }
+  return true;
+}
+
+// Offsets of `count` equal parts of `length` from `start`; the last part ends at start + length.
+std::vector<int> Splits(int start, int length, int count) {
+  std::vector<int> edges;
+  const int part = length / count;
+  for (int i = 0; i < count; ++i) edges.push_back(start + i * part);
+  edges.push_back(start + length);
+  return edges;
+}
+
+}  // namespace
+
+WindowDescription SourceWindowShape(SOURCE_ID source, const std::wstring& name, const ShapeRect& rect, int videoWidth,
+                                    int videoHeight) {
+  WindowDescription d;
+  d.name = name;
+  // The source's snapshot stands in until the wall shows the source.
+  d.pictureFile = GetDataPath(L"\\Aviary-Series\\Snapshot\\") + L"Video" + std::to_wstring(static_cast<int>(source)) +
+                  L".jpg";
+  d.sourceId = static_cast<int>(source);
+  d.left = rect.left;
+  d.top = rect.top;
+  d.width = rect.Width();
+  d.height = rect.Height();
+  d.alpha = 256;
+  d.videoWidth = videoWidth;
+  d.videoHeight = videoHeight;
+  return d;
+}
+
+std::optional<ShapeRect> DisplayRect(const CWindowManager& windows, int g, int k, int index, bool withBorders) {
+  const int columns = windows.GetPhyScreenCols(g, k);
+  const int rows = windows.GetPhyScreenRows(g, k);
+  if (columns < 1 || rows < 1 || index < 0 || index >= columns * rows) return std::nullopt;
+  const int column = index % columns;
+  const int row = index / columns;
+  if (k == 0 && windows.IsCustomMode(g)) {
+    // Custom displays have no borders.
+    const int left = windows.SumColWidths(g, column);
+    const int top = windows.SumRowHeights(g, row);
+    return ShapeRect{left, top, left + windows.GetCustomColWidth(g, column), top + windows.GetCustomRowHeight(g, row)};
+  }
+  const int width = windows.GetScreenWidth(g, k, true);
+  const int height = windows.GetScreenHeight(g, k, true);
+  const ShapeRect rect{column * width, row * height, (column + 1) * width, (row + 1) * height};
+  if (withBorders) return rect;
+  const int bh = windows.GetBorderH(g, k);
+  const int bv = windows.GetBorderV(g, k);
+  return ShapeRect{rect.left + bh, rect.top + bv, rect.right - bh, rect.bottom - bv};
+}
+
+std::vector<ShapeRect> QuickWindowRects(const CWindowManager& windows, int g, int k, int columns, int rows) {
+  const int screenColumns = windows.GetPhyScreenCols(g, k);
+  const int screenRows = windows.GetPhyScreenRows(g, k);
+  if (columns < 1 || rows < 1 || screenColumns < 1 || screenRows < 1) return {};
+  const bool custom = k == 0 && windows.IsCustomMode(g);
+  const int bh = custom ? 0 : windows.GetBorderH(g, k);
+  const int bv = custom ? 0 : windows.GetBorderV(g, k);
+  const int displayWidth = windows.GetScreenWidth(g, k, true);
+  const int displayHeight = windows.GetScreenHeight(g, k, true);
+  const int areaWidth = custom ? windows.SumColWidths(g, screenColumns) : screenColumns * displayWidth - 2 * bh;
+  const int areaHeight = custom ? windows.SumRowHeights(g, screenRows) : screenRows * displayHeight - 2 * bv;
+  if (areaWidth <= 0 || areaHeight <= 0) return {};
+  std::vector<int> xs = Splits(bh, areaWidth, columns);
+  std::vector<int> ys = Splits(bv, areaHeight, rows);
+  // One window per display: each stays inside its display's borders.
+  const bool perDisplayColumn = !custom && columns == screenColumns;
+  const bool perDisplayRow = !custom && rows == screenRows;
+  std::vector<ShapeRect> rects;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      ShapeRect rect{xs[c], ys[r], xs[c + 1], ys[r + 1]};
+      if (perDisplayColumn) {
+        rect.left = c * displayWidth + bh;
+        rect.right = rect.left + displayWidth - 2 * bh;
+      }
+      if (perDisplayRow) {
+        rect.top = r * displayHeight + bv;
+        rect.bottom = rect.top + displayHeight - 2 * bv;
+      }
+      rects.push_back(rect);
+    }
+  }
+  return rects;
+}
+
+std::vector<ShapeRect> QuickTemplateRects(const ShapeRect& display, int columns, int rows) {
+  if (columns < 1 || rows < 1) return {};
+  const std::vector<int> xs = Splits(display.left, display.Width(), columns);
+  const std::vector<int> ys = Splits(display.top, display.Height(), rows);
+  std::vector<ShapeRect> rects;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) rects.push_back({xs[c], ys[r], xs[c + 1], ys[r + 1]});
+  }
+  return rects;
+}
+
+std::optional<QuickTemplateGrid> QuickTemplateGridOf(int mode) {
+  switch (mode) {
+    case 0: return QuickTemplateGrid{1, 1, QUICK_WINDOW_1X1};
+    case 1: return QuickTemplateGrid{2, 2, QUICK_WINDOW_2X2};
+    case 2: return QuickTemplateGrid{3, 3, QUICK_WINDOW_3X3};
+    case 4: return QuickTemplateGrid{4, 4, QUICK_WINDOW_4X4};
+    case 5: return QuickTemplateGrid{6, 10, QUICK_WINDOW_10X6};
+    case 6: return QuickTemplateGrid{6, 8, QUICK_WINDOW_8X6};
+    default: return std::nullopt;
+  }
+}
+
+void QuickWindow(WallModel wall, int g, int k, int category, int columns, int rows,
+                 const std::vector<SOURCE_ID>& sources) {
+  if (sources.empty()) return;
+  wall.windows.ClearWindows(g, k);
+  const std::vector<ShapeRect> rects = QuickWindowRects(wall.windows, g, k, columns, rows);
+  if (rects.empty()) return;
+  std::vector<S_WINDOW_PARA> records(rects.size());
+  std::memset(records.data(), 0, records.size() * sizeof records[0]);
+  int nextId = 1;
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const SOURCE_ID source = sources[i % sources.size()];
+    std::wstring name;
+    int width = 0, height = 0;
+    if (!FillQuickRecord(wall, source, records[i], name, width, height)) continue;
+    records[i].WindowId = nextId++;
+    wall.windows.AddWindow(g, k, category, records[i].WindowId, SourceWindowShape(source, name, rects[i], width, height));
+  }
+  S_WINDOW_RECT* placed = nullptr;
+  Vela_FullScreenQuickWindow(g + 1, k, columns, rows, records.data(), &placed, 0);
+  Vela_FreeWindowRectList(placed);
+  Shell().PostMainFrameNotify({MFN_LAYOUT_CHANGED, std::int64_t{g}});
+}
+
+void QuickTemplate(WallModel wall, int g, int k, int category, int mode, int cell,
+                   const std::vector<SOURCE_ID>& sources) {
+  const std::optional<QuickTemplateGrid> grid = QuickTemplateGridOf(mode);
+  const std::optional<ShapeRect> display = DisplayRect(wall.windows, g, k, cell, false);
+  if (sources.empty() || !grid || !display) return;
+  const std::vector<ShapeRect> rects = QuickTemplateRects(*display, grid->columns, grid->rows);
+  std::vector<S_WINDOW_PARA> records(rects.size());
+  std::memset(records.data(), 0, records.size() * sizeof records[0]);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const SOURCE_ID source = sources[i % sources.size()];
+    std::wstring name;
+    int width = 0, height = 0;
+    if (!FillQuickRecord(wall, source, records[i], name, width, height)) continue;
+    int id = 1;
+    wall.windows.GetFreeShapeId(g, k, category, id);
+    records[i].WindowId = id;
+    wall.windows.AddWindow(g, k, category, id, SourceWindowShape(source, name, rects[i], width, height));
+  }
+  const int columns = wall.windows.GetPhyScreenCols(g, k);
+  S_WINDOW_RECT* placed = nullptr;
+  Vela_OneScreenQuickWindow(g + 1, k, cell % columns + 1, cell / columns + 1, grid->wireMode, records.data(), &placed);
+  Vela_FreeWindowRectList(placed);
+  Shell().PostMainFrameNotify({MFN_LAYOUT_CHANGED, std::int64_t{g}});
+}
