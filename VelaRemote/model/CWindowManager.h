@@ -229,8 +229,9 @@ class CWindowManager {
   void DownloadBackgrounds(int g);
   // Rebuilds group 0's background-picture shapes from the set file, each
   // picture fetched from the controller first unless the controller is this
-  // PC; picture names that cannot be file names are skipped with a log line.
-  bool LoadBackgroundSet();
+  // PC or `fetchPictures` is false (the pictures already here are used);
+  // picture names that cannot be file names are skipped with a log line.
+  bool LoadBackgroundSet(bool fetchPictures = true);
   // After log-in: DownloadBackgrounds when the main screen is enabled and the
   // user has rights on screen group 1.
   void RefreshBackgrounds(int g);

@@ -206,7 +206,7 @@ void CWindowManager::DownloadBackgrounds(int g) {
   for (int k = 0; k < tiles; ++k) DownloadBackgroundFile(TileName(n, k));
 }
 
-bool CWindowManager::LoadBackgroundSet() {
+bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
   constexpr int g = 0;
   constexpr int n = g + 1;
   ClearBackgroundPictures(g);
@@ -234,13 +234,16 @@ bool CWindowManager::LoadBackgroundSet() {
     } else if (FtpMode()) {
       // Pictures sent by older clients all lie under the one name.
       shape->m_strPicture = BackgroundFile(FtpPictureName(n, i));
-      if (!TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n, i), shape->m_strPicture)) {
+      const bool own = fetchPictures
+                           ? TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n, i), shape->m_strPicture)
+                           : std::filesystem::exists(platform::NativePath(shape->m_strPicture));
+      if (!own) {
         shape->m_strPicture = BackgroundFile(FtpPictureName(n));
-        TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n), shape->m_strPicture);
+        if (fetchPictures) TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n), shape->m_strPicture);
       }
     } else if (IsSafeDataFileName(shape->m_strName)) {
       shape->m_strPicture = BackgroundFile(shape->m_strName);
-      DownloadOverHttp(L"DownloadBG" + storedPicture, shape->m_strPicture);
+      if (fetchPictures) DownloadOverHttp(L"DownloadBG" + storedPicture, shape->m_strPicture);
     } else {
       PostLogLine(LoadResString(kUnsafePictureNameText) + shape->m_strName);
     }

@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "CCardManager.h"
 #include "CIpCamManager.h"
 #include "CWindowManager.h"
 #include "DataFolder.h"
+#include "HStrokeWindow.h"
 #include "LibraryRecords.h"
 #include "MainFrameNotify.h"
 #include "ShellServices.h"
@@ -33,6 +35,27 @@ bool FillQuickRecord(const WallModel& wall, SOURCE_ID source, S_WINDOW_PARA& rec
   }
   return true;
 }
+
+// The identifiers no shape of a list holds, lowest first. Each is handed out
+// once, also when the window manager refuses its shape at a display's window
+// limit: the controller still gets a window of its own for it.
+class FreeShapeIds {
+ public:
+  FreeShapeIds(CWindowManager& windows, int g, int k, int category) {
+    ShapeList* list = category == 2   ? windows.GetCaptionShapes(g)
+                      : category == 3 ? windows.GetBackgroundShapes(g)
+                                      : windows.GetScreenWindowShapes(g, k);
+    for (std::size_t i = 0; list && i < list->size(); ++i) used_.insert((*list)[i]->m_nWindowId);
+  }
+  int Next() {
+    while (used_.count(next_)) ++next_;
+    return next_++;
+  }
+
+ private:
+  std::set<int> used_;
+  int next_ = 1;
+};
 
 // Offsets of `count` equal parts of `length` from `start`; the last part ends at start + length.
 std::vector<int> Splits(int start, int length, int count) {
@@ -173,15 +196,14 @@ void QuickTemplate(WallModel wall, int g, int k, int category, int mode, int cel
   const std::vector<ShapeRect> rects = QuickTemplateRects(*display, grid->columns, grid->rows);
   std::vector<S_WINDOW_PARA> records(rects.size());
   std::memset(records.data(), 0, records.size() * sizeof records[0]);
+  FreeShapeIds freeIds(wall.windows, g, k, category);
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const SOURCE_ID source = sources[i % sources.size()];
     std::wstring name;
     int width = 0, height = 0;
     if (!FillQuickRecord(wall, source, records[i], name, width, height)) continue;
-    int id = 1;
-    wall.windows.GetFreeShapeId(g, k, category, id);
-    records[i].WindowId = id;
-    wall.windows.AddWindow(g, k, category, id, SourceWindowShape(source, name, rects[i], width, height));
+    records[i].WindowId = freeIds.Next();
+    wall.windows.AddWindow(g, k, category, records[i].WindowId, SourceWindowShape(source, name, rects[i], width, height));
   }
   const int columns = wall.windows.GetPhyScreenCols(g, k);
   S_WINDOW_RECT* placed = nullptr;
