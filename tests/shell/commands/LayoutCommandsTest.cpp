@@ -1,0 +1,135 @@
+// Layouts: the modal the modal viewer names is loaded by its bare name with
+// its layout file and captions; the wall is saved as a modal into the group
+// the controller knows, and only a save the controller took is called a success.
+#include <gtest/gtest.h>
+
+#include "CommandsOnController.h"
+#include "FrameCommandIds.h"
+#include "SimModals.h"
+#include "platform/FileIo.h"
+#include "platform/IniFile.h"
+
+using namespace vela::test;
+using namespace frame_ids;
+
+namespace {
+
+TEST(ModalNames, OnlyAFolderAndAFinalSnapshotExtensionAreDropped) {
+  struct Case {
+    const wchar_t* given;
+    const wchar_t* modal;
+  };
+  const Case cases[] = {
+      {L"x\\m1.jpg", L"m1"},       {L"Lobby.v2", L"Lobby.v2"}, {L"C:\\a\\b\\Lobby.v2.JPG", L"Lobby.v2"},
+      {L"Modals/Group1/m2.jpg", L"m2"}, {L"m3", L"m3"},        {L".jpg", L".jpg"},
+      {L"x\\", L""},               {L"", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ModalNameOf(c.given), c.modal) << c.given;
+}
+
+class LayoutCommands : public CommandsOnController {
+ protected:
+  // A caption shape of group 0 with its settings file.
+  void AddCaption(const std::wstring& name, int fontSize, ShapeRect box) {
+    WindowDescription d;
+    d.name = name;
+    d.left = box.left;
+    d.top = box.top;
+    d.width = box.Width();
+    d.height = box.Height();
+    ASSERT_TRUE(wm().AddWindow(0, 0, 2, -1, d));
+    platform::WriteIniInt(platform::NativePath(CaptionFilePath(name, L".cap")), L"CapProperty", L"FontSize", fontSize);
+  }
+};
+
+TEST_F(LayoutCommands, LoadingSendsTheBareNameAndReadsTheLayoutAndItsCaptions) {
+  commands().NewWindowForSource(DeskSource(1), ShapeRect{0, 0, 960, 540});
+  commands().NewWindowForSource(DeskSource(2), ShapeRect{960, 0, 1920, 540});
+  AddCaption(L"Welcome", 40, {0, 600, 1920, 700});
+  AddCaption(L"News", 72, {0, 800, 1920, 900});
+  wm().SaveLayout(0, L"m1", L"");
+  wm().ClearWindows(0, -1);
+  wm().ClearCaptions(0);
+  sim.ClearRequests();
+
+  commands().LoadModal(0, L"x\\m1.jpg");
+  const std::vector<Json::Value> sent = ArgsSentFor("LoadModal");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["ScreenGroup"], 1);
+  EXPECT_EQ(sent[0]["ModalName"], "m1");
+  EXPECT_EQ(WindowShapes().size(), 2u);
+  EXPECT_EQ(frame.layoutChanged, std::vector<int>{0});
+  EXPECT_EQ(frame.view.title, L"m1 - Screen group 1");
+  EXPECT_EQ(frame.view.relayouts, 1);
+  // The current caption is the last of the layout's, loaded but not drawn.
+  EXPECT_EQ(commands().CurrentCaption().Name, L"News");
+  EXPECT_EQ(commands().CurrentCaption().FontSize, 72);
+}
+
+TEST_F(LayoutCommands, AModalNameWithFullStopsIsSentWhole) {
+  commands().LoadModal(0, L"Lobby.v2");
+  const std::vector<Json::Value> sent = ArgsSentFor("LoadModal");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["ModalName"], "Lobby.v2");
+}
+
+TEST_F(LayoutCommands, AnEmptyNameSendsNothingButStillMarksAndRedraws) {
+  commands().LoadModal(0, L"");
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_EQ(frame.layoutChanged, std::vector<int>{0});
+  EXPECT_EQ(frame.view.title, L"");
+  EXPECT_EQ(frame.view.relayouts, 1);
+}
+
+TEST_F(LayoutCommands, OtherGroupsAndNoConnectionLoadNothing) {
+  commands().LoadModal(1, L"m1");
+  EXPECT_TRUE(shell.messages.empty());
+  TheAppState().ConnectedFlag = 0;
+  commands().LoadModal(0, L"m1");
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_TRUE(frame.layoutChanged.empty());
+  EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Disconnect from the server, please log in again!"});
+}
+
+TEST_F(LayoutCommands, SavingIntoTheDefaultGroupSendsTheControllersOwnName) {
+  frame.modalToSave = ModalSaveChoice{L"m1", L"Default group"};
+  commands().OnCommand(ID_MODAL_SAVE);
+  const std::vector<Json::Value> sent = ArgsSentFor("AddModalToGroup");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["ScreenGroup"], 1);
+  EXPECT_EQ(sent[0]["GroupName"], "默认分组");
+  EXPECT_EQ(sent[0]["ModalName"], "m1");
+  EXPECT_EQ(frame.snapshots, (std::vector<FakeFrame::Snapshot>{{0, L"m1", L"Default group"}}));
+  EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"\"m1\" Save success!"});
+  EXPECT_EQ(frame.viewerRefreshed, std::vector<int>{0});
+
+  // Another group keeps its name.
+  frame.modalToSave = ModalSaveChoice{L"m2", L"Lobby"};
+  sim.WithState([](SimState& state) {
+    state.Part<SimModals>().byScreenGroup[1].groups.push_back(SimModalGroup{"Lobby"});
+    return 0;
+  });
+  commands().SaveModal();
+  ASSERT_EQ(ArgsSentFor("AddModalToGroup").size(), 2u);
+  EXPECT_EQ(ArgsSentFor("AddModalToGroup")[1]["GroupName"], "Lobby");
+}
+
+TEST_F(LayoutCommands, NoNameOrNoOkSendsNothingAndShowsNothingButRefreshesTheViewer) {
+  frame.modalToSave = ModalSaveChoice{L"", L"Default group"};
+  commands().SaveModal();
+  frame.modalToSave = std::nullopt;
+  commands().SaveModal();
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_TRUE(shell.messages.empty());
+  EXPECT_TRUE(frame.snapshots.empty());
+  EXPECT_EQ(frame.viewerRefreshed, (std::vector<int>{0, 0}));
+}
+
+TEST_F(LayoutCommands, ARefusedSaveShowsTheControllersReasonNotASuccess) {
+  frame.modalToSave = ModalSaveChoice{L"m1", L"No such group"};
+  commands().SaveModal();
+  ASSERT_EQ(sim.RequestsFor("AddModalToGroup").size(), 1u);
+  EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Modal group not exist"});
+}
+
+}  // namespace
