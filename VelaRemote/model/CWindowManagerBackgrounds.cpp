@@ -243,7 +243,12 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
       }
     } else if (IsSafeDataFileName(shape->m_strName)) {
       shape->m_strPicture = BackgroundFile(shape->m_strName);
-      if (fetchPictures) DownloadOverHttp(L"DownloadBG" + storedPicture, shape->m_strPicture);
+      if (fetchPictures) {
+        DownloadOverHttp(L"DownloadBG" + storedPicture, shape->m_strPicture);
+      } else if (!std::filesystem::exists(platform::NativePath(shape->m_strPicture))) {
+        // A picture applied from this PC was never fetched: it is still where it was picked.
+        shape->m_strPicture = storedPicture;
+      }
     } else {
       PostLogLine(LoadResString(kUnsafePictureNameText) + shape->m_strName);
     }

@@ -1,0 +1,376 @@
+// Captions and backgrounds: the edit modes, the new caption of a dragged box
+// snapped to the display cells, the caption gallery's settings and what it
+// sends, import, clear and text, the signal-name labels, and the background
+// pictures applied or given up.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "CommandsOnController.h"
+#include "FrameCommandIds.h"
+#include "GlobalHelpers.h"
+#include "RasterImage.h"
+#include "SimScreenGroups.h"
+#include "platform/FileIo.h"
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
+
+using namespace vela::test;
+using namespace frame_ids;
+
+namespace {
+
+std::filesystem::path CapFile(const std::wstring& name) {
+  return platform::NativePath(CaptionFilePath(name, L".cap"));
+}
+
+int CapInt(const std::wstring& name, const wchar_t* key, int fallback = -999) {
+  return platform::ReadIniInt(CapFile(name), L"CapProperty", key, fallback);
+}
+
+// A caption's text file as the caption editor writes it: UTF-16LE after its mark.
+void WriteCaptionText(const std::wstring& name, const std::wstring& text) {
+  std::string bytes = "\xFF\xFE";
+  for (wchar_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>((c >> 8) & 0xFF);
+  }
+  ASSERT_TRUE(platform::ReplaceFile(platform::NativePath(CaptionFilePath(name, L".txt")), bytes));
+}
+
+class CaptionCommands : public CommandsOnController {
+ protected:
+  void SetUp() override {
+    CommandsOnController::SetUp();
+    if (HasFatalFailure()) return;
+    frame.onCaptionEdited = [](const CaptionTextChoice& choice) { WriteCaptionText(choice.name, choice.text); };
+  }
+
+  // A caption on the wall, selected, with its files.
+  void AddSelectedCaption(const std::wstring& name, ShapeRect box) {
+    WindowDescription d;
+    d.name = name;
+    d.left = box.left;
+    d.top = box.top;
+    d.width = box.Width();
+    d.height = box.Height();
+    ASSERT_TRUE(wm().AddWindow(0, 0, 2, -1, d));
+    WriteCaptionText(name, L"Hello");
+    platform::WriteIniInt(CapFile(name), L"CapProperty", L"Left", box.left);
+    platform::WriteIniInt(CapFile(name), L"CapProperty", L"Top", box.top);
+    platform::WriteIniInt(CapFile(name), L"CapProperty", L"Right", box.right);
+    platform::WriteIniInt(CapFile(name), L"CapProperty", L"Bottom", box.bottom);
+  }
+};
+
+TEST_F(CaptionCommands, CaptionEditingSwitchesTheRibbonPausesThePollAndHidesTheSides) {
+  frame.view.leftShown = true;
+  commands().OnCommand(ID_TEXT_BEGINEDIT);
+  EXPECT_EQ(frame.categories, (std::vector<std::pair<bool, bool>>{{false, true}}));
+  EXPECT_FALSE(frame.inputPoll);
+  EXPECT_TRUE(frame.view.Main().IsCaptionEdit());
+  EXPECT_FALSE(frame.view.leftShown);
+  EXPECT_EQ(sim.RequestsFor("GetCurrentOSD").size(), 1u);
+  EXPECT_EQ(sim.RequestsFor("GetOsdTextList").size(), 1u) << "captions fetched once per connection";
+
+  commands().OnCommand(ID_TEXT_ENDEDIT);
+  EXPECT_EQ(frame.categories.back(), (std::pair<bool, bool>{false, false}));
+  EXPECT_TRUE(frame.inputPoll);
+  EXPECT_FALSE(frame.view.Main().IsCaptionEdit());
+  EXPECT_TRUE(frame.view.leftShown);
+  EXPECT_FALSE(frame.view.rightShown);
+  EXPECT_EQ(frame.view.settingsLoads, 1);
+}
+
+TEST_F(CaptionCommands, ANewCaptionIsSnappedToTheDisplaysAndSent) {
+  SetWall(2, 2, 8, 4);  // displays 1936 x 1088 with their borders
+  struct Case {
+    ShapeRect box;
+    ShapeRect snapped;
+  };
+  const Case cases[] = {
+      {{100, 100, 500, 300}, {8, 4, 1928, 1084}},
+      {{1800, 1000, 2100, 1200}, {8, 4, 3864, 2172}},
+      {{2000, 1200, 9000, 9000}, {1944, 1092, 3864, 2172}},  // clamped to the wall
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    const std::wstring name = L"cap" + std::to_wstring(n++);
+    wm().ClearCaptions(0);
+    sim.ClearRequests();
+    frame.captionText = CaptionTextChoice{name, L"Welcome"};
+    commands().OnNotice({MFN_EDIT_CAPTION, NoticeRect{c.box.left, c.box.top, c.box.right, c.box.bottom}});
+    EXPECT_EQ(Shapes(wm().GetCaptionShapes(0)).at(0).rect, c.snapped);
+    EXPECT_EQ(CapInt(name, L"Left"), c.snapped.left);
+    EXPECT_EQ(CapInt(name, L"Bottom"), c.snapped.bottom);
+    const std::vector<Json::Value> sent = ArgsSentFor("SetOsdText");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["Name"], platform::WideToUtf8(name));
+    EXPECT_EQ(sent[0]["Text"], "Welcome");
+    EXPECT_EQ(sent[0]["ScrRange"], Ints({c.snapped.left, c.snapped.top, c.snapped.right, c.snapped.bottom}));
+    EXPECT_EQ(sent[0]["SendBits"], 1);
+  }
+  EXPECT_EQ(frame.editedCaptions, (std::vector<std::wstring>{L"", L"", L""}));
+  EXPECT_EQ(frame.captionsShown, (std::vector<std::wstring>{L"cap0", L"cap1", L"cap2"}));
+  EXPECT_EQ(commands().CurrentCaption().Name, L"cap2");
+}
+
+TEST_F(CaptionCommands, ACustomWallSnapsToItsOwnColumnsAndRows) {
+  SetCustomWall({1000, 1500, 800}, {600, 900});
+  frame.captionText = CaptionTextChoice{L"custom", L"Text"};
+  commands().NewCaption({1100, 700, 2000, 800});
+  EXPECT_EQ(Shapes(wm().GetCaptionShapes(0)).at(0).rect, (ShapeRect{1000, 600, 2500, 1500}));
+  frame.captionText = CaptionTextChoice{L"custom2", L"Text"};
+  commands().NewCaption({2600, 0, 5000, 100});
+  EXPECT_EQ(Shapes(wm().GetCaptionShapes(0)).at(1).rect, (ShapeRect{2500, 0, 3300, 600}));
+}
+
+TEST_F(CaptionCommands, AnOverlappingBoxOrAWallWithoutDisplaysMakesNoCaption) {
+  AddSelectedCaption(L"old", {0, 0, 1920, 200});
+  sim.ClearRequests();
+  frame.captionText = CaptionTextChoice{L"new", L"Text"};
+  commands().NewCaption({100, 100, 600, 400});
+  EXPECT_EQ(shell.messages, std::vector<std::wstring>{LoadResString(297)});
+  EXPECT_TRUE(frame.editedCaptions.empty()) << "no editor, so no file";
+  EXPECT_FALSE(std::filesystem::exists(CapFile(L"new")));
+
+  sim.WithState([](SimState& state) {
+    state.Part<SimScreenGroups>().settings[1]["Enable"][0] = 0;
+    return 0;
+  });
+  LoadWall();
+  commands().NewCaption({0, 500, 600, 900});
+  EXPECT_TRUE(frame.editedCaptions.empty());
+  EXPECT_EQ(wm().GetCaptionShapes(0)->size(), 1u);
+  EXPECT_TRUE(sim.Requests().empty());
+}
+
+TEST_F(CaptionCommands, TheGalleryWritesTheSettingAndSendsTheCaption) {
+  AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
+  struct Case {
+    const char* what;
+    int command;
+    int storedAlpha;  // -1: no key
+    int alpha;
+  };
+  const Case cases[] = {
+      {"up from 250 stays", ID_TEXT_BG_INC, 250, 250},
+      {"up from 246", ID_TEXT_BG_INC, 246, 254},
+      {"down from 5 stays", ID_TEXT_BG_DEC, 5, 5},
+      {"down from 8", ID_TEXT_BG_DEC, 8, 0},
+      {"up from a missing key starts at 128", ID_TEXT_BG_INC, -1, 136},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.ClearRequests();
+    platform::DeleteIniKey(CapFile(L"ticker"), L"CapProperty", L"BGAlpha");
+    if (c.storedAlpha >= 0) platform::WriteIniInt(CapFile(L"ticker"), L"CapProperty", L"BGAlpha", c.storedAlpha);
+    commands().OnCommand(c.command);
+    EXPECT_EQ(CapInt(L"ticker", L"BGAlpha"), c.alpha);
+    const std::vector<Json::Value> sent = ArgsSentFor("SetOsdText");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["Alpha"], c.alpha);
+    EXPECT_EQ(sent[0]["SendBits"], 0);
+  }
+}
+
+TEST_F(CaptionCommands, OnlyAStillCaptionStartingToScrollOrStoppingIsDrawnAnew) {
+  AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
+  platform::WriteIniInt(CapFile(L"ticker"), L"CapProperty", L"ScrollSpeed", 0);
+  struct Step {
+    std::optional<int> slider;
+    int sendBits;  // -1: nothing sent
+  };
+  const Step steps[] = {{3, 1}, {5, 0}, {0, 1}, {std::nullopt, -1}};
+  for (const Step& step : steps) {
+    sim.ClearRequests();
+    frame.gallery.scrollSpeed = step.slider;
+    commands().OnCommand(ID_TEXT_SCROLL_SPEED);
+    const std::vector<Json::Value> sent = ArgsSentFor("SetOsdText");
+    if (step.sendBits < 0) {
+      EXPECT_TRUE(sent.empty());
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["SendBits"], step.sendBits) << *step.slider;
+    EXPECT_EQ(sent[0]["ScrollSpeed"], *step.slider + 1);
+  }
+}
+
+TEST_F(CaptionCommands, TheOtherGallerySettingsAreWrittenAsTheRibbonHoldsThem) {
+  AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
+  frame.gallery = CaptionGalleryValues{L"黑体", L"48", 0x0000FF, 0x00FF00, 2};
+  for (int command : {ID_TEXT_FONT, ID_TEXT_FONTSIZE, ID_TEXT_COLOR, ID_TEXT_BACKGROUND_COLOR}) {
+    commands().OnCommand(command);
+  }
+  EXPECT_EQ(platform::ReadIniString(CapFile(L"ticker"), L"CapProperty", L"FontName", L""), L"黑体");
+  EXPECT_EQ(CapInt(L"ticker", L"FontSize"), 48);
+  EXPECT_EQ(CapInt(L"ticker", L"TextColor"), 0x0000FF);
+  EXPECT_EQ(CapInt(L"ticker", L"BGColor"), 0x00FF00);
+  const std::vector<Json::Value> sent = ArgsSentFor("SetOsdText");
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[3]["FontName"], "黑体");
+  EXPECT_EQ(sent[3]["FontSize"], 48);
+  EXPECT_EQ(sent[0]["SendBits"], 1) << "a new font is drawn anew";
+  EXPECT_EQ(sent[3]["SendBits"], 0) << "a colour is not";
+
+  struct Scroll {
+    int command;
+    int textMode, position, wireDirection;
+  };
+  for (const Scroll& s : {Scroll{ID_TEXT_SCROLL_LEFT_ONTOP, 1, 0, 0}, Scroll{ID_TEXT_SCROLL_LEFT_BOTTOM, 1, 2, 2},
+                          Scroll{ID_TEXT_SCROLL_UP, 3, 2, 3}}) {
+    commands().OnCommand(s.command);
+    EXPECT_EQ(CapInt(L"ticker", L"TextMode"), s.textMode);
+    EXPECT_EQ(CapInt(L"ticker", L"LeftScrollPos"), s.position);
+    EXPECT_EQ(ArgsSentFor("SetOsdText").back()["ScrollDir"], s.wireDirection);
+  }
+}
+
+TEST_F(CaptionCommands, WithoutASelectedCaptionTheGalleryDoesNothing) {
+  AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
+  for (auto& shape : *wm().GetCaptionShapes(0)) shape->m_bSelected = 0;
+  sim.ClearRequests();
+  commands().OnCommand(ID_TEXT_BG_INC);
+  commands().OnCommand(ID_TEXT_EDITTEXT);
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_TRUE(frame.editedCaptions.empty());
+  EXPECT_EQ(CapInt(L"ticker", L"BGAlpha"), -999);
+}
+
+TEST_F(CaptionCommands, SelectingACaptionMakesItCurrentAndEditingItsTextSendsIt) {
+  AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
+  platform::WriteIniInt(CapFile(L"ticker"), L"CapProperty", L"FontSize", 55);
+  commands().OnNotice({MFN_WINDOW_SELECTED, {}});
+  EXPECT_EQ(commands().CurrentCaption().Name, L"ticker");
+  EXPECT_EQ(commands().CurrentCaption().FontSize, 55);
+  EXPECT_EQ(frame.captionsShown, std::vector<std::wstring>{L"ticker"});
+
+  frame.captionText = CaptionTextChoice{L"ticker", L"Breaking news"};
+  commands().OnCommand(ID_TEXT_EDITTEXT);
+  EXPECT_EQ(frame.editedCaptions, std::vector<std::wstring>{L"ticker"});
+  EXPECT_EQ(wm().GetCaptionShapes(0)->front()->m_strPicture, L"Breaking news");
+  const std::vector<Json::Value> sent = ArgsSentFor("SetOsdText");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["Text"], "Breaking news");
+  EXPECT_EQ(sent[0]["SendBits"], 1);
+}
+
+TEST_F(CaptionCommands, ImportReadsTheNameFromTheFileAndSendsTheCaption) {
+  AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
+  AddSelectedCaption(L"Lobby", {0, 500, 1920, 700});
+  wm().ClearCaptions(0);
+  AddSelectedCaption(L"old", {0, 0, 1920, 100});
+  sim.ClearRequests();
+  const std::filesystem::path chosen = folder_.Path() / "chosen.cap";
+  platform::WriteIniString(chosen, L"CapProperty", L"CapName", L"Lobby");
+  frame.fileToOpen = platform::Utf8ToWide(chosen.string());
+  commands().OnCommand(ID_TEXT_IMPORT);
+
+  ASSERT_EQ(frame.fileDialogs.size(), 1u);
+  EXPECT_EQ(frame.fileDialogs[0].filter, L"字幕文件(*.cap)|*.cap||");
+  EXPECT_EQ(frame.fileDialogs[0].extension, L"*.cap");
+  const std::vector<Json::Value> sent = ArgsSentFor("ImportOsdText");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["ScrGroup"], 1);
+  EXPECT_EQ(sent[0]["Name"], "Lobby");
+  // The caption's box and text come from its own files.
+  ASSERT_EQ(wm().GetCaptionShapes(0)->size(), 2u);
+  EXPECT_EQ(wm().GetCaptionShapes(0)->back()->m_rcReal, (ShapeRect{0, 500, 1920, 700}));
+  EXPECT_EQ(wm().GetCaptionShapes(0)->back()->m_strPicture, L"Hello");
+  EXPECT_EQ(frame.captionsShown, std::vector<std::wstring>{L"Lobby"});
+}
+
+TEST_F(CaptionCommands, ImportRefusesNamesThatCannotBeFilesAndBoxesThatOverlap) {
+  AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
+  sim.ClearRequests();
+  const std::filesystem::path chosen = folder_.Path() / "chosen.cap";
+  frame.fileToOpen = platform::Utf8ToWide(chosen.string());
+
+  platform::WriteIniString(chosen, L"CapProperty", L"CapName", L"../../etc/x");
+  commands().ImportCaption();
+  EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Subtitle name have special character!"});
+
+  // The caption's own box meets the one on the wall.
+  platform::WriteIniString(chosen, L"CapProperty", L"CapName", L"ticker");
+  commands().ImportCaption();
+  EXPECT_EQ(shell.messages.back(), LoadResString(297));
+  EXPECT_TRUE(sim.RequestsFor("ImportOsdText").empty());
+  EXPECT_EQ(wm().GetCaptionShapes(0)->size(), 1u);
+}
+
+TEST_F(CaptionCommands, ClearRemovesEveryCaptionHereAndOnTheWall) {
+  AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
+  commands().OnCommand(ID_TEXT_CLEAR);
+  const std::vector<Json::Value> sent = ArgsSentFor("ClearOsdText");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(wm().GetCaptionShapes(0)->empty());
+  TheAppState().ConnectedFlag = 0;
+  AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
+  commands().ClearCaptions();
+  EXPECT_EQ(wm().GetCaptionShapes(0)->size(), 1u);
+}
+
+TEST_F(CaptionCommands, TheSignalNameLabelsTakeTheRibbonsFontAndColour) {
+  frame.signalFont = L"Arial";
+  frame.signalColour = 0x0000FF;
+  commands().OnCommand(IDC_CAP_FONT_NAME);
+  commands().OnCommand(ID_CAP_COLOR);
+  EXPECT_EQ(sim.RequestsFor("CaptionCtrl").size(), 2u);
+}
+
+class BackgroundCommands : public CaptionCommands {
+ protected:
+  // A red picture of a display's size.
+  std::wstring RedPicture() {
+    const std::filesystem::path file = folder_.Path() / "red.jpg";
+    CRasterImage picture(192, 108, 24, RASTER_FORMAT_JPG);
+    for (long y = 0; y < 108; ++y) {
+      for (long x = 0; x < 192; ++x) picture.SetPixelColor(x, y, RgbQuad{0, 0, 255, 0});
+    }
+    EXPECT_TRUE(picture.Save(file.c_str(), RASTER_FORMAT_JPG));
+    return platform::Utf8ToWide(file.string());
+  }
+};
+
+TEST_F(BackgroundCommands, EndEditAppliesThePicturesAndCancelBringsBackTheAppliedOnes) {
+  frame.view.rightShown = true;
+  commands().OnCommand(ID_BACKGROUND_BEGINEDIT);
+  EXPECT_EQ(frame.categories, (std::vector<std::pair<bool, bool>>{{true, false}}));
+  EXPECT_FALSE(frame.inputPoll);
+  EXPECT_TRUE(frame.view.Main().IsBackgroundEdit());
+  EXPECT_FALSE(frame.view.rightShown);
+
+  frame.fileToOpen = RedPicture();
+  commands().OnCommand(ID_BACKGROUND_ADDPIC);
+  ASSERT_EQ(frame.fileDialogs.size(), 1u);
+  EXPECT_EQ(frame.fileDialogs[0].filter,
+            L"JPEG Filse(*.jpg)|*.jpg|BMP Files (*.bmp)|*.bmp|PNG Filse(*.png)|*.png||");
+  EXPECT_EQ(Shapes(wm().GetBackgroundShapes(0)),
+            (std::vector<ShapeSeen>{{1, -1, {0, 0, 1920, 1080}}}));
+  EXPECT_EQ(wm().GetBackgroundShapes(0)->front()->m_nAlpha, 255);
+  sim.ClearRequests();
+  commands().OnCommand(ID_BACKGROUND_ENDEDIT);
+  EXPECT_EQ(sim.RequestsFor("LoadBGImage").size(), 1u);
+  EXPECT_TRUE(frame.inputPoll);
+  EXPECT_TRUE(frame.view.rightShown);
+  EXPECT_FALSE(frame.view.Main().IsBackgroundEdit());
+
+  // Edited again, then given up: the applied picture comes back and nothing is sent.
+  commands().BeginBackgroundEdit();
+  commands().OnCommand(ID_BACKGROUND_CLEARPIC);
+  commands().AddBackgroundPicture();
+  commands().AddBackgroundPicture();
+  EXPECT_EQ(wm().GetBackgroundShapes(0)->size(), 2u);
+  sim.ClearRequests();
+  commands().OnCommand(ID_BACKGROUND_CANCEL);
+  EXPECT_TRUE(sim.Requests().empty());
+  ASSERT_EQ(wm().GetBackgroundShapes(0)->size(), 1u);
+  EXPECT_EQ(wm().GetBackgroundShapes(0)->front()->m_rcReal, (ShapeRect{0, 0, 1920, 1080}));
+  EXPECT_NE(wm().GetBackgroundShapes(0)->front()->m_pPicture, nullptr);
+  EXPECT_TRUE(frame.inputPoll);
+  EXPECT_EQ(frame.categories.back(), (std::pair<bool, bool>{false, false}));
+}
+
+}  // namespace
