@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "AppState.h"
-#include "CaptionRender.h"
 #include "CWindowManager.h"
+#include "CaptionRender.h"
 #include "DataFolder.h"
 #include "FrameCommandIds.h"
 #include "FrameCommands.h"

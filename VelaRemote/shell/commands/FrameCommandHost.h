@@ -149,8 +149,7 @@ class FrameCommandHost {
   // The caption editor for caption `name` (empty: a new caption).
   virtual std::optional<CaptionTextChoice> EditCaptionText(const std::wstring& name) = 0;
   // A file to open; the filter as "text|pattern|...".
-  virtual std::optional<std::wstring> ChooseFileToOpen(const std::wstring& defaultExtension,
-                                                       const std::wstring& filter,
+  virtual std::optional<std::wstring> ChooseFileToOpen(const std::wstring& defaultExtension, const std::wstring& filter,
                                                        const std::wstring& initialFolder) = 0;
   // The screen settings dialog; after OK whether the settings of group 0 were changed.
   virtual std::optional<bool> RunScreenSettings() = 0;

@@ -57,8 +57,8 @@ void FrameCommands::SaveModal() {
   if (choice && !choice->modalName.empty()) {
     const AnsiName groupName(ControllerGroupName(choice->groupName));
     const AnsiName modalName(choice->modalName);
-    const bool saved = groupName.fits && modalName.fits &&
-                       Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1;
+    const bool saved =
+        groupName.fits && modalName.fits && Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1;
     host_.UploadSnapshot(g, choice->modalName, choice->groupName);
     if (saved) {
       Shell().ShowMessage(L"\"" + choice->modalName + L"\" " + LoadResString(294));

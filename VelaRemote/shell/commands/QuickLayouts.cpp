@@ -73,8 +73,8 @@ WindowDescription SourceWindowShape(SOURCE_ID source, const std::wstring& name, 
   WindowDescription d;
   d.name = name;
   // The source's snapshot stands in until the wall shows the source.
-  d.pictureFile = GetDataPath(L"\\Aviary-Series\\Snapshot\\") + L"Video" + std::to_wstring(static_cast<int>(source)) +
-                  L".jpg";
+  d.pictureFile =
+      GetDataPath(L"\\Aviary-Series\\Snapshot\\") + L"Video" + std::to_wstring(static_cast<int>(source)) + L".jpg";
   d.sourceId = static_cast<int>(source);
   d.left = rect.left;
   d.top = rect.top;
@@ -180,7 +180,8 @@ void QuickWindow(WallModel wall, int g, int k, int category, int columns, int ro
     int width = 0, height = 0;
     if (!FillQuickRecord(wall, source, records[i], name, width, height)) continue;
     records[i].WindowId = nextId++;
-    wall.windows.AddWindow(g, k, category, records[i].WindowId, SourceWindowShape(source, name, rects[i], width, height));
+    wall.windows.AddWindow(g, k, category, records[i].WindowId,
+                           SourceWindowShape(source, name, rects[i], width, height));
   }
   S_WINDOW_RECT* placed = nullptr;
   Vela_FullScreenQuickWindow(g + 1, k, columns, rows, records.data(), &placed, 0);
@@ -203,7 +204,8 @@ void QuickTemplate(WallModel wall, int g, int k, int category, int mode, int cel
     int width = 0, height = 0;
     if (!FillQuickRecord(wall, source, records[i], name, width, height)) continue;
     records[i].WindowId = freeIds.Next();
-    wall.windows.AddWindow(g, k, category, records[i].WindowId, SourceWindowShape(source, name, rects[i], width, height));
+    wall.windows.AddWindow(g, k, category, records[i].WindowId,
+                           SourceWindowShape(source, name, rects[i], width, height));
   }
   const int columns = wall.windows.GetPhyScreenCols(g, k);
   S_WINDOW_RECT* placed = nullptr;

@@ -20,9 +20,7 @@ using namespace frame_ids;
 
 namespace {
 
-std::filesystem::path CapFile(const std::wstring& name) {
-  return platform::NativePath(CaptionFilePath(name, L".cap"));
-}
+std::filesystem::path CapFile(const std::wstring& name) { return platform::NativePath(CaptionFilePath(name, L".cap")); }
 
 int CapInt(const std::wstring& name, const wchar_t* key, int fallback = -999) {
   return platform::ReadIniInt(CapFile(name), L"CapProperty", key, fallback);
@@ -345,10 +343,8 @@ TEST_F(BackgroundCommands, EndEditAppliesThePicturesAndCancelBringsBackTheApplie
   frame.fileToOpen = RedPicture();
   commands().OnCommand(ID_BACKGROUND_ADDPIC);
   ASSERT_EQ(frame.fileDialogs.size(), 1u);
-  EXPECT_EQ(frame.fileDialogs[0].filter,
-            L"JPEG Filse(*.jpg)|*.jpg|BMP Files (*.bmp)|*.bmp|PNG Filse(*.png)|*.png||");
-  EXPECT_EQ(Shapes(wm().GetBackgroundShapes(0)),
-            (std::vector<ShapeSeen>{{1, -1, {0, 0, 1920, 1080}}}));
+  EXPECT_EQ(frame.fileDialogs[0].filter, L"JPEG Filse(*.jpg)|*.jpg|BMP Files (*.bmp)|*.bmp|PNG Filse(*.png)|*.png||");
+  EXPECT_EQ(Shapes(wm().GetBackgroundShapes(0)), (std::vector<ShapeSeen>{{1, -1, {0, 0, 1920, 1080}}}));
   EXPECT_EQ(wm().GetBackgroundShapes(0)->front()->m_nAlpha, 255);
   sim.ClearRequests();
   commands().OnCommand(ID_BACKGROUND_ENDEDIT);

@@ -20,9 +20,14 @@ TEST(ModalNames, OnlyAFolderAndAFinalSnapshotExtensionAreDropped) {
     const wchar_t* modal;
   };
   const Case cases[] = {
-      {L"x\\m1.jpg", L"m1"},       {L"Lobby.v2", L"Lobby.v2"}, {L"C:\\a\\b\\Lobby.v2.JPG", L"Lobby.v2"},
-      {L"Modals/Group1/m2.jpg", L"m2"}, {L"m3", L"m3"},        {L".jpg", L".jpg"},
-      {L"x\\", L""},               {L"", L""},
+      {L"x\\m1.jpg", L"m1"},
+      {L"Lobby.v2", L"Lobby.v2"},
+      {L"C:\\a\\b\\Lobby.v2.JPG", L"Lobby.v2"},
+      {L"Modals/Group1/m2.jpg", L"m2"},
+      {L"m3", L"m3"},
+      {L".jpg", L".jpg"},
+      {L"x\\", L""},
+      {L"", L""},
   };
   for (const Case& c : cases) EXPECT_EQ(ModalNameOf(c.given), c.modal) << c.given;
 }

@@ -184,8 +184,8 @@ TEST_F(WallCommands, QuickTemplatesSendTheirModeAndOneRecordPerPlace) {
     int records;
     int firstWidth, firstHeight;  // of a 1920 x 1080 display
   };
-  const Case cases[] = {{ID_TEMPLATE_ONE, 0, 1, 1920, 1080}, {ID_TEMPLATE_FOUR, 1, 4, 960, 540},
-                        {ID_TEMPLATE_NINE, 2, 9, 640, 360},  {ID_TEMPLATE_SIXTEEN, 3, 16, 480, 270},
+  const Case cases[] = {{ID_TEMPLATE_ONE, 0, 1, 1920, 1080},  {ID_TEMPLATE_FOUR, 1, 4, 960, 540},
+                        {ID_TEMPLATE_NINE, 2, 9, 640, 360},   {ID_TEMPLATE_SIXTEEN, 3, 16, 480, 270},
                         {ID_TEMPLATE_SIXTY, 4, 60, 192, 180}, {ID_TEMPLATE_FORTY_EIGHT, 5, 48, 240, 180}};
   frame.chosenSources = std::vector<SOURCE_ID>{DeskSource(1), DeskSource(2), DeskSource(3)};
   frame.view.Main().selectedDisplay = 3;
