@@ -97,8 +97,8 @@ void FrameCommands::BeginBackgroundEdit() {
   if (CommandDrawView* main = view->DrawView(0)) main->ShowBackgroundShapes();
   leftShownBeforeEdit_ = view->LeftScreenShown();
   rightShownBeforeEdit_ = view->RightScreenShown();
-  view->ShowLeftScreen(false);
-  view->ShowRightScreen(false);
+  view->SetLeftScreenShown(false);
+  view->SetRightScreenShown(false);
 }
 
 void FrameCommands::EndBackgroundEdit(bool apply) {
@@ -127,8 +127,8 @@ void FrameCommands::BeginCaptionEdit() {
   if (CommandDrawView* main = view->DrawView(0)) main->ShowCaptionShapes();
   leftShownBeforeEdit_ = view->LeftScreenShown();
   rightShownBeforeEdit_ = view->RightScreenShown();
-  view->ShowLeftScreen(false);
-  view->ShowRightScreen(false);
+  view->SetLeftScreenShown(false);
+  view->SetRightScreenShown(false);
 }
 
 void FrameCommands::EndCaptionEdit() {
@@ -139,8 +139,8 @@ void FrameCommands::LeaveEditMode(CommandMainView& view) {
   view.LoadViewSettings();
   host_.UpdateRibbonCategories(false, false);
   if (CommandDrawView* main = view.DrawView(0)) main->ShowWindowShapes();
-  if (leftShownBeforeEdit_) view.ShowLeftScreen(true);
-  if (rightShownBeforeEdit_) view.ShowRightScreen(true);
+  if (leftShownBeforeEdit_) view.SetLeftScreenShown(true);
+  if (rightShownBeforeEdit_) view.SetRightScreenShown(true);
   host_.StartInputPoll();
 }
 

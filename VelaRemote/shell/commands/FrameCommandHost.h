@@ -55,8 +55,8 @@ class CommandMainView {
   virtual bool LeftScreenShown() const = 0;
   virtual bool RightScreenShown() const = 0;
   // Shows or hides a side.
-  virtual void ShowLeftScreen(bool show) = 0;
-  virtual void ShowRightScreen(bool show) = 0;
+  virtual void SetLeftScreenShown(bool show) = 0;
+  virtual void SetRightScreenShown(bool show) = 0;
   virtual void ZoomIn() = 0;
   virtual void ZoomOut() = 0;
   // Reads the group's zoom and side screens again, lays out and draws.

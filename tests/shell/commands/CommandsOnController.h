@@ -96,8 +96,8 @@ class FakeMainView : public CommandMainView {
   }
   bool LeftScreenShown() const override { return leftShown; }
   bool RightScreenShown() const override { return rightShown; }
-  void ShowLeftScreen(bool show) override { leftShown = show; }
-  void ShowRightScreen(bool show) override { rightShown = show; }
+  void SetLeftScreenShown(bool show) override { leftShown = show; }
+  void SetRightScreenShown(bool show) override { rightShown = show; }
   void ZoomIn() override { zoom += 1; }
   void ZoomOut() override { zoom -= 1; }
   void LoadViewSettings() override { ++settingsLoads; }
