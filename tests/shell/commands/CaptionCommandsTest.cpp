@@ -46,13 +46,7 @@ class CaptionCommands : public CommandsOnController {
 
   // A caption on the wall, selected, with its files.
   void AddSelectedCaption(const std::wstring& name, ShapeRect box) {
-    WindowDescription d;
-    d.name = name;
-    d.left = box.left;
-    d.top = box.top;
-    d.width = box.Width();
-    d.height = box.Height();
-    ASSERT_TRUE(wm().AddWindow(0, 0, 2, -1, d));
+    AddCaptionShape(name, box);
     WriteCaptionText(name, L"Hello");
     platform::WriteIniInt(CapFile(name), L"CapProperty", L"Left", box.left);
     platform::WriteIniInt(CapFile(name), L"CapProperty", L"Top", box.top);

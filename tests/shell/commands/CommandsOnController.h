@@ -323,6 +323,17 @@ class CommandsOnController : public ModelOnController {
   }
 
   CWindowManager& wm() { return *windows_; }
+
+  // A caption shape of group 0 in the box, selected as a new shape is.
+  void AddCaptionShape(const std::wstring& name, ShapeRect box) {
+    WindowDescription d;
+    d.name = name;
+    d.left = box.left;
+    d.top = box.top;
+    d.width = box.Width();
+    d.height = box.Height();
+    ASSERT_TRUE(wm().AddWindow(0, 0, 2, -1, d));
+  }
   FrameCommands& commands() { return *commands_; }
 
   // The shapes of a list, and the window shapes of screen s of group 0.

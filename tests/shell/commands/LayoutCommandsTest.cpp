@@ -36,13 +36,7 @@ class LayoutCommands : public CommandsOnController {
  protected:
   // A caption shape of group 0 with its settings file.
   void AddCaption(const std::wstring& name, int fontSize, ShapeRect box) {
-    WindowDescription d;
-    d.name = name;
-    d.left = box.left;
-    d.top = box.top;
-    d.width = box.Width();
-    d.height = box.Height();
-    ASSERT_TRUE(wm().AddWindow(0, 0, 2, -1, d));
+    AddCaptionShape(name, box);
     platform::WriteIniInt(platform::NativePath(CaptionFilePath(name, L".cap")), L"CapProperty", L"FontSize", fontSize);
   }
 };
