@@ -53,18 +53,24 @@ void SelVideoInputLogic::LoadSources() {
   for (const CardInputPort& port : CardInputsInTreeOrder(cards)) {
     sources_.push_back({port.code, port.name, InputImage(port.cardType).value_or(kImageHdmi), port.cardType});
   }
+  for (SourceRow& row : CameraAndActiveSourceRows()) sources_.push_back(std::move(row));
+}
+
+std::vector<SourceRow> CameraAndActiveSourceRows() {
+  std::vector<SourceRow> rows;
   std::vector<IP_CAM_PARA> cameras;
   TheIpCamManager().GetAllCameras(cameras);
   for (const IP_CAM_PARA& camera : cameras) {
-    sources_.push_back({static_cast<SOURCE_ID>(camera.Id), FieldText(camera.Name), kImageCamera});
+    rows.push_back({static_cast<SOURCE_ID>(camera.Id), FieldText(camera.Name), SelVideoInputLogic::kImageCamera});
   }
   for (const auto& active : kActiveTypes) {
     std::vector<S_ACTIVE_VIDEO> videos;
-    cards.GetActiveVideosOfType(videos, active.type);
+    TheCardManager().GetActiveVideosOfType(videos, active.type);
     for (const S_ACTIVE_VIDEO& video : videos) {
-      sources_.push_back({static_cast<SOURCE_ID>(video.Id), FieldText(video.Name), active.image});
+      rows.push_back({static_cast<SOURCE_ID>(video.Id), FieldText(video.Name), active.image});
     }
   }
+  return rows;
 }
 
 bool SelVideoInputLogic::Choose(std::size_t row) {

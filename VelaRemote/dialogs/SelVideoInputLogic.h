@@ -21,6 +21,11 @@ struct SourceRow {
   int inputType = -1;  // a card input's card-type code
 };
 
+// The sources besides the card inputs, as the source lists offer them: every
+// IP camera group by group (as the camera manager has them), then the desktop,
+// window, picture, media-file and media sources active now, each with its image.
+std::vector<SourceRow> CameraAndActiveSourceRows();
+
 class SelVideoInputLogic {
  public:
   // Images of the source images by what they show.

@@ -161,10 +161,10 @@ class ViewerWorld : public ModelOnController {
     add(kHdmiSlot, 0, Port("HDMI", "HDMI-A", 22));
     add(kHdmiSlot, 1, Port("HDMI", "HDMI-B", 44, 1));
     types(kHdmiSlot, 1, 15);
-    for (int i = 0; i < 16; ++i) add(kBnc4Slot, i, Port("BNC", "BNC-" + std::to_string(i), i < 8 ? 3 : 44));
+    for (int i = 0; i < 16; ++i) add(kBnc4Slot, i, Port("BNC", "BNC-" + std::to_string(i), i < 8 ? 3 : 44, i == 0));
     types(kBnc4Slot, 4, 15);
     add(kVgaSdiSlot, 0, Port("VGA", "VGA-A", 10));
-    add(kVgaSdiSlot, 1, Port("VGA", "VGA-B", 10));
+    add(kVgaSdiSlot, 1, Port("VGA", "VGA-B", 10, 1));
     add(kVgaSdiSlot, 2, Port("SDI", "SDI-A", 22));
     add(kVgaSdiSlot, 3, Port("SDI", "SDI-B", 44));
     types(kVgaSdiSlot, 5, 6);
