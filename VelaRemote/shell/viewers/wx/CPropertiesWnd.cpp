@@ -1,0 +1,203 @@
+#include "CPropertiesWnd.h"
+
+#include <wx/artprov.h>
+#include <wx/choice.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/manager.h>
+#include <wx/propgrid/props.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "GlobalHelpers.h"
+#include "ViewerLabels.h"
+
+namespace {
+
+// Where the row's identifier rides as the property's client data.
+void* IdData(int id) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(id)); }
+int IdOf(const wxPGProperty* property) {
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(property->GetClientData()));
+}
+
+}  // namespace
+
+CPropertiesWnd::CPropertiesWnd(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
+  static const bool editorsRegistered = [] {
+    wxPropertyGridInterface::RegisterAdditionalEditors();
+    return true;
+  }();
+  (void)editorsRegistered;
+
+  selector_ = new wxChoice(this, IDC_PAGE_SELECTOR);
+  for (const std::wstring& text : PropertiesLogic::PageSelectorTexts()) selector_->Append(text);
+  selector_->SetSelection(PropertiesLogic::kPageVideoSource);
+  selector_->Disable();
+
+  toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
+  const wxSize icon(16, 16);
+  toolBar_->AddTool(ID_EXPAND, ViewerLabel(ViewerText::kExpand), wxArtProvider::GetBitmap(wxART_PLUS, wxART_TOOLBAR, icon),
+                    LoadResString(156));
+  toolBar_->AddCheckTool(ID_SORT, ViewerLabel(ViewerText::kSort),
+                         wxArtProvider::GetBitmap(wxART_GO_DOWN, wxART_TOOLBAR, icon), wxNullBitmap, LoadResString(152));
+  toolBar_->AddTool(ID_UNDO, LoadResString(311), wxArtProvider::GetBitmap(wxART_UNDO, wxART_TOOLBAR, icon),
+                    LoadResString(154));
+  toolBar_->AddTool(ID_SAVE, LoadResString(515), wxArtProvider::GetBitmap(wxART_FILE_SAVE, wxART_TOOLBAR, icon),
+                    LoadResString(155));
+  toolBar_->Realize();
+
+  grid_ = new wxPropertyGridManager(this, IDC_GRID, wxDefaultPosition, wxDefaultSize,
+                                    wxPG_BOLD_MODIFIED | wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER |
+                                        wxPG_TOOLTIPS);
+  grid_->AddPage();
+
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(selector_, 0, wxEXPAND);
+  sizer->Add(toolBar_, 0, wxEXPAND);
+  sizer->Add(grid_, 1, wxEXPAND);
+  SetSizer(sizer);
+
+  grid_->Bind(wxEVT_PG_CHANGED, &CPropertiesWnd::OnPropertyChanged, this);
+  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { grid_->GetGrid()->ExpandAll(); }, ID_EXPAND);
+  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnSort(); }, ID_SORT);
+  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnUndo(); }, ID_UNDO);
+  // "Save" changes nothing: every edit is applied as it is made.
+  Bind(wxEVT_TOOL, [](wxCommandEvent&) {}, ID_SAVE);
+  Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { grid_->SetFocus(); });
+  UpdateTools();
+}
+
+void CPropertiesWnd::ShowScreenProperties(int g, int screen, int cell) {
+  logic_.ShowScreenProperties(g, screen, cell);
+  ShowPage();
+}
+
+void CPropertiesWnd::ShowWindowProperties(int g, int screen, int windowId) {
+  logic_.ShowWindowProperties(g, screen, windowId);
+  ShowPage();
+}
+
+void CPropertiesWnd::ShowIpCamProperties(SOURCE_ID id) {
+  if (!IsCameraSource(id)) return;
+  logic_.ShowIpCamProperties(id);
+  ShowPage();
+}
+
+void CPropertiesWnd::ShowVideoSourceProperties(SOURCE_ID id) {
+  if (!IsInputSource(id)) return;
+  logic_.ShowVideoSourceProperties(id);
+  ShowPage();
+}
+
+wxPGProperty* CPropertiesWnd::PropertyOf(int id) const {
+  auto found = byId_.find(id);
+  return found == byId_.end() ? nullptr : found->second;
+}
+
+void CPropertiesWnd::ShowPage() {
+  wxPropertyGrid* grid = grid_->GetGrid();
+  grid->Freeze();
+  grid_->GetPage(0)->Clear();
+  grid_->SetDescription(wxEmptyString, wxEmptyString);
+  byId_.clear();
+  selector_->SetSelection(logic_.SelectedPage());
+  AddRows(nullptr, logic_.Rows());
+  if (alphabetical_) grid->Sort();
+  grid->ExpandAll();
+  grid->ClearModifiedStatus();
+  grid->Thaw();
+  UpdateTools();
+}
+
+void CPropertiesWnd::AddRows(wxPGProperty* parent, const PropertyPageRows& rows) {
+  for (const auto& row : rows) {
+    const wxString name = wxString::Format("p%d", ++nextName_);
+    wxPGProperty* property = nullptr;
+    switch (row->kind) {
+      case PropertyRow::Kind::Group: property = new wxPropertyCategory(row->name, name); break;
+      // A value-list group shows its sub-values joined in its own value cell.
+      case PropertyRow::Kind::ValueListGroup: property = new wxStringProperty(row->name, name, "<composed>"); break;
+      case PropertyRow::Kind::Number: property = new wxIntProperty(row->name, name, row->number); break;
+      case PropertyRow::Kind::Text: property = new wxStringProperty(row->name, name, row->text); break;
+      case PropertyRow::Kind::Flag: property = new wxBoolProperty(row->name, name, row->number != 0); break;
+      case PropertyRow::Kind::Choice: {
+        wxArrayString labels;
+        for (const std::wstring& option : row->options) labels.Add(option);
+        property = new wxEnumProperty(row->name, name, labels);
+        const int index = labels.Index(row->text);
+        if (index != wxNOT_FOUND) property->SetChoiceSelection(index);
+        break;
+      }
+    }
+    if (parent) {
+      grid_->GetPage(0)->AppendIn(parent, property);
+    } else {
+      grid_->GetPage(0)->Append(property);
+    }
+    property->SetHelpString(row->description);
+    property->SetClientData(IdData(row->id));
+    if (row->id != 0 && row->id != PropertiesLogic::kScreenReadOnly) byId_[row->id] = property;
+    if (row->kind == PropertyRow::Kind::Number && row->spin) {
+      property->SetEditor(wxPGEditor_SpinCtrl);
+      // The limits of an entry are the logic's, some beyond the spin's range: a
+      // typed value is taken as it is and corrected in the grid afterwards.
+    }
+    if (row->kind == PropertyRow::Kind::Flag) property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+    if (!row->IsGroup() && !row->editable) property->ChangeFlag(wxPG_PROP_READONLY, true);
+    if (!row->enabled) property->Enable(false);
+    AddRows(property, row->children);
+    if (row->kind == PropertyRow::Kind::ValueListGroup) property->ChangeFlag(wxPG_PROP_READONLY, true);
+  }
+}
+
+void CPropertiesWnd::RefreshValues() {
+  for (const auto& [id, property] : byId_) {
+    const PropertyRow* row = logic_.Row(id);
+    if (!row) continue;
+    switch (row->kind) {
+      case PropertyRow::Kind::Number: property->SetValue(wxVariant(static_cast<long>(row->number))); break;
+      case PropertyRow::Kind::Flag: property->SetValue(wxVariant(row->number != 0)); break;
+      case PropertyRow::Kind::Text: property->SetValue(wxVariant(wxString(row->text))); break;
+      case PropertyRow::Kind::Choice: property->SetValueFromString(row->text); break;
+      default: break;
+    }
+    property->Enable(row->enabled);
+  }
+  grid_->GetGrid()->RefreshGrid();
+}
+
+void CPropertiesWnd::OnPropertyChanged(wxPropertyGridEvent& event) {
+  wxPGProperty* property = event.GetProperty();
+  if (!property) return;
+  const int id = IdOf(property);
+  PropertyRow* row = logic_.Row(id);
+  if (!row) return;
+  const wxVariant value = property->GetValue();
+  switch (row->kind) {
+    case PropertyRow::Kind::Number: row->number = value.GetLong(); break;
+    case PropertyRow::Kind::Flag: row->number = value.GetBool() ? 1 : 0; break;
+    case PropertyRow::Kind::Text: row->text = property->GetValueAsString().ToStdWstring(); break;
+    case PropertyRow::Kind::Choice: row->text = property->GetValueAsString().ToStdWstring(); break;
+    default: return;
+  }
+  // The change is applied after the grid is done with its event, as the grid's own editor may still be open.
+  CallAfter([this, id] {
+    if (logic_.OnPropertyChanged(id)) RefreshValues();
+  });
+}
+
+void CPropertiesWnd::OnUndo() {
+  logic_.OnUndo();
+  RefreshValues();
+}
+
+void CPropertiesWnd::OnSort() {
+  alphabetical_ = !alphabetical_;
+  // The original order comes back from the logic's rows.
+  ShowPage();
+}
+
+void CPropertiesWnd::UpdateTools() {
+  toolBar_->ToggleTool(ID_SORT, alphabetical_);
+  toolBar_->EnableTool(ID_UNDO, logic_.CanUndo());
+  toolBar_->EnableTool(ID_SAVE, logic_.CanSave());
+}

@@ -1,0 +1,146 @@
+// The "Attribute" pane on the screen under Xvfb against the simulated
+// controller: values typed into the grid with the X keyboard are corrected in
+// the grid and sent, the toolbar's Undo and Save, and the pictures of the
+// pages.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <wx/choice.h>
+#include <wx/propgrid/manager.h>
+#include <wx/toolbar.h>
+
+#include "CPropertiesWnd.h"
+#include "ViewerOnScreen.h"
+#include "ViewerWorld.h"
+
+using vela_test::PumpUntil;
+using vela_test::SaveScreenshot;
+
+namespace {
+
+using P = PropertiesLogic;
+
+class PropertiesPaneOnScreen : public ViewerWorld {
+ protected:
+  void SetUp() override {
+    ViewerWorld::SetUp();
+    if (HasFatalFailure()) return;
+    pane = HostInFrame<CPropertiesWnd>(frame, wxSize(360, 640), [](wxWindow* parent) { return new CPropertiesWnd(parent); });
+    ShowFrame(frame);
+  }
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    ViewerWorld::TearDown();
+  }
+
+  // The middle of the value cell of the property, on the screen.
+  wxPoint OnValue(int id) {
+    wxPropertyGrid* grid = pane->Grid()->GetGrid();
+    wxPGProperty* property = pane->PropertyOf(id);
+    EXPECT_NE(property, nullptr) << id;
+    grid->EnsureVisible(property);
+    const wxRect rect = grid->GetPropertyRect(property, property);
+    const wxPoint client = grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() + 30, rect.y + rect.height / 2));
+    return grid->ClientToScreen(client);
+  }
+
+  // Types the value into the property's editor and presses Enter.
+  void TypeInto(int id, const char* text) {
+    pointer.ClickAt(OnValue(id));
+    RealPointer::Settle(std::chrono::milliseconds(150));
+    pointer.Key('A', wxMOD_CONTROL);
+    pointer.Type(text);
+    pointer.Key(WXK_RETURN);
+    RealPointer::Settle(std::chrono::milliseconds(150));
+  }
+
+  long long Shown(int id) { return pane->PropertyOf(id)->GetValue().GetLong(); }
+
+  // Clicks the toolbar's tool: the icons are found on the screen, the n-th
+  // run of columns that differ from the bar's background being the n-th tool.
+  void ClickTool(int id) {
+    wxToolBar* tools = pane->ToolBar();
+    const wxImage bar = vela_test::GrabWindow(tools);
+    const int y0 = bar.GetHeight() / 4, y1 = bar.GetHeight() * 3 / 4;
+    auto differs = [&](int x) {
+      for (int y = y0; y < y1; ++y) {
+        const int d = std::abs(bar.GetRed(x, y) - bar.GetRed(1, 1)) + std::abs(bar.GetGreen(x, y) - bar.GetGreen(1, 1)) +
+                      std::abs(bar.GetBlue(x, y) - bar.GetBlue(1, 1));
+        if (d > 40) return true;
+      }
+      return false;
+    };
+    std::vector<int> centres;
+    for (int x = 0; x < bar.GetWidth();) {
+      if (!differs(x)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < bar.GetWidth() && differs(x)) ++x;
+      centres.push_back((start + x) / 2);
+    }
+    const int index = tools->GetToolPos(id);
+    ASSERT_LT(index, static_cast<int>(centres.size()));
+    pointer.ClickAt(tools->ClientToScreen(wxPoint(centres[index], bar.GetHeight() / 2)));
+  }
+
+  wxFrame* frame = nullptr;
+  CPropertiesWnd* pane = nullptr;
+  RealPointer pointer;
+};
+
+TEST_F(PropertiesPaneOnScreen, TypedValuesAreCorrectedInTheGridAndSent) {
+  pane->ShowVideoSourceProperties(PortCode(kDviSlot, 0));
+  EXPECT_EQ(pane->PageSelector()->GetSelection(), P::kPageVideoSource);
+  EXPECT_FALSE(pane->PageSelector()->IsEnabled());
+  ASSERT_TRUE(SaveScreenshot(pane, ScreenshotPath("properties_dvi_input")));
+
+  TypeInto(P::kBrightness, "200");
+  ASSERT_TRUE(PumpUntil([&] { return !sim.RequestsFor("SetViProperty").empty(); }));
+  EXPECT_EQ(ArgsSentFor("SetViProperty").back()["Bright"].asInt(), 15);
+  EXPECT_TRUE(PumpUntil([&] { return Shown(P::kBrightness) == 15; }));
+
+  pane->ShowVideoSourceProperties(PortCode(kHdmiSlot, 0));
+  sim.ClearRequests();
+  TypeInto(P::kBrightness, "200");
+  ASSERT_TRUE(PumpUntil([&] { return !sim.RequestsFor("SetViProperty").empty(); }));
+  EXPECT_EQ(ArgsSentFor("SetViProperty").back()["Bright"].asInt(), 200);
+  TypeInto(P::kLeftClip, "1910");
+  ASSERT_TRUE(PumpUntil([&] { return !sim.RequestsFor("SetViClip").empty(); }));
+  EXPECT_EQ(ArgsSentFor("SetViClip").back()["Left"].asInt(), 1904);
+  EXPECT_TRUE(PumpUntil([&] { return Shown(P::kLeftClip) == 1904; }));
+  ASSERT_TRUE(SaveScreenshot(pane, ScreenshotPath("properties_hdmi_edited")));
+
+  // Save sends nothing; Undo writes the HDMI defaults and sends them.
+  sim.ClearRequests();
+  ClickTool(CPropertiesWnd::ID_SAVE);
+  RealPointer::Settle(std::chrono::milliseconds(200));
+  EXPECT_TRUE(sim.Requests().empty());
+  ClickTool(CPropertiesWnd::ID_UNDO);
+  ASSERT_TRUE(PumpUntil([&] { return !sim.RequestsFor("SetViPhase").empty(); }));
+  EXPECT_EQ(Shown(P::kBrightness), 128);
+  EXPECT_EQ(Shown(P::kLeftClip), 0);
+}
+
+TEST_F(PropertiesPaneOnScreen, ScreenAndCameraPages) {
+  pane->ShowScreenProperties(0, 0, 1);
+  EXPECT_EQ(pane->PageSelector()->GetStringSelection(), L"Screen attributes");
+  TypeInto(P::kGreenGain, "99");
+  ASSERT_TRUE(PumpUntil([&] { return !sim.RequestsFor("ScreenCtrl").empty(); }));
+  EXPECT_EQ(ArgsSentFor("ScreenCtrl").back()["Green"].asInt(), 99);
+  const wxImage shot = vela_test::GrabWindow(pane);
+  ASSERT_TRUE(shot.SaveFile(ScreenshotPath("properties_screen"), wxBITMAP_TYPE_PNG));
+  // The description box at the bottom shows the selected gain's text on the window's background, not black.
+  const wxPoint description(shot.GetWidth() / 2, shot.GetHeight() - 8);
+  EXPECT_GT(shot.GetRed(description.x, description.y) + shot.GetGreen(description.x, description.y), 200);
+
+  pane->ShowIpCamProperties(static_cast<SOURCE_ID>(CameraIdOf("Desk")));
+  EXPECT_EQ(pane->PageSelector()->GetSelection(), P::kPageIpCam);
+  EXPECT_FALSE(pane->ToolBar()->GetToolEnabled(CPropertiesWnd::ID_SAVE));
+  ASSERT_TRUE(SaveScreenshot(pane, ScreenshotPath("properties_camera")));
+}
+
+}  // namespace
