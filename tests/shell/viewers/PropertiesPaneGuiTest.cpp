@@ -3,9 +3,6 @@
 // the grid and sent, the toolbar's Undo and Save, and the pictures of the
 // pages.
 #include <gtest/gtest.h>
-#include <wx/image.h>
-
-#include <cstdlib>
 #include <wx/choice.h>
 #include <wx/propgrid/manager.h>
 #include <wx/toolbar.h>
@@ -58,34 +55,7 @@ class PropertiesPaneOnScreen : public ViewerWorld {
 
   long long Shown(int id) { return pane->PropertyOf(id)->GetValue().GetLong(); }
 
-  // Clicks the toolbar's tool: the icons are found on the screen, the n-th
-  // run of columns that differ from the bar's background being the n-th tool.
-  void ClickTool(int id) {
-    wxToolBar* tools = pane->ToolBar();
-    const wxImage bar = vela_test::GrabWindow(tools);
-    const int y0 = bar.GetHeight() / 4, y1 = bar.GetHeight() * 3 / 4;
-    auto differs = [&](int x) {
-      for (int y = y0; y < y1; ++y) {
-        const int d = std::abs(bar.GetRed(x, y) - bar.GetRed(1, 1)) + std::abs(bar.GetGreen(x, y) - bar.GetGreen(1, 1)) +
-                      std::abs(bar.GetBlue(x, y) - bar.GetBlue(1, 1));
-        if (d > 40) return true;
-      }
-      return false;
-    };
-    std::vector<int> centres;
-    for (int x = 0; x < bar.GetWidth();) {
-      if (!differs(x)) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < bar.GetWidth() && differs(x)) ++x;
-      centres.push_back((start + x) / 2);
-    }
-    const int index = tools->GetToolPos(id);
-    ASSERT_LT(index, static_cast<int>(centres.size()));
-    pointer.ClickAt(tools->ClientToScreen(wxPoint(centres[index], bar.GetHeight() / 2)));
-  }
+  void ClickTool(int id) { ::ClickTool(pointer, pane->ToolBar(), id); }
 
   wxFrame* frame = nullptr;
   CPropertiesWnd* pane = nullptr;

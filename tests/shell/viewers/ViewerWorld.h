@@ -35,7 +35,7 @@ inline int CameraIdOf(const std::string& name) {
 }
 
 class ViewerWorld : public ModelOnController {
- protected:
+ public:
   // Card slots (from 0) and their two module types.
   static constexpr int kHdmiSlot = 0;    // HDMI, then "(No card)"
   static constexpr int kBnc4Slot = 1;    // BNC of two groups
@@ -46,6 +46,7 @@ class ViewerWorld : public ModelOnController {
   // slot 6 stays empty
   static constexpr int kDviSlot = 7;     // a DVI card, which the tree gives no ports
 
+ protected:
   ViewerWorld() : data_("VELA_DATA_DIR", folder_.Path().c_str()) {}
 
   void SetUp() override {
