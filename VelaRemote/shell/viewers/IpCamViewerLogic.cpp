@@ -149,8 +149,8 @@ void IpCamViewerLogic::DeleteSelected(const std::vector<const ViewerItem*>& sele
       return;
     }
     if (!confirmed) {
-      const std::wstring question = group ? LoadResString(281) + L"[" + item->label + L"]?"
-                                          : LoadResString(282) + L"[" + item->label + L"]？";
+      const std::wstring question =
+          group ? LoadResString(281) + L"[" + item->label + L"]?" : LoadResString(282) + L"[" + item->label + L"]？";
       if (!Shell().AskYesNo(question, MessageIcon::Question)) continue;
       confirmed = true;
     }

@@ -28,7 +28,7 @@ std::wstring ScreenName(int screen) {
 }  // namespace
 
 std::vector<std::wstring> PropertiesLogic::PageSelectorTexts() {
-  return {LoadResString(330), LoadResString(331), LoadResString(332), LoadResString(333),
+  return {LoadResString(330), LoadResString(331), LoadResString(332),           LoadResString(333),
           LoadResString(334), LoadResString(336), L"IpCam" + LoadResString(160)};
 }
 
@@ -53,7 +53,8 @@ void PropertiesLogic::AddSlotLocation(PropertyRow& parent, const PortSlot& slot)
   PropertyRow& location = parent.AddGroup(LoadResString(357), true);
   const std::wstring prefix = LoadResString(352);
   const std::pair<unsigned, int> parts[] = {{216, slot.frame}, {350, slot.card}, {351, slot.sub}, {115, slot.port}};
-  for (const auto& [nameId, value] : parts) location.AddNumber(LoadResString(nameId), value, prefix + LoadResString(nameId));
+  for (const auto& [nameId, value] : parts)
+    location.AddNumber(LoadResString(nameId), value, prefix + LoadResString(nameId));
 }
 
 int PropertiesLogic::AddressCardType() const {
@@ -64,7 +65,7 @@ int PropertiesLogic::AddressCardType() const {
 int PropertiesLogic::AdjustCardType() const {
   const CCardManager& cards = TheCardManager();
   return cards.IsQuadInputCard(frame_, card_, sub_) && port_ > 1 ? cards.GetCardType2(frame_, card_, sub_)
-                                                                   : cards.GetCardType(frame_, card_, sub_);
+                                                                 : cards.GetCardType(frame_, card_, sub_);
 }
 
 long long PropertiesLogic::Number(int id) const {
@@ -128,7 +129,7 @@ void PropertiesLogic::OnGainChanged() {
   const long long blue = Limit(kBlueGain, 0, kGainMax);
   const long long green = Limit(kGreenGain, 0, kGainMax);
   if (!RequireConnection()) return;
-  S_SCREEN_CTRL_PARA control{kSetBrightness, screen_, cell_, static_cast<int>(red), static_cast<int>(blue),
+  S_SCREEN_CTRL_PARA control{kSetBrightness,         screen_, cell_, static_cast<int>(red), static_cast<int>(blue),
                              static_cast<int>(green)};
   Vela_ScreenCtrl(group_ + 1, control);
 }
@@ -154,8 +155,8 @@ void PropertiesLogic::ShowWindowProperties(int g, int screen, int windowId) {
   PropertyRow& size = place.AddGroup(LoadResString(393), true);
   size.AddSpin(LoadResString(394), static_cast<long long>(real.right) - real.left, LoadResString(396), kWindowWidth, 0,
                kSpinMax);
-  size.AddSpin(LoadResString(395), static_cast<long long>(real.bottom) - real.top, LoadResString(397), kWindowHeight,
-               0, kSpinMax);
+  size.AddSpin(LoadResString(395), static_cast<long long>(real.bottom) - real.top, LoadResString(397), kWindowHeight, 0,
+               kSpinMax);
 
   PropertyRow& source = AddTopGroup(398);
   const SOURCE_ID id = static_cast<SOURCE_ID>(window->m_nSourceId);

@@ -16,13 +16,13 @@ struct PropertyRow {
   Kind kind = Kind::Text;
   std::wstring name;
   std::wstring description;
-  int id = 0;              // the property identifier; 0 for none
-  bool editable = false;   // in-place editing allowed
+  int id = 0;             // the property identifier; 0 for none
+  bool editable = false;  // in-place editing allowed
   bool enabled = true;
-  long long number = 0;    // Number; Flag as 0 or 1
-  std::wstring text;       // Text; Choice: the chosen option
+  long long number = 0;               // Number; Flag as 0 or 1
+  std::wstring text;                  // Text; Choice: the chosen option
   std::vector<std::wstring> options;  // Choice
-  bool spin = false;       // Number: edited with a spin between these
+  bool spin = false;                  // Number: edited with a spin between these
   long long spinMin = 0, spinMax = 0;
   std::vector<std::unique_ptr<PropertyRow>> children;  // groups
 

@@ -17,7 +17,9 @@ constexpr long long kPictureMax = 255;
 constexpr long long kPhaseMax = 31;
 constexpr int kClipMargin = 16;
 
-std::wstring FormatOption(int mode, std::wstring_view name) { return std::to_wstring(mode) + L"-" + std::wstring(name); }
+std::wstring FormatOption(int mode, std::wstring_view name) {
+  return std::to_wstring(mode) + L"-" + std::wstring(name);
+}
 
 std::wstring ModeName(int mode) {
   return mode == kVideoModeCustom ? LoadResString(500) : std::wstring(VideoModeName(mode));
@@ -82,16 +84,17 @@ void PropertiesLogic::BuildVideoSourcePage(SOURCE_ID id) {
     const VideoModeRow* row = FindVideoMode(mode);
     choice->text = FormatOption(row ? row->index : mode, ModeName(mode));
     for (int m = 0; m < kVideoModeChoices; ++m) choice->options.push_back(FormatOption(m, VideoModeName(m)));
-    if (type == L"UHD" || type == L"HDMI") choice->options.push_back(FormatOption(kVideoModeCustom, LoadResString(500)));
+    if (type == L"UHD" || type == L"HDMI")
+      choice->options.push_back(FormatOption(kVideoModeCustom, LoadResString(500)));
     format.Add(std::move(choice));
     if (type == L"UHD" || type == L"HDMI") {
       const bool uhd = type == L"UHD";
       int customWidth = 0, customHeight = 0, uhdWidth = 0, uhdHeight = 0;
       Vela_GetViCustomWH(&customWidth, &customHeight, &uhdWidth, &uhdHeight);
-      PropertyRow& w = format.AddSpin(LoadResString(375), uhd ? uhdWidth : customWidth, {}, kCustomWidth, 128,
-                                      uhd ? 3840 : 1920);
-      PropertyRow& h = format.AddSpin(LoadResString(376), uhd ? uhdHeight : customHeight, {}, kCustomHeight, 128,
-                                      uhd ? 2160 : 1080);
+      PropertyRow& w =
+          format.AddSpin(LoadResString(375), uhd ? uhdWidth : customWidth, {}, kCustomWidth, 128, uhd ? 3840 : 1920);
+      PropertyRow& h =
+          format.AddSpin(LoadResString(376), uhd ? uhdHeight : customHeight, {}, kCustomHeight, 128, uhd ? 2160 : 1080);
       w.enabled = h.enabled = false;
     }
 

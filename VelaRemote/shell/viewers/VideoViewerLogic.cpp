@@ -124,9 +124,7 @@ int VideoViewerLogic::GetSelectedSource(std::optional<SOURCE_ID> treeData, std::
   return static_cast<int>(data);
 }
 
-void VideoViewerLogic::SendNotice(int code, int source) {
-  frame_.SendMainFrameNotify({code, std::int64_t{source}});
-}
+void VideoViewerLogic::SendNotice(int code, int source) { frame_.SendMainFrameNotify({code, std::int64_t{source}}); }
 
 bool VideoViewerLogic::OnTreeClick(SOURCE_ID data) {
   if (data == kFrameNode || IsGroupNode(data)) return true;
@@ -160,7 +158,8 @@ bool VideoViewerLogic::BeginTreeDrag(SOURCE_ID data) {
   if (IsInputSource(data)) {
     const PortSlot slot = UnpackPortSlot(data);
     const CCardManager& cards = TheCardManager();
-    for (int type : {cards.GetCardType(slot.frame, slot.card, slot.sub), cards.GetCardType2(slot.frame, slot.card, slot.sub)}) {
+    for (int type :
+         {cards.GetCardType(slot.frame, slot.card, slot.sub), cards.GetCardType2(slot.frame, slot.card, slot.sub)}) {
       if (type == 7 || type == 21) return false;
     }
   }

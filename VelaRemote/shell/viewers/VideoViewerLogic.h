@@ -65,8 +65,7 @@ class VideoViewerLogic {
   // selected list item), in tree mode `treeData` (the current tree item) unless
   // it is the frame node, a group node, a source of kind 5, or of kind 3 when
   // excluded; -1 when there is none.
-  int GetSelectedSource(std::optional<SOURCE_ID> treeData, std::optional<SOURCE_ID> listData,
-                        bool excludeKind3) const;
+  int GetSelectedSource(std::optional<SOURCE_ID> treeData, std::optional<SOURCE_ID> listData, bool excludeKind3) const;
   static bool IsGroupNode(SOURCE_ID data) { return SourceKindOf(data) == kGroupNode; }
 
   // A click on a tree item's icon or label: true when it is a node to fold or

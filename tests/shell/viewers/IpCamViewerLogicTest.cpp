@@ -51,9 +51,8 @@ class CameraViewer : public ViewerWorld {
 };
 
 const std::vector<std::wstring> kFullTree = {
-    L"No group|10",     L"  Gate|9", L"Lobby|10",      L"  cam lobby|9", L"  Desk|9",  L"Yard|10",
-    L"  yard cam|9",    L"Remote desktop|4", L"  Desk PC|4", L"  Browser|4", L"  Logo|14", L"  Clip|13",
-    L"  Loop|13",
+    L"No group|10",      L"  Gate|9",    L"Lobby|10",    L"  cam lobby|9", L"  Desk|9",  L"Yard|10",   L"  yard cam|9",
+    L"Remote desktop|4", L"  Desk PC|4", L"  Browser|4", L"  Logo|14",     L"  Clip|13", L"  Loop|13",
 };
 
 TEST_F(CameraViewer, GroupsCamerasAndRemoteDesktops) {
@@ -137,8 +136,8 @@ TEST_F(CameraViewer, MoveToGroupSendsTheChangeAndRefills) {
   // The tree shows the cameras in the controller's order after the move.
   EXPECT_EQ(Lines(viewer.Tree().Roots()),
             (std::vector<std::wstring>{L"No group|10", L"Lobby|10", L"  cam lobby|9", L"Yard|10", L"  Desk|9",
-                                       L"  yard cam|9", L"  Gate|9", L"Remote desktop|4", L"  Desk PC|4", L"  Browser|4",
-                                       L"  Logo|14", L"  Clip|13", L"  Loop|13"}));
+                                       L"  yard cam|9", L"  Gate|9", L"Remote desktop|4", L"  Desk PC|4",
+                                       L"  Browser|4", L"  Logo|14", L"  Clip|13", L"  Loop|13"}));
 }
 
 TEST_F(CameraViewer, MenusOffersByKind) {
@@ -188,10 +187,11 @@ TEST_F(CameraViewer, ClicksPreviewsAndDrags) {
   EXPECT_FALSE(viewer.BeginDrag(Item(L"Lobby")));
   EXPECT_TRUE(viewer.BeginDrag(Item(L"Browser")));
   const std::int64_t desk = CameraIdOf("Desk");
-  EXPECT_EQ(frame.Sent(), (std::vector<std::pair<int, std::int64_t>>{
-                              {MFN_SHOW_IPCAM_PROPS, desk}, {MFN_PREVIEW_SOURCE, 0x10000001}, {MFN_SOURCE_DRAG, 0x14000002}}));
-  EXPECT_EQ(PostedCodes(shell.notices),
-            (std::vector<std::pair<int, std::int64_t>>{{MFN_PREVIEW_SOURCE2, desk}, {MFN_PREVIEW_SOURCE2, 0x24000003}}));
+  EXPECT_EQ(frame.Sent(),
+            (std::vector<std::pair<int, std::int64_t>>{
+                {MFN_SHOW_IPCAM_PROPS, desk}, {MFN_PREVIEW_SOURCE, 0x10000001}, {MFN_SOURCE_DRAG, 0x14000002}}));
+  EXPECT_EQ(PostedCodes(shell.notices), (std::vector<std::pair<int, std::int64_t>>{{MFN_PREVIEW_SOURCE2, desk},
+                                                                                   {MFN_PREVIEW_SOURCE2, 0x24000003}}));
 
   viewer.OnDoubleClick(Item(L"Desk"));
   viewer.OnDoubleClick(Item(L"Clip"));

@@ -151,7 +151,8 @@ TEST_F(PropertiesPane, LayoutsOfThePageByInputType) {
   };
   const Case cases[] = {
       // VGA: the four picture integers carry phase and offsets.
-      {PortCode(kVgaSdiSlot, 0), {P::kBrightness, P::kVgaPhase, P::kVgaHorizontal, P::kVgaVertical, P::kLeftClip},
+      {PortCode(kVgaSdiSlot, 0),
+       {P::kBrightness, P::kVgaPhase, P::kVgaHorizontal, P::kVgaVertical, P::kLeftClip},
        {P::kContrast, P::kPhase}},
       // UHD: only the sample phase besides the cut.
       {PortCode(kUhdSlot, 0), {P::kPhase, P::kTopClip, P::kCustomHeight}, {P::kBrightness, P::kContrast}},

@@ -23,7 +23,8 @@ class PropertiesPaneOnScreen : public ViewerWorld {
   void SetUp() override {
     ViewerWorld::SetUp();
     if (HasFatalFailure()) return;
-    pane = HostInFrame<CPropertiesWnd>(frame, wxSize(360, 640), [](wxWindow* parent) { return new CPropertiesWnd(parent); });
+    pane = HostInFrame<CPropertiesWnd>(frame, wxSize(360, 640),
+                                       [](wxWindow* parent) { return new CPropertiesWnd(parent); });
     ShowFrame(frame);
   }
   void TearDown() override {
@@ -39,7 +40,8 @@ class PropertiesPaneOnScreen : public ViewerWorld {
     EXPECT_NE(property, nullptr) << id;
     grid->EnsureVisible(property);
     const wxRect rect = grid->GetPropertyRect(property, property);
-    const wxPoint client = grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() + 30, rect.y + rect.height / 2));
+    const wxPoint client =
+        grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() + 30, rect.y + rect.height / 2));
     return grid->ClientToScreen(client);
   }
 

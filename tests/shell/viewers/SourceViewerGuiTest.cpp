@@ -185,7 +185,8 @@ TEST_F(SourceViewerOnScreen, ImagePreviewSendsOrPostsByKind) {
   frame.sent.clear();
   viewer->GetEventHandler()->ProcessEvent(preview);
   EXPECT_TRUE(frame.sent.empty());
-  EXPECT_EQ(PostedCodes(shell.notices).back(), std::make_pair(int{MFN_PREVIEW_SOURCE2}, std::int64_t{CameraIdOf("Desk")}));
+  EXPECT_EQ(PostedCodes(shell.notices).back(),
+            std::make_pair(int{MFN_PREVIEW_SOURCE2}, std::int64_t{CameraIdOf("Desk")}));
   ClickTool(pointer, viewer->ToolBar(), CVideoViewer::ID_TREE_MODE);
 }
 

@@ -67,13 +67,12 @@ TEST_F(SourceViewer, SelectedSourceByModeAndKind) {
     int expected;
   };
   const Case cases[] = {
-      {std::nullopt, false, -1},     {V::kFrameNode, false, -1},      {V::kGroupNode, false, -1},
-      {0x14000002, false, -1},       {0x0C000005, true, -1},          {0x0C000005, false, 0x0C000005},
-      {PortCode(0, 0), true, 0},     {0x08000001, true, 0x08000001},  {0x10000001, true, 0x10000001},
+      {std::nullopt, false, -1}, {V::kFrameNode, false, -1},     {V::kGroupNode, false, -1},
+      {0x14000002, false, -1},   {0x0C000005, true, -1},         {0x0C000005, false, 0x0C000005},
+      {PortCode(0, 0), true, 0}, {0x08000001, true, 0x08000001}, {0x10000001, true, 0x10000001},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(viewer.GetSelectedSource(c.tree, std::nullopt, c.exclude3), c.expected)
-        << std::hex << c.tree.value_or(0);
+    EXPECT_EQ(viewer.GetSelectedSource(c.tree, std::nullopt, c.exclude3), c.expected) << std::hex << c.tree.value_or(0);
   }
   viewer.SetViewMode(V::kList);
   EXPECT_EQ(viewer.GetSelectedSource(PortCode(0, 0), 0x14000002, true), 0x14000002);
@@ -94,9 +93,9 @@ TEST_F(SourceViewer, ClicksDragsAndDoubleClicks) {
   EXPECT_TRUE(viewer.BeginTreeDrag(PortCode(kHdmiSlot, 0)));
   viewer.BeginListDrag(0x10000001);
   EXPECT_EQ(frame.Sent(), (std::vector<std::pair<int, std::int64_t>>{{MFN_SHOW_SOURCE_PROPS2, 0x0C000001},
-                                                                       {MFN_SHOW_SOURCE_PROPS2, 0x10000001},
-                                                                       {MFN_SOURCE_DRAG, 0},
-                                                                       {MFN_SOURCE_DRAG, 0x10000001}}));
+                                                                     {MFN_SHOW_SOURCE_PROPS2, 0x10000001},
+                                                                     {MFN_SOURCE_DRAG, 0},
+                                                                     {MFN_SOURCE_DRAG, 0x10000001}}));
 
   // In the list a camera opens from its record, in the tree every source by its id.
   viewer.OnDoubleClick(true, static_cast<SOURCE_ID>(CameraIdOf("Desk")));

@@ -37,14 +37,14 @@ inline int CameraIdOf(const std::string& name) {
 class ViewerWorld : public ModelOnController {
  public:
   // Card slots (from 0) and their two module types.
-  static constexpr int kHdmiSlot = 0;    // HDMI, then "(No card)"
-  static constexpr int kBnc4Slot = 1;    // BNC of two groups
-  static constexpr int kVgaSdiSlot = 2;  // VGA and SDI
-  static constexpr int kUhdSlot = 3;     // UHD twice
-  static constexpr int kDecoderSlot = 4; // IP decoder and 4K decoder
-  static constexpr int kBnc3Slot = 5;    // BNC of one group
+  static constexpr int kHdmiSlot = 0;     // HDMI, then "(No card)"
+  static constexpr int kBnc4Slot = 1;     // BNC of two groups
+  static constexpr int kVgaSdiSlot = 2;   // VGA and SDI
+  static constexpr int kUhdSlot = 3;      // UHD twice
+  static constexpr int kDecoderSlot = 4;  // IP decoder and 4K decoder
+  static constexpr int kBnc3Slot = 5;     // BNC of one group
   // slot 6 stays empty
-  static constexpr int kDviSlot = 7;     // a DVI card, which the tree gives no ports
+  static constexpr int kDviSlot = 7;  // a DVI card, which the tree gives no ports
 
  protected:
   ViewerWorld() : data_("VELA_DATA_DIR", folder_.Path().c_str()) {}
@@ -104,8 +104,7 @@ class ViewerWorld : public ModelOnController {
   // The controller's port object (a copy) in slot and index from 0.
   Json::Value ControllerPort(int slot, int index) {
     return sim.WithState([&](vela::test::SimState& state) {
-      const Json::Value* found =
-          vela::test::FindSimPort(state.Part<vela::test::SimVideo>(), 1, slot + 1, 1, index + 1);
+      const Json::Value* found = vela::test::FindSimPort(state.Part<vela::test::SimVideo>(), 1, slot + 1, 1, index + 1);
       return found ? *found : Json::Value();
     });
   }

@@ -34,7 +34,8 @@ CIpCamViewer::CIpCamViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
     : wxPanel(parent, id),
       logic_(frame),
       hooks_(std::make_unique<DialogHooks>(*this)),
-      toolBar_(new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS)),
+      toolBar_(
+          new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS)),
       filter_(new wxTextCtrl(this, IDC_FILTER)),
       clear_(new wxButton(this, IDC_CLEAR_FILTER, ViewerLabel(ViewerText::kClearFilter), wxDefaultPosition,
                           wxSize(37, -1))),
@@ -59,22 +60,34 @@ CIpCamViewer::CIpCamViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   SetSizer(sizer);
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
 
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OpenCameraDialog(-1); }, ID_ADD);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    if (const ViewerItem* item = Current(); item && !IpCamViewerLogic::IsGroupNode(item)) {
-      OpenCameraDialog(static_cast<int>(item->data));
-    }
-  }, ID_EDIT);
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) {
-    logic_.DeleteSelected(SelectedItems());
-    Sync();
-  }, ID_DELETE);
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnFind(); }, ID_FIND);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { logic_.Preview(Current()); }, ID_PREVIEW);
-  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-    logic_.MoveToGroup(event.GetId(), SelectedItems());
-    Sync();
-  }, IpCamViewerLogic::kFirstMoveCommand, IpCamViewerLogic::kLastMoveCommand);
+  Bind(
+      wxEVT_TOOL, [this](wxCommandEvent&) { OpenCameraDialog(-1); }, ID_ADD);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (const ViewerItem* item = Current(); item && !IpCamViewerLogic::IsGroupNode(item)) {
+          OpenCameraDialog(static_cast<int>(item->data));
+        }
+      },
+      ID_EDIT);
+  Bind(
+      wxEVT_TOOL,
+      [this](wxCommandEvent&) {
+        logic_.DeleteSelected(SelectedItems());
+        Sync();
+      },
+      ID_DELETE);
+  Bind(
+      wxEVT_TOOL, [this](wxCommandEvent&) { OnFind(); }, ID_FIND);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { logic_.Preview(Current()); }, ID_PREVIEW);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent& event) {
+        logic_.MoveToGroup(event.GetId(), SelectedItems());
+        Sync();
+      },
+      IpCamViewerLogic::kFirstMoveCommand, IpCamViewerLogic::kLastMoveCommand);
   filter_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
     logic_.Filter(filter_->GetValue().ToStdWstring());
     Sync();
@@ -87,9 +100,8 @@ CIpCamViewer::CIpCamViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   tree_->Bind(EVT_MULTITREE_CLICK, &CIpCamViewer::OnClick, this);
   tree_->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CIpCamViewer::OnRightClick, this);
   tree_->Bind(wxEVT_TREE_BEGIN_DRAG, &CIpCamViewer::OnBeginDrag, this);
-  tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) {
-    logic_.OnDoubleClick(mirror_.ItemOf(event.GetItem()));
-  });
+  tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED,
+              [this](wxTreeEvent& event) { logic_.OnDoubleClick(mirror_.ItemOf(event.GetItem())); });
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { tree_->SetFocus(); });
 }
 
@@ -151,10 +163,13 @@ void CIpCamViewer::OnRightClick(wxTreeEvent& event) {
     popup.AppendSubMenu(groups, LoadResString(283));
   }
   // The menu's Delete is the toolbar's command.
-  popup.Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    wxCommandEvent remove(wxEVT_TOOL, ID_DELETE);
-    ProcessWindowEvent(remove);
-  }, ID_DELETE);
+  popup.Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        wxCommandEvent remove(wxEVT_TOOL, ID_DELETE);
+        ProcessWindowEvent(remove);
+      },
+      ID_DELETE);
   PopupMenu(&popup);
 }
 

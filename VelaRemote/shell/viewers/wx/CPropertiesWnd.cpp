@@ -35,10 +35,11 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, wxWindowID id) : wxPanel(parent
 
   toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
   const wxSize icon(16, 16);
-  toolBar_->AddTool(ID_EXPAND, ViewerLabel(ViewerText::kExpand), wxArtProvider::GetBitmap(wxART_PLUS, wxART_TOOLBAR, icon),
-                    LoadResString(156));
+  toolBar_->AddTool(ID_EXPAND, ViewerLabel(ViewerText::kExpand),
+                    wxArtProvider::GetBitmap(wxART_PLUS, wxART_TOOLBAR, icon), LoadResString(156));
   toolBar_->AddCheckTool(ID_SORT, ViewerLabel(ViewerText::kSort),
-                         wxArtProvider::GetBitmap(wxART_GO_DOWN, wxART_TOOLBAR, icon), wxNullBitmap, LoadResString(152));
+                         wxArtProvider::GetBitmap(wxART_GO_DOWN, wxART_TOOLBAR, icon), wxNullBitmap,
+                         LoadResString(152));
   toolBar_->AddTool(ID_UNDO, LoadResString(311), wxArtProvider::GetBitmap(wxART_UNDO, wxART_TOOLBAR, icon),
                     LoadResString(154));
   toolBar_->AddTool(ID_SAVE, LoadResString(515), wxArtProvider::GetBitmap(wxART_FILE_SAVE, wxART_TOOLBAR, icon),
@@ -46,8 +47,7 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, wxWindowID id) : wxPanel(parent
   toolBar_->Realize();
 
   grid_ = new wxPropertyGridManager(this, IDC_GRID, wxDefaultPosition, wxDefaultSize,
-                                    wxPG_BOLD_MODIFIED | wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER |
-                                        wxPG_TOOLTIPS);
+                                    wxPG_BOLD_MODIFIED | wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS);
   grid_->AddPage();
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -57,11 +57,15 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, wxWindowID id) : wxPanel(parent
   SetSizer(sizer);
 
   grid_->Bind(wxEVT_PG_CHANGED, &CPropertiesWnd::OnPropertyChanged, this);
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { grid_->GetGrid()->ExpandAll(); }, ID_EXPAND);
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnSort(); }, ID_SORT);
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnUndo(); }, ID_UNDO);
+  Bind(
+      wxEVT_TOOL, [this](wxCommandEvent&) { grid_->GetGrid()->ExpandAll(); }, ID_EXPAND);
+  Bind(
+      wxEVT_TOOL, [this](wxCommandEvent&) { OnSort(); }, ID_SORT);
+  Bind(
+      wxEVT_TOOL, [this](wxCommandEvent&) { OnUndo(); }, ID_UNDO);
   // "Save" changes nothing: every edit is applied as it is made.
-  Bind(wxEVT_TOOL, [](wxCommandEvent&) {}, ID_SAVE);
+  Bind(
+      wxEVT_TOOL, [](wxCommandEvent&) {}, ID_SAVE);
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { grid_->SetFocus(); });
   UpdateTools();
 }

@@ -15,7 +15,8 @@
 CVideoViewer::CVideoViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID id)
     : wxPanel(parent, id),
       logic_(frame),
-      toolBar_(new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS)),
+      toolBar_(
+          new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS)),
       tree_(new CClassTreeWnd(this, IDC_TREE, signals_, wxDefaultPosition, wxDefaultSize,
                               wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxBORDER_NONE)),
       list_(new CListCtrlExtra(this, IDC_LIST, wxDefaultPosition, wxDefaultSize,
@@ -44,27 +45,36 @@ CVideoViewer::CVideoViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
 
   for (int mode : {ID_TREE_MODE, ID_LIST_MODE, ID_ICON_MODE}) {
-    Bind(wxEVT_TOOL, [this, mode](wxCommandEvent&) {
-      logic_.SetViewMode(mode - ID_TREE_MODE);
-      ShowMode();
-    }, mode);
-    Bind(wxEVT_UPDATE_UI, [this, mode](wxUpdateUIEvent& event) {
-      event.Check(logic_.GetViewMode() == mode - ID_TREE_MODE);
-    }, mode);
+    Bind(
+        wxEVT_TOOL,
+        [this, mode](wxCommandEvent&) {
+          logic_.SetViewMode(mode - ID_TREE_MODE);
+          ShowMode();
+        },
+        mode);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this, mode](wxUpdateUIEvent& event) { event.Check(logic_.GetViewMode() == mode - ID_TREE_MODE); }, mode);
   }
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { Refill(true, true); }, ID_REFRESH);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { Refill(true, true); }, ID_REFRESH);
   // "Add comb" and "Add matrix" do nothing; they are offered with the right to change inputs.
   for (int command : {ID_ADD_COMB, ID_ADD_MATRIX, ID_EDIT_COMBINED}) {
-    Bind(wxEVT_TOOL, [](wxCommandEvent&) {}, command);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(VideoViewerLogic::HasVideoInputRight()); },
-         command);
+    Bind(
+        wxEVT_TOOL, [](wxCommandEvent&) {}, command);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(VideoViewerLogic::HasVideoInputRight()); }, command);
   }
-  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(VideoViewerLogic::HasVideoInputRight()); },
-       ID_DELETE_COMBINED);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { logic_.ShowImageAttribute(TreeCurrent(), ListSelected()); },
-       ID_IMAGE_ATTRIBUTE);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { logic_.PreviewImage(TreeCurrent(), ListSelected()); }, ID_IMAGE_PREVIEW);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDeleteCombined(); }, ID_DELETE_COMBINED);
+  Bind(
+      wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(VideoViewerLogic::HasVideoInputRight()); },
+      ID_DELETE_COMBINED);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { logic_.ShowImageAttribute(TreeCurrent(), ListSelected()); },
+      ID_IMAGE_ATTRIBUTE);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { logic_.PreviewImage(TreeCurrent(), ListSelected()); }, ID_IMAGE_PREVIEW);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { OnDeleteCombined(); }, ID_DELETE_COMBINED);
 
   tree_->Bind(EVT_MULTITREE_CLICK, &CVideoViewer::OnTreeClick, this);
   tree_->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CVideoViewer::OnTreeRightClick, this);
