@@ -18,17 +18,10 @@ namespace {
 
 constexpr int kNoCard = 15;
 
-// The list's image of a port of a module type; none for types the list leaves out.
+// The list's image of a port of a module type; none for types the list leaves
+// out (the decoders among them, whose inputs the list does not offer).
 std::optional<int> ListImage(int type) {
-  switch (type) {
-    case 1:
-    case 9: return SelVideoInputLogic::kImageHdmi;
-    case 3:
-    case 4: return SelVideoInputLogic::kImageBnc;
-    case 5: return SelVideoInputLogic::kImageVga;
-    case 6: return SelVideoInputLogic::kImageSdi;
-    default: return std::nullopt;
-  }
+  return type == 7 ? std::nullopt : SelVideoInputLogic::ChosenImage(kSourceInput, type);
 }
 
 int PortTreeImage(const CardInputPort& port) {

@@ -8,48 +8,27 @@
 
 #include "CClassTreeWnd.h"
 #include "CIpCamViewer.h"
-#include "RecordingFrame.h"
 #include "ViewerOnScreen.h"
-#include "ViewerWorld.h"
 
 using vela_test::PumpUntil;
 
 namespace {
 
-class CameraViewerOnScreen : public ViewerWorld {
+class CameraViewerOnScreen : public ViewerOnScreen<CIpCamViewer> {
  protected:
   void SetUp() override {
     ViewerWorld::SetUp();
     if (HasFatalFailure()) return;
-    viewer = HostInFrame<CIpCamViewer>(host, wxSize(280, 500),
-                                       [this](wxWindow* parent) { return new CIpCamViewer(parent, frame); });
+    ShowInFrame(wxSize(280, 500), [this](wxWindow* parent) { return new CIpCamViewer(parent, frame); });
     viewer->SetDialogRunner([this](wxDialog&) {
       ++dialogsRun;
       return static_cast<int>(wxID_CANCEL);
     });
-    ShowFrame(host);
     viewer->FillTree();
     sim.ClearRequests();
   }
-  void TearDown() override {
-    if (host) host->Destroy();
-    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    ViewerWorld::TearDown();
-  }
 
-  // The window's items as "label|image", indented by depth.
-  std::vector<std::wstring> Lines(const wxTreeItemId& parent, int depth = 0) {
-    std::vector<std::wstring> lines;
-    CClassTreeWnd* tree = viewer->Tree();
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
-      lines.push_back(std::wstring(depth * 2, L' ') + tree->GetItemText(id).ToStdWstring() + L"|" +
-                      std::to_wstring(tree->GetItemImage(id)));
-      for (const std::wstring& line : Lines(id, depth + 1)) lines.push_back(line);
-    }
-    return lines;
-  }
-  std::vector<std::wstring> Lines() { return Lines(viewer->Tree()->GetRootItem()); }
+  std::vector<std::wstring> Lines() { return WindowTreeLines(*viewer->Tree(), viewer->Tree()->GetRootItem(), false); }
 
   wxPoint OnItem(const wxString& label) {
     CClassTreeWnd* tree = viewer->Tree();
@@ -79,20 +58,7 @@ class CameraViewerOnScreen : public ViewerWorld {
     return viewer->ScreenToClient(tree->ClientToScreen(wxPoint(rect.x - 10, rect.y + rect.height / 2)));
   }
 
-  std::vector<std::string> CamerasOnController() {
-    return sim.WithState([](vela::test::SimState& state) {
-      std::vector<std::string> names;
-      for (const Json::Value& camera : state.Part<vela::test::SimCameras>().cameras) {
-        names.push_back(camera["Name"].asString());
-      }
-      return names;
-    });
-  }
-
-  RecordingFrame frame;
-  wxFrame* host = nullptr;
-  CIpCamViewer* viewer = nullptr;
-  RealPointer pointer;
+  CIpCamViewer*& viewer = window;
   int dialogsRun = 0;
 };
 
@@ -119,7 +85,7 @@ TEST_F(CameraViewerOnScreen, ThreeSelectedCamerasDeletedWithOneQuestionAfterCanc
   ClickTool(pointer, viewer->ToolBar(), CIpCamViewer::ID_DELETE);
   ASSERT_TRUE(PumpUntil([&] { return sim.RequestsFor("RemoveIpCam").size() == 2; }));
   EXPECT_EQ(shell.messages.size(), 2u);
-  EXPECT_EQ(CamerasOnController(), (std::vector<std::string>{"Desk", "Gate"}));
+  EXPECT_EQ(CameraNamesOnController(), (std::vector<std::string>{"Desk", "Gate"}));
   EXPECT_EQ(Lines()[1], L"  Gate|9");
   EXPECT_EQ(Lines()[3], L"  Desk|9");
   EXPECT_EQ(Lines()[4], L"Yard|10");

@@ -36,16 +36,6 @@ class CameraViewer : public ViewerWorld {
     return found;
   }
 
-  std::vector<std::string> CamerasOnController() {
-    return sim.WithState([](vela::test::SimState& state) {
-      std::vector<std::string> names;
-      for (const Json::Value& camera : state.Part<vela::test::SimCameras>().cameras) {
-        names.push_back(camera["Name"].asString());
-      }
-      return names;
-    });
-  }
-
   RecordingFrame frame;
   C viewer{frame};
 };
@@ -87,7 +77,7 @@ TEST_F(CameraViewer, DeletingThreeCamerasAsksOnceAfterTheFirstYes) {
   ASSERT_EQ(shell.messages.size(), 2u);
   EXPECT_EQ(shell.messages[0], LoadResString(282) + L"[Gate]？");
   EXPECT_EQ(shell.messages[1], LoadResString(282) + L"[cam lobby]？");
-  EXPECT_EQ(CamerasOnController(), (std::vector<std::string>{"yard cam", "Gate"}));
+  EXPECT_EQ(CameraNamesOnController(), (std::vector<std::string>{"yard cam", "Gate"}));
   EXPECT_EQ(sim.RequestsFor("RemoveIpCam").size(), 2u);
   EXPECT_EQ(Lines(viewer.Tree().Roots())[2], L"Lobby|10");
   EXPECT_EQ(Lines(viewer.Tree().Roots())[3], L"Yard|10");

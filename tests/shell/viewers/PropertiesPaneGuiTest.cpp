@@ -9,7 +9,6 @@
 
 #include "CPropertiesWnd.h"
 #include "ViewerOnScreen.h"
-#include "ViewerWorld.h"
 
 using vela_test::PumpUntil;
 using vela_test::SaveScreenshot;
@@ -18,19 +17,12 @@ namespace {
 
 using P = PropertiesLogic;
 
-class PropertiesPaneOnScreen : public ViewerWorld {
+class PropertiesPaneOnScreen : public ViewerOnScreen<CPropertiesWnd> {
  protected:
   void SetUp() override {
     ViewerWorld::SetUp();
     if (HasFatalFailure()) return;
-    pane = HostInFrame<CPropertiesWnd>(frame, wxSize(360, 640),
-                                       [](wxWindow* parent) { return new CPropertiesWnd(parent); });
-    ShowFrame(frame);
-  }
-  void TearDown() override {
-    if (frame) frame->Destroy();
-    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    ViewerWorld::TearDown();
+    ShowInFrame(wxSize(360, 640), [](wxWindow* parent) { return new CPropertiesWnd(parent); });
   }
 
   // The middle of the value cell of the property, on the screen.
@@ -59,9 +51,7 @@ class PropertiesPaneOnScreen : public ViewerWorld {
 
   void ClickTool(int id) { ::ClickTool(pointer, pane->ToolBar(), id); }
 
-  wxFrame* frame = nullptr;
-  CPropertiesWnd* pane = nullptr;
-  RealPointer pointer;
+  CPropertiesWnd*& pane = window;
 };
 
 TEST_F(PropertiesPaneOnScreen, TypedValuesAreCorrectedInTheGridAndSent) {

@@ -10,7 +10,6 @@
 #include "CListCtrlExtra.h"
 #include "CVideoViewer.h"
 #include "ExpectedSources.h"
-#include "RecordingFrame.h"
 #include "SourceDragImage.h"
 #include "ViewerOnScreen.h"
 #include "WxTreeStructure.h"
@@ -19,36 +18,14 @@ using vela_test::PumpUntil;
 
 namespace {
 
-class SourceViewerOnScreen : public ViewerWorld {
+class SourceViewerOnScreen : public ViewerOnScreen<CVideoViewer> {
  protected:
   void SetUp() override {
     ViewerWorld::SetUp();
     if (HasFatalFailure()) return;
-    viewer = HostInFrame<CVideoViewer>(host, wxSize(300, 900),
-                                       [this](wxWindow* parent) { return new CVideoViewer(parent, frame); });
-    ShowFrame(host);
+    ShowInFrame(wxSize(300, 900), [this](wxWindow* parent) { return new CVideoViewer(parent, frame); });
     viewer->Refill(true, true);
     sim.ClearRequests();
-  }
-  void TearDown() override {
-    if (host) host->Destroy();
-    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    ViewerWorld::TearDown();
-  }
-
-  // The window's tree as "label|image|data" lines, indented by depth.
-  std::vector<std::wstring> TreeLines(const wxTreeItemId& parent, int depth = 0) {
-    std::vector<std::wstring> lines;
-    CClassTreeWnd* tree = viewer->Tree();
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
-      wchar_t data[16];
-      std::swprintf(data, 16, L"%x", static_cast<unsigned>(tree->GetItemValue(id)));
-      lines.push_back(std::wstring(depth * 2, L' ') + tree->GetItemText(id).ToStdWstring() + L"|" +
-                      std::to_wstring(tree->GetItemImage(id)) + L"|" + data);
-      for (const std::wstring& line : TreeLines(id, depth + 1)) lines.push_back(line);
-    }
-    return lines;
   }
 
   std::vector<std::wstring> ListLines() {
@@ -96,14 +73,11 @@ class SourceViewerOnScreen : public ViewerWorld {
     RealPointer::Settle(std::chrono::milliseconds(100));
   }
 
-  RecordingFrame frame;
-  wxFrame* host = nullptr;
-  CVideoViewer* viewer = nullptr;
-  RealPointer pointer;
+  CVideoViewer*& viewer = window;
 };
 
 TEST_F(SourceViewerOnScreen, TheWindowShowsTheTreeAndTheListItemByItem) {
-  EXPECT_EQ(TreeLines(viewer->Tree()->GetRootItem()), ExpectedSourceTree());
+  EXPECT_EQ(WindowTreeLines(*viewer->Tree(), viewer->Tree()->GetRootItem(), true), ExpectedSourceTree());
   const wxImage shot = vela_test::GrabWindow(viewer);
   ASSERT_TRUE(shot.SaveFile(ScreenshotPath("source_tree"), wxBITMAP_TYPE_PNG));
   // The signal dot of "HDMI-A" is green, the no-signal dot of "HDMI-B" red.

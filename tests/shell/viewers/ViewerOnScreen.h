@@ -1,6 +1,7 @@
-// What the viewer window tests share: a top-level frame of their own holding
-// the window under test, shown on the Xvfb screen, the X pointer, and
-// screenshots kept beside the test program.
+// What the viewer window tests share: ViewerWorld's controller with a
+// top-level frame of the test's own holding the window under test, shown on
+// the Xvfb screen, the main frame's hooks recorded, the X pointer, toolbar
+// clicks, and screenshots kept beside the test program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,32 +9,67 @@
 #include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "RealPointer.h"
+#include "RecordingFrame.h"
+#include "ViewerWorld.h"
 #include "WxTestSupport.h"
+#include "WxTreeStructure.h"
 
-// Shows `window`'s frame at a fixed place and waits until it is on the screen.
-inline void ShowFrame(wxFrame* frame) {
-  frame->SetPosition(wxPoint(40, 40));
-  frame->Show();
-  ASSERT_TRUE(vela_test::PumpUntil([&] { return frame->IsShownOnScreen(); }));
-  RealPointer::Settle(std::chrono::milliseconds(300));
-}
+template <class Window>
+class ViewerOnScreen : public ViewerWorld {
+ protected:
+  // Makes the window (make(parent)) filling a frame of `size` and shows it at a fixed place.
+  template <class Make>
+  void ShowInFrame(wxSize size, Make&& make) {
+    host = new wxFrame(nullptr, wxID_ANY, "viewer", wxPoint(40, 40), size);
+    window = make(host);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(window, 1, wxEXPAND);
+    host->SetSizer(sizer);
+    host->Layout();
+    host->Show();
+    ASSERT_TRUE(vela_test::PumpUntil([&] { return host->IsShownOnScreen(); }));
+    RealPointer::Settle(std::chrono::milliseconds(300));
+  }
 
-// A frame of `size` holding one child made by `make(frame)`, which fills it.
-template <class Window, class Make>
-Window* HostInFrame(wxFrame*& frame, wxSize size, Make&& make) {
-  frame = new wxFrame(nullptr, wxID_ANY, "viewer", wxDefaultPosition, size);
-  Window* window = make(frame);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(window, 1, wxEXPAND);
-  frame->SetSizer(sizer);
-  frame->Layout();
-  return window;
+  void TearDown() override {
+    if (host) host->Destroy();
+    vela_test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    ViewerWorld::TearDown();
+  }
+
+  RecordingFrame frame;
+  wxFrame* host = nullptr;
+  Window* window = nullptr;
+  RealPointer pointer;
+};
+
+// A tree window's items below `parent` as "label|image", with "|data in hex"
+// when asked, indented by depth.
+inline std::vector<std::wstring> WindowTreeLines(const wxTreeCtrl& tree, const wxTreeItemId& parent, bool withData,
+                                                 int depth = 0) {
+  std::vector<std::wstring> lines;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId id = tree.GetFirstChild(parent, cookie); id.IsOk(); id = tree.GetNextChild(parent, cookie)) {
+    std::wstring line = std::wstring(depth * 2, L' ') + tree.GetItemText(id).ToStdWstring() + L"|" +
+                        std::to_wstring(tree.GetItemImage(id));
+    if (withData) {
+      wchar_t data[16];
+      std::swprintf(data, 16, L"|%x", static_cast<unsigned>(GetTreeItemValue(tree, id)));
+      line += data;
+    }
+    lines.push_back(line);
+    for (const std::wstring& child : WindowTreeLines(tree, id, withData, depth + 1)) lines.push_back(child);
+  }
+  return lines;
 }
 
 inline wxString ScreenshotPath(const char* name) { return wxString(VELA_TEST_BINARY_DIR "/") + name + ".png"; }

@@ -109,6 +109,17 @@ class ViewerWorld : public ModelOnController {
     });
   }
 
+  // The names of the controller's cameras, in its order.
+  std::vector<std::string> CameraNamesOnController() {
+    return sim.WithState([](vela::test::SimState& state) {
+      std::vector<std::string> names;
+      for (const Json::Value& camera : state.Part<vela::test::SimCameras>().cameras) {
+        names.push_back(camera["Name"].asString());
+      }
+      return names;
+    });
+  }
+
   static Json::Value Port(const std::string& type, const std::string& name, int mode, int manual = 0) {
     Json::Value port(Json::objectValue);
     port["Type"] = type;
