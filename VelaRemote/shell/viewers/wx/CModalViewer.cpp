@@ -1,0 +1,266 @@
+#include "CModalViewer.h"
+
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
+#include <wx/valtext.h>
+
+#include "GlobalHelpers.h"
+#include "ModalThumbnail.h"
+#include "ModalThumbnails.h"
+#include "ViewerLabels.h"
+
+namespace {
+
+const wxColour kMask(255, 0, 0);
+
+// The tree's pictures: a modal group (0) and a modal (1).
+std::unique_ptr<wxImageList> MakeModalTreeImages() {
+  auto images = std::make_unique<wxImageList>(16, 16, true, 2);
+  for (const wxColour& colour : {wxColour(230, 180, 60), wxColour(70, 120, 200)}) {
+    wxBitmap bitmap(16, 16, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(kMask));
+    dc.Clear();
+    dc.SetPen(wxPen(colour.ChangeLightness(60)));
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawRectangle(1, 3, 14, 10);
+    dc.SelectObject(wxNullBitmap);
+    bitmap.SetMask(new wxMask(bitmap, kMask));
+    images->Add(bitmap);
+  }
+  return images;
+}
+
+// The tree's check boxes as state pictures: 0 clear, 1 checked.
+std::unique_ptr<wxImageList> MakeCheckImages() {
+  auto images = std::make_unique<wxImageList>(16, 16, true, 2);
+  for (bool checked : {false, true}) {
+    wxBitmap bitmap(16, 16, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(90, 90, 90)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(2, 2, 12, 12);
+    if (checked) {
+      dc.SetPen(wxPen(wxColour(20, 20, 20), 2));
+      dc.DrawLine(4, 8, 7, 11);
+      dc.DrawLine(7, 11, 12, 4);
+    }
+    dc.SelectObject(wxNullBitmap);
+    images->Add(bitmap);
+  }
+  return images;
+}
+
+}  // namespace
+
+CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID id)
+    : wxPanel(parent, id),
+      logic_(frame, *this),
+      toolBar_(new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS)),
+      list_(new wxListCtrl(this, IDC_LIST, wxDefaultPosition, wxDefaultSize,
+                           wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE | wxBORDER_SIMPLE)),
+      tree_(new wxTreeCtrl(this, IDC_TREE, wxDefaultPosition, wxDefaultSize,
+                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxBORDER_SIMPLE)),
+      thumbnails_(std::make_unique<wxImageList>(kThumbnailWidth, kThumbnailHeight, false, 1)),
+      treeImages_(MakeModalTreeImages()),
+      checkImages_(MakeCheckImages()),
+      mirror_(*tree_),
+      roundTimer_(this, ModalViewerLogic::kFirstRoundTimer) {
+  list_->EnableCheckBoxes();
+  list_->SetImageList(thumbnails_.get(), wxIMAGE_LIST_NORMAL);
+  tree_->SetImageList(treeImages_.get());
+  tree_->SetStateImageList(checkImages_.get());
+
+  toolBar_->AddCheckTool(ID_SELECT_ALL, LoadResString(32835), wxNullBitmap);
+  toolBar_->AddTool(ID_DELETE, LoadResString(32836), wxNullBitmap);
+  toolBar_->AddSeparator();
+  // The round time: a numbers-only box with a spin, 5 to 1000 seconds.
+  roundTime_ = new wxTextCtrl(toolBar_, ID_ROUND_TIME, "10", wxDefaultPosition, wxSize(60, -1), 0,
+                              wxTextValidator(wxFILTER_DIGITS));
+  roundSpin_ = new wxSpinButton(toolBar_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+  roundSpin_->SetRange(ModalViewerLogic::kMinRoundSeconds, ModalViewerLogic::kMaxRoundSeconds);
+  roundSpin_->SetValue(10);
+  toolBar_->AddControl(roundTime_, LoadResString(32837));
+  toolBar_->AddControl(roundSpin_);
+  toolBar_->AddCheckTool(ID_ROUND, LoadResString(32838), wxNullBitmap);
+  toolBar_->AddSeparator();
+  toolBar_->AddRadioTool(ID_TREE_MODE, LoadResString(238), wxNullBitmap);
+  toolBar_->AddRadioTool(ID_LIST_MODE, LoadResString(239), wxNullBitmap);
+  toolBar_->Realize();
+
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(toolBar_, 0, wxEXPAND);
+  sizer->Add(list_, 1, wxEXPAND | wxALL, 1);
+  sizer->Add(tree_, 1, wxEXPAND | wxALL, 1);
+  SetSizer(sizer);
+
+  roundSpin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) { roundTime_->ChangeValue(std::to_wstring(event.GetPosition())); });
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    TakeChecks();
+    logic_.RefreshCurrent();
+    Sync(true);
+  }, ID_REFRESH);
+  Bind(wxEVT_TOOL, [this](wxCommandEvent&) {
+    TakeChecks();
+    logic_.ToggleSelectAll();
+    Sync(false);
+  }, ID_SELECT_ALL);
+  Bind(wxEVT_TOOL, [this](wxCommandEvent&) {
+    TakeChecks();
+    logic_.DeleteChecked();
+    Sync(true);
+  }, ID_DELETE);
+  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnRound(); }, ID_ROUND);
+  for (int mode : {ID_TREE_MODE, ID_LIST_MODE}) {
+    Bind(wxEVT_TOOL, [this, mode](wxCommandEvent&) {
+      TakeChecks();
+      logic_.SetTreeMode(mode == ID_TREE_MODE);
+      ShowMode();
+    }, mode);
+    Bind(wxEVT_UPDATE_UI, [this, mode](wxUpdateUIEvent& event) {
+      event.Check(logic_.IsTreeMode() == (mode == ID_TREE_MODE));
+    }, mode);
+  }
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(logic_.SelectAllState()); }, ID_SELECT_ALL);
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(ModalViewerLogic::HasModalManageRight()); },
+       ID_DELETE);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(logic_.IsRoundRunning()); }, ID_ROUND);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(logic_.CanEditRoundTime()); }, ID_ROUND_TIME);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+    if (logic_.OnTimer(event.GetId())) Sync(false);
+  });
+
+  list_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+    logic_.OnListClick(static_cast<std::size_t>(event.GetIndex()));
+  });
+  list_->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent&) { TakeChecks(); });
+  list_->Bind(wxEVT_LIST_ITEM_UNCHECKED, [this](wxListEvent&) { TakeChecks(); });
+  tree_->Bind(wxEVT_LEFT_DOWN, &CModalViewer::OnTreeClick, this);
+  tree_->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CModalViewer::OnTreeRightClick, this);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    logic_.EditGroup(menuItem_, runGroupDialog_);
+    mirror_.Sync(logic_.Tree(), true);
+    ShowTreeChecks();
+  }, ID_EDIT_GROUP);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    logic_.AddGroup(runGroupDialog_);
+    Sync(false);
+  }, ID_ADD_GROUP);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    logic_.DeleteGroup(menuItem_);
+    Sync(true);
+  }, ID_DELETE_GROUP);
+  Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { list_->SetFocus(); });
+  ShowMode();
+}
+
+CModalViewer::~CModalViewer() {
+  roundTimer_.Stop();
+  // The controls go before the image lists they show.
+  DestroyChildren();
+}
+
+void CModalViewer::StartTimer(int id, int milliseconds) {
+  if (id == ModalViewerLogic::kFirstRoundTimer) roundTimer_.Start(milliseconds);
+}
+
+void CModalViewer::StopTimer(int id) {
+  if (id == ModalViewerLogic::kFirstRoundTimer) roundTimer_.Stop();
+}
+
+void CModalViewer::Refresh(int g) {
+  logic_.Refresh(g);
+  roundTime_->ChangeValue(logic_.RoundTimeText());
+  Sync(true);
+}
+
+void CModalViewer::StopAllRounds() { logic_.StopAllRounds(); }
+
+void CModalViewer::ShowMode() {
+  tree_->Show(logic_.IsTreeMode());
+  list_->Show(!logic_.IsTreeMode());
+  Layout();
+  Sync(false);
+}
+
+void CModalViewer::Sync(bool listNamesChanged) {
+  mirror_.Sync(logic_.Tree());
+  ShowTreeChecks();
+  const auto& entries = logic_.List();
+  if (listNamesChanged || list_->GetItemCount() != static_cast<int>(entries.size())) {
+    if (logic_.CurrentGroup() >= 0) LoadThumbnails(TheModalManager(), logic_.CurrentGroup(), *list_, *thumbnails_);
+    // The manager's names and the logic's agree but for items the page took out since.
+    for (long i = list_->GetItemCount(); i-- > 0;) {
+      const bool kept = std::any_of(entries.begin(), entries.end(),
+                                    [&](const auto& entry) { return entry.name == list_->GetItemText(i).ToStdWstring(); });
+      if (!kept) list_->DeleteItem(i);
+    }
+  }
+  for (long i = 0; i < list_->GetItemCount() && i < static_cast<long>(entries.size()); ++i) {
+    list_->CheckItem(i, entries[i].checked);
+    if (entries[i].hot) list_->SetItemState(i, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+  }
+}
+
+void CModalViewer::TakeChecks() {
+  auto& entries = logic_.List();
+  for (long i = 0; i < list_->GetItemCount() && i < static_cast<long>(entries.size()); ++i) {
+    entries[i].checked = list_->IsItemChecked(i);
+  }
+}
+
+void CModalViewer::ShowTreeChecks() {
+  logic_.Tree().ForEach([this](ViewerItem& item) {
+    const wxTreeItemId id = mirror_.IdOf(&item);
+    if (id.IsOk()) tree_->SetItemState(id, item.checked ? 1 : 0);
+  });
+}
+
+void CModalViewer::OnTreeClick(wxMouseEvent& event) {
+  int flags = 0;
+  const wxTreeItemId id = tree_->HitTest(event.GetPosition(), flags);
+  ViewerItem* item = mirror_.ItemOf(id);
+  if (item && (flags & wxTREE_HITTEST_ONITEMSTATEICON)) {
+    tree_->SelectItem(id);
+    logic_.OnTreeCheckClick(*item);
+    ShowTreeChecks();
+    return;
+  }
+  event.Skip();
+  if (item && (flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON))) {
+    // After the tree has selected the item.
+    CallAfter([this, id] {
+      if (logic_.OnTreeLabelClick(mirror_.ItemOf(id))) mirror_.ToggleBranch(id);
+    });
+  }
+}
+
+void CModalViewer::OnTreeRightClick(wxTreeEvent& event) {
+  ViewerItem* item = mirror_.ItemOf(event.GetItem());
+  if (!item) return;
+  tree_->SelectItem(event.GetItem());
+  if (!ModalViewerLogic::HasGroupMenu(item)) return;
+  menuItem_ = item;
+  wxMenu popup;
+  popup.Append(ID_EDIT_GROUP, ViewerLabel(ViewerText::kEdit));
+  popup.Append(ID_ADD_GROUP, ViewerLabel(ViewerText::kAddGroup));
+  popup.Append(ID_DELETE_GROUP, ViewerLabel(ViewerText::kDelete));
+  PopupMenu(&popup);
+  menuItem_ = nullptr;
+}
+
+void CModalViewer::OnRound() {
+  TakeChecks();
+  logic_.ToggleRound(roundTime_->GetValue().ToStdWstring());
+  if (!roundTime_->IsEmpty()) roundTime_->ChangeValue(logic_.RoundTimeText());
+  toolBar_->ToggleTool(ID_ROUND, logic_.IsRoundRunning());
+}
