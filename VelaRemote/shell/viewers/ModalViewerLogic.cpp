@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cwchar>
 #include <ctime>
+#include <cwchar>
 
 #include "AppState.h"
 #include "CModalManager.h"
@@ -67,9 +67,7 @@ void ModalViewerLogic::AddGroupNode(const S_MODAL_GROUP& group) {
   for (const std::wstring& name : ModalsOf(group)) tree_.Add(&node, name, kImageModal, kModalNode);
 }
 
-void ModalViewerLogic::Recall(const std::wstring& name) {
-  frame_.SendMainFrameNotify({MFN_LOAD_MODAL, name});
-}
+void ModalViewerLogic::Recall(const std::wstring& name) { frame_.SendMainFrameNotify({MFN_LOAD_MODAL, name}); }
 
 void ModalViewerLogic::OnListClick(std::optional<std::size_t> selected) {
   if (selected && *selected < list_.size()) Recall(list_[*selected].name);

@@ -29,8 +29,8 @@ class ModalViewer : public ViewerWorld {
     sim.WithState([](vela::test::SimState& state) {
       auto& modals = state.Part<vela::test::SimModals>().byScreenGroup[1];
       for (const char* name : {"m1", "m2", "m3", "m4"}) modals.modals[name] = {};
-      modals.groups = {vela::test::SimModalGroup{vela::test::kDefaultModalGroup},
-                       vela::test::SimModalGroup{"Lobby"}, vela::test::SimModalGroup{"Yard"}};
+      modals.groups = {vela::test::SimModalGroup{vela::test::kDefaultModalGroup}, vela::test::SimModalGroup{"Lobby"},
+                       vela::test::SimModalGroup{"Yard"}};
       modals.groups[0].modals = {"m1", "m2"};
       modals.groups[1].modals = {"m2", "m3"};
       modals.groups[2].modals = {"m4"};
@@ -104,8 +104,8 @@ TEST_F(ModalViewer, RoundTimeIsBroughtIntoItsRangeAndNothingCheckedStartsNothing
     int milliseconds;
   };
   const Case cases[] = {
-      {L"3", true, true, L"5", 5000},     {L"5000", true, true, L"1000", 1000000}, {L"12", true, true, L"12", 12000},
-      {L"", true, false, L"10", 0},       {L"7", false, false, L"7", 0},           {L"x", true, true, L"5", 5000},
+      {L"3", true, true, L"5", 5000}, {L"5000", true, true, L"1000", 1000000}, {L"12", true, true, L"12", 12000},
+      {L"", true, false, L"10", 0},   {L"7", false, false, L"7", 0},           {L"x", true, true, L"5", 5000},
   };
   for (const Case& c : cases) {
     M fresh(frame, timers);
@@ -276,14 +276,15 @@ TEST_F(ModalViewer, GroupsAddedAndEditedThroughTheDialog) {
   EXPECT_EQ(sim.RequestsFor("NewModalGroup").size(), 1u);
   ASSERT_NE(Node(viewer, L"Roof", L"m3"), nullptr);
 
-  viewer.EditGroup(Node(viewer, L"Yard"), [](const S_MODAL_GROUP& group, int, bool edit) -> std::optional<S_MODAL_GROUP> {
-    EXPECT_TRUE(edit);
-    S_MODAL_GROUP changed = group;
-    SetFieldText(changed.GroupName, L"Garden");
-    changed.ModalCount = 2;
-    SetFieldText(changed.ModalList[1], L"m1");
-    return changed;
-  });
+  viewer.EditGroup(Node(viewer, L"Yard"),
+                   [](const S_MODAL_GROUP& group, int, bool edit) -> std::optional<S_MODAL_GROUP> {
+                     EXPECT_TRUE(edit);
+                     S_MODAL_GROUP changed = group;
+                     SetFieldText(changed.GroupName, L"Garden");
+                     changed.ModalCount = 2;
+                     SetFieldText(changed.ModalList[1], L"m1");
+                     return changed;
+                   });
   ASSERT_NE(Node(viewer, L"Garden", L"m1"), nullptr);
   EXPECT_EQ(Node(viewer, L"Garden")->children.size(), 2u);
   const auto sent = ArgsSentFor("ModifyModalGroup");

@@ -74,13 +74,22 @@ inline std::vector<std::wstring> WindowTreeLines(const wxTreeCtrl& tree, const w
 
 inline wxString ScreenshotPath(const char* name) { return wxString(VELA_TEST_BINARY_DIR "/") + name + ".png"; }
 
-// Clicks a tool of the bar. The tools are found on the screen: runs of
-// columns that differ from the bar's background, closer than 8 pixels
-// joined (the words of one label), the n-th run being the n-th tool.
+// Clicks a tool of the bar. Buttons are found on the screen: runs of columns
+// that differ from the bar's background, closer than 8 pixels joined (the
+// words of one label), at least 4 pixels wide (separators are thinner), left
+// out where a control of the bar stands; the n-th button is the n-th run.
 inline void ClickTool(RealPointer& pointer, wxToolBar* tools, int id) {
   const wxImage bar = vela_test::GrabWindow(tools);
+  std::vector<wxRect> controls;
+  for (size_t i = 0; i < tools->GetToolsCount(); ++i) {
+    const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
+    if (tool->IsControl()) controls.push_back(tool->GetControl()->GetRect());
+  }
   const int y0 = bar.GetHeight() / 4, y1 = bar.GetHeight() * 3 / 4;
   auto differs = [&](int x) {
+    for (const wxRect& control : controls) {
+      if (x >= control.x - 2 && x <= control.GetRight() + 2) return false;
+    }
     for (int y = y0; y < y1; ++y) {
       const int d = std::abs(bar.GetRed(x, y) - bar.GetRed(1, 1)) + std::abs(bar.GetGreen(x, y) - bar.GetGreen(1, 1)) +
                     std::abs(bar.GetBlue(x, y) - bar.GetBlue(1, 1));
@@ -97,9 +106,18 @@ inline void ClickTool(RealPointer& pointer, wxToolBar* tools, int id) {
       runs.emplace_back(x, x);
     }
   }
-  const int index = tools->GetToolPos(id);
-  ASSERT_GE(index, 0);
-  ASSERT_LT(index, static_cast<int>(runs.size()));
-  const int x = (runs[index].first + runs[index].second) / 2;
-  pointer.ClickAt(tools->ClientToScreen(wxPoint(x, bar.GetHeight() / 2)));
+  std::erase_if(runs, [](const auto& run) { return run.second - run.first < 4; });
+  std::size_t run = 0;
+  for (int i = 0; i < static_cast<int>(tools->GetToolsCount()); ++i) {
+    const wxToolBarToolBase* tool = tools->GetToolByPos(i);
+    if (tool->IsSeparator() || tool->IsControl()) continue;
+    ASSERT_LT(run, runs.size()) << "tool " << id << " is not on the bar";
+    if (tool->GetId() == id) {
+      const int x = (runs[run].first + runs[run].second) / 2;
+      pointer.ClickAt(tools->ClientToScreen(wxPoint(x, bar.GetHeight() / 2)));
+      return;
+    }
+    ++run;
+  }
+  ADD_FAILURE() << "no tool " << id;
 }

@@ -65,9 +65,12 @@ std::unique_ptr<wxImageList> MakeCheckImages() {
 CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID id)
     : wxPanel(parent, id),
       logic_(frame, *this),
-      toolBar_(new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS)),
+      toolBar_(
+          new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS)),
+      // One column of thumbnails with their names: the toolkit's list draws
+      // check boxes in this view only.
       list_(new wxListCtrl(this, IDC_LIST, wxDefaultPosition, wxDefaultSize,
-                           wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE | wxBORDER_SIMPLE)),
+                           wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_SIMPLE)),
       tree_(new wxTreeCtrl(this, IDC_TREE, wxDefaultPosition, wxDefaultSize,
                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxBORDER_SIMPLE)),
       thumbnails_(std::make_unique<wxImageList>(kThumbnailWidth, kThumbnailHeight, false, 1)),
@@ -75,8 +78,10 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
       checkImages_(MakeCheckImages()),
       mirror_(*tree_),
       roundTimer_(this, ModalViewerLogic::kFirstRoundTimer) {
+  list_->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT, 320);
   list_->EnableCheckBoxes();
   list_->SetImageList(thumbnails_.get(), wxIMAGE_LIST_NORMAL);
+  list_->SetImageList(thumbnails_.get(), wxIMAGE_LIST_SMALL);
   tree_->SetImageList(treeImages_.get());
   tree_->SetStateImageList(checkImages_.get());
 
@@ -84,8 +89,9 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   toolBar_->AddTool(ID_DELETE, LoadResString(32836), wxNullBitmap);
   toolBar_->AddSeparator();
   // The round time: a numbers-only box with a spin, 5 to 1000 seconds.
-  roundTime_ = new wxTextCtrl(toolBar_, ID_ROUND_TIME, "10", wxDefaultPosition, wxSize(60, -1), 0,
-                              wxTextValidator(wxFILTER_DIGITS));
+  // Window ids stay below 32767, so the box takes one of its own in place of the command's.
+  roundTime_ =
+      new wxTextCtrl(toolBar_, wxID_ANY, "10", wxDefaultPosition, wxSize(60, -1), 0, wxTextValidator(wxFILTER_DIGITS));
   roundSpin_ = new wxSpinButton(toolBar_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
   roundSpin_->SetRange(ModalViewerLogic::kMinRoundSeconds, ModalViewerLogic::kMaxRoundSeconds);
   roundSpin_->SetValue(10);
@@ -103,62 +109,89 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   sizer->Add(tree_, 1, wxEXPAND | wxALL, 1);
   SetSizer(sizer);
 
-  roundSpin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) { roundTime_->ChangeValue(std::to_wstring(event.GetPosition())); });
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    TakeChecks();
-    logic_.RefreshCurrent();
-    Sync(true);
-  }, ID_REFRESH);
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) {
-    TakeChecks();
-    logic_.ToggleSelectAll();
-    Sync(false);
-  }, ID_SELECT_ALL);
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) {
-    TakeChecks();
-    logic_.DeleteChecked();
-    Sync(true);
-  }, ID_DELETE);
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnRound(); }, ID_ROUND);
+  roundSpin_->Bind(wxEVT_SPIN,
+                   [this](wxSpinEvent& event) { roundTime_->ChangeValue(std::to_wstring(event.GetPosition())); });
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        TakeChecks();
+        logic_.RefreshCurrent();
+        Sync(true);
+      },
+      ID_REFRESH);
+  Bind(
+      wxEVT_TOOL,
+      [this](wxCommandEvent&) {
+        TakeChecks();
+        logic_.ToggleSelectAll();
+        Sync(false);
+      },
+      ID_SELECT_ALL);
+  Bind(
+      wxEVT_TOOL,
+      [this](wxCommandEvent&) {
+        TakeChecks();
+        logic_.DeleteChecked();
+        Sync(true);
+      },
+      ID_DELETE);
+  Bind(
+      wxEVT_TOOL, [this](wxCommandEvent&) { OnRound(); }, ID_ROUND);
   for (int mode : {ID_TREE_MODE, ID_LIST_MODE}) {
-    Bind(wxEVT_TOOL, [this, mode](wxCommandEvent&) {
-      TakeChecks();
-      logic_.SetTreeMode(mode == ID_TREE_MODE);
-      ShowMode();
-    }, mode);
-    Bind(wxEVT_UPDATE_UI, [this, mode](wxUpdateUIEvent& event) {
-      event.Check(logic_.IsTreeMode() == (mode == ID_TREE_MODE));
-    }, mode);
+    Bind(
+        wxEVT_TOOL,
+        [this, mode](wxCommandEvent&) {
+          TakeChecks();
+          logic_.SetTreeMode(mode == ID_TREE_MODE);
+          ShowMode();
+        },
+        mode);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this, mode](wxUpdateUIEvent& event) { event.Check(logic_.IsTreeMode() == (mode == ID_TREE_MODE)); }, mode);
   }
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(logic_.SelectAllState()); }, ID_SELECT_ALL);
-  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(ModalViewerLogic::HasModalManageRight()); },
-       ID_DELETE);
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(logic_.IsRoundRunning()); }, ID_ROUND);
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(logic_.CanEditRoundTime()); }, ID_ROUND_TIME);
+  Bind(
+      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(logic_.SelectAllState()); }, ID_SELECT_ALL);
+  Bind(
+      wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(ModalViewerLogic::HasModalManageRight()); },
+      ID_DELETE);
+  Bind(
+      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(logic_.IsRoundRunning()); }, ID_ROUND);
+  Bind(
+      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(logic_.CanEditRoundTime()); },
+      roundTime_->GetId());
   Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
     if (logic_.OnTimer(event.GetId())) Sync(false);
   });
 
-  list_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-    logic_.OnListClick(static_cast<std::size_t>(event.GetIndex()));
-  });
+  list_->Bind(wxEVT_LIST_ITEM_SELECTED,
+              [this](wxListEvent& event) { logic_.OnListClick(static_cast<std::size_t>(event.GetIndex())); });
   list_->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent&) { TakeChecks(); });
   list_->Bind(wxEVT_LIST_ITEM_UNCHECKED, [this](wxListEvent&) { TakeChecks(); });
   tree_->Bind(wxEVT_LEFT_DOWN, &CModalViewer::OnTreeClick, this);
   tree_->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CModalViewer::OnTreeRightClick, this);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    logic_.EditGroup(menuItem_, runGroupDialog_);
-    mirror_.Sync(logic_.Tree(), true);
-    ShowTreeChecks();
-  }, ID_EDIT_GROUP);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    logic_.AddGroup(runGroupDialog_);
-    Sync(false);
-  }, ID_ADD_GROUP);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    logic_.DeleteGroup(menuItem_);
-    Sync(true);
-  }, ID_DELETE_GROUP);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        logic_.EditGroup(menuItem_, runGroupDialog_);
+        mirror_.Sync(logic_.Tree(), true);
+        ShowTreeChecks();
+      },
+      ID_EDIT_GROUP);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        logic_.AddGroup(runGroupDialog_);
+        Sync(false);
+      },
+      ID_ADD_GROUP);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        logic_.DeleteGroup(menuItem_);
+        Sync(true);
+      },
+      ID_DELETE_GROUP);
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { list_->SetFocus(); });
   ShowMode();
 }
@@ -200,8 +233,9 @@ void CModalViewer::Sync(bool listNamesChanged) {
     if (logic_.CurrentGroup() >= 0) LoadThumbnails(TheModalManager(), logic_.CurrentGroup(), *list_, *thumbnails_);
     // The manager's names and the logic's agree but for items the page took out since.
     for (long i = list_->GetItemCount(); i-- > 0;) {
-      const bool kept = std::any_of(entries.begin(), entries.end(),
-                                    [&](const auto& entry) { return entry.name == list_->GetItemText(i).ToStdWstring(); });
+      const bool kept = std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
+        return entry.name == list_->GetItemText(i).ToStdWstring();
+      });
       if (!kept) list_->DeleteItem(i);
     }
   }
