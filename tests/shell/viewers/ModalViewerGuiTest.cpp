@@ -7,9 +7,10 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include "CDialogModalGroupManager.h"
 #include "CModalManager.h"
 #include "CModalViewer.h"
-#include "SimModals.h"
+#include "ModalsWorld.h"
 #include "ViewerOnScreen.h"
 
 using vela_test::PumpUntil;
@@ -22,28 +23,10 @@ class ModalViewerOnScreen : public ViewerOnScreen<CModalViewer> {
   void SetUp() override {
     ViewerWorld::SetUp();
     if (HasFatalFailure()) return;
-    TheAppState().g_bHostIsLocal = 1;
-    sim.WithState([](vela::test::SimState& state) {
-      auto& modals = state.Part<vela::test::SimModals>().byScreenGroup[1];
-      for (const char* name : {"m1", "m2", "m3"}) modals.modals[name] = {};
-      modals.groups = {vela::test::SimModalGroup{vela::test::kDefaultModalGroup}, vela::test::SimModalGroup{"Lobby"}};
-      modals.groups[0].modals = {"m1", "m2"};
-      modals.groups[1].modals = {"m2", "m3"};
-      return 0;
-    });
-    TheModalManager().LoadModals(0);
-    TheModalManager().LoadGroups(0);
+    PutModals(sim, {"m1", "m2", "m3"}, {{vela::test::kDefaultModalGroup, {"m1", "m2"}}, {"Lobby", {"m2", "m3"}}});
     ShowInFrame(wxSize(760, 560), [this](wxWindow* parent) { return new CModalViewer(parent, frame); });
     viewer->Refresh(0);
     sim.ClearRequests();
-  }
-
-  std::vector<std::wstring> Recalled() const {
-    std::vector<std::wstring> names;
-    for (const MainFrameNotice& notice : frame.sent) {
-      if (notice.code == MFN_LOAD_MODAL) names.push_back(std::get<std::wstring>(notice.payload));
-    }
-    return names;
   }
 
   // One tick of the round's timer, as the timer would give it.
@@ -123,7 +106,7 @@ TEST_F(ModalViewerOnScreen, ListRoundWithTheTimeBroughtIntoRange) {
   EXPECT_EQ(viewer->RoundTimer().GetInterval(), 5000);
   EXPECT_TRUE(frame.sent.empty());
   for (int i = 0; i < 3; ++i) Tick();
-  EXPECT_EQ(Recalled(), (std::vector<std::wstring>{L"m2", L"m3", L"m2"}));
+  EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m2", L"m3", L"m2"}));
   ASSERT_TRUE(vela_test::SaveScreenshot(viewer, ScreenshotPath("modal_list_round")));
 
   ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_ROUND);
@@ -178,7 +161,7 @@ TEST_F(ModalViewerOnScreen, TreeRoundWithAModalCheckedUnderTwoGroups) {
   ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_ROUND);
   ASSERT_TRUE(PumpUntil([&] { return viewer->Logic().IsRoundRunning(); }));
   for (int i = 0; i < 4; ++i) Tick();
-  EXPECT_EQ(Recalled(), (std::vector<std::wstring>{L"m1", L"m2", L"m2", L"m1"}));
+  EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m1", L"m2", L"m2", L"m1"}));
 
   // Deleting the checked modals: m1 goes from the controller, m2 (in two groups) only from the tree.
   shell.answers = {true};
@@ -190,6 +173,23 @@ TEST_F(ModalViewerOnScreen, TreeRoundWithAModalCheckedUnderTwoGroups) {
   ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_LIST_MODE);
   ASSERT_TRUE(PumpUntil([&] { return viewer->List()->IsShownOnScreen(); }));
   EXPECT_EQ(viewer->List()->GetItemCount(), 2);
+}
+
+TEST_F(ModalViewerOnScreen, AGroupAddedThroughTheGroupDialog) {
+  vela_test::WhenModalShown([](wxDialog* dialog) {
+    auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CDialogModalGroupManager::IDC_NAME));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetValue(), LoadResString(256));
+    name->SetValue("Roof");
+    vela_test::Click(dialog, wxID_OK);
+  });
+  wxCommandEvent add(wxEVT_MENU, CModalViewer::ID_ADD_GROUP);
+  viewer->ProcessWindowEvent(add);
+  EXPECT_EQ(sim.RequestsFor("NewModalGroup").size(), 1u);
+  // Two groups with two modals each, and the new group without any.
+  EXPECT_EQ(viewer->Tree()->GetCount(), 7u);
+  const wxTreeItemId last = viewer->Tree()->GetLastChild(viewer->Tree()->GetRootItem());
+  EXPECT_EQ(viewer->Tree()->GetItemText(last), "Roof");
 }
 
 }  // namespace

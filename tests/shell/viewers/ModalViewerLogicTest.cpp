@@ -2,8 +2,8 @@
 
 #include "CModalManager.h"
 #include "ModalViewerLogic.h"
+#include "ModalsWorld.h"
 #include "RecordingFrame.h"
-#include "SimModals.h"
 #include "ViewerWorld.h"
 
 namespace {
@@ -25,30 +25,12 @@ class ModalViewer : public ViewerWorld {
   void SetUp() override {
     ViewerWorld::SetUp();
     if (HasFatalFailure()) return;
-    TheAppState().g_bHostIsLocal = 1;
-    sim.WithState([](vela::test::SimState& state) {
-      auto& modals = state.Part<vela::test::SimModals>().byScreenGroup[1];
-      for (const char* name : {"m1", "m2", "m3", "m4"}) modals.modals[name] = {};
-      modals.groups = {vela::test::SimModalGroup{vela::test::kDefaultModalGroup}, vela::test::SimModalGroup{"Lobby"},
-                       vela::test::SimModalGroup{"Yard"}};
-      modals.groups[0].modals = {"m1", "m2"};
-      modals.groups[1].modals = {"m2", "m3"};
-      modals.groups[2].modals = {"m4"};
-      return 0;
-    });
-    TheModalManager().LoadModals(0);
-    TheModalManager().LoadGroups(0);
+    PutModals(sim, {"m1", "m2", "m3", "m4"},
+              {{vela::test::kDefaultModalGroup, {"m1", "m2"}}, {"Lobby", {"m2", "m3"}}, {"Yard", {"m4"}}});
     sim.ClearRequests();
   }
 
   // The names recalled, in order.
-  std::vector<std::wstring> Recalled() const {
-    std::vector<std::wstring> names;
-    for (const MainFrameNotice& notice : frame.sent) {
-      if (notice.code == MFN_LOAD_MODAL) names.push_back(std::get<std::wstring>(notice.payload));
-    }
-    return names;
-  }
 
   void Check(M& viewer, const std::vector<std::wstring>& names) {
     for (auto& entry : viewer.List()) {
@@ -131,7 +113,7 @@ TEST_F(ModalViewer, RoundsRecallTheCheckedModalsInTurn) {
   Check(viewer, {L"m3"});
   viewer.ToggleRound(L"10");
   for (int tick = 0; tick < 3; ++tick) EXPECT_TRUE(viewer.OnTimer(M::kFirstRoundTimer));
-  EXPECT_EQ(Recalled(), (std::vector<std::wstring>{L"m3", L"m3", L"m3"}));
+  EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m3", L"m3", L"m3"}));
   EXPECT_TRUE(viewer.List()[2].hot);
 
   viewer.ToggleRound(L"10");
@@ -140,11 +122,11 @@ TEST_F(ModalViewer, RoundsRecallTheCheckedModalsInTurn) {
   Check(viewer, {L"m1", L"m2", L"m4"});
   viewer.ToggleRound(L"10");
   for (int tick = 0; tick < 4; ++tick) viewer.OnTimer(M::kFirstRoundTimer);
-  EXPECT_EQ(Recalled(), (std::vector<std::wstring>{L"m1", L"m2", L"m4", L"m1"}));
+  EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m1", L"m2", L"m4", L"m1"}));
   // Other timers are not the round's.
   EXPECT_FALSE(viewer.OnTimer(4));
   EXPECT_TRUE(viewer.OnTimer(6));
-  EXPECT_EQ(Recalled().size(), 4u);
+  EXPECT_EQ(frame.Recalled().size(), 4u);
 }
 
 TEST_F(ModalViewer, InTreeModeAModalCheckedUnderTwoGroupsComesTwiceACycle) {
@@ -158,7 +140,7 @@ TEST_F(ModalViewer, InTreeModeAModalCheckedUnderTwoGroupsComesTwiceACycle) {
   viewer.ToggleRound(L"5");
   EXPECT_EQ(viewer.RoundList(), (std::vector<std::wstring>{L"m1", L"m2", L"m2"}));
   for (int tick = 0; tick < 4; ++tick) viewer.OnTimer(M::kFirstRoundTimer);
-  EXPECT_EQ(Recalled(), (std::vector<std::wstring>{L"m1", L"m2", L"m2", L"m1"}));
+  EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m1", L"m2", L"m2", L"m1"}));
 }
 
 TEST_F(ModalViewer, DeletingInTreeModeKeepsModalsOtherGroupsList) {
@@ -248,7 +230,7 @@ TEST_F(ModalViewer, ClicksRecallModalsAndFoldGroups) {
   viewer.OnListClick(1);
   EXPECT_TRUE(viewer.OnTreeLabelClick(Node(viewer, L"Yard")));
   EXPECT_FALSE(viewer.OnTreeLabelClick(Node(viewer, L"Yard", L"m4")));
-  EXPECT_EQ(Recalled(), (std::vector<std::wstring>{L"m2", L"m4"}));
+  EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m2", L"m4"}));
   EXPECT_TRUE(M::HasGroupMenu(Node(viewer, L"Yard")));
   EXPECT_FALSE(M::HasGroupMenu(Node(viewer, L"Yard", L"m4")));
 }

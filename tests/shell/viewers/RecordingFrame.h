@@ -28,6 +28,17 @@ class RecordingFrame : public ViewerFrameHooks {
     return codes;
   }
 
+  // The modal names recalled (MFN_LOAD_MODAL), in order.
+  std::vector<std::wstring> Recalled() const {
+    std::vector<std::wstring> names;
+    for (const MainFrameNotice& notice : sent) {
+      if (const auto* name = std::get_if<std::wstring>(&notice.payload); name && notice.code == MFN_LOAD_MODAL) {
+        names.push_back(*name);
+      }
+    }
+    return names;
+  }
+
   bool viewFree = true;
   std::vector<MainFrameNotice> sent;
   std::function<void(const MainFrameNotice&)> onSent;

@@ -11,6 +11,7 @@
 #include <wx/treectrl.h>
 #include <wx/valtext.h>
 
+#include "CDialogModalGroupManager.h"
 #include "GlobalHelpers.h"
 #include "ModalThumbnail.h"
 #include "ModalThumbnails.h"
@@ -77,7 +78,12 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
       treeImages_(MakeModalTreeImages()),
       checkImages_(MakeCheckImages()),
       mirror_(*tree_),
-      roundTimer_(this, ModalViewerLogic::kFirstRoundTimer) {
+      roundTimer_(this, ModalViewerLogic::kFirstRoundTimer),
+      runGroupDialog_([this](const S_MODAL_GROUP& group, int g, bool edit) -> std::optional<S_MODAL_GROUP> {
+        CDialogModalGroupManager dialog(group, g, edit ? 1 : 0, this);
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        return dialog.GetRecord();
+      }) {
   list_->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT, 320);
   list_->EnableCheckBoxes();
   list_->SetImageList(thumbnails_.get(), wxIMAGE_LIST_NORMAL);

@@ -2,7 +2,7 @@
 // Delete, the round-time box, Round, Tree, List), and the modal tree and the
 // thumbnail list of ModalViewerLogic, one of them shown, both with check
 // boxes. The round runs on this window's timer 5. Group commands open the
-// modal-group dialog through a runner the frame (or a test) gives.
+// modal-group dialog, modally, unless a test gives a runner of its own.
 #pragma once
 
 #include <wx/panel.h>
