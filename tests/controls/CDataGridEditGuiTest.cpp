@@ -122,7 +122,7 @@ class GridEditWindow : public GridWindow {
   }
   void ClickCell(int row, int col) {
     MoveTo(Middle(row, col));
-    sim.MouseClick();
+    input.Click();
     ASSERT_TRUE(PumpUntil([&] { return grid->GetFocusCell() == CCellID(row, col); })) << row << "," << col;
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == grid; }));
     Settle(400);  // the next click is not a double click
@@ -256,10 +256,8 @@ class TwoGrids : public ::testing::Test {
   void DragBetween(int fromRow, int fromCol, int toRow, int toCol, bool ctrl) {
     const wxPoint from = Middle(left, fromRow, fromCol);
     const wxPoint to = Middle(right, toRow, toCol);
-    sim.MouseMove(from);
-    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
-    sim.MouseDown();
-    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    steps.MoveTo(from);
+    steps.Down();
     InputScript script;
     for (int step = 2; step <= 10; ++step)
       script.Add([this, from, to, step] { sim.MouseMove(from + (to - from) * step / 10); });
@@ -277,6 +275,8 @@ class TwoGrids : public ::testing::Test {
   wxFrame* frame = nullptr;
   CDataGrid* left = nullptr;
   CDataGrid* right = nullptr;
+  vela_test::InputSteps steps;
+  // The drag's own loop runs the rest: those steps cannot wait for their delivery.
   wxUIActionSimulator sim;
 };
 
@@ -342,9 +342,8 @@ TEST_F(GridEditWindow, TheTitleTipShowsCutTextOnlyAndGoesWithTheMouseOrAKey) {
   MoveTo(Middle(2, 2) + wxPoint(1, 0));
   ASSERT_TRUE(PumpUntil([&] { return tip->IsShown(); }));
   // Two clicks as quick as a hand's, each one seen before the next.
-  sim.MouseClick();
-  Settle(80);
-  sim.MouseClick();
+  input.Click();
+  input.Click();
   ASSERT_TRUE(PumpUntil([&] {
     return std::find(dialog->notices.begin(), dialog->notices.end(), MapDialog::Notice{NM_DBLCLK, 2, 2}) !=
            dialog->notices.end();

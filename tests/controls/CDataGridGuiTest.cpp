@@ -29,7 +29,7 @@ TEST_F(GridWindow, IsFoundByItsClassAndPaintsLinesBordersAndTheSortMark) {
   grid->SetHeaderSort(true);
   const wxPoint headerPoint = Middle(0, 2);
   MoveTo(headerPoint);
-  sim.MouseClick();
+  input.Click();
   ASSERT_TRUE(PumpUntil([&] { return grid->GetSortColumn() == 2; }));
   EXPECT_TRUE(grid->GetSortAscending());
   std::vector<std::wstring> sorted;
@@ -41,7 +41,7 @@ TEST_F(GridWindow, IsFoundByItsClassAndPaintsLinesBordersAndTheSortMark) {
       << "the header click selected the column";
 
   Settle(600);  // not a double click
-  sim.MouseClick();
+  input.Click();
   ASSERT_TRUE(PumpUntil([&] { return !grid->GetSortAscending(); })) << "a second click turns the order round";
 }
 
@@ -80,14 +80,12 @@ TEST_F(GridWindow, ADividerDraggedFortyPixelsWidensItsColumnAndADoubleClickFitsI
   const wxPoint divider = Screen(next.left, 10);  // the first pixel of column 3 is column 2's divider
   MoveTo(divider);
   EXPECT_EQ(grid->GetMouseMode(), GridMouseMode::kOverColDivide);
-  sim.MouseDown();
-  Settle();
+  input.Down();
   MoveTo(divider + wxPoint(20, 0));
   MoveTo(divider + wxPoint(40, 0));
   const wxImage sizing = Capture(grid, "grid-sizing-line.png");
   EXPECT_EQ(Pixel(sizing, next.left + 40, 150), System(wxSYS_COLOUR_WINDOWTEXT)) << "the sizing line";
-  sim.MouseUp();
-  Settle();
+  input.Up();
   EXPECT_EQ(grid->GetColumnWidth(2), before + 40);
   const wxImage sized = Capture(grid, "grid-divider-dragged.png");
   EXPECT_NE(Pixel(sized, next.left + 40, 150), System(wxSYS_COLOUR_WINDOWTEXT)) << "the line is gone";
@@ -103,7 +101,7 @@ TEST_F(GridWindow, ADividerDraggedFortyPixelsWidensItsColumnAndADoubleClickFitsI
   const wxPoint moved = Screen(Rect(0, 3).left + 1, 10);
   MoveTo(moved);
   EXPECT_EQ(grid->GetMouseMode(), GridMouseMode::kOverColDivide);
-  sim.MouseDblClick();
+  input.DoubleClick();
   ASSERT_TRUE(PumpUntil([&] { return grid->GetColumnWidth(2) == fitted; })) << grid->GetColumnWidth(2);
   Capture(grid, "grid-divider-fitted.png");
 }
@@ -111,7 +109,7 @@ TEST_F(GridWindow, ADividerDraggedFortyPixelsWidensItsColumnAndADoubleClickFitsI
 TEST_F(GridWindow, TabAndShiftArrowsMoveAndExtendWithinTheDialog) {
   Open(4, 4);
   MoveTo(Middle(2, 3));
-  sim.MouseClick();
+  input.Click();
   ASSERT_TRUE(PumpUntil([&] { return grid->GetFocusCell() == CCellID(2, 3); }));
   ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == grid; }));
   Key(WXK_TAB);
@@ -161,14 +159,12 @@ TEST_F(GridWindow, TabAndShiftArrowsMoveAndExtendWithinTheDialog) {
 TEST_F(GridWindow, HoldingTheButtonBelowTheGridScrollsAndExtendsTheSelection) {
   Open(500, 4);
   MoveTo(Middle(2, 2));
-  sim.MouseDown();
-  Settle();
+  input.Down();
   MoveTo(Middle(3, 2));
   const wxRect client(grid->ClientToScreen(wxPoint(0, 0)), grid->GetClientSize());
   MoveTo(wxPoint(Middle(3, 2).x, client.GetBottom() + 40));
   ASSERT_TRUE(PumpUntil([&] { return grid->GetFocusCell().row >= 20; })) << grid->GetFocusCell().row;
-  sim.MouseUp();
-  Settle();
+  input.Up();
   const CCellID focus = grid->GetFocusCell();
   EXPECT_GT(grid->GetScrollPos32(true), 0);
   EXPECT_TRUE(grid->IsCellVisible(focus));

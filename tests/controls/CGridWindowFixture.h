@@ -1,5 +1,5 @@
 // The grid window in a dialog shaped like the output-to-screen map dialog,
-// and what its tests need: real input with wxUIActionSimulator, screenshots
+// and what its tests need: real input through the X server, screenshots
 // read through the window's own device (kept beside the test program) and
 // their pixels.
 #pragma once
@@ -10,7 +10,6 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/settings.h>
-#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -65,6 +64,7 @@ class MapDialog : public wxDialog {
 // kept giving back the picture of its first capture.
 inline wxImage Capture(wxWindow* window, const char* file) {
   PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  vela_test::PaintNow(window);
   const wxSize size = window->GetClientSize();
   wxBitmap bitmap(size.x, size.y, 24);
   {
@@ -121,27 +121,19 @@ class GridWindow : public ::testing::Test {
     return grid->ClientToScreen(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
   }
   wxPoint Screen(int x, int y) { return grid->ClientToScreen(wxPoint(x, y)); }
-  void MoveTo(const wxPoint& to) {
-    sim.MouseMove(to);
-    Settle(40);
-  }
+  void MoveTo(const wxPoint& to) { input.MoveTo(to); }
   // A press-drag-release in small steps, as a hand would.
   void Drag(const wxPoint& from, const wxPoint& to) {
     MoveTo(from);
-    sim.MouseDown();
-    Settle();
+    input.Down();
     for (int step = 1; step <= 4; ++step) MoveTo(from + (to - from) * step / 4);
-    sim.MouseUp();
-    Settle();
+    input.Up();
   }
-  void Key(int key, int modifiers = wxMOD_NONE) {
-    sim.Char(key, modifiers);
-    Settle();
-  }
+  void Key(int key, int modifiers = wxMOD_NONE) { input.Char(key, modifiers); }
 
   MapDialog* dialog = nullptr;
   CDataGrid* grid = nullptr;
-  wxUIActionSimulator sim;
+  vela_test::InputSteps input;
 };
 
 }  // namespace grid_window

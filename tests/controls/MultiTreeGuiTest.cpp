@@ -21,7 +21,9 @@ class MultiTreeWindow : public ::testing::Test {
     tree = new CMultiTree(frame, 1012, wxDefaultPosition, wxDefaultSize,
                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT);
     const wxTreeItemId root = tree->AddRoot("sources");
-    for (int i = 0; i < 30; ++i) {
+    // Far more rows than a held band scrolls through in a test, however slow
+    // the machine: a tree scrolled to its end would stop the band's scrolling.
+    for (int i = 0; i < 200; ++i) {
       rows.push_back(tree->AppendItem(root, wxString::Format("Input %d", i)));
       tree->SetItemValue(rows.back(), static_cast<wxUIntPtr>(i << 8));
     }
@@ -142,11 +144,18 @@ TEST_F(MultiTreeWindow, ABandHeldBelowTheTreeScrollsItAndSelectsTheRowsItReaches
   EXPECT_EQ(PixelText(shot, bandLeft), ColourText(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)))
       << "the band's left edge is drawn";
 
+  // The band scrolls on until the release reaches the tree.
+  std::vector<int> beforeRelease;
+  tree->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& event) {
+    beforeRelease = Selected();
+    event.Skip();
+  });
   pointer.Up();
   EXPECT_FALSE(tree->GetBand());
   EXPECT_EQ(tree->GetMouseMode(), MultiTreeCore::Mode::Idle);
   EXPECT_FALSE(tree->HasCapture());
-  EXPECT_EQ(Selected(), during) << "the release keeps what the band selected";
+  ASSERT_GE(beforeRelease.size(), during.size());
+  EXPECT_EQ(Selected(), beforeRelease) << "the release keeps what the band selected";
   const wxImage after = vela_test::GrabWindow(frame);
   EXPECT_NE(PixelText(after, bandLeft), ColourText(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)))
       << "the band is gone from the screen";

@@ -1,8 +1,6 @@
 // The X server's own pointer and keyboard, driven with wxUIActionSimulator:
-// each step runs the event loop afterwards, so the windows have seen it before the next.
+// each step waits until the windows have seen it before the next.
 #pragma once
-
-#include <wx/uiaction.h>
 
 #include <chrono>
 
@@ -10,52 +8,35 @@
 
 class RealPointer {
  public:
-  void MoveTo(wxPoint screen) {
-    simulator_.MouseMove(screen);
-    Settle();
-  }
+  void MoveTo(wxPoint screen) { input_.MoveTo(screen); }
   // Moves in even steps, as a hand would, so the windows see the way and not only the end.
   void GlideTo(wxPoint from, wxPoint to, int steps = 8) {
     for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * i / steps);
   }
-  void Down(int button = wxMOUSE_BTN_LEFT) {
-    simulator_.MouseDown(button);
-    Settle();
-  }
-  void Up(int button = wxMOUSE_BTN_LEFT) {
-    simulator_.MouseUp(button);
-    Settle();
-  }
+  void Down(int button = wxMOUSE_BTN_LEFT) { input_.Down(button); }
+  void Up(int button = wxMOUSE_BTN_LEFT) { input_.Up(button); }
   void ClickAt(wxPoint screen, int modifierKey = 0, int button = wxMOUSE_BTN_LEFT) {
     MoveTo(screen);
-    if (modifierKey != 0) simulator_.KeyDown(modifierKey);
+    if (modifierKey != 0) input_.KeyDown(modifierKey);
     Down(button);
     Up(button);
-    if (modifierKey != 0) simulator_.KeyUp(modifierKey);
-    Settle();
+    if (modifierKey != 0) input_.KeyUp(modifierKey);
   }
   void DoubleClickAt(wxPoint screen) {
     MoveTo(screen);
-    simulator_.MouseDblClick();
-    Settle();
+    input_.DoubleClick();
   }
   // Clicks the middle of a control, which takes the focus with it.
   void ClickOn(wxWindow* control) { ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2); }
   // Types on the keyboard into the window that has the focus.
-  void Type(const char* text) {
-    simulator_.Text(text);
-    Settle();
-  }
-  void Key(int keyCode, int modifiers = wxMOD_NONE) {
-    simulator_.Char(keyCode, modifiers);
-    Settle();
-  }
+  void Type(const char* text) { input_.Text(text); }
+  void Key(int keyCode, int modifiers = wxMOD_NONE) { input_.Char(keyCode, modifiers); }
   static void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(40)) {
-    vela_test::PumpUntil([] { return false; }, time);
+    vela_test::InputSteps::Settle(time);
   }
 
  private:
-  wxUIActionSimulator simulator_;
+  vela_test::InputSteps input_;
 };
 
 // "r,g,b" of a pixel, for messages that a person can read.

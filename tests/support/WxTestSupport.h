@@ -11,6 +11,7 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include <chrono>
@@ -107,11 +108,52 @@ inline void WhenModalShown(std::function<void(wxDialog*)> script,
 // picture it took again, so a second screenshot would show the past.
 wxImage GrabScreen(const wxRect& rect);
 
+// Draws what is waiting to be drawn in the window (and the rest of its
+// top-level window) now, and waits until the X server has it on the screen.
+void PaintNow(wxWindow* window);
+
 // What a window looks like on the screen now, once pending drawing is done.
 inline wxImage GrabWindow(wxWindow* window) {
   PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  PaintNow(window);
   return GrabScreen(window->GetScreenRect());
 }
+
+// The input wx has delivered to the program's windows so far.
+struct DeliveredInput {
+  long motions = 0;
+  long presses = 0;  // double clicks included
+  long releases = 0;
+  long doubleClicks = 0;
+  long keyUps = 0;
+  wxPoint lastMotion;  // on the screen
+};
+const DeliveredInput& Delivered();
+
+// Real input through the X server, as a person gives it. Each step returns
+// once wx has delivered it to a window (or, when nothing can take it, after a
+// few seconds), then lets the program settle briefly: a loaded machine passes
+// input on late, and a fixed pause is sometimes too short.
+class InputSteps {
+ public:
+  void MoveTo(wxPoint screen);
+  void Down(int button = wxMOUSE_BTN_LEFT);
+  void Up(int button = wxMOUSE_BTN_LEFT);
+  void Click(int button = wxMOUSE_BTN_LEFT);
+  // The presses as quick as the simulator makes them, well inside the double-click time.
+  void DoubleClick(int button = wxMOUSE_BTN_LEFT);
+  void KeyDown(int keyCode, int modifiers = wxMOD_NONE);
+  void KeyUp(int keyCode, int modifiers = wxMOD_NONE);
+  void Char(int keyCode, int modifiers = wxMOD_NONE);
+  void Text(const char* text);
+  static void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(40));
+
+ private:
+  wxUIActionSimulator simulator_;
+  // Whether the program's windows saw the pointer arrive where it is, and so
+  // will see the buttons pressed there. Until the first move, assume so.
+  bool pointerWatched_ = true;
+};
 
 // Gives the keyboard to the top-level window under the pointer, as a window
 // manager would when it is clicked. Xvfb has none, so the keyboard follows the
