@@ -128,7 +128,9 @@ void InputSteps::Text(const char* text) {
   Settle();
 }
 
-void InputSteps::Settle(std::chrono::milliseconds time) { PumpUntil([] { return false; }, time); }
+void InputSteps::Settle(std::chrono::milliseconds time) {
+  PumpUntil([] { return false; }, time);
+}
 
 void PaintNow(wxWindow* window) {
   window->Update();
