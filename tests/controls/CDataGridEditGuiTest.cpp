@@ -265,10 +265,12 @@ class TwoGrids : public ::testing::Test {
     script.Add([this, to] { sim.MouseMove(to + wxPoint(2, 0)); });
     script.Add([this, to] { sim.MouseMove(to); });
     script.Add([this] { sim.MouseUp(); });
-    if (ctrl) script.Add([this] { sim.KeyUp(WXK_CONTROL); });
     script.Run(60);
     sim.MouseMove(from + (to - from) / 10);  // the drag starts here and runs until the button is up
-    ASSERT_TRUE(PumpUntil([&] { return script.Done() && !left->IsDragging(); }, std::chrono::seconds(10)));
+    const bool ended = PumpUntil([&] { return script.Done() && !left->IsDragging(); }, std::chrono::seconds(10));
+    // Ctrl is held until the drop is over: the grid reads the keys when the data arrives.
+    if (ctrl) steps.KeyUp(WXK_CONTROL);
+    ASSERT_TRUE(ended);
     PumpUntil([] { return false; }, std::chrono::milliseconds(200));
   }
 
