@@ -36,6 +36,8 @@ class InputCounter : public wxEventFilter {
       ++delivered.doubleClicks;
     } else if (type == wxEVT_LEFT_UP || type == wxEVT_RIGHT_UP || type == wxEVT_MIDDLE_UP) {
       ++delivered.releases;
+    } else if (type == wxEVT_MOUSEWHEEL) {
+      ++delivered.wheelTurns;
     } else if (type == wxEVT_KEY_UP) {
       ++delivered.keyUps;
     }

@@ -9,6 +9,7 @@ namespace vela_test {
 void TurnWheel(int clicks) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return;
+  const long before = Delivered().wheelTurns;
   // The X server reports the wheel as buttons 4 (up) and 5 (down).
   const unsigned button = clicks > 0 ? 4 : 5;
   for (int i = 0; i < (clicks > 0 ? clicks : -clicks); ++i) {
@@ -17,6 +18,8 @@ void TurnWheel(int clicks) {
   }
   XSync(display, False);
   XCloseDisplay(display);
+  // The first turn reaches a window only when the program gets round to it.
+  if (clicks != 0) PumpUntil([&] { return Delivered().wheelTurns > before; }, std::chrono::seconds(3));
   PumpUntil([] { return false; }, std::chrono::milliseconds(100));
 }
 

@@ -126,6 +126,7 @@ struct DeliveredInput {
   long releases = 0;
   long doubleClicks = 0;
   long keyUps = 0;
+  long wheelTurns = 0;
   wxPoint lastMotion;  // on the screen
 };
 const DeliveredInput& Delivered();

@@ -4,7 +4,6 @@
 // sources with the right button, and matrix mode. Every rectangle expected on
 // the wire is worked out here from the pixels the pointer moved.
 #include <wx/statusbr.h>
-#include <wx/uiaction.h>
 
 #include "GlobalHelpers.h"
 #include "SourceDragImage.h"
@@ -153,17 +152,13 @@ TEST_F(WallUnderPointer, EachButtonSendsItsCommand) {
 
 TEST_F(WallUnderPointer, SecondDoubleClickSendsTheSavedRectangle) {
   Wall({{0, 1, {300, 300, 1100, 800}}});
-  wxUIActionSimulator simulator;
-  pointer.MoveTo(At({140, 110}));
-  simulator.MouseDblClick();
-  RealPointer::Settle();
+  pointer.DoubleClickAt(At({140, 110}));
   ASSERT_EQ(ArgsSentFor("FullScreenWindow").size(), 1u);
   EXPECT_EQ(Window(0, 1)->m_rcReal, (ShapeRect{kBorderH, kBorderV, 2 * kCellW - kBorderH, 2 * kCellH - kBorderV}));
   // Far enough from the first pair that GTK does not count a triple click
   // (a third press within twice the double-click time of the first).
   RealPointer::Settle(std::chrono::milliseconds(1200));
-  simulator.MouseDblClick();
-  RealPointer::Settle();
+  pointer.DoubleClickAt(At({140, 110}));
   const auto moves = ArgsSentFor("MoveWindow");
   ASSERT_EQ(moves.size(), 1u) << testing::PrintToString(CommandsSent());
   EXPECT_EQ(SentRect(moves[0]), (ShapeRect{300, 300, 1100, 800}));
