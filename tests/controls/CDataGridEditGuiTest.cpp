@@ -89,17 +89,23 @@ class ClipboardOwner {
 };
 
 // Steps of real input run by a timer, so that they go on inside a loop the
-// test does not control (a drag runs its own).
+// test does not control (a drag runs its own), once that loop runs: a step
+// that started the loop itself would hold the timer, and no later step would
+// come to end it.
 class InputScript : public wxTimer {
  public:
   void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  void Run(int periodMs) { Start(periodMs); }
+  void Run(int periodMs, std::function<bool()> loopRuns) {
+    loopRuns_ = std::move(loopRuns);
+    Start(periodMs);
+  }
   bool Done() const { return steps_.empty(); }
   void Notify() override {
     if (steps_.empty()) {
       Stop();
       return;
     }
+    if (!loopRuns_()) return;
     auto step = std::move(steps_.front());
     steps_.pop_front();
     step();
@@ -107,6 +113,7 @@ class InputScript : public wxTimer {
 
  private:
   std::deque<std::function<void()>> steps_;
+  std::function<bool()> loopRuns_;
 };
 
 class GridEditWindow : public GridWindow {
@@ -265,7 +272,7 @@ class TwoGrids : public ::testing::Test {
     script.Add([this, to] { sim.MouseMove(to + wxPoint(2, 0)); });
     script.Add([this, to] { sim.MouseMove(to); });
     script.Add([this] { sim.MouseUp(); });
-    script.Run(60);
+    script.Run(60, [this] { return left->IsDragging(); });
     sim.MouseMove(from + (to - from) / 10);  // the drag starts here and runs until the button is up
     const bool ended = PumpUntil([&] { return script.Done() && !left->IsDragging(); }, std::chrono::seconds(10));
     // Ctrl is held until the drop is over: the grid reads the keys when the data arrives.
