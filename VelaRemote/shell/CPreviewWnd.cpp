@@ -3,6 +3,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/dcclient.h>
 
+#include "FrameScaler.h"
 #include "GlobalHelpers.h"
 
 CPreviewWnd::CPreviewWnd(wxWindow* parent, wxWindowID id)
@@ -75,7 +76,11 @@ void CPreviewWnd::PresentNewFrame() {
     if (rendererReady_ && frame.bits != nullptr && IsShownOnScreen()) {
       int width = 0, height = 0;
       presenter_.GetSize(width, height);
-      presenter_.DrawFrame(frame.bits, frame.bytes, frame.width, frame.height, {0, 0, width, height}, 0, true);
+      // A pane smaller than the frame gets the frame at its own size.
+      const FramePicture whole{const_cast<std::uint8_t*>(frame.bits), frame.width * 4, frame.width, frame.height};
+      const FramePicture shown = ScaleDownToFit(whole, width, height, scaled_);
+      presenter_.DrawFrame(shown.bits, shown.bits == frame.bits ? frame.bytes : scaled_.size(), shown.width,
+                           shown.height, {0, 0, width, height}, 0, true);
     }
   } else if (core_.CurrentFrame().bits == nullptr) {
     // Stopped, or not started yet: the pane's own black shows.

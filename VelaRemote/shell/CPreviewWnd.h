@@ -7,6 +7,9 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "GLFramePresenter.h"
 #include "PreviewCore.h"
 
@@ -42,4 +45,5 @@ class CPreviewWnd : public wxPanel {
   GLFramePresenter presenter_;
   bool rendererReady_ = false;
   wxTimer frameTimer_;
+  std::vector<std::uint8_t> scaled_;  // the frame at the pane's size, kept between frames
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "FrameGeometry.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -131,4 +133,15 @@ void ScaleFrame(const FramePicture& target, const FramePicture& source) {
     InnerSpan(out, row0, row0 + source.stride, columns.first, columns.end, x0, xStep, (y & 0xFFFF) >> 8);
     for (int i = columns.end; i < target.width; ++i) CarefulSample(out + i * 4, source, x0 + i * xStep, y);
   }
+}
+
+FramePicture ScaleDownToFit(const FramePicture& source, int width, int height, std::vector<std::uint8_t>& buffer) {
+  if (source.bits == nullptr || source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0) return source;
+  const FrameRect shown = FitRect({0, 0, width, height}, source.width, source.height);
+  if (shown.Width() >= source.width || shown.Height() >= source.height || shown.Width() <= 0 || shown.Height() <= 0)
+    return source;
+  buffer.resize(static_cast<std::size_t>(shown.Width()) * shown.Height() * 4);
+  const FramePicture scaled{buffer.data(), shown.Width() * 4, shown.Width(), shown.Height()};
+  ScaleFrame(scaled, source);
+  return scaled;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // A picture in memory: `stride` bytes from one row start to the next, pixels
 // of four bytes (B, G, R, A).
@@ -25,3 +26,11 @@ inline constexpr int kMaxScaledSide = 32767;
 // Fills `target` from `source` (read only). Nothing happens when a size is 0
 // or above kMaxScaledSide; equal sizes copy the rows.
 void ScaleFrame(const FramePicture& target, const FramePicture& source);
+
+// The picture as it will be shown in a `width` × `height` area, fitted to its
+// proportions: `source` itself when it is no larger than that, otherwise
+// scaled down into `buffer` (kept by the caller between frames), rows
+// without padding. Handing the drawing a picture of its size on the screen
+// spares uploading and sampling a full frame, which a software rasterizer
+// pays for by the pixel.
+FramePicture ScaleDownToFit(const FramePicture& source, int width, int height, std::vector<std::uint8_t>& buffer);

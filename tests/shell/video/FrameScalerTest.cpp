@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "FrameGeometry.h"
 #include "FrameScaler.h"
 
 namespace {
@@ -171,6 +172,43 @@ TEST(FrameScaler, EmptyOrOversizedPicturesAreLeftAlone) {
   }
   ScaleFrame(target.View(), FramePicture{source.bytes.data(), 16, kMaxScaledSide + 1, 1});
   EXPECT_EQ(target.bytes, before);
+}
+
+// A preview pane smaller than the frame is handed the frame at the size it
+// shows it, the scaler's own output; a pane as large or larger gets the
+// frame itself, not a copy.
+TEST(FrameScaler, ScaleDownToFitGivesThePictureAtItsShownSizeOnlyWhenThatIsSmaller) {
+  std::mt19937 random(7);
+  Picture source = RandomPicture(random, 1920, 1080, 16);
+  std::vector<std::uint8_t> buffer;
+  const FramePicture shown = ScaleDownToFit(source.View(), 680, 420, buffer);
+  EXPECT_EQ(shown.width, 680);
+  EXPECT_EQ(shown.height, 382) << "the frame's proportions, as the drawing fits it";
+  EXPECT_EQ(shown.stride, 680 * 4);
+  EXPECT_EQ(shown.bits, buffer.data());
+  ASSERT_EQ(buffer.size(), 680u * 382 * 4);
+  Picture expected(680, 382, 680 * 4);
+  ScaleFrame(expected.View(), source.View());
+  EXPECT_EQ(buffer, expected.bytes);
+
+  // Taller than wide: the height decides, and the width is the one the drawing centres.
+  Picture portrait = RandomPicture(random, 90, 160, 0);
+  const FramePicture narrow = ScaleDownToFit(portrait.View(), 400, 80, buffer);
+  EXPECT_EQ(narrow.width, FitRect({0, 0, 400, 80}, 90, 160).Width());
+  EXPECT_NEAR(narrow.width, 45, 1);
+  EXPECT_EQ(narrow.height, 80);
+
+  const struct {
+    int width, height;
+  } notSmaller[] = {{1920, 1080}, {2560, 1440}, {1920, 2000}, {4000, 1080}, {0, 420}, {680, -1}};
+  for (const auto& pane : notSmaller) {
+    const FramePicture same = ScaleDownToFit(source.View(), pane.width, pane.height, buffer);
+    EXPECT_EQ(same.bits, source.bytes.data()) << pane.width << "x" << pane.height;
+    EXPECT_EQ(same.stride, source.stride);
+    EXPECT_EQ(same.width, 1920);
+    EXPECT_EQ(same.height, 1080);
+  }
+  EXPECT_EQ(ScaleDownToFit(FramePicture{}, 680, 420, buffer).bits, nullptr);
 }
 
 }  // namespace
