@@ -9,6 +9,8 @@
 #include <wx/ctrlsub.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -19,6 +21,20 @@
 
 namespace {
 
+// The bar keeps where it drew each page's tab to itself.
+struct RibbonTabs : wxRibbonBar {
+  static wxRect TabRect(const wxRibbonBar* bar, std::size_t page) {
+    return static_cast<const RibbonTabs*>(bar)->m_pages.Item(page).rect;
+  }
+};
+
+Json::Value ScreenRect(const wxWindow* window, const wxRect& rect) {
+  const wxPoint origin = window->ClientToScreen(rect.GetPosition());
+  Json::Value value(Json::arrayValue);
+  for (int part : {origin.x, origin.y, rect.width, rect.height}) value.append(part);
+  return value;
+}
+
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
 void AddTreeItems(const wxTreeCtrl* tree, wxTreeItemId item, Json::Value& items, int depth) {
@@ -28,11 +44,7 @@ void AddTreeItems(const wxTreeCtrl* tree, wxTreeItemId item, Json::Value& items,
     entry["text"] = Utf8(tree->GetItemText(item));
     entry["depth"] = depth;
     wxRect rect;
-    if (tree->GetBoundingRect(item, rect, true)) {
-      const wxPoint origin = tree->ClientToScreen(rect.GetPosition());
-      entry["rect"] = Json::Value(Json::arrayValue);
-      for (int value : {origin.x, origin.y, rect.width, rect.height}) entry["rect"].append(value);
-    }
+    if (tree->GetBoundingRect(item, rect, true)) entry["rect"] = ScreenRect(tree, rect);
     entry["selected"] = tree->IsSelected(item);
     items.append(entry);
   }
@@ -63,6 +75,28 @@ Json::Value Describe(const wxWindow* window) {
   if (const auto* tree = dynamic_cast<const wxTreeCtrl*>(window)) {
     entry["items"] = Json::Value(Json::arrayValue);
     AddTreeItems(tree, tree->GetRootItem(), entry["items"], 0);
+  }
+  if (const auto* bar = dynamic_cast<const wxRibbonBar*>(window)) {
+    entry["pages"] = Json::Value(Json::arrayValue);
+    auto* pages = const_cast<wxRibbonBar*>(bar);
+    for (std::size_t i = 0; i < bar->GetPageCount(); ++i) {
+      Json::Value page(Json::objectValue);
+      page["label"] = Utf8(pages->GetPage(static_cast<int>(i))->GetLabel());
+      page["shown"] = bar->IsPageShown(i);
+      page["active"] = bar->GetActivePage() == static_cast<int>(i);
+      page["rect"] = ScreenRect(bar, RibbonTabs::TabRect(bar, i));
+      entry["pages"].append(page);
+    }
+  }
+  if (const auto* buttons = dynamic_cast<const wxRibbonButtonBar*>(window)) {
+    entry["buttons"] = Json::Value(Json::arrayValue);
+    for (std::size_t i = 0; i < buttons->GetButtonCount(); ++i) {
+      Json::Value button(Json::objectValue);
+      const int id = buttons->GetItemId(buttons->GetItem(i));
+      button["id"] = id;
+      button["rect"] = ScreenRect(buttons, buttons->GetItemRect(id));
+      entry["buttons"].append(button);
+    }
   }
   entry["children"] = Json::Value(Json::arrayValue);
   for (const wxWindow* child : window->GetChildren()) {
