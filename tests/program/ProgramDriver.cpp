@@ -268,7 +268,9 @@ bool Road::Step(const std::string& name, const std::function<void()>& body) {
   const std::filesystem::path shot = driver_.Screenshot(std::string(failed ? "road-failed-" : "road-") + number);
   if (failed) {
     failed_ = true;
-    ADD_FAILURE() << "road step " << number << " \"" << name << "\" failed; the screen then: " << shot.string()
+    const bool ended = driver_.Process() && !driver_.Process()->Running();
+    ADD_FAILURE() << "road step " << number << " \"" << name << "\" failed"
+                  << (ended ? " and the program has ended" : "") << "; the screen then: " << shot.string()
                   << "; the program's output: " << shot.parent_path().string() << "/program.log";
   }
   return !failed;
