@@ -46,7 +46,8 @@ void SetUpScreenGroup(ControllerSim& sim) {
   settings["PhyCols"] = Ints({2, 0, 1, 0});
   settings["LRBorders"] = Ints({kLeftRightBorder, 0, 0, 0});
   settings["TBBorders"] = Ints({kTopBottomBorder, 0, 0, 0});
-  settings["DisplayMode"] = Ints({44, 44, 44, 44});
+  // 1920 x 1080 at 60 Hz, the size the simulated displays have.
+  settings["DisplayMode"] = Ints({kMode1080p60, kMode1080p60, kMode1080p60, kMode1080p60});
   settings["CustomWidths"] = Json::Value();
   settings["CustomHeights"] = Json::Value();
   settings["PhyWidth"] = Ints({2 * kSimDisplayWidth, 0, kSimDisplayWidth, 0});
