@@ -12,6 +12,7 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
@@ -21,10 +22,12 @@
 
 namespace {
 
-// The bar keeps where it drew each page's tab to itself.
+// The bar keeps where it drew each page's tab to itself; a pointer to its
+// member, taken in a class of its own kind, reaches it on any bar.
 struct RibbonTabs : wxRibbonBar {
   static wxRect TabRect(const wxRibbonBar* bar, std::size_t page) {
-    return static_cast<const RibbonTabs*>(bar)->m_pages.Item(page).rect;
+    constexpr auto pages = &RibbonTabs::m_pages;
+    return (bar->*pages).Item(page).rect;
   }
 };
 
@@ -67,6 +70,7 @@ Json::Value Describe(const wxWindow* window) {
   entry["enabled"] = window->IsEnabled();
   if (const auto* text = dynamic_cast<const wxTextCtrl*>(window)) entry["value"] = Utf8(text->GetValue());
   if (const auto* check = dynamic_cast<const wxCheckBox*>(window)) entry["checked"] = check->GetValue();
+  if (const auto* status = dynamic_cast<const wxStatusBar*>(window)) entry["value"] = Utf8(status->GetStatusText(0));
   if (const auto* items = dynamic_cast<const wxItemContainerImmutable*>(window)) {
     entry["items"] = Json::Value(Json::arrayValue);
     for (unsigned i = 0; i < items->GetCount(); ++i) entry["items"].append(Utf8(items->GetString(i)));
