@@ -24,6 +24,13 @@ struct AppState {
   // The rights record of the last successful log-in.
   S_USER_ROLE userRole{};
 
+  // The custom input sizes the controller reports after each log-in
+  // (Vela_GetViCustomWH), for the input settings.
+  int viCustomWidth = 0;
+  int viCustomHeight = 0;
+  int viUhdCustomWidth = 0;
+  int viUhdCustomHeight = 0;
+
   // Takes the rights of a successful log-in; the device mode decides the FTP flag.
   void TakeLoginRights(const S_USER_ROLE& rights);
 };

@@ -1,6 +1,6 @@
 // What the wall model needs of the program around it, without knowing any
-// widget: message boxes, notices posted to the main frame, the wait cursor and
-// the program settings (the registry base "Settings"). The program installs
+// widget: message boxes, notices posted or sent to the main frame, the wait
+// cursor and the program settings (the registry base "Settings"). The program installs
 // its implementation at start-up; until then, and in tests that install none,
 // a quiet stand-in drops messages and notices (as a message to a main window
 // that does not exist yet is lost), answers every question No and every
@@ -30,8 +30,10 @@ class ShellServices {
   virtual bool AskYesNo(const std::wstring& text, MessageIcon icon) = 0;
   // Queues the notice for the main frame; never waits for it to be handled.
   virtual void PostMainFrameNotify(MainFrameNotice notice) = 0;
-  // Hands the notice to the main frame and returns once the frame has handled
-  // it. From the user-interface thread only.
+  // Hands the notice to the main frame and returns only once the frame has
+  // handled it: at once on the user-interface thread, and from any other
+  // thread by waiting for the user-interface thread to have handled it. Both
+  // this and the post go to the same handler.
   virtual void SendMainFrameNotify(MainFrameNotice notice) = 0;
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;

@@ -8,6 +8,7 @@
 #include "DataFolder.h"
 #include "GlobalHelpers.h"
 #include "LoginRules.h"
+#include "ProgramRestart.h"
 #include "SingleInstance.h"
 #include "WxShellServices.h"
 #include "resources/StringTable.h"
@@ -37,18 +38,20 @@ bool CVelaRemoteApp::OnInit() {
   screenKindNames_ = LoadScreenKindNames();
   GetLocalIp(localAddress_);
 
-  bool loggedIn = StartupLogin(localAddress_, [] () -> std::optional<LoginDialogResult> {
-    CDialogHostList dialog;
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return LoginDialogResult{dialog.GetHostText(), dialog.GetUserName(), dialog.GetPassword()};
-  });
-  if (!loggedIn) return false;
+  for (int i = 0; i < argc; ++i) arguments_.push_back(std::string(argv[i].mb_str()));
 
-  auto* frame = new CMainFrame(MainFrameTitle(TheAppState().loginName));
+  if (!StartupLogin(localAddress_, RunLoginDialog)) return false;
+
+  // The ".vcg" document type is registered by the installed desktop entry,
+  // not by the program at each start; no document is opened from the command line.
+  auto* frame = new CMainFrame(MainFrameTitle(TheAppState().loginName), RunLoginDialog, CMainFrame::ViewFactory());
   SetTopWindow(frame);
   services_->SetMainFrame(frame);
   frame->Maximize();
   frame->Show();
+  frame->LoadAfterLogin();
+  frame->UpdateRibbonCategories(false, false);
+  frame->StartKeepAliveTimer();
   return true;
 }
 
@@ -56,5 +59,13 @@ int CVelaRemoteApp::OnExit() {
   InstallShellServices(nullptr);
   services_.reset();
   instanceChecker_.reset();
+  // With the settings written and the lock released, a language change starts the program again in place.
+  if (RestartRequested()) RestartProgram(arguments_);
   return wxApp::OnExit();
+}
+
+std::optional<LoginDialogResult> CVelaRemoteApp::RunLoginDialog() {
+  CDialogHostList dialog;
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return LoginDialogResult{dialog.GetHostText(), dialog.GetUserName(), dialog.GetPassword()};
 }

@@ -1,6 +1,8 @@
 // The application object of VelaRemote: refuses a second instance, prepares
 // the data folder, the settings and the interface language, logs in (the
-// stored log-in or the log-in dialog) and only then opens the main window.
+// stored log-in or the log-in dialog) and only then opens the main window and
+// starts its session. When the main window asked for it (a language change),
+// the program starts again in place once its event loop has ended.
 #pragma once
 
 #include <wx/app.h>
@@ -8,9 +10,11 @@
 #include <wx/snglinst.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "LoginRules.h"
 #include "VelaDll.h"
 
 class WxShellServices;
@@ -28,10 +32,13 @@ class CVelaRemoteApp : public wxApp {
   const std::wstring& LocalAddress() const { return localAddress_; }
 
  private:
+  static std::optional<LoginDialogResult> RunLoginDialog();
+
   std::unique_ptr<wxSingleInstanceChecker> instanceChecker_;
   std::unique_ptr<WxShellServices> services_;
   std::vector<std::wstring> screenKindNames_;
   std::wstring localAddress_;
+  std::vector<std::string> arguments_;
 };
 
 wxDECLARE_APP(CVelaRemoteApp);

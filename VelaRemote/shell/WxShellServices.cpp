@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -9,6 +10,17 @@ wxDEFINE_EVENT(EVT_MAINFRAME_NOTIFY, MainFrameNotifyEvent);
 
 MainFrameNotifyEvent::MainFrameNotifyEvent(MainFrameNotice notice)
     : wxEvent(wxID_ANY, EVT_MAINFRAME_NOTIFY), notice_(std::move(notice)) {}
+
+std::future<void> MainFrameNotifyEvent::AwaitAnswer() {
+  answer_ = std::make_shared<std::promise<void>>();
+  return answer_->get_future();
+}
+
+void MainFrameNotifyEvent::Answered() {
+  if (!answer_) return;
+  answer_->set_value();
+  answer_.reset();
+}
 
 WxShellServices::WxShellServices(std::unique_ptr<platform::SettingsStore> settings) : settings_(std::move(settings)) {
   settings_->SetRegistryBase(L"Settings");
@@ -55,8 +67,17 @@ void WxShellServices::PostMainFrameNotify(MainFrameNotice notice) {
 
 void WxShellServices::SendMainFrameNotify(MainFrameNotice notice) {
   if (!mainFrame_) return;
-  MainFrameNotifyEvent event(std::move(notice));
-  mainFrame_->ProcessEvent(event);
+  if (wxThread::IsMain()) {
+    MainFrameNotifyEvent event(std::move(notice));
+    mainFrame_->ProcessEvent(event);
+    return;
+  }
+  // The queue takes the event; the future outlives it and returns once the
+  // handler answered, or once the event was dropped with the frame.
+  auto* event = new MainFrameNotifyEvent(std::move(notice));
+  std::future<void> answered = event->AwaitAnswer();
+  wxQueueEvent(mainFrame_, event);
+  answered.wait();
 }
 
 void WxShellServices::BeginWaitCursor() { wxBeginBusyCursor(); }

@@ -1,24 +1,37 @@
-// The program's side of ShellServices: wx message boxes, notices queued to the
-// main frame (safe from any thread), the busy cursor, and the settings store
-// standing in for the registry key "Corvina Vela Series", base "Settings".
+// The program's side of ShellServices: wx message boxes, notices posted or
+// sent to the main frame (safe from any thread), the busy cursor, and the
+// settings store standing in for the registry key "Corvina Vela Series", base
+// "Settings".
 #pragma once
 
 #include <wx/event.h>
+#include <wx/weakref.h>
+
+#include <future>
 
 #include <memory>
 
 #include "ShellServices.h"
 #include "platform/SettingsStore.h"
 
-// A MainFrameNotice on its way to the main frame.
+// A MainFrameNotice on its way to the main frame. A sent notice carries the
+// answer its sender waits for: the handler gives it with Answered(); a notice
+// dropped unhandled (the frame went first) gives it when it is destroyed.
 class MainFrameNotifyEvent : public wxEvent {
  public:
   explicit MainFrameNotifyEvent(MainFrameNotice notice);
   wxEvent* Clone() const override { return new MainFrameNotifyEvent(*this); }
   const MainFrameNotice& Notice() const { return notice_; }
+  MainFrameNotice& Notice() { return notice_; }
+
+  // For a notice sent from another thread: the sender's wait ends when this is
+  // answered or the last copy of the event is destroyed.
+  std::future<void> AwaitAnswer();
+  void Answered();
 
  private:
   MainFrameNotice notice_;
+  std::shared_ptr<std::promise<void>> answer_;
 };
 
 wxDECLARE_EVENT(EVT_MAINFRAME_NOTIFY, MainFrameNotifyEvent);
@@ -41,10 +54,10 @@ class WxShellServices : public ShellServices {
   bool WriteProfileInt(std::wstring_view name, int value) override;
   bool WriteProfileString(std::wstring_view name, std::wstring_view value) override;
 
-  // The window that notices go to.
+  // The window that notices go to; forgotten when it is destroyed.
   void SetMainFrame(wxEvtHandler* frame) { mainFrame_ = frame; }
 
  private:
   std::unique_ptr<platform::SettingsStore> settings_;
-  wxEvtHandler* mainFrame_ = nullptr;
+  wxWeakRef<wxEvtHandler> mainFrame_;
 };

@@ -1,0 +1,308 @@
+// The frame's session: log-in again, the post-log-in load, the screen-group
+// views, the three timers, log-out, change of user, shut-down and the
+// language switch.
+#include <cstring>
+
+#include "AppState.h"
+#include "CCardManager.h"
+#include "CMainFrame.h"
+#include "CModalManager.h"
+#include "CWindowManager.h"
+#include "FrameCommandIds.h"
+#include "FrameRibbon.h"
+#include "GlobalHelpers.h"
+#include "LibraryRecords.h"
+#include "ShellServices.h"
+
+using namespace frame_ids;
+
+namespace {
+
+// The right of the user on screen group g and the group's main screen, which
+// the loads of that group need.
+bool MayUseGroup(int g) {
+  return TheWindowManager().IsScreenEnabled(g, 0) != 0 && TheAppState().userRole.ScreenGroup[g] != 0;
+}
+
+// The modal on the wall for group g; empty when the controller names none.
+std::wstring CurrentModal(int g) {
+  char name[512] = {};
+  Vela_GetCurrModal(g + 1, name);
+  return FieldText(name);
+}
+
+}  // namespace
+
+// --- log-in again, out, and as another user -------------------------------------------------
+
+void CMainFrame::OnConnect() {
+  AppState& app = TheAppState();
+  if (!LogInUser(app.loginName, app.password)) {
+    Shell().ShowMessage(LoadResString(188));
+    return;
+  }
+  // A new session: no failures counted, and the controller may have moved.
+  std::wstring local;
+  GetLocalIp(local);
+  RecordSession(Shell().GetProfileString(L"HostIp", L""), app.loginName, app.password, local);
+  keepAlive_.Reset();
+  KillTimer(kInputPollTimer);
+  UpdateRibbonCategories(false, false);
+  LoadAfterLogin();
+  StartTimer(kKeepAliveTimer);
+}
+
+void CMainFrame::OnDisconnect() {
+  AppState& app = TheAppState();
+  app.ConnectedFlag = 0;
+  keepAlive_.ClearSuspended();
+  KillTimer(kInputPollTimer);
+  KillTimer(kKeepAliveTimer);
+  KillTimer(kAutoSaveTimer);
+  AnsiName user(app.loginName);
+  Vela_LogOut(user.bytes);
+
+  UpdateRibbonCategories(false, false);
+  ShowPane("output", false);
+  ShowPane("properties", false);
+  if (previewPane_) previewPane_->ReleaseAll();
+  if (modalViewer_) modalViewer_->StopAllRounds();
+
+  CWindowManager& wall = TheWindowManager();
+  if (wall.IsScreenEnabled(0, 0)) {
+    if (GroupViewLink* view = slots_[0].view) {
+      DrawViewLink* main = view->DrawView(0);
+      if (main && main->IsLiveVideoOn()) {
+        wall.SetShowBackground(view->ScreenGroup(), false, 0);
+        main->TogglePreview();
+      }
+    }
+    for (int s = 0; s < kScreenCount; ++s) {
+      if (wall.IsScreenEnabled(0, s)) wall.ClearWindows(0, s);
+    }
+  }
+  // The next caption editing fetches the captions again.
+  app.CAPTION_SYNC_FLAG = 0;
+}
+
+void CMainFrame::OnChangeUser() {
+  OnDisconnect();
+  Vela_DisConnect();
+  std::optional<LoginDialogResult> login = runLogin_ ? runLogin_() : std::nullopt;
+  if (!login) {
+    CallAfter([this] { Close(); });
+    return;
+  }
+  std::wstring local;
+  GetLocalIp(local);
+  RecordSession(login->host, login->user, login->password, local);
+  keepAlive_.Reset();
+  KillTimer(kInputPollTimer);
+  baseTitle_ = MainFrameTitle(login->user);
+  UpdateTitle();
+  UpdateRibbonCategories(false, false);
+  LoadAfterLogin();
+  StartTimer(kKeepAliveTimer);
+
+  if (MayUseGroup(0)) {
+    if (!slots_[0].page) {
+      wxCommandEvent open(wxEVT_MENU, ID_SCREEN_GROUP1);
+      ProcessWindowEvent(open);
+      activeGroup_ = 0;
+    }
+  } else if (slots_[0].page) {
+    // The new user may not see the group: its view goes.
+    const int index = notebook_->GetPageIndex(slots_[0].page);
+    if (index != wxNOT_FOUND) notebook_->DeletePage(index);
+    slots_[0] = {};
+    activeMainView_ = nullptr;
+    activeDrawView_ = nullptr;
+  }
+  if (slots_[0].view) slots_[0].view->Relayout();
+}
+
+void CMainFrame::OnShutDownHost() {
+  if (!TheAppState().FTP_TRANSFER_FLAG) {
+    Vela_ShutDownHost();
+    OnDisconnect();
+  } else {
+    OnDisconnect();
+    TheWindowManager().PowerOff();
+  }
+}
+
+void CMainFrame::OnLanguage(int language) {
+  if (language == Shell().GetProfileInt(L"Language", 0)) return;
+  languageChanged_ = true;
+  Shell().WriteProfileInt(L"Language", language);
+  CallAfter([this] { Close(); });
+}
+
+// --- the post-log-in load --------------------------------------------------------------------------
+
+void CMainFrame::LoadAfterLogin() {
+  WaitCursor wait;
+  CWindowManager& wall = TheWindowManager();
+  CCardManager& cards = TheCardManager();
+  wall.LoadMacAddress();
+  LoadScreenGroups();
+  cards.LoadIpEncoders();
+  cards.LoadVoList();
+  cards.ReloadVideoTree();
+  HandleActiveVideoChanges();
+  RefreshModals();
+  wall.LoadScreenControl(0);
+  if (!TheAppState().g_bHostIsLocal) wall.RefreshBackgrounds(0);
+  if (MayUseGroup(0)) OpenGroupView(0);
+  wall.LoadBackgroundSet();
+  if (MayUseGroup(0)) wall.LoadWindowList(0);
+  LoadSignalNameSettings();
+  StartTimer(kInputPollTimer);
+
+  AppState& app = TheAppState();
+  Vela_GetViCustomWH(&app.viCustomWidth, &app.viCustomHeight, &app.viUhdCustomWidth, &app.viUhdCustomHeight);
+  StartTimer(kAutoSaveTimer);
+
+  subFrame_ = false;
+  S_SUBFRAME_IP subFrames{};
+  if (Vela_GetSubFrameIpAddr(&subFrames) == 1) {
+    for (const S_SUBFRAME_ENTRY& entry : subFrames.SubList) subFrame_ = subFrame_ || entry.Frame != 0;
+  }
+}
+
+void CMainFrame::HandleActiveVideoChanges() {
+  bool inputsChanged = false;
+  bool camerasChanged = false;
+  TheCardManager().LoadActiveVideo(inputsChanged, camerasChanged);
+  if (inputsChanged && sourceViewer_) sourceViewer_->Refill(true, true);
+  if (camerasChanged) {
+    if (sourceViewer_) sourceViewer_->FillList();
+    if (cameraViewer_) {
+      cameraViewer_->FillTree();
+      cameraViewer_->FillRemoteDesktop();
+    }
+  }
+}
+
+void CMainFrame::LoadScreenGroups() {
+  if (!RequireConnection()) return;
+  S_SCREEN_PARA para{};
+  std::memset(para.PortMap, 0xFF, sizeof para.PortMap);
+  // A failed query keeps the group the client has.
+  if (Vela_GetScreenPara(1, &para) == 1) TheWindowManager().SetScreenGroup(0, para);
+}
+
+void CMainFrame::RefreshModals() {
+  if (!modalViewer_ || !MayUseGroup(0)) return;
+  CModalManager& modals = TheModalManager();
+  modals.LoadGroups(0);
+  modals.LoadModals(0);
+  modalViewer_->Refresh(0);
+  activeGroup_ = 0;
+}
+
+void CMainFrame::LoadSignalNameSettings() {
+  CCardManager& cards = TheCardManager();
+  cards.LoadCaptionParam();
+  ribbon_->SetControlText(IDC_CAP_FONT_NAME, wxString(cards.GetCaptionFontName()));
+  const std::uint32_t colour = cards.GetCaptionColor();  // 0x00BBGGRR
+  ribbon_->SetControlColour(ID_CAP_COLOR, wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+}
+
+// --- screen-group views -----------------------------------------------------------------------------
+
+void CMainFrame::OpenGroupView(int g) {
+  if (g < 0 || g >= kViewSlots) return;
+  CWindowManager& wall = TheWindowManager();
+  const std::wstring title = GroupViewTitle(CurrentModal(g), wall.GetGroupName(g));
+  if (slots_[g].view) {
+    SetViewTitle(g, title);
+    ActivateSlot(g);
+  } else if (makeView_) {
+    GroupViewPage made = makeView_(notebook_, g);
+    if (!made.page || !made.view) return;
+    slots_[g] = made;
+    notebook_->AddPage(made.page, wxString(title), true);
+    made.view->SetScreenGroup(g);
+    for (int kind : {0, 2, 3}) {
+      if (DrawViewLink* draw = made.view->DrawView(kind)) draw->ShowWindowShapes();
+    }
+    if (DrawViewLink* main = made.view->DrawView(0)) main->SetMatrixMode(wall.GetMatrixMode(g) != 0);
+    ActivateSlot(g);
+  }
+  if (modalViewer_) modalViewer_->Refresh(g);
+}
+
+void CMainFrame::OnGroupCommand(int id) { OpenGroupView(id - ID_SCREEN_GROUP1); }
+
+// --- timers ---------------------------------------------------------------------------------------------
+
+void CMainFrame::StartKeepAliveTimer() { StartTimer(kKeepAliveTimer); }
+
+void CMainFrame::StartTimer(int id) {
+  auto& timer = timers_[id];
+  if (!timer) timer = std::make_unique<wxTimer>(this, id);
+  const int period = id == kInputPollTimer ? kInputPollMs : id == kKeepAliveTimer ? kKeepAliveMs : kAutoSaveMs;
+  timer->Start(period);
+}
+
+void CMainFrame::KillTimer(int id) {
+  auto timer = timers_.find(id);
+  if (timer != timers_.end()) timer->second->Stop();
+}
+
+bool CMainFrame::IsTimerRunning(int id) const {
+  auto timer = timers_.find(id);
+  return timer != timers_.end() && timer->second->IsRunning();
+}
+
+void CMainFrame::OnTimer(wxTimerEvent& event) {
+  // A tick that shows a message box runs the event loop; the next tick waits for it.
+  if (inTimerTick_) return;
+  inTimerTick_ = true;
+  OnTimerTick(event.GetId());
+  inTimerTick_ = false;
+}
+
+void CMainFrame::OnTimerTick(int id) {
+  switch (id) {
+    case kInputPollTimer:
+      HandleActiveVideoChanges();
+      break;
+    case kKeepAliveTimer: {
+      const KeepAliveCounter::Outcome outcome = keepAlive_.OnResult(Vela_KeepAlive() == 1);
+      if (outcome.stopInputPoll) KillTimer(kInputPollTimer);
+      if (outcome.resumeInputPoll) StartTimer(kInputPollTimer);
+      if (outcome.disconnect) {
+        OnDisconnect();
+        // The session ended without the user asking: the status bar says why.
+        ShowStatusText(LoadResString(503));
+      }
+      break;
+    }
+    case kAutoSaveTimer: {
+      GroupViewLink* view = GetActiveMainView();
+      if (!view) break;
+      const int g = view->ScreenGroup();
+      if (!LayoutChanged(g) || !autoSave_) break;
+      if (TheWindowManager().IsScreenEnabled(g, 0)) {
+        const std::wstring modal = CurrentModal(g);
+        // No modal on the wall: nothing to save it under.
+        if (modal.empty()) break;
+        const std::vector<S_MODAL_GROUP>& groups = TheModalManager().GetGroups(g);
+        const std::wstring group = groups.empty() ? std::wstring() : FieldText(groups.front().GroupName);
+        AnsiName groupName(ControllerModalGroupName(group, ProfileLanguage()));
+        AnsiName modalName(modal);
+        Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes);
+        UploadSnapshot(g, modal, group);
+      }
+      if (modalViewer_) modalViewer_->Refresh(g);
+      layoutChanged_[g] = false;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool CMainFrame::LayoutChanged(int g) const { return g >= 0 && g < kViewSlots && layoutChanged_[g]; }

@@ -1,0 +1,140 @@
+#include "COutputWnd.h"
+
+#include <wx/accel.h>
+#include <wx/aui/framemanager.h>
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+#include "GlobalHelpers.h"
+#include "ShellServices.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+// The texts of the list's context menu, in the interface language.
+wxString MenuText(int id) {
+  const bool chinese = resources::InterfaceLanguage() == resources::Language::Chinese;
+  switch (id) {
+    case COutputList::ID_EDIT_COPY:
+      return chinese ? L"复制选中行(&C)\tCtrl+C" : L"Copy select rows(&C)\tCtrl+C";
+    case COutputList::ID_COPY_ALL:
+      return chinese ? L"复制全部(&A)\tCtrl+A" : L"Copy all(&A)\tCtrl+A";
+    case COutputList::ID_EDIT_CLEAR:
+      return chinese ? L"清除(&R)" : L"Clear(&R)";
+    default:
+      return chinese ? L"隐藏(&H)" : L"Hide(&H)";
+  }
+}
+
+// Plain text on the clipboard, replacing what it held; false when it cannot be opened.
+bool PutOnClipboard(const std::wstring& text) {
+  wxClipboardLocker locker;
+  if (!locker) return false;
+  return wxTheClipboard->SetData(new wxTextDataObject(wxString(text)));
+}
+
+}  // namespace
+
+COutputList::COutputList(wxWindow* parent, int id)
+    : wxListBox(parent, id, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL) {
+  SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier New")));
+  Bind(wxEVT_CONTEXT_MENU, &COutputList::OnContextMenu, this);
+  Bind(wxEVT_MENU, &COutputList::OnCommand, this);
+  wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'C', ID_EDIT_COPY}, {wxACCEL_CTRL, 'A', ID_COPY_ALL}};
+  SetAcceleratorTable(wxAcceleratorTable(2, keys));
+}
+
+int COutputList::AddLine(const std::wstring& text) {
+  const std::size_t before = lines_.Lines().size();
+  const int index = lines_.AddLine(text);
+  if (lines_.Lines().size() <= before) Clear();
+  Append(wxString(text));
+  return index;
+}
+
+void COutputList::OnCopySelected() {
+  std::optional<std::wstring> text = lines_.SelectedText(GetSelection());
+  if (text && PutOnClipboard(*text)) Shell().ShowMessage(LoadResString(232));
+}
+
+void COutputList::OnCopyAll() {
+  std::optional<std::wstring> text = lines_.AllText();
+  if (text && PutOnClipboard(*text)) Shell().ShowMessage(LoadResString(233));
+}
+
+void COutputList::OnClear() {
+  lines_.Clear();
+  Clear();
+}
+
+void COutputList::OnHide() {
+  // The pane that holds the list is the one the frame's manager knows.
+  for (wxWindow* window = GetParent(); window; window = window->GetParent()) {
+    wxAuiManager* manager = wxAuiManager::GetManager(window);
+    if (!manager) continue;
+    wxAuiPaneInfo& pane = manager->GetPane(window);
+    if (!pane.IsOk()) continue;
+    pane.Hide();
+    manager->Update();
+    manager->GetManagedWindow()->SetFocus();
+    return;
+  }
+}
+
+void COutputList::OnContextMenu(wxContextMenuEvent&) {
+  wxMenu menu;
+  menu.Append(ID_EDIT_COPY, MenuText(ID_EDIT_COPY));
+  menu.Append(ID_COPY_ALL, MenuText(ID_COPY_ALL));
+  menu.Append(ID_EDIT_CLEAR, MenuText(ID_EDIT_CLEAR));
+  menu.AppendSeparator();
+  menu.Append(ID_VIEW_OUTPUTWND, MenuText(ID_VIEW_OUTPUTWND));
+  PopupMenu(&menu);
+  SetFocus();
+}
+
+void COutputList::OnCommand(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case ID_EDIT_COPY:
+      OnCopySelected();
+      break;
+    case ID_COPY_ALL:
+      OnCopyAll();
+      break;
+    case ID_EDIT_CLEAR:
+      OnClear();
+      break;
+    case ID_VIEW_OUTPUTWND:
+      OnHide();
+      break;
+    default:
+      event.Skip();
+  }
+}
+
+COutputWnd::COutputWnd(wxWindow* parent, int id) : wxPanel(parent, id) {
+  tabs_ = new wxNotebook(this, 1, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
+  // Tab order and list ids: "Debug" 3, "Error" 2, "Run" 4.
+  const struct {
+    unsigned caption;
+    int listId;
+  } kTabs[] = {{301, 3}, {300, 2}, {302, 4}};
+  for (std::size_t tab = 0; tab < lists_.size(); ++tab) {
+    lists_[tab] = new COutputList(tabs_, kTabs[tab].listId);
+    tabs_->AddPage(lists_[tab], wxString(LoadResString(kTabs[tab].caption)));
+  }
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(tabs_, 1, wxEXPAND);
+  SetSizer(sizer);
+}
+
+void COutputWnd::ShowTab(int tab) {
+  if (tab < 0 || tab >= static_cast<int>(lists_.size())) return;
+  tabs_->SetSelection(tab);
+  lists_[tab]->SetFocus();
+}
+
+void COutputWnd::AddLine(int tab, const std::wstring& text) {
+  if (IsShown()) lists_[tab]->AddLine(text);
+}
