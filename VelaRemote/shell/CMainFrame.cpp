@@ -5,12 +5,14 @@
 #include <wx/gauge.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/ribbon/bar.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
 #include "AppState.h"
 #include "CAboutDlg.h"
 #include "CCardManager.h"
+#include "COutlookBar.h"
 #include "COutputWnd.h"
 #include "CWindowManager.h"
 #include "FrameCommandIds.h"
@@ -84,14 +86,13 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::CreatePanes() {
-  outlook_ = new wxNotebook(this, kOutlookBarId, wxDefaultPosition, wxSize(kOutlookBarWidth, -1), wxNB_BOTTOM);
+  outlook_ = new COutlookBar(this, kOutlookBarId, kOutlookBarWidth);
   const int viewerIds[] = {kVideoViewerId, kModalViewerId, kIpCamViewerId};
+  const unsigned tabNames[] = {103, 105, 287};
   for (std::size_t tab = 0; tab < outlookPages_.size(); ++tab) {
-    auto* page = new wxPanel(outlook_, viewerIds[tab]);
-    page->SetSizer(new wxBoxSizer(wxVERTICAL));
-    outlookPages_[tab] = page;
-    outlook_->AddPage(page, wxEmptyString);
+    outlookPages_[tab] = outlook_->AddPage(viewerIds[tab], Text(tabNames[tab]));
   }
+  outlook_->SetSelection(0);
   panes_.AddPane(outlook_, wxAuiPaneInfo()
                                .Name(kOutlookPane)
                                .Caption(Text(252))

@@ -32,6 +32,7 @@
 #include "RibbonRules.h"
 #include "SessionRules.h"
 
+class COutlookBar;
 class COutputWnd;
 class FrameRibbon;
 class MainFrameNotifyEvent;
@@ -123,7 +124,7 @@ class CMainFrame : public wxFrame, public EncoderDialogHost {
   FrameRibbon& Ribbon() const { return *ribbon_; }
   COutputWnd* OutputPane() const { return output_; }
   wxAuiManager& Panes() { return panes_; }
-  wxNotebook* OutlookBar() const { return outlook_; }
+  COutlookBar* OutlookBar() const { return outlook_; }
   wxGauge* ProgressBar() const { return progress_; }
   bool IsPaneShown(const char* name);
   bool IsPropertiesPaneVisible();
@@ -155,6 +156,13 @@ class CMainFrame : public wxFrame, public EncoderDialogHost {
   void StartTimer(int id);
   void KillTimer(int id);
   void HandleActiveVideoChanges();
+  void RefreshBackgrounds();
+  void LoadBackgroundSet();
+  void AutoSaveLayout();
+  // Screen 0 of group g is enabled and the user has the right on the group.
+  static bool MayUseGroup(int g);
+  // The modal on the wall for group g; empty when the controller names none.
+  static std::wstring CurrentModal(int g);
   void ShowStatusText(const std::wstring& text);
   void SetViewTitle(int g, const std::wstring& title);
   void ActivateSlot(int g);
@@ -196,7 +204,7 @@ class CMainFrame : public wxFrame, public EncoderDialogHost {
   wxAuiManager panes_;
   std::unique_ptr<FrameRibbon> ribbon_;
   wxGauge* progress_ = nullptr;
-  wxNotebook* outlook_ = nullptr;
+  COutlookBar* outlook_ = nullptr;
   std::array<wxWindow*, 3> outlookPages_{};
   wxNotebook* sidePanes_ = nullptr;
   wxWindow* previewSlot_ = nullptr;

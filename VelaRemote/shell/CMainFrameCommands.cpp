@@ -9,14 +9,11 @@
 #include "AppState.h"
 #include "CCardManager.h"
 #include "CMainFrame.h"
-#include "CModalManager.h"
 #include "COutputWnd.h"
 #include "CWindowManager.h"
-#include "ControllerFiles.h"
 #include "FrameCommandIds.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
-#include "ModalFiles.h"
 #include "ShellServices.h"
 
 using namespace frame_ids;
@@ -137,23 +134,6 @@ void CMainFrame::OnImageAttribute() {
 }
 
 // --- operations of other parts ----------------------------------------------------------------
-
-void CMainFrame::UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName) {
-  CWindowManager& wall = TheWindowManager();
-  wall.SaveLayout(g, modalName, groupName);
-  if (!groupName.empty()) TheModalManager().AddModal(g, modalName, groupName);
-  GroupViewLink* view = ViewInSlot(g);
-  if (!view) return;
-  for (int kind : {0, 2, 3}) {
-    if (kind != 0 && !wall.IsScreenEnabled(g, kind)) continue;
-    DrawViewLink* draw = view->DrawView(kind);
-    const std::wstring local = LocalModalFile(g, kind, modalName, L".jpg");
-    if (!draw || !draw->DrawSnapshot(local)) continue;
-    UploadControllerFile(local, HttpModalSnapshot(g, kind, modalName), FtpModalFile(g, kind, modalName, L".jpg"));
-  }
-  // Here the group's name comes first, as the saved layout's title has it.
-  SetViewTitle(g, wall.GetGroupName(g) + L" - " + modalName);
-}
 
 void CMainFrame::StopGroupPreview(int g) {
   GroupViewLink* view = ViewInSlot(g);

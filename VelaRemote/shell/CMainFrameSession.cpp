@@ -6,7 +6,6 @@
 #include "AppState.h"
 #include "CCardManager.h"
 #include "CMainFrame.h"
-#include "CModalManager.h"
 #include "CWindowManager.h"
 #include "FrameCommandIds.h"
 #include "FrameRibbon.h"
@@ -16,22 +15,15 @@
 
 using namespace frame_ids;
 
-namespace {
-
-// The right of the user on screen group g and the group's main screen, which
-// the loads of that group need.
-bool MayUseGroup(int g) {
+bool CMainFrame::MayUseGroup(int g) {
   return TheWindowManager().IsScreenEnabled(g, 0) != 0 && TheAppState().userRole.ScreenGroup[g] != 0;
 }
 
-// The modal on the wall for group g; empty when the controller names none.
-std::wstring CurrentModal(int g) {
+std::wstring CMainFrame::CurrentModal(int g) {
   char name[512] = {};
   Vela_GetCurrModal(g + 1, name);
   return FieldText(name);
 }
-
-}  // namespace
 
 // --- log-in again, out, and as another user -------------------------------------------------
 
@@ -152,9 +144,9 @@ void CMainFrame::LoadAfterLogin() {
   HandleActiveVideoChanges();
   RefreshModals();
   wall.LoadScreenControl(0);
-  if (!TheAppState().g_bHostIsLocal) wall.RefreshBackgrounds(0);
+  if (!TheAppState().g_bHostIsLocal) RefreshBackgrounds();
   if (MayUseGroup(0)) OpenGroupView(0);
-  wall.LoadBackgroundSet();
+  LoadBackgroundSet();
   if (MayUseGroup(0)) wall.LoadWindowList(0);
   LoadSignalNameSettings();
   StartTimer(kInputPollTimer);
@@ -190,15 +182,6 @@ void CMainFrame::LoadScreenGroups() {
   std::memset(para.PortMap, 0xFF, sizeof para.PortMap);
   // A failed query keeps the group the client has.
   if (Vela_GetScreenPara(1, &para) == 1) TheWindowManager().SetScreenGroup(0, para);
-}
-
-void CMainFrame::RefreshModals() {
-  if (!modalViewer_ || !MayUseGroup(0)) return;
-  CModalManager& modals = TheModalManager();
-  modals.LoadGroups(0);
-  modals.LoadModals(0);
-  modalViewer_->Refresh(0);
-  activeGroup_ = 0;
 }
 
 void CMainFrame::LoadSignalNameSettings() {
@@ -280,26 +263,9 @@ void CMainFrame::OnTimerTick(int id) {
       }
       break;
     }
-    case kAutoSaveTimer: {
-      GroupViewLink* view = GetActiveMainView();
-      if (!view) break;
-      const int g = view->ScreenGroup();
-      if (!LayoutChanged(g) || !autoSave_) break;
-      if (TheWindowManager().IsScreenEnabled(g, 0)) {
-        const std::wstring modal = CurrentModal(g);
-        // No modal on the wall: nothing to save it under.
-        if (modal.empty()) break;
-        const std::vector<S_MODAL_GROUP>& groups = TheModalManager().GetGroups(g);
-        const std::wstring group = groups.empty() ? std::wstring() : FieldText(groups.front().GroupName);
-        AnsiName groupName(ControllerModalGroupName(group, ProfileLanguage()));
-        AnsiName modalName(modal);
-        Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes);
-        UploadSnapshot(g, modal, group);
-      }
-      if (modalViewer_) modalViewer_->Refresh(g);
-      layoutChanged_[g] = false;
+    case kAutoSaveTimer:
+      AutoSaveLayout();
       break;
-    }
     default:
       break;
   }

@@ -17,6 +17,8 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <cwctype>
+#include <memory>
 
 namespace {
 
@@ -28,18 +30,22 @@ wxColour CategoryColour(int categoryIndex) {
   return colours[std::clamp(categoryIndex, 0, 4)];
 }
 
-// The letters a picture shows: the first of each of the label's first two words.
+// The letters a picture shows: the first of each of the label's first two
+// words, and the number a one-word label ends with ("Group1" gives "G1").
 wxString Initials(const std::wstring& label) {
   wxString initials;
   bool wordStart = true;
+  int words = 0;
   for (wchar_t c : label) {
     if (c == L' ' || c == L'(') {
       wordStart = true;
     } else if (wordStart && initials.length() < 2) {
       initials += wxUniChar(c);
       wordStart = false;
+      ++words;
     }
   }
+  if (words == 1 && !label.empty() && iswdigit(label.back())) initials += wxUniChar(label.back());
   return initials.Upper();
 }
 

@@ -1,6 +1,7 @@
 #include "RibbonRules.h"
 
 #include <cstring>
+#include <tuple>
 
 #include "FrameCommandIds.h"
 
