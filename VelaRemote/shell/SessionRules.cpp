@@ -1,6 +1,6 @@
 #include "SessionRules.h"
 
-#include "GlobalHelpers.h"
+#include <cwchar>
 
 KeepAliveCounter::Outcome KeepAliveCounter::OnResult(bool success) {
   Outcome outcome;
@@ -22,9 +22,10 @@ std::wstring ControllerModalGroupName(const std::wstring& shownName, int languag
 }
 
 int ClampQuickCount(const std::wstring& text, int maximum) {
-  const int value = ParseDigits(text);
+  // Read as the edit's number is: a sign and the digits that follow it.
+  const long long value = std::wcstoll(text.c_str(), nullptr, 10);
   if (value > maximum) return maximum;
-  return value < 1 ? 1 : value;
+  return value < 1 ? 1 : static_cast<int>(value);
 }
 
 std::wstring GroupViewTitle(const std::wstring& modalName, const std::wstring& groupName) {

@@ -39,8 +39,8 @@ class KeepAliveCounter {
 // shown as "Default group" in English, is "默认分组" on the controller.
 std::wstring ControllerModalGroupName(const std::wstring& shownName, int language);
 
-// A quick-window edit's number kept within 1 and `maximum`; text without a
-// number counts as 1.
+// A quick-window edit's number (its leading sign and digits) kept within 1 and
+// `maximum`; text without a number counts as 1.
 int ClampQuickCount(const std::wstring& text, int maximum);
 
 // "<modal> - <group>": the title of a screen group's view.
