@@ -155,10 +155,12 @@ void CMainFrame::LoadAfterLogin() {
   Vela_GetViCustomWH(&app.viCustomWidth, &app.viCustomHeight, &app.viUhdCustomWidth, &app.viUhdCustomHeight);
   StartTimer(kAutoSaveTimer);
 
+  // The controller lists frames 2 to 4 whether they exist or not: a sub-frame
+  // counts only when its entry says it exists.
   subFrame_ = false;
   S_SUBFRAME_IP subFrames{};
   if (Vela_GetSubFrameIpAddr(&subFrames) == 1) {
-    for (const S_SUBFRAME_ENTRY& entry : subFrames.SubList) subFrame_ = subFrame_ || entry.Frame != 0;
+    for (const S_SUBFRAME_ENTRY& entry : subFrames.SubList) subFrame_ = subFrame_ || entry.Exist != 0;
   }
 }
 

@@ -123,7 +123,7 @@ void FrameRibbon::AddPanel(wxRibbonPage* page, const RibbonPanelLayout& layout, 
       }
       buttons_[element.id] = buttons;
     } else if (element.kind == RibbonElementKind::kGallery) {
-      auto* gallery = new wxRibbonGallery(panel, element.id);
+      auto* gallery = new wxRibbonGallery(panel, wxID_ANY);
       for (const RibbonElement& item : element.items) {
         gallery->Append(MakePicture(element.width, element.height, colour, wxString(item.label.In(language_))),
                         item.id);
@@ -145,18 +145,22 @@ void FrameRibbon::AddPanel(wxRibbonPage* page, const RibbonPanelLayout& layout, 
   if (row) panel->SetSizer(row);
 }
 
+// Window identifiers stop below the commands' numbers: controls get
+// identifiers of their own and raise their command themselves.
 void FrameRibbon::AddControl(wxWindow* parent, wxSizer* column, const RibbonElement& element) {
-  column->Add(new wxStaticText(parent, wxID_ANY, wxString(element.label.In(language_))), 0, wxALIGN_CENTER_VERTICAL);
+  auto* label = new wxStaticText(parent, wxID_ANY, wxString(element.label.In(language_)));
+  labels_.push_back(label);
+  column->Add(label, 0, wxALIGN_CENTER_VERTICAL);
   wxWindow* control = nullptr;
   switch (element.kind) {
     case RibbonElementKind::kSpin:
-      control = new wxSpinCtrl(parent, element.id, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS,
+      control = new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS,
                                element.min, element.max, element.value);
       break;
     case RibbonElementKind::kFontCombo: {
       wxArrayString faces = wxFontEnumerator::GetFacenames();
       faces.Sort();
-      auto* choice = new wxChoice(parent, element.id, wxDefaultPosition, wxSize(150, -1), faces);
+      auto* choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxSize(150, -1), faces);
       choice->Bind(wxEVT_CHOICE, [this, id = element.id](wxCommandEvent&) { Raise(id); });
       control = choice;
       break;
@@ -164,7 +168,7 @@ void FrameRibbon::AddControl(wxWindow* parent, wxSizer* column, const RibbonElem
     case RibbonElementKind::kSizeCombo: {
       wxArrayString sizes;
       for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) sizes.Add(wxString::Format("%d", size));
-      auto* combo = new wxComboBox(parent, element.id, "28", wxDefaultPosition, wxSize(80, -1), sizes,
+      auto* combo = new wxComboBox(parent, wxID_ANY, "28", wxDefaultPosition, wxSize(80, -1), sizes,
                                    wxTE_PROCESS_ENTER);
       combo->Bind(wxEVT_COMBOBOX, [this, id = element.id](wxCommandEvent&) { Raise(id); });
       combo->Bind(wxEVT_TEXT_ENTER, [this, id = element.id](wxCommandEvent&) { Raise(id); });
@@ -173,7 +177,7 @@ void FrameRibbon::AddControl(wxWindow* parent, wxSizer* column, const RibbonElem
     }
     case RibbonElementKind::kColour: {
       const unsigned rgb = element.autoColour;
-      auto* picker = new wxColourPickerCtrl(parent, element.id, wxColour(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+      auto* picker = new wxColourPickerCtrl(parent, wxID_ANY, wxColour(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
       picker->Bind(wxEVT_COLOURPICKER_CHANGED, [this, id = element.id](wxColourPickerEvent&) { Raise(id); });
       control = picker;
       break;
@@ -344,6 +348,10 @@ void FrameRibbon::ApplyLook(const LookStyle& style) {
     art = flat;
   }
   bar_->SetArtProvider(art);
+  // The controls' labels stay readable on dark looks.
+  const wxColour background = colour(style.primary);
+  const wxColour text = background.GetLuminance() < 0.5 ? *wxWHITE : *wxBLACK;
+  for (wxWindow* label : labels_) label->SetForegroundColour(text);
   bar_->Realize();
   bar_->Refresh();
 }

@@ -80,6 +80,7 @@ class FrameRibbon {
   std::map<int, wxRibbonButtonBar*> buttons_;
   std::map<int, const RibbonElement*> menus_;
   std::map<int, wxWindow*> controls_;
+  std::vector<wxWindow*> labels_;
   std::map<int, wxRibbonGallery*> galleries_;
   std::map<int, CommandState> states_;
   std::vector<int> commands_;

@@ -1,0 +1,145 @@
+// Stand-ins for the windows that attach to the main frame, for its tests:
+// screen-group views with their three drawing views, the three viewers and
+// the preview and properties panes. Each records what the frame asked of it.
+#pragma once
+
+#include <wx/image.h>
+#include <wx/panel.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameLinks.h"
+#include "ShellServices.h"
+
+struct FakeDrawView : DrawViewLink {
+  FakeDrawView(int group, int kind) : group(group), kind(kind) {}
+  int ScreenGroup() const override { return group; }
+  int ViewKind() const override { return kind; }
+  void ShowWindowShapes() override { ++windowShapesShown; }
+  bool IsBackgroundEdit() const override { return backgroundEdit; }
+  bool IsCaptionEdit() const override { return captionEdit; }
+  bool MatrixMode() const override { return matrixMode; }
+  void SetMatrixMode(bool on) override { matrixMode = on; }
+  bool IsLiveVideoOn() const override { return liveVideo; }
+  void TogglePreview() override { liveVideo = !liveVideo; }
+  void ClearSelection() override { ++selectionsCleared; }
+  int GetSelectedSourceId() const override { return selectedSource; }
+  int GetSelectedWindowId() const override { return selectedWindow; }
+  void SetPendingSource(SOURCE_ID id, const std::wstring& name) override {
+    pendingSource = static_cast<int>(id);
+    pendingName = name;
+  }
+  void Redraw() override { ++redraws; }
+  // A picture of the view's width to height of 16:9, 384 pixels wide, as the real view writes it.
+  bool DrawSnapshot(const std::wstring& path) override {
+    snapshots.push_back(path);
+    wxImage picture(384, 216);
+    picture.SetRGB(wxRect(0, 0, 384, 216), 20, 40, 200);
+    return picture.SaveFile(wxString(path), wxBITMAP_TYPE_JPEG);
+  }
+
+  int group;
+  int kind;
+  int windowShapesShown = 0;
+  bool backgroundEdit = false;
+  bool captionEdit = false;
+  bool matrixMode = true;
+  bool liveVideo = false;
+  int selectionsCleared = 0;
+  int selectedSource = -1;
+  int selectedWindow = -1;
+  int pendingSource = -1;
+  std::wstring pendingName;
+  int redraws = 0;
+  std::vector<std::wstring> snapshots;
+};
+
+// A screen group's view as a notebook page; it tells the frame when it goes, as the real view does.
+class FakeGroupView : public wxPanel, public GroupViewLink {
+ public:
+  FakeGroupView(wxWindow* parent, int g) : wxPanel(parent), group_(g) {
+    SetBackgroundColour(wxColour(30, 30, 30));
+  }
+  ~FakeGroupView() override { Shell().SendMainFrameNotify({MFN_MAIN_VIEW_CLOSED, std::int64_t{group_}}); }
+
+  int ScreenGroup() const override { return group_; }
+  void SetScreenGroup(int g) override {
+    group_ = g;
+    ++screenGroupsSet;
+  }
+  DrawViewLink* DrawView(int kind) override {
+    if (kind == 0) return &main;
+    if (kind == 2) return &left;
+    if (kind == 3) return &right;
+    return nullptr;
+  }
+  DrawViewLink* CurrentDrawView() override { return current; }
+  void ShowLeftScreen(int off) override { leftShown = off ? false : !leftShown; }
+  void ShowRightScreen(int off) override { rightShown = off ? false : !rightShown; }
+  bool LeftScreenShown() const override { return leftShown; }
+  bool RightScreenShown() const override { return rightShown; }
+  void Relayout() override { ++layouts; }
+
+  FakeDrawView main{0, 0};
+  FakeDrawView left{0, 2};
+  FakeDrawView right{0, 3};
+  DrawViewLink* current = &main;
+  bool leftShown = false;
+  bool rightShown = false;
+  int screenGroupsSet = 0;
+  int layouts = 0;
+
+ private:
+  int group_;
+};
+
+struct FakeSourceViewer : SourceViewerLink {
+  void Refill(bool withCombinedVideos, bool withList) override {
+    refills.push_back({withCombinedVideos, withList});
+  }
+  void FillList() override { ++listFills; }
+  int GetSelectedSource(int) const override { return selected; }
+  std::vector<std::pair<bool, bool>> refills;
+  int listFills = 0;
+  int selected = -1;
+};
+
+struct FakeModalViewer : ModalViewerLink {
+  void Refresh(int g) override { refreshed.push_back(g); }
+  void StopAllRounds() override { ++roundsStopped; }
+  std::vector<int> refreshed;
+  int roundsStopped = 0;
+};
+
+struct FakeCameraViewer : CameraViewerLink {
+  void FillTree() override { ++treeFills; }
+  void FillRemoteDesktop() override { ++desktopFills; }
+  int GetSelectedCameraId() const override { return -1; }
+  int treeFills = 0;
+  int desktopFills = 0;
+};
+
+// Every call as text: "input 5", "stream 469762052", "stop", "release".
+struct FakePreviewPane : PreviewPaneLink {
+  void PreviewInput(SOURCE_ID id) override { calls.push_back("input " + std::to_string(id)); }
+  void PreviewStream(SOURCE_ID id) override { calls.push_back("stream " + std::to_string(id)); }
+  void Stop() override { calls.push_back("stop"); }
+  void ReleaseAll() override { calls.push_back("release"); }
+  std::vector<std::string> calls;
+};
+
+// Every page shown as text: "screen 0 2 5", "window 0 3 7", "camera 9", "source 12".
+struct FakePropertiesPane : PropertiesPaneLink {
+  void ShowScreenProperties(int g, int screen, int cell) override {
+    pages.push_back("screen " + std::to_string(g) + " " + std::to_string(screen) + " " + std::to_string(cell));
+  }
+  void ShowWindowProperties(int g, int screen, int window) override {
+    pages.push_back("window " + std::to_string(g) + " " + std::to_string(screen) + " " + std::to_string(window));
+  }
+  void ShowIpCamProperties(SOURCE_ID id) override { pages.push_back("camera " + std::to_string(id)); }
+  void ShowVideoSourceProperties(SOURCE_ID id) override { pages.push_back("source " + std::to_string(id)); }
+  std::vector<std::string> pages;
+};

@@ -1,0 +1,504 @@
+// The main frame under Xvfb against the simulated controller, after a real
+// log-in: the post-log-in load, the ribbon by rights, the keep-alive, change
+// of user, the ribbon's commands on the wire, and the screenshots of it.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <wx/ribbon/bar.h>
+#include <json/reader.h>
+#include <wx/statusbr.h>
+
+#include <thread>
+
+#include "CCardManager.h"
+#include "CWindowManager.h"
+#include "ControllerPower.h"
+#include "FrameCommandIds.h"
+#include "FrameRibbon.h"
+#include "GlobalHelpers.h"
+#include "MainFrameFixture.h"
+#include "ProgramRestart.h"
+#include "SimScreenGroups.h"
+
+using namespace frame_ids;
+using vela::test::ScriptedReply;
+using vela_test::PumpUntil;
+
+namespace {
+
+// The labels of the categories shown, in order, and the active one's.
+std::vector<std::wstring> ShownCategoryLabels(CMainFrame& frame) {
+  std::vector<std::wstring> labels;
+  for (int c = 1; c <= kRibbonCategoryCount; ++c) {
+    const auto category = static_cast<RibbonCategory>(c);
+    if (frame.Ribbon().IsCategoryShown(category)) labels.push_back(frame.Ribbon().CategoryLabel(category));
+  }
+  return labels;
+}
+
+std::wstring ActiveCategoryLabel(CMainFrame& frame) {
+  return frame.Ribbon().CategoryLabel(frame.Ribbon().ActiveCategory());
+}
+
+void Screenshot(CMainFrame& frame, const char* name) {
+  vela_test::SaveScreenshot(&frame, wxString(VELA_TEST_BINARY_DIR "/") + name);
+}
+
+// The index of the first request for `command` at or after `from`; -1 when none.
+int IndexOf(const std::vector<std::string>& names, const std::string& command, int from = 0) {
+  for (int i = from; i < static_cast<int>(names.size()); ++i) {
+    if (names[i] == command) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, PostLoginRequestsComeInOrder) {
+  MakeFrame();
+  StartSession();
+  const std::vector<std::string> expected = {
+      "GetMacAddress",        // the controller's MAC address
+      "GetScrGroupSettings",  // the screen group
+      "GetAllIpEnc",       "GetVOList", "GetViSettings", "GetActiveVideo",  // encoders, outputs, inputs, active sources
+      "GetAllModalGroup",  "GetAllModal",                                   // the modal viewer's lists
+      "GetScrControl",                                                      // matrix mode, background, date
+      "GetCurrModal",                                                       // the view's title
+      "GetCurrentModal",                                                    // the windows on the wall
+      "GetCaptionParam",   "GetViCustomWH", "GetSubFrameIpAddr"};
+  std::vector<std::string> commands;
+  for (const std::string& name : RequestNames()) {
+    // Files the backgrounds and modals fetch are not commands.
+    if (name.rfind("GET /", 0) != 0) commands.push_back(name);
+  }
+  EXPECT_EQ(commands, expected);
+
+  // The view of group 0 opened with the modal on the wall in its title, and the panes filled.
+  ASSERT_NE(View(), nullptr);
+  EXPECT_EQ(frame->Notebook()->GetPageCount(), 1u);
+  EXPECT_EQ(View()->ScreenGroup(), 0);
+  EXPECT_EQ(View()->main.windowShapesShown, 1);
+  EXPECT_EQ(View()->left.windowShapesShown, 1);
+  EXPECT_EQ(View()->right.windowShapesShown, 1);
+  EXPECT_EQ(frame->Notebook()->GetPageText(0), wxString(L" - Screen group 1"));
+  EXPECT_EQ(frame->GetTitle(), wxString(L" - Screen group 1 - VLRemote V1.2.3.4(admin)"));
+  EXPECT_EQ(modals.refreshed, (std::vector<int>{0, 0}));
+  EXPECT_EQ(frame->ActiveScreenGroup(), 0);
+  for (int timer : {kInputPollTimer, kKeepAliveTimer, kAutoSaveTimer}) EXPECT_TRUE(frame->IsTimerRunning(timer));
+  EXPECT_TRUE(frame->HasSubFrames()) << "the simulated controller has sub-frame 2";
+}
+
+TEST_F(MainFrameTest, OnlyASubFrameThatExistsCounts) {
+  // Frames 2 to 4 are always listed; the flag follows the ones said to exist.
+  const auto subFrames = [](int existing) {
+    return [existing](const vela::test::SimCommand&, vela::test::SimState&) {
+      Json::Value reply = vela::test::ControllerSim::Ok();
+      reply["SubList"] = Json::Value(Json::arrayValue);
+      for (int frame : {2, 3, 4}) {
+        Json::Value entry;
+        entry["Frame"] = frame;
+        entry["Exist"] = frame == existing ? 1 : 0;
+        entry["IP"] = frame == existing ? "127.0.0.9" : "";
+        reply["SubList"].append(entry);
+      }
+      return reply;
+    };
+  };
+  sim.Register("GetSubFrameIpAddr", subFrames(0));
+  MakeFrame();
+  StartSession();
+  EXPECT_FALSE(frame->HasSubFrames());
+  frame->UpdateCommandStates();
+  EXPECT_TRUE(frame->Ribbon().ShownState(ID_CHECK_SHOW_BG_PIC).enabled);
+
+  sim.Register("GetSubFrameIpAddr", subFrames(3));
+  frame->LoadAfterLogin();
+  EXPECT_TRUE(frame->HasSubFrames());
+  frame->UpdateCommandStates();
+  EXPECT_FALSE(frame->Ribbon().ShownState(ID_CHECK_SHOW_BG_PIC).enabled);
+  EXPECT_FALSE(frame->Ribbon().ShownState(ID_BACKGROUND_BEGINEDIT).enabled);
+}
+
+TEST_F(MainFrameTest, AFailedScreenGroupQueryKeepsTheGroup) {
+  MakeFrame();
+  StartSession();
+  ASSERT_EQ(TheWindowManager().GetGroupName(0), L"Screen group 1");
+  sim.WithState([](vela::test::SimState& state) {
+    state.Part<vela::test::SimScreenGroups>().settings[1]["Name"] = "Renamed";
+  });
+  sim.Script("GetScrGroupSettings", ScriptedReply{500});
+  frame->LoadScreenGroups();
+  EXPECT_EQ(TheWindowManager().GetGroupName(0), L"Screen group 1");
+  EXPECT_EQ(TheWindowManager().IsScreenEnabled(0, 2), 1);
+  frame->LoadScreenGroups();
+  EXPECT_EQ(TheWindowManager().GetGroupName(0), L"Renamed");
+}
+
+TEST_F(MainFrameTest, CategoriesFollowTheRights) {
+  MakeFrame();
+  StartSession();
+  frame->UpdateCommandStates();
+  EXPECT_EQ(ShownCategoryLabels(*frame), (std::vector<std::wstring>{L"Main function", L"Background manage",
+                                                                      L"Subtitle manage", L"Maintenance", L"System"}));
+  EXPECT_EQ(ActiveCategoryLabel(*frame), L"Main function");
+  EXPECT_TRUE(frame->Panes().GetPane("outlook").IsShown());
+  Screenshot(*frame, "main-frame-admin.png");
+
+  // Disconnected, only "System" is left, and the outlook bar goes.
+  Command(ID_DEV_DISCONNECT);
+  EXPECT_EQ(ShownCategoryLabels(*frame), (std::vector<std::wstring>{L"System"}));
+  EXPECT_EQ(ActiveCategoryLabel(*frame), L"System");
+  EXPECT_FALSE(frame->Panes().GetPane("outlook").IsShown());
+  frame->UpdateCommandStates();
+  EXPECT_TRUE(frame->Ribbon().ShownState(ID_DEV_CONNECT).enabled);
+  EXPECT_FALSE(frame->Ribbon().ShownState(ID_DEV_DISCONNECT).enabled);
+  Screenshot(*frame, "main-frame-disconnected.png");
+
+  // A user without the right on backgrounds never sees their page.
+  nextLogin = LoginDialogResult{host, L"op", L"op"};
+  Command(ID_BUTTON_CHANGE_USER);
+  EXPECT_EQ(ShownCategoryLabels(*frame),
+            (std::vector<std::wstring>{L"Main function", L"Subtitle manage", L"Maintenance", L"System"}));
+  EXPECT_EQ(ActiveCategoryLabel(*frame), L"Main function");
+  Screenshot(*frame, "main-frame-operator.png");
+}
+
+TEST_F(MainFrameTest, KeepAliveSurvivesTwoFailuresAndEndsAtTheThird) {
+  MakeFrame();
+  frame->LoadAfterLogin();
+  sim.ClearRequests();
+
+  sim.Script("HeartBeat", ScriptedReply{500}, 2);
+  frame->OnTimerTick(kKeepAliveTimer);
+  EXPECT_FALSE(frame->IsTimerRunning(kInputPollTimer)) << "the input poll waits while keep-alives fail";
+  frame->OnTimerTick(kKeepAliveTimer);
+  frame->OnTimerTick(kKeepAliveTimer);
+  EXPECT_EQ(TheAppState().ConnectedFlag, 1);
+  EXPECT_EQ(frame->KeepAlive().Failures(), 0);
+  EXPECT_TRUE(frame->IsTimerRunning(kInputPollTimer)) << "the first success starts the poll again";
+  EXPECT_TRUE(sim.RequestsFor("Logout").empty());
+
+  sim.Script("HeartBeat", ScriptedReply{500}, 3);
+  for (int i = 0; i < 3; ++i) frame->OnTimerTick(kKeepAliveTimer);
+  EXPECT_EQ(TheAppState().ConnectedFlag, 0);
+  EXPECT_EQ(sim.RequestsFor("Logout").size(), 1u);
+  for (int timer : {kInputPollTimer, kKeepAliveTimer, kAutoSaveTimer}) EXPECT_FALSE(frame->IsTimerRunning(timer));
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString(LoadResString(503)));
+  EXPECT_EQ(ShownCategoryLabels(*frame), (std::vector<std::wstring>{L"System"}));
+  EXPECT_TRUE(shell.messages.empty()) << "the status bar tells, no box waits";
+
+  // A new log-in starts counting afresh: one failure does not end it.
+  Command(ID_DEV_CONNECT);
+  ASSERT_EQ(TheAppState().ConnectedFlag, 1);
+  EXPECT_TRUE(frame->IsTimerRunning(kKeepAliveTimer));
+  sim.Script("HeartBeat", ScriptedReply{500}, 1);
+  frame->OnTimerTick(kKeepAliveTimer);
+  EXPECT_EQ(TheAppState().ConnectedFlag, 1);
+  EXPECT_EQ(frame->KeepAlive().Failures(), 1);
+}
+
+TEST_F(MainFrameTest, KeepAliveRunsEveryThreeSeconds) {
+  MakeFrame();
+  frame->StartKeepAliveTimer();
+  sim.ClearRequests();
+  PumpUntil([] { return false; }, std::chrono::milliseconds(7000));
+  EXPECT_EQ(sim.RequestsFor("HeartBeat").size(), 2u);
+}
+
+TEST_F(MainFrameTest, ConnectRefusedShowsLoginFailed) {
+  MakeFrame();
+  StartSession();
+  Command(ID_DEV_DISCONNECT);
+  TheAppState().password = L"wrong";
+  Command(ID_DEV_CONNECT);
+  EXPECT_EQ(TheAppState().ConnectedFlag, 0);
+  EXPECT_EQ(shell.messages, (std::vector<std::wstring>{L"Login failed!"}));
+  EXPECT_FALSE(frame->IsTimerRunning(kKeepAliveTimer));
+}
+
+TEST_F(MainFrameTest, ChangeUserLogsOutDisconnectsAndLogsInAgain) {
+  MakeFrame();
+  StartSession();
+  sim.ClearRequests();
+  nextLogin = LoginDialogResult{host, L"op", L"op"};
+  Command(ID_BUTTON_CHANGE_USER);
+
+  const std::vector<std::string> names = RequestNames();
+  const int logout = IndexOf(names, "Logout");
+  const int disconnect = IndexOf(names, "Disconnect");
+  const int login = IndexOf(names, "Login");
+  ASSERT_GE(logout, 0);
+  EXPECT_GT(disconnect, logout);
+  EXPECT_GT(login, disconnect);
+  EXPECT_EQ(vela::test::ArgsOf(sim.RequestsFor("Logout").at(0))["UserName"].asString(), "admin");
+  EXPECT_TRUE(frame->GetTitle().EndsWith("VLRemote V1.2.3.4(op)")) << frame->GetTitle();
+  EXPECT_EQ(TheAppState().loginName, L"op");
+  EXPECT_EQ(TheAppState().ConnectedFlag, 1);
+  EXPECT_TRUE(frame->IsTimerRunning(kKeepAliveTimer));
+  EXPECT_GE(IndexOf(names, "GetScrGroupSettings", login), 0) << "the post-log-in load ran for the new user";
+  ASSERT_NE(View(), nullptr);
+  EXPECT_EQ(frame->Notebook()->GetPageCount(), 1u);
+}
+
+TEST_F(MainFrameTest, ChangeUserToOneWithoutTheGroupClosesItsView) {
+  MakeFrame();
+  StartSession();
+  ASSERT_NE(View(), nullptr);
+  sim.WithState([](vela::test::SimState& state) {
+    for (int g = 0; g < 4; ++g) state.users.users["op"].rights["ScreenGroup"][g] = 0;
+  });
+  nextLogin = LoginDialogResult{host, L"op", L"op"};
+  Command(ID_BUTTON_CHANGE_USER);
+  EXPECT_EQ(frame->ViewInSlot(0), nullptr);
+  EXPECT_EQ(frame->Notebook()->GetPageCount(), 0u);
+  EXPECT_TRUE(sim.RequestsFor("GetCurrentModal").size() == 1u) << "no window list for a group the user may not see";
+}
+
+TEST_F(MainFrameTest, CancellingTheChangeOfUserEndsTheProgram) {
+  MakeFrame();
+  StartSession();
+  nextLogin.reset();
+  Command(ID_BUTTON_CHANGE_USER);
+  EXPECT_EQ(loginDialogs, 1);
+  EXPECT_TRUE(PumpUntil([this] { return !frame; }));
+  EXPECT_FALSE(sim.RequestsFor("Disconnect").empty());
+  EXPECT_TRUE(sim.RequestsFor("Login").empty());
+}
+
+// Each command of the frame's own, with what it must send.
+struct CommandOnTheWire {
+  const char* what;
+  int id;
+  const char* command;
+  const char* members;  // JSON of members the request must carry
+};
+
+class FrameCommandWire : public MainFrameTest, public ::testing::WithParamInterface<CommandOnTheWire> {};
+
+TEST_P(FrameCommandWire, SendsItsRequestAndNothingWhenDisconnected) {
+  const CommandOnTheWire& c = GetParam();
+  MakeFrame();
+  StartSession();
+  Json::Value members;
+  ASSERT_TRUE(Json::Reader().parse(c.members, members));
+
+  sim.ClearRequests();
+  Command(c.id);
+  EXPECT_TRUE(Sent(c.command, members)) << c.what;
+  EXPECT_TRUE(shell.messages.empty());
+
+  Command(ID_DEV_DISCONNECT);
+  sim.ClearRequests();
+  Command(c.id);
+  EXPECT_TRUE(sim.RequestsFor(c.command).empty()) << c.what;
+  EXPECT_EQ(shell.messages.back(), L"Disconnect from the server, please log in again!");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FrameCommandWire,
+    ::testing::Values(
+        CommandOnTheWire{"refresh", ID_MODAL_REFRESH, "RefreshModal", R"({"ScreenGroup":1,"IsCloudScreen":0})"},
+        CommandOnTheWire{"clear", ID_MODAL_CLEAR, "CloseWindow", R"({"ScreenGroup":1,"WindowId":-1,"IsCloudScreen":0})"},
+        CommandOnTheWire{"screens on", ID_BUTTON_TURNON_DISPLAY, "ScreenCtrl", R"({"ScreenGroup":1,"Control":"On"})"},
+        CommandOnTheWire{"screens off", ID_BUTTON_TURNOFF_DISPLAY, "ScreenCtrl", R"({"ScreenGroup":1,"Control":"Off"})"},
+        CommandOnTheWire{"labels size up", ID_CAP_FONTSIZE_INC, "CaptionCtrl", R"({"Control":"IncSize"})"},
+        CommandOnTheWire{"labels size down", ID_CAP_FONTSIZE_DEC, "CaptionCtrl", R"({"Control":"DecSize"})"}),
+    [](const ::testing::TestParamInfo<CommandOnTheWire>& info) { return std::to_string(info.param.id); });
+
+TEST_F(MainFrameTest, RefreshAndClearMarkTheLayoutChanged) {
+  MakeFrame();
+  StartSession();
+  EXPECT_FALSE(frame->LayoutChanged(0));
+  Command(ID_MODAL_REFRESH);
+  EXPECT_TRUE(frame->LayoutChanged(0));
+
+  // Clear also empties the model's screens and repaints the three drawing views.
+  TheWindowManager().AddWindow(0, 0, 0, 1, WindowDescription{L"w", L"", 5, L"", 0, 0, 1920, 1080});
+  ASSERT_EQ(TheWindowManager().GetScreenWindowShapes(0, 0)->size(), 1u);
+  Command(ID_MODAL_CLEAR);
+  EXPECT_TRUE(TheWindowManager().GetScreenWindowShapes(0, 0)->empty());
+  EXPECT_EQ(View()->main.redraws, 1);
+  EXPECT_EQ(View()->left.redraws, 1);
+  EXPECT_EQ(View()->right.redraws, 1);
+}
+
+TEST_F(MainFrameTest, SignalNameSwitchShowsAndHidesTheLabels) {
+  MakeFrame();
+  StartSession();
+  const bool shownBefore = TheCardManager().IsCaptionShown();
+  Command(ID_CAP_DISPLAY);
+  EXPECT_TRUE(Sent("CaptionCtrl", [&] {
+    Json::Value members;
+    members["Control"] = shownBefore ? "Hide" : "Show";
+    return members;
+  }()));
+  frame->UpdateCommandStates();
+  EXPECT_EQ(frame->Ribbon().ShownState(ID_CAP_DISPLAY).checked, !shownBefore);
+  EXPECT_EQ(frame->Ribbon().ShownState(ID_CAP_FONTSIZE_INC).enabled, !shownBefore);
+}
+
+TEST_F(MainFrameTest, ShutDownSwitchesTheControllerOffThenLogsOut) {
+  MakeFrame();
+  StartSession();
+  sim.ClearRequests();
+  Command(ID_DEV_POWER_OFF);
+  const std::vector<std::string> names = RequestNames();
+  ASSERT_GE(IndexOf(names, "ShutDown"), 0);
+  EXPECT_GT(IndexOf(names, "Logout"), IndexOf(names, "ShutDown"));
+  EXPECT_EQ(TheAppState().ConnectedFlag, 0);
+}
+
+// The controller's power service ("poweron", "poweroff") on the simulator's address.
+class PowerService {
+ public:
+  explicit PowerService(const std::string& address) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, address.c_str(), &local.sin_addr);
+    bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    listen(fd_, 1);
+    socklen_t size = sizeof local;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &size);
+    TheControllerPower().SetPowerCommandPort(std::to_string(ntohs(local.sin_port)));
+    thread_ = std::thread([this] {
+      const int client = accept(fd_, nullptr, nullptr);
+      if (client < 0) return;
+      char buffer[16];
+      const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+      if (got > 0) received_.assign(buffer, got);
+      (void)!send(client, "ok", 2, MSG_NOSIGNAL);
+      close(client);
+    });
+  }
+  ~PowerService() {
+    shutdown(fd_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    close(fd_);
+    TheControllerPower().SetPowerCommandPort("8888");
+  }
+  // What arrived, once the service has answered.
+  std::string Received() {
+    shutdown(fd_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    return received_;
+  }
+
+ private:
+  int fd_;
+  std::thread thread_;
+  std::string received_;
+};
+
+TEST_F(MainFrameTest, FactoryDefaultsInFtpModeOfferToRestartTheController) {
+  sim.WithState([](vela::test::SimState& state) { state.users.deviceMode = 4; });
+  ASSERT_EQ(ConnectAndLogIn(host, L"admin", L"admin"), LoginVerdict::kLoggedIn);
+  ASSERT_EQ(TheAppState().FTP_TRANSFER_FLAG, 1);
+  MakeFrame();
+  PowerService power(sim.Address());
+  shell.answers = {true, true};
+  Command(ID_REMOVE_ALL_SETTING);
+  EXPECT_EQ(sim.RequestsFor("RemoveAllSettings").size(), 1u);
+  EXPECT_EQ(shell.questions, (std::vector<std::wstring>{LoadResString(292), LoadResString(523)}));
+  EXPECT_EQ(power.Received(), "poweron");
+  EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(MainFrameTest, FactoryDefaultsAskFirstAndTellTheOutcome) {
+  MakeFrame();
+  // No: nothing is sent.
+  Command(ID_REMOVE_ALL_SETTING);
+  EXPECT_EQ(shell.questions, (std::vector<std::wstring>{LoadResString(292)}));
+  EXPECT_TRUE(sim.RequestsFor("RemoveAllSettings").empty());
+
+  // Yes: outside FTP mode the operator is told to restart the program.
+  shell.answers = {true};
+  Command(ID_REMOVE_ALL_SETTING);
+  EXPECT_EQ(sim.RequestsFor("RemoveAllSettings").size(), 1u);
+  EXPECT_EQ(shell.messages, (std::vector<std::wstring>{LoadResString(293)}));
+
+  // A refusal is reported as the controller gave it, not as a success.
+  shell.messages.clear();
+  shell.answers = {true};
+  sim.Script("RemoveAllSettings", ScriptedReply{200, R"({"Status":"Error","Message":"Busy restoring"})"});
+  Command(ID_REMOVE_ALL_SETTING);
+  EXPECT_EQ(shell.messages, (std::vector<std::wstring>{L"Busy restoring"}));
+
+  // Without the right on users: "No operation permissions!" and nothing asked.
+  shell.messages.clear();
+  shell.questions.clear();
+  TheAppState().userRole.UserManage = 0;
+  sim.ClearRequests();
+  Command(ID_REMOVE_ALL_SETTING);
+  EXPECT_EQ(shell.messages, (std::vector<std::wstring>{LoadResString(288)}));
+  EXPECT_TRUE(shell.questions.empty());
+  EXPECT_TRUE(sim.RequestsFor("RemoveAllSettings").empty());
+}
+
+TEST_F(MainFrameTest, LanguageChangeClosesTheFrameForARestartOnlyWhenItChanges) {
+  MakeFrame();
+  StartSession();
+  Command(ID_LANGUAGE_ENGLISH);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(frame);
+  EXPECT_FALSE(RestartRequested());
+
+  Command(ID_LANGUAGE_CHNSIMPLE);
+  EXPECT_EQ(shell.GetProfileInt(L"Language", 0), 1);
+  EXPECT_TRUE(PumpUntil([this] { return !frame; }));
+  EXPECT_TRUE(RestartRequested());
+  EXPECT_EQ(sim.RequestsFor("Logout").size(), 1u) << "the session ends with the frame";
+  ClearRestartRequest();
+}
+
+TEST_F(MainFrameTest, LooksAreStoredAndChecked) {
+  MakeFrame();
+  Command(ID_VIEW_APPLOOK_OFF_2007_BLACK);
+  EXPECT_EQ(shell.GetProfileInt(L"ApplicationLook", 0), ID_VIEW_APPLOOK_OFF_2007_BLACK);
+  frame->UpdateCommandStates();
+  EXPECT_TRUE(frame->Ribbon().ShownState(ID_VIEW_APPLOOK_OFF_2007_BLACK).checked);
+  EXPECT_FALSE(frame->Ribbon().ShownState(ID_VIEW_APPLOOK_OFF_2007_BLUE).checked);
+  Screenshot(*frame, "main-frame-black.png");
+  CloseFrame();
+
+  // The next frame starts in the stored look.
+  MakeFrame();
+  frame->UpdateCommandStates();
+  EXPECT_TRUE(frame->Ribbon().ShownState(ID_VIEW_APPLOOK_OFF_2007_BLACK).checked);
+}
+
+TEST_F(MainFrameTest, AutoSaveOptionIsStoredAndDisablesSaveModal) {
+  MakeFrame();
+  StartSession();
+  frame->UpdateCommandStates();
+  EXPECT_TRUE(frame->Ribbon().ShownState(ID_MODAL_SAVE).enabled);
+  Command(ID_MODAL_AUTO_SAVE);
+  EXPECT_TRUE(frame->AutoSaveOption());
+  EXPECT_EQ(shell.GetProfileInt(L"AutoSave", 0), 1);
+  frame->UpdateCommandStates();
+  EXPECT_FALSE(frame->Ribbon().ShownState(ID_MODAL_SAVE).enabled);
+  EXPECT_TRUE(frame->Ribbon().ShownState(ID_MODAL_AUTO_SAVE).checked);
+}
+
+TEST_F(MainFrameTest, SideScreensAndLivePictureActOnTheActiveView) {
+  MakeFrame();
+  StartSession();
+  Command(ID_CHECK_LEFT_SCREEN);
+  EXPECT_TRUE(View()->leftShown);
+  Command(ID_CHECK_RIGHT_SCREEN);
+  Command(ID_CHECK_RIGHT_SCREEN);
+  EXPECT_FALSE(View()->rightShown);
+  frame->UpdateCommandStates();
+  EXPECT_EQ(frame->Ribbon().ShownState(ID_CHECK_LEFT_SCREEN), (CommandState{true, true}));
+
+  Command(ID_CHECK_SCR_SHOW_SNAPSHOT);
+  EXPECT_TRUE(View()->main.liveVideo);
+  // The encoder dialog stops the group's picture through the frame: the background switch flips with it.
+  const int showBackground = TheWindowManager().GetShowBackground(0);
+  frame->StopGroupPreview(0);
+  EXPECT_FALSE(View()->main.liveVideo);
+  EXPECT_NE(TheWindowManager().GetShowBackground(0), showBackground);
+  frame->StopGroupPreview(0);
+  EXPECT_NE(TheWindowManager().GetShowBackground(0), showBackground) << "nothing plays: nothing changes";
+}
