@@ -36,7 +36,8 @@ class RecordingShell : public WxShellServices {
   ~RecordingShell() override { InstallShellServices(nullptr); }
 
   void ShowMessage(const std::wstring& text) override { messages.push_back(text); }
-  bool AskYesNo(const std::wstring& text) override {
+  void ShowMessageBox(const std::wstring& text, MessageIcon) override { messages.push_back(text); }
+  bool AskYesNo(const std::wstring& text, MessageIcon) override {
     questions.push_back(text);
     if (answers.empty()) return false;
     const bool answer = answers.front();

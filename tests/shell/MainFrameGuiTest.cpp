@@ -19,6 +19,7 @@
 #include "GlobalHelpers.h"
 #include "MainFrameFixture.h"
 #include "ProgramRestart.h"
+#include "RealPointer.h"
 #include "SimScreenGroups.h"
 
 using namespace frame_ids;
@@ -501,4 +502,74 @@ TEST_F(MainFrameTest, SideScreensAndLivePictureActOnTheActiveView) {
   EXPECT_NE(TheWindowManager().GetShowBackground(0), showBackground);
   frame->StopGroupPreview(0);
   EXPECT_NE(TheWindowManager().GetShowBackground(0), showBackground) << "nothing plays: nothing changes";
+}
+
+TEST_F(MainFrameTest, RibbonButtonsAnswerTheRealPointer) {
+  MakeFrame();
+  StartSession();
+  frame->Raise();
+  frame->UpdateCommandStates();
+  RealPointer pointer;
+  RealPointer::Settle(std::chrono::milliseconds(300));
+
+  // Enabled pictures keep their colour, disabled ones are greyed: Group1 against Group2.
+  const wxImage ribbon = vela_test::GrabWindow(frame->Ribbon().Bar());
+  const wxPoint barOrigin = frame->Ribbon().Bar()->GetScreenPosition();
+  const wxRect group1 = frame->Ribbon().ScreenRectOf(ID_SCREEN_GROUP1);
+  const wxRect group2 = frame->Ribbon().ScreenRectOf(ID_SCREEN_GROUP2);
+  ASSERT_FALSE(group1.IsEmpty());
+  const auto blueness = [&](const wxRect& button) {
+    // The picture's centre: the button's top part holds the 32-pixel picture.
+    const wxPoint at = wxPoint(button.x + button.width / 2, button.y + 4 + 16 - 6) - barOrigin;
+    return ribbon.GetBlue(at.x, at.y) - ribbon.GetRed(at.x, at.y);
+  };
+  EXPECT_GT(blueness(group1), 60) << PixelText(ribbon, group1.GetPosition() - barOrigin);
+  EXPECT_LT(blueness(group2), 30);
+
+  sim.ClearRequests();
+  const wxRect refresh = frame->Ribbon().ScreenRectOf(ID_MODAL_REFRESH);
+  ASSERT_FALSE(refresh.IsEmpty());
+  pointer.ClickAt(refresh.GetPosition() + refresh.GetSize() / 2);
+  EXPECT_EQ(sim.RequestsFor("RefreshModal").size(), 1u);
+
+  const wxRect autoSave = frame->Ribbon().ScreenRectOf(ID_MODAL_AUTO_SAVE);
+  pointer.ClickAt(autoSave.GetPosition() + autoSave.GetSize() / 2);
+  EXPECT_TRUE(frame->AutoSaveOption());
+
+  // Disconnected only "System" is left: its "Connect" logs in again.
+  Command(ID_DEV_DISCONNECT);
+  RealPointer::Settle(std::chrono::milliseconds(200));
+  const wxRect connect = frame->Ribbon().ScreenRectOf(ID_DEV_CONNECT);
+  ASSERT_FALSE(connect.IsEmpty());
+  sim.ClearRequests();
+  pointer.ClickAt(connect.GetPosition() + connect.GetSize() / 2);
+  EXPECT_EQ(sim.RequestsFor("Login").size(), 1u);
+  EXPECT_EQ(TheAppState().ConnectedFlag, 1);
+}
+
+TEST_F(MainFrameTest, PowerOnWakesTheControllerByItsAddress) {
+  MakeFrame();
+  StartSession();
+  // The wake-up goes to a receiver of the test's own on loopback, not to the LAN.
+  const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  inet_pton(AF_INET, sim.Address().c_str(), &local.sin_addr);
+  ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  socklen_t size = sizeof local;
+  getsockname(receiver, reinterpret_cast<sockaddr*>(&local), &size);
+  TheControllerPower().SetWakeOnLanDestination(sim.Address(), std::to_string(ntohs(local.sin_port)));
+  timeval wait{3, 0};
+  setsockopt(receiver, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+
+  Command(ID_DEV_POWER_ON);
+  unsigned char packet[256];
+  const ssize_t got = recv(receiver, packet, sizeof packet, 0);
+  close(receiver);
+  TheControllerPower().SetWakeOnLanDestination("255.255.255.255", "7");
+  ASSERT_EQ(got, 108);
+  const std::array<int, 6>& mac = TheWindowManager().GetMacAddress();
+  EXPECT_EQ(packet[0], 0xFF);
+  EXPECT_EQ(packet[6], mac[0]);
+  EXPECT_EQ(packet[11], mac[5]);
 }
