@@ -97,6 +97,8 @@ class CMainFrame : public wxFrame, public EncoderDialogHost {
   // --- operations other parts call ----------------------------------------------------------
   void ShowOutlookBar(bool show);
   void UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName);
+  // The drag picture of a source, made by the source viewer; null when it has none.
+  wxBitmap CreateSourceDragImage(SOURCE_ID id);
   void StopGroupPreview(int g) override;
   void StopPreview() override;
   void SetBusyFlag() override;

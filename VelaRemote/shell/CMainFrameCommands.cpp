@@ -135,6 +135,10 @@ void CMainFrame::OnImageAttribute() {
 
 // --- operations of other parts ----------------------------------------------------------------
 
+wxBitmap CMainFrame::CreateSourceDragImage(SOURCE_ID id) {
+  return sourceViewer_ ? sourceViewer_->CreateDragImage(id) : wxBitmap();
+}
+
 void CMainFrame::StopGroupPreview(int g) {
   GroupViewLink* view = ViewInSlot(g);
   DrawViewLink* main = view ? view->DrawView(0) : nullptr;

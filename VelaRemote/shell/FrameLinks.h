@@ -6,6 +6,8 @@
 // the encoder dialog what that dialog asks of it.
 #pragma once
 
+#include <wx/bitmap.h>
+
 #include <string>
 
 #include "SourceId.h"
@@ -71,6 +73,9 @@ class SourceViewerLink {
   // The selected source, -1 when none or when it is of `excludedKind` (a kind
   // value of SOURCE_ID, e.g. 3 for kSourceInput2 >> 26).
   virtual int GetSelectedSource(int excludedKind) const = 0;
+  // The picture of the list entry of that source, for dragging it; a null
+  // bitmap when the list has none.
+  virtual wxBitmap CreateDragImage(SOURCE_ID id) = 0;
 };
 
 // The modal viewer (CModalViewer), outlook-bar tab 2.

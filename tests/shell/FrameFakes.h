@@ -102,6 +102,7 @@ struct FakeSourceViewer : SourceViewerLink {
   }
   void FillList() override { ++listFills; }
   int GetSelectedSource(int) const override { return selected; }
+  wxBitmap CreateDragImage(SOURCE_ID) override { return wxBitmap(); }
   std::vector<std::pair<bool, bool>> refills;
   int listFills = 0;
   int selected = -1;
