@@ -122,8 +122,8 @@ void CMainFrame::CreatePanes() {
   panes_.AddPane(output_, wxAuiPaneInfo().Name(kOutputPane).Caption(Text(159)).Bottom().BestSize(100, 100));
 
   notebook_ = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON |
-                                    wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
+                                wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                    wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
   notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &CMainFrame::OnPageChanged, this);
   notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &CMainFrame::OnPageClose, this);
   panes_.AddPane(notebook_, wxAuiPaneInfo().Name("views").CenterPane());
@@ -170,8 +170,7 @@ void CMainFrame::BindCommands() {
         about.ShowModal();
         return;
       }
-      default:
-        break;
+      default: break;
     }
     if (id >= ID_VIEW_APPLOOK_WIN_2000 && id <= ID_VIEW_APPLOOK_WINDOWS_7) {
       WaitCursor wait;
@@ -315,9 +314,7 @@ void CMainFrame::ShowPreviewPane() {
   sidePanes_->SetSelection(1);
 }
 
-wxWindow* CMainFrame::OutlookPage(int tab) const {
-  return tab >= 1 && tab <= 3 ? outlookPages_[tab - 1] : nullptr;
-}
+wxWindow* CMainFrame::OutlookPage(int tab) const { return tab >= 1 && tab <= 3 ? outlookPages_[tab - 1] : nullptr; }
 
 void CMainFrame::OnSize(wxSizeEvent& event) {
   wxRect field;

@@ -59,4 +59,3 @@ void CMainFrame::UploadSnapshot(int g, const std::wstring& modalName, const std:
   // Here the group's name comes first, as the saved layout's title has it.
   SetViewTitle(g, wall.GetGroupName(g) + L" - " + modalName);
 }
-

@@ -57,15 +57,11 @@ void CMainFrame::OnAppNotify(MainFrameNotice& notice) {
       if (propertiesPane_) propertiesPane_->ShowVideoSourceProperties(source);
       break;
     case MFN_PREVIEW_SOURCE:
-    case MFN_PREVIEW_SOURCE2:
-      OnPreview(source);
-      break;
+    case MFN_PREVIEW_SOURCE2: OnPreview(source); break;
     case MFN_SHOW_SOURCE_PROPS2:
       if (propertiesPane_ && IsPropertiesPaneVisible()) propertiesPane_->ShowVideoSourceProperties(source);
       break;
-    case MFN_SOURCE_DRAG:
-      OnSourcePickedUp(source);
-      break;
+    case MFN_SOURCE_DRAG: OnSourcePickedUp(source); break;
     case MFN_SHOW_WINDOW_PROPS:
     case MFN_SHOW_SCREEN_PROPS2:
     case MFN_SHOW_SCREEN_PROPS: {
@@ -117,15 +113,9 @@ void CMainFrame::OnPreview(SOURCE_ID id) {
   lastPreviewed_ = id;
   if (!previewPane_) return;
   switch (PreviewRouteOf(id)) {
-    case PreviewRoute::kStream:
-      previewPane_->PreviewStream(id);
-      break;
-    case PreviewRoute::kInput:
-      previewPane_->PreviewInput(id);
-      break;
-    case PreviewRoute::kStop:
-      previewPane_->Stop();
-      break;
+    case PreviewRoute::kStream: previewPane_->PreviewStream(id); break;
+    case PreviewRoute::kInput: previewPane_->PreviewInput(id); break;
+    case PreviewRoute::kStop: previewPane_->Stop(); break;
   }
 }
 

@@ -251,9 +251,7 @@ void CMainFrame::OnTimer(wxTimerEvent& event) {
 
 void CMainFrame::OnTimerTick(int id) {
   switch (id) {
-    case kInputPollTimer:
-      HandleActiveVideoChanges();
-      break;
+    case kInputPollTimer: HandleActiveVideoChanges(); break;
     case kKeepAliveTimer: {
       const KeepAliveCounter::Outcome outcome = keepAlive_.OnResult(Vela_KeepAlive() == 1);
       if (outcome.stopInputPoll) KillTimer(kInputPollTimer);
@@ -265,11 +263,8 @@ void CMainFrame::OnTimerTick(int id) {
       }
       break;
     }
-    case kAutoSaveTimer:
-      AutoSaveLayout();
-      break;
-    default:
-      break;
+    case kAutoSaveTimer: AutoSaveLayout(); break;
+    default: break;
   }
 }
 

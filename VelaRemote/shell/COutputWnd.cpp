@@ -17,14 +17,10 @@ namespace {
 wxString MenuText(int id) {
   const bool chinese = resources::InterfaceLanguage() == resources::Language::Chinese;
   switch (id) {
-    case COutputList::ID_EDIT_COPY:
-      return chinese ? L"复制选中行(&C)\tCtrl+C" : L"Copy select rows(&C)\tCtrl+C";
-    case COutputList::ID_COPY_ALL:
-      return chinese ? L"复制全部(&A)\tCtrl+A" : L"Copy all(&A)\tCtrl+A";
-    case COutputList::ID_EDIT_CLEAR:
-      return chinese ? L"清除(&R)" : L"Clear(&R)";
-    default:
-      return chinese ? L"隐藏(&H)" : L"Hide(&H)";
+    case COutputList::ID_EDIT_COPY: return chinese ? L"复制选中行(&C)\tCtrl+C" : L"Copy select rows(&C)\tCtrl+C";
+    case COutputList::ID_COPY_ALL: return chinese ? L"复制全部(&A)\tCtrl+A" : L"Copy all(&A)\tCtrl+A";
+    case COutputList::ID_EDIT_CLEAR: return chinese ? L"清除(&R)" : L"Clear(&R)";
+    default: return chinese ? L"隐藏(&H)" : L"Hide(&H)";
   }
 }
 
@@ -96,20 +92,11 @@ void COutputList::OnContextMenu(wxContextMenuEvent&) {
 
 void COutputList::OnCommand(wxCommandEvent& event) {
   switch (event.GetId()) {
-    case ID_EDIT_COPY:
-      OnCopySelected();
-      break;
-    case ID_COPY_ALL:
-      OnCopyAll();
-      break;
-    case ID_EDIT_CLEAR:
-      OnClear();
-      break;
-    case ID_VIEW_OUTPUTWND:
-      OnHide();
-      break;
-    default:
-      event.Skip();
+    case ID_EDIT_COPY: OnCopySelected(); break;
+    case ID_COPY_ALL: OnCopyAll(); break;
+    case ID_EDIT_CLEAR: OnClear(); break;
+    case ID_VIEW_OUTPUTWND: OnHide(); break;
+    default: event.Skip();
   }
 }
 

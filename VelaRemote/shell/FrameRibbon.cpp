@@ -1,8 +1,8 @@
 #include "FrameRibbon.h"
 
+#include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/combobox.h>
-#include <wx/choice.h>
 #include <wx/fontenum.h>
 #include <wx/graphics.h>
 #include <wx/menu.h>
@@ -96,8 +96,8 @@ FrameRibbon::FrameRibbon(wxWindow* frame, const RibbonLayout& layout, resources:
 }
 
 void FrameRibbon::AddPanel(wxRibbonPage* page, const RibbonPanelLayout& layout, int categoryIndex) {
-  auto* panel = new wxRibbonPanel(page, wxID_ANY, wxString(layout.label.In(language_)), wxNullBitmap,
-                                  wxDefaultPosition, wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+  auto* panel = new wxRibbonPanel(page, wxID_ANY, wxString(layout.label.In(language_)), wxNullBitmap, wxDefaultPosition,
+                                  wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE);
   const wxColour colour = CategoryColour(categoryIndex);
   const bool onlyButtons = std::all_of(layout.elements.begin(), layout.elements.end(),
                                        [](const RibbonElement& e) { return IsButtonLike(e.kind); });
@@ -167,9 +167,10 @@ void FrameRibbon::AddControl(wxWindow* parent, wxSizer* column, const RibbonElem
     }
     case RibbonElementKind::kSizeCombo: {
       wxArrayString sizes;
-      for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) sizes.Add(wxString::Format("%d", size));
-      auto* combo = new wxComboBox(parent, wxID_ANY, "28", wxDefaultPosition, wxSize(80, -1), sizes,
-                                   wxTE_PROCESS_ENTER);
+      for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        sizes.Add(wxString::Format("%d", size));
+      auto* combo =
+          new wxComboBox(parent, wxID_ANY, "28", wxDefaultPosition, wxSize(80, -1), sizes, wxTE_PROCESS_ENTER);
       combo->Bind(wxEVT_COMBOBOX, [this, id = element.id](wxCommandEvent&) { Raise(id); });
       combo->Bind(wxEVT_TEXT_ENTER, [this, id = element.id](wxCommandEvent&) { Raise(id); });
       control = combo;
@@ -182,8 +183,7 @@ void FrameRibbon::AddControl(wxWindow* parent, wxSizer* column, const RibbonElem
       control = picker;
       break;
     }
-    default:
-      return;
+    default: return;
   }
   column->Add(control, 0, wxALIGN_CENTER_VERTICAL);
   controls_[element.id] = control;
@@ -248,9 +248,7 @@ bool FrameRibbon::IsCategoryShown(RibbonCategory category) const {
   return bar_->IsPageShown(static_cast<size_t>(category) - 1);
 }
 
-RibbonCategory FrameRibbon::ActiveCategory() const {
-  return static_cast<RibbonCategory>(bar_->GetActivePage() + 1);
-}
+RibbonCategory FrameRibbon::ActiveCategory() const { return static_cast<RibbonCategory>(bar_->GetActivePage() + 1); }
 
 std::wstring FrameRibbon::CategoryLabel(RibbonCategory category) const {
   return pages_.at(static_cast<size_t>(category) - 1)->GetLabel().ToStdWstring();

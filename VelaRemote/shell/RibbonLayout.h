@@ -24,9 +24,9 @@ struct RibbonElement {
   RibbonElementKind kind = RibbonElementKind::kButton;
   int id = -1;  // -1: no command of its own
   RibbonLabel label;
-  int min = 0, max = 0, value = 0;  // spin
-  unsigned autoColour = 0;          // colour, 0xRRGGBB
-  int width = 0, height = 0;        // gallery pictures
+  int min = 0, max = 0, value = 0;   // spin
+  unsigned autoColour = 0;           // colour, 0xRRGGBB
+  int width = 0, height = 0;         // gallery pictures
   std::vector<RibbonElement> items;  // menu and gallery
 };
 

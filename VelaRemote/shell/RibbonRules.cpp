@@ -12,9 +12,9 @@ bool operator==(const FrameStateRecord& a, const FrameStateRecord& b) {
   auto tie = [](const FrameStateRecord& r) {
     return std::tie(r.connected, r.ftpDeviceMode, r.created, r.autoSave, r.subFrame, r.look, r.captionLabelsShown,
                     r.groupScreenEnabled, r.groupViewOpen, r.hasMainView, r.groupCustomMode, r.groupMatrixMode,
-                    r.groupShowsBackground, r.groupHasLeftScreens, r.groupHasRightScreens, r.leftShown,
-                    r.rightShown, r.livePictureOn, r.encoderAddressKnown, r.hasDrawView, r.drawViewKind,
-                    r.drawViewMatrixMode, r.backgroundEdit, r.captionEdit);
+                    r.groupShowsBackground, r.groupHasLeftScreens, r.groupHasRightScreens, r.leftShown, r.rightShown,
+                    r.livePictureOn, r.encoderAddressKnown, r.hasDrawView, r.drawViewKind, r.drawViewMatrixMode,
+                    r.backgroundEdit, r.captionEdit);
   };
   return sameRights && tie(a) == tie(b);
 }
@@ -22,7 +22,9 @@ bool operator==(const FrameStateRecord& a, const FrameStateRecord& b) {
 RibbonCategories ShownCategories(bool connected, const S_USER_ROLE& rights, bool backgroundEdit, bool captionEdit) {
   RibbonCategories result;
   const bool noEdit = !backgroundEdit && !captionEdit;
-  auto show = [&result](RibbonCategory category, bool shown) { result.shown.set(static_cast<int>(category) - 1, shown); };
+  auto show = [&result](RibbonCategory category, bool shown) {
+    result.shown.set(static_cast<int>(category) - 1, shown);
+  };
   show(RibbonCategory::kMainFunction, connected && noEdit);
   show(RibbonCategory::kBackgroundManage, connected && !captionEdit && rights.Background != 0);
   show(RibbonCategory::kSubtitleManage, connected && !backgroundEdit && rights.OsdText != 0);
@@ -48,10 +50,8 @@ CommandState Enabled(bool enabled, bool checked = false) { return {enabled, chec
 CommandState CommandStateOf(int id, const FrameStateRecord& s) {
   const bool backgroundTools = !s.subFrame && s.hasDrawView;
   switch (id) {
-    case ID_MODAL_SAVE:
-      return Enabled(!s.created || (!s.autoSave && s.hasDrawView));
-    case ID_MODAL_AUTO_SAVE:
-      return Enabled(true, s.autoSave);
+    case ID_MODAL_SAVE: return Enabled(!s.created || (!s.autoSave && s.hasDrawView));
+    case ID_MODAL_AUTO_SAVE: return Enabled(true, s.autoSave);
     case IDC_QUICK_MODAL:
       return Enabled(!s.created || (s.hasDrawView && s.drawViewKind == 0 && !s.drawViewMatrixMode &&
                                     !s.backgroundEdit && !s.captionEdit));
@@ -62,42 +62,27 @@ CommandState CommandStateOf(int id, const FrameStateRecord& s) {
       const int g = id - ID_SCREEN_GROUP1;
       return Enabled(s.groupScreenEnabled[g] && s.rights.ScreenGroup[g] != 0, s.groupViewOpen[g]);
     }
-    case ID_SCREEN_MATRIX_MODE:
-      return Enabled(s.hasMainView && !s.groupCustomMode && s.connected, s.groupMatrixMode);
-    case ID_CHECK_SHOW_BG_PIC:
-      return Enabled(s.hasMainView && !s.subFrame, s.groupShowsBackground);
-    case ID_CHECK_SCR_SHOW_SNAPSHOT:
-      return Enabled(s.hasMainView && s.encoderAddressKnown, s.livePictureOn);
-    case ID_CHECK_LEFT_SCREEN:
-      return Enabled(s.hasMainView && s.groupHasLeftScreens, s.leftShown);
-    case ID_CHECK_RIGHT_SCREEN:
-      return Enabled(s.hasMainView && s.groupHasRightScreens, s.rightShown);
+    case ID_SCREEN_MATRIX_MODE: return Enabled(s.hasMainView && !s.groupCustomMode && s.connected, s.groupMatrixMode);
+    case ID_CHECK_SHOW_BG_PIC: return Enabled(s.hasMainView && !s.subFrame, s.groupShowsBackground);
+    case ID_CHECK_SCR_SHOW_SNAPSHOT: return Enabled(s.hasMainView && s.encoderAddressKnown, s.livePictureOn);
+    case ID_CHECK_LEFT_SCREEN: return Enabled(s.hasMainView && s.groupHasLeftScreens, s.leftShown);
+    case ID_CHECK_RIGHT_SCREEN: return Enabled(s.hasMainView && s.groupHasRightScreens, s.rightShown);
     case ID_STOP_OSD_UNUSED:
-    case ID_BUTTON_DEVICE_STATUS:
-      return Enabled(false);
-    case ID_BACKGROUND_BEGINEDIT:
-      return Enabled(backgroundTools && !s.backgroundEdit);
+    case ID_BUTTON_DEVICE_STATUS: return Enabled(false);
+    case ID_BACKGROUND_BEGINEDIT: return Enabled(backgroundTools && !s.backgroundEdit);
     case ID_BACKGROUND_ENDEDIT:
     case ID_BACKGROUND_ADDPIC:
-    case ID_BACKGROUND_CLEARPIC:
-      return Enabled(backgroundTools && s.backgroundEdit);
-    case ID_BACKGROUND_CANCEL:
-      return Enabled(s.hasDrawView && s.backgroundEdit);
-    case ID_CAP_DISPLAY:
-      return Enabled(true, s.captionLabelsShown);
+    case ID_BACKGROUND_CLEARPIC: return Enabled(backgroundTools && s.backgroundEdit);
+    case ID_BACKGROUND_CANCEL: return Enabled(s.hasDrawView && s.backgroundEdit);
+    case ID_CAP_DISPLAY: return Enabled(true, s.captionLabelsShown);
     case IDC_CAP_FONT_NAME:
     case ID_CAP_COLOR:
     case ID_CAP_FONTSIZE_INC:
-    case ID_CAP_FONTSIZE_DEC:
-      return Enabled(s.captionLabelsShown);
-    case ID_DEV_CONNECT:
-      return Enabled(!s.connected);
-    case ID_DEV_DISCONNECT:
-      return Enabled(s.connected);
-    case ID_SERVER_ADDRESS:
-      return Enabled(s.ftpDeviceMode);
-    default:
-      break;
+    case ID_CAP_FONTSIZE_DEC: return Enabled(s.captionLabelsShown);
+    case ID_DEV_CONNECT: return Enabled(!s.connected);
+    case ID_DEV_DISCONNECT: return Enabled(s.connected);
+    case ID_SERVER_ADDRESS: return Enabled(s.ftpDeviceMode);
+    default: break;
   }
   if (id >= ID_VIEW_APPLOOK_WIN_2000 && id <= ID_VIEW_APPLOOK_WINDOWS_7) return Enabled(true, s.look == id);
   return Enabled(true);
@@ -113,28 +98,17 @@ int ValidLook(int look) {
 
 LookStyle LookStyleOf(int look, int office2007Style) {
   switch (ValidLook(look)) {
-    case ID_VIEW_APPLOOK_WIN_2000:
-      return {LookArt::kPlain, 0xD4D0C8, 0x808080, false};
-    case ID_VIEW_APPLOOK_OFF_XP:
-      return {LookArt::kFlat, 0xEEEEE4, 0x316AC5, false};
-    case ID_VIEW_APPLOOK_WIN_XP:
-      return {LookArt::kPlain, 0xECE9D8, 0x0A246A, false};
-    case ID_VIEW_APPLOOK_OFF_2003:
-      return {LookArt::kOffice, 0xC3DAF9, 0x3B619C, true};
-    case ID_VIEW_APPLOOK_VS_2005:
-      return {LookArt::kFlat, 0xEEEDE5, 0x7A96DF, true};
-    case ID_VIEW_APPLOOK_VS_2008:
-      return {LookArt::kFlat, 0xE9ECF0, 0x3D5277, true};
-    case ID_VIEW_APPLOOK_OFF_2007_BLUE:
-      return {LookArt::kOffice, 0xBFDBFF, 0x15428B, true};
-    case ID_VIEW_APPLOOK_OFF_2007_BLACK:
-      return {LookArt::kOffice, 0x535353, 0xFFFFFF, true};
-    case ID_VIEW_APPLOOK_OFF_2007_SILVER:
-      return {LookArt::kOffice, 0xD0D4DD, 0x4C535C, true};
-    case ID_VIEW_APPLOOK_OFF_2007_AQUA:
-      return {LookArt::kOffice, 0xC4D7E5, 0x1F5078, true};
-    case ID_VIEW_APPLOOK_WINDOWS_7:
-      return {LookArt::kOffice, 0xDAE6F3, 0x1E395B, true};
+    case ID_VIEW_APPLOOK_WIN_2000: return {LookArt::kPlain, 0xD4D0C8, 0x808080, false};
+    case ID_VIEW_APPLOOK_OFF_XP: return {LookArt::kFlat, 0xEEEEE4, 0x316AC5, false};
+    case ID_VIEW_APPLOOK_WIN_XP: return {LookArt::kPlain, 0xECE9D8, 0x0A246A, false};
+    case ID_VIEW_APPLOOK_OFF_2003: return {LookArt::kOffice, 0xC3DAF9, 0x3B619C, true};
+    case ID_VIEW_APPLOOK_VS_2005: return {LookArt::kFlat, 0xEEEDE5, 0x7A96DF, true};
+    case ID_VIEW_APPLOOK_VS_2008: return {LookArt::kFlat, 0xE9ECF0, 0x3D5277, true};
+    case ID_VIEW_APPLOOK_OFF_2007_BLUE: return {LookArt::kOffice, 0xBFDBFF, 0x15428B, true};
+    case ID_VIEW_APPLOOK_OFF_2007_BLACK: return {LookArt::kOffice, 0x535353, 0xFFFFFF, true};
+    case ID_VIEW_APPLOOK_OFF_2007_SILVER: return {LookArt::kOffice, 0xD0D4DD, 0x4C535C, true};
+    case ID_VIEW_APPLOOK_OFF_2007_AQUA: return {LookArt::kOffice, 0xC4D7E5, 0x1F5078, true};
+    case ID_VIEW_APPLOOK_WINDOWS_7: return {LookArt::kOffice, 0xDAE6F3, 0x1E395B, true};
     default: {
       // 211-214: Office 2007 with the style last chosen.
       const bool styleOf2007 =

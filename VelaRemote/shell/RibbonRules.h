@@ -38,7 +38,7 @@ struct FrameStateRecord {
   bool groupHasRightScreens = false;
   bool leftShown = false;
   bool rightShown = false;
-  bool livePictureOn = false;      // of the view's main drawing view
+  bool livePictureOn = false;        // of the view's main drawing view
   bool encoderAddressKnown = false;  // the card manager can build the group's RTSP address
 
   // --- the active drawing view ---

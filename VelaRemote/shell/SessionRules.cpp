@@ -34,8 +34,7 @@ std::wstring GroupViewTitle(const std::wstring& modalName, const std::wstring& g
 
 PaneTarget UnpackPaneTarget(std::int64_t packed) {
   const auto bits = static_cast<std::uint32_t>(packed);
-  return {static_cast<std::int8_t>(bits >> 24), static_cast<int>((bits >> 16) & 0xFF),
-          static_cast<int>(bits & 0xFFFF)};
+  return {static_cast<std::int8_t>(bits >> 24), static_cast<int>((bits >> 16) & 0xFF), static_cast<int>(bits & 0xFFFF)};
 }
 
 std::int64_t PackPaneTarget(int group, int screen, int item) {
@@ -46,14 +45,10 @@ std::int64_t PackPaneTarget(int group, int screen, int item) {
 
 std::vector<int> OtherSelectableScreens(int screen) {
   switch (screen) {
-    case 0:
-      return {2, 3};
-    case 2:
-      return {0, 3};
-    case 3:
-      return {0, 2};
-    default:
-      return {};
+    case 0: return {2, 3};
+    case 2: return {0, 3};
+    case 3: return {0, 2};
+    default: return {};
   }
 }
 
@@ -61,14 +56,11 @@ PreviewRoute PreviewRouteOf(SOURCE_ID id) {
   switch (id >> 26) {
     case 7:
     case 8:
-    case 9:
-      return PreviewRoute::kStream;
+    case 9: return PreviewRoute::kStream;
     case 0:
     case 3:
     case 4:
-    case 5:
-      return PreviewRoute::kInput;
-    default:
-      return PreviewRoute::kStop;
+    case 5: return PreviewRoute::kInput;
+    default: return PreviewRoute::kStop;
   }
 }

@@ -60,9 +60,7 @@ struct FakeDrawView : DrawViewLink {
 // A screen group's view as a notebook page; it tells the frame when it goes, as the real view does.
 class FakeGroupView : public wxPanel, public GroupViewLink {
  public:
-  FakeGroupView(wxWindow* parent, int g) : wxPanel(parent), group_(g) {
-    SetBackgroundColour(wxColour(30, 30, 30));
-  }
+  FakeGroupView(wxWindow* parent, int g) : wxPanel(parent), group_(g) { SetBackgroundColour(wxColour(30, 30, 30)); }
   ~FakeGroupView() override { Shell().SendMainFrameNotify({MFN_MAIN_VIEW_CLOSED, std::int64_t{group_}}); }
 
   int ScreenGroup() const override { return group_; }
@@ -97,9 +95,7 @@ class FakeGroupView : public wxPanel, public GroupViewLink {
 };
 
 struct FakeSourceViewer : SourceViewerLink {
-  void Refill(bool withCombinedVideos, bool withList) override {
-    refills.push_back({withCombinedVideos, withList});
-  }
+  void Refill(bool withCombinedVideos, bool withList) override { refills.push_back({withCombinedVideos, withList}); }
   void FillList() override { ++listFills; }
   int GetSelectedSource(int) const override { return selected; }
   wxBitmap CreateDragImage(SOURCE_ID) override { return wxBitmap(); }

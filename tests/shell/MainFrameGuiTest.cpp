@@ -3,10 +3,10 @@
 // of user, the ribbon's commands on the wire, and the screenshots of it.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <json/reader.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <wx/ribbon/bar.h>
-#include <json/reader.h>
 #include <wx/statusbr.h>
 
 #include <thread>
@@ -59,15 +59,15 @@ int IndexOf(const std::vector<std::string>& names, const std::string& command, i
 TEST_F(MainFrameTest, PostLoginRequestsComeInOrder) {
   MakeFrame();
   StartSession();
-  const std::vector<std::string> expected = {
-      "GetMacAddress",        // the controller's MAC address
-      "GetScrGroupSettings",  // the screen group
-      "GetAllIpEnc",       "GetVOList", "GetViSettings", "GetActiveVideo",  // encoders, outputs, inputs, active sources
-      "GetAllModalGroup",  "GetAllModal",                                   // the modal viewer's lists
-      "GetScrControl",                                                      // matrix mode, background, date
-      "GetCurrModal",                                                       // the view's title
-      "GetCurrentModal",                                                    // the windows on the wall
-      "GetCaptionParam",   "GetViCustomWH", "GetSubFrameIpAddr"};
+  const std::vector<std::string> expected = {"GetMacAddress",        // the controller's MAC address
+                                             "GetScrGroupSettings",  // the screen group
+                                             "GetAllIpEnc",         "GetVOList",     "GetViSettings",
+                                             "GetActiveVideo",  // encoders, outputs, inputs, active sources
+                                             "GetAllModalGroup",    "GetAllModal",  // the modal viewer's lists
+                                             "GetScrControl",                       // matrix mode, background, date
+                                             "GetCurrModal",                        // the view's title
+                                             "GetCurrentModal",                     // the windows on the wall
+                                             "GetCaptionParam",     "GetViCustomWH", "GetSubFrameIpAddr"};
   std::vector<std::string> commands;
   for (const std::string& name : RequestNames()) {
     // Files the backgrounds and modals fetch are not commands.
@@ -125,9 +125,8 @@ TEST_F(MainFrameTest, AFailedScreenGroupQueryKeepsTheGroup) {
   MakeFrame();
   StartSession();
   ASSERT_EQ(TheWindowManager().GetGroupName(0), L"Screen group 1");
-  sim.WithState([](vela::test::SimState& state) {
-    state.Part<vela::test::SimScreenGroups>().settings[1]["Name"] = "Renamed";
-  });
+  sim.WithState(
+      [](vela::test::SimState& state) { state.Part<vela::test::SimScreenGroups>().settings[1]["Name"] = "Renamed"; });
   sim.Script("GetScrGroupSettings", ScriptedReply{500});
   frame->LoadScreenGroups();
   EXPECT_EQ(TheWindowManager().GetGroupName(0), L"Screen group 1");
@@ -141,7 +140,7 @@ TEST_F(MainFrameTest, CategoriesFollowTheRights) {
   StartSession();
   frame->UpdateCommandStates();
   EXPECT_EQ(ShownCategoryLabels(*frame), (std::vector<std::wstring>{L"Main function", L"Background manage",
-                                                                      L"Subtitle manage", L"Maintenance", L"System"}));
+                                                                    L"Subtitle manage", L"Maintenance", L"System"}));
   EXPECT_EQ(ActiveCategoryLabel(*frame), L"Main function");
   EXPECT_TRUE(frame->Panes().GetPane("outlook").IsShown());
   Screenshot(*frame, "main-frame-admin.png");
@@ -300,9 +299,11 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, FrameCommandWire,
     ::testing::Values(
         CommandOnTheWire{"refresh", ID_MODAL_REFRESH, "RefreshModal", R"({"ScreenGroup":1,"IsCloudScreen":0})"},
-        CommandOnTheWire{"clear", ID_MODAL_CLEAR, "CloseWindow", R"({"ScreenGroup":1,"WindowId":-1,"IsCloudScreen":0})"},
+        CommandOnTheWire{"clear", ID_MODAL_CLEAR, "CloseWindow",
+                         R"({"ScreenGroup":1,"WindowId":-1,"IsCloudScreen":0})"},
         CommandOnTheWire{"screens on", ID_BUTTON_TURNON_DISPLAY, "ScreenCtrl", R"({"ScreenGroup":1,"Control":"On"})"},
-        CommandOnTheWire{"screens off", ID_BUTTON_TURNOFF_DISPLAY, "ScreenCtrl", R"({"ScreenGroup":1,"Control":"Off"})"},
+        CommandOnTheWire{"screens off", ID_BUTTON_TURNOFF_DISPLAY, "ScreenCtrl",
+                         R"({"ScreenGroup":1,"Control":"Off"})"},
         CommandOnTheWire{"labels size up", ID_CAP_FONTSIZE_INC, "CaptionCtrl", R"({"Control":"IncSize"})"},
         CommandOnTheWire{"labels size down", ID_CAP_FONTSIZE_DEC, "CaptionCtrl", R"({"Control":"DecSize"})"}),
     [](const ::testing::TestParamInfo<CommandOnTheWire>& info) { return std::to_string(info.param.id); });

@@ -31,7 +31,9 @@ class NotifyDispatcher : public MainFrameTest {
 
   void Send(int code, NoticePayload payload = {}) { Shell().SendMainFrameNotify({code, std::move(payload)}); }
   void Post(int code, NoticePayload payload = {}) { Shell().PostMainFrameNotify({code, std::move(payload)}); }
-  void PumpPosted() { PumpUntil([] { return false; }, std::chrono::milliseconds(100)); }
+  void PumpPosted() {
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+  }
 
   // The id and name of a source the card manager can name: an active source of the controller.
   SOURCE_ID NamedSource() const {

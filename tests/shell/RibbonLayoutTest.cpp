@@ -59,21 +59,73 @@ TEST(RibbonDescription, NamesEveryCommandOnceInBothLanguages) {
   }
   for (int id : ids) EXPECT_EQ(ids.count(id), 1u) << id;
 
-  const int required[] = {
-      ID_MODAL_REFRESH, ID_MODAL_CLEAR, ID_QUICK_MODAL_ROW, ID_QUICK_MODAL_COL, IDC_QUICK_MODAL, ID_MODAL_SAVE,
-      ID_MODAL_AUTO_SAVE, ID_SCREEN_GROUP1, ID_SCREEN_GROUP2, ID_SCREEN_GROUP3, ID_SCREEN_GROUP4,
-      ID_SCREEN_MATRIX_MODE, ID_CHECK_SHOW_BG_PIC, ID_CHECK_SCR_SHOW_SNAPSHOT, ID_CHECK_LEFT_SCREEN,
-      ID_CHECK_RIGHT_SCREEN, ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, ID_BACKGROUND_BEGINEDIT, ID_BACKGROUND_ENDEDIT,
-      ID_BACKGROUND_CANCEL, ID_BACKGROUND_ADDPIC, ID_BACKGROUND_CLEARPIC, ID_TEXT_BEGINEDIT, ID_TEXT_ENDEDIT,
-      ID_TEXT_IMPORT, ID_TEXT_CLEAR, ID_TEXT_EDITTEXT, ID_TEXT_FONT, ID_TEXT_FONTSIZE, ID_TEXT_COLOR,
-      ID_TEXT_BACKGROUND_COLOR, ID_TEXT_SCROLL_LEFT_ONTOP, ID_TEXT_SCROLL_LEFT_BOTTOM, ID_TEXT_SCROLL_UP,
-      ID_TEXT_BG_INC, ID_TEXT_BG_DEC, ID_TEXT_SCROLL_SPEED, ID_SETTING_SCREEN, ID_SETTING_DECODER,
-      ID_SETTING_ENCODER, ID_COM_SETTING, ID_CAP_DISPLAY, IDC_CAP_FONT_NAME, ID_CAP_COLOR, ID_CAP_FONTSIZE_INC,
-      ID_CAP_FONTSIZE_DEC, ID_BUTTON_TURNON_DISPLAY, ID_BUTTON_TURNOFF_DISPLAY, ID_SETTING_SCR_POWER,
-      ID_BUTTON_RUNTIME_INFO, ID_BUTTON_DEVICE_STATUS, ID_BUTTON_DEBUG, ID_BUTTON_EDIT_EDID, ID_DEV_CONNECT,
-      ID_DEV_DISCONNECT, ID_DEV_POWER_CTRL, ID_DEV_POWER_ON, ID_DEV_POWER_OFF, ID_USER_MANAGEMENT,
-      ID_BUTTON_USER_MANAGE, ID_BUTTON_CHANGE_USER, ID_SETTING_PASSWORD, ID_SEETING_LANGUAGE,
-      ID_LANGUAGE_CHNSIMPLE, ID_LANGUAGE_ENGLISH, ID_REMOVE_ALL_SETTING};
+  const int required[] = {ID_MODAL_REFRESH,
+                          ID_MODAL_CLEAR,
+                          ID_QUICK_MODAL_ROW,
+                          ID_QUICK_MODAL_COL,
+                          IDC_QUICK_MODAL,
+                          ID_MODAL_SAVE,
+                          ID_MODAL_AUTO_SAVE,
+                          ID_SCREEN_GROUP1,
+                          ID_SCREEN_GROUP2,
+                          ID_SCREEN_GROUP3,
+                          ID_SCREEN_GROUP4,
+                          ID_SCREEN_MATRIX_MODE,
+                          ID_CHECK_SHOW_BG_PIC,
+                          ID_CHECK_SCR_SHOW_SNAPSHOT,
+                          ID_CHECK_LEFT_SCREEN,
+                          ID_CHECK_RIGHT_SCREEN,
+                          ID_VIEW_ZOOMIN,
+                          ID_VIEW_ZOOMOUT,
+                          ID_BACKGROUND_BEGINEDIT,
+                          ID_BACKGROUND_ENDEDIT,
+                          ID_BACKGROUND_CANCEL,
+                          ID_BACKGROUND_ADDPIC,
+                          ID_BACKGROUND_CLEARPIC,
+                          ID_TEXT_BEGINEDIT,
+                          ID_TEXT_ENDEDIT,
+                          ID_TEXT_IMPORT,
+                          ID_TEXT_CLEAR,
+                          ID_TEXT_EDITTEXT,
+                          ID_TEXT_FONT,
+                          ID_TEXT_FONTSIZE,
+                          ID_TEXT_COLOR,
+                          ID_TEXT_BACKGROUND_COLOR,
+                          ID_TEXT_SCROLL_LEFT_ONTOP,
+                          ID_TEXT_SCROLL_LEFT_BOTTOM,
+                          ID_TEXT_SCROLL_UP,
+                          ID_TEXT_BG_INC,
+                          ID_TEXT_BG_DEC,
+                          ID_TEXT_SCROLL_SPEED,
+                          ID_SETTING_SCREEN,
+                          ID_SETTING_DECODER,
+                          ID_SETTING_ENCODER,
+                          ID_COM_SETTING,
+                          ID_CAP_DISPLAY,
+                          IDC_CAP_FONT_NAME,
+                          ID_CAP_COLOR,
+                          ID_CAP_FONTSIZE_INC,
+                          ID_CAP_FONTSIZE_DEC,
+                          ID_BUTTON_TURNON_DISPLAY,
+                          ID_BUTTON_TURNOFF_DISPLAY,
+                          ID_SETTING_SCR_POWER,
+                          ID_BUTTON_RUNTIME_INFO,
+                          ID_BUTTON_DEVICE_STATUS,
+                          ID_BUTTON_DEBUG,
+                          ID_BUTTON_EDIT_EDID,
+                          ID_DEV_CONNECT,
+                          ID_DEV_DISCONNECT,
+                          ID_DEV_POWER_CTRL,
+                          ID_DEV_POWER_ON,
+                          ID_DEV_POWER_OFF,
+                          ID_USER_MANAGEMENT,
+                          ID_BUTTON_USER_MANAGE,
+                          ID_BUTTON_CHANGE_USER,
+                          ID_SETTING_PASSWORD,
+                          ID_SEETING_LANGUAGE,
+                          ID_LANGUAGE_CHNSIMPLE,
+                          ID_LANGUAGE_ENGLISH,
+                          ID_REMOVE_ALL_SETTING};
   for (int id : required) EXPECT_EQ(ids.count(id), 1u) << id;
 
   const std::map<int, const RibbonElement*> byId = ElementsById(layout);
@@ -98,9 +150,9 @@ TEST(RibbonDescription, TextsThatAreNoDescriptionAreRefused) {
   wxInitializer wx;
   const char* const refused[] = {
       "",
-      "<ribbon><category en=\"A\" zh=\"甲\">",                                            // not whole
-      "<menu/>",                                                                          // another root
-      "<ribbon><category en=\"A\"><panel en=\"P\" zh=\"乙\"/></category></ribbon>",       // a label missing
+      "<ribbon><category en=\"A\" zh=\"甲\">",                                                // not whole
+      "<menu/>",                                                                              // another root
+      "<ribbon><category en=\"A\"><panel en=\"P\" zh=\"乙\"/></category></ribbon>",           // a label missing
       "<ribbon><category en=\"A\" zh=\"甲\"><knob en=\"K\" zh=\"丙\"/></category></ribbon>",  // not a panel
       "<ribbon><category en=\"A\" zh=\"甲\"><panel en=\"P\" zh=\"乙\"><slider id=\"1\" en=\"S\" zh=\"丁\"/>"
       "</panel></category></ribbon>",  // an unknown element

@@ -13,13 +13,10 @@ TEST(KeepAlive, ThreeFailuresInARowEndTheSession) {
     Outcome outcome;
     int failures;
   } steps[] = {
-      {false, {true, false, false}, 1},
-      {false, {true, false, false}, 2},
+      {false, {true, false, false}, 1}, {false, {true, false, false}, 2},
       {true, {false, true, false}, 0},  // the poll comes back, the count starts again
-      {true, {false, false, false}, 0},
-      {false, {true, false, false}, 1},
-      {false, {true, false, false}, 2},
-      {false, {true, false, true}, 3},
+      {true, {false, false, false}, 0}, {false, {true, false, false}, 1},
+      {false, {true, false, false}, 2}, {false, {true, false, true}, 3},
   };
   KeepAliveCounter counter;
   for (std::size_t i = 0; i < std::size(steps); ++i) {
@@ -55,8 +52,8 @@ TEST(QuickWindowEdits, KeepTheirRanges) {
     const wchar_t* text;
     int maximum;
     int expected;
-  } cases[] = {{L"5", 20, 5}, {L"21", 20, 20}, {L"31", 30, 30}, {L"0", 20, 1}, {L"", 30, 1}, {L"-4", 20, 1},
-               {L"12x", 20, 12}, {L"99999999999", 20, 20}};
+  } cases[] = {{L"5", 20, 5}, {L"21", 20, 20}, {L"31", 30, 30},  {L"0", 20, 1},
+               {L"", 30, 1},  {L"-4", 20, 1},  {L"12x", 20, 12}, {L"99999999999", 20, 20}};
   for (const auto& c : cases) EXPECT_EQ(ClampQuickCount(c.text, c.maximum), c.expected) << c.text;
 }
 
