@@ -70,9 +70,7 @@ CMainFrame::CMainFrame(const wxString& title, LoginRunner runLogin, ViewFactory 
   ApplyLook(look_);
   BindCommands();
 
-  const AppState& app = TheAppState();
   UpdateRibbonCategories(false, false);
-  ShowOutlookBar(app.ConnectedFlag != 0);
   created_ = true;
   UpdateTitle();
 }
@@ -385,7 +383,7 @@ void CMainFrame::OnPageClose(wxAuiNotebookEvent& event) {
   const int g = SlotOfPage(notebook_->GetPage(event.GetSelection()));
   DrawViewLink* main = g >= 0 && slots_[g].view ? slots_[g].view->DrawView(0) : nullptr;
   if (main && (main->IsBackgroundEdit() || main->IsCaptionEdit())) {
-    Shell().ShowMessage(LoadResString(169));
+    Shell().ShowMessageBox(LoadResString(169), MessageIcon::Error);
     event.Veto();
     return;
   }

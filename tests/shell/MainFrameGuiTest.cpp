@@ -574,3 +574,20 @@ TEST_F(MainFrameTest, PowerOnWakesTheControllerByItsAddress) {
   EXPECT_EQ(packet[6], mac[0]);
   EXPECT_EQ(packet[11], mac[5]);
 }
+
+TEST_F(MainFrameTest, AViewThatEditsCannotBeClosed) {
+  MakeFrame();
+  StartSession();
+  const auto tryClose = [this] {
+    wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->Notebook()->GetId());
+    close.SetSelection(0);
+    close.SetEventObject(frame->Notebook());
+    frame->Notebook()->GetEventHandler()->ProcessEvent(close);
+    return close.IsAllowed();
+  };
+  View()->main.captionEdit = true;
+  EXPECT_FALSE(tryClose());
+  EXPECT_EQ(shell.messages, (std::vector<std::wstring>{LoadResString(169)}));
+  View()->main.captionEdit = false;
+  EXPECT_TRUE(tryClose());
+}
