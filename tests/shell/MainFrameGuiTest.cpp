@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "CCardManager.h"
+#include "COutlookBar.h"
 #include "CWindowManager.h"
 #include "ControllerPower.h"
 #include "FrameCommandIds.h"
@@ -590,4 +591,17 @@ TEST_F(MainFrameTest, AViewThatEditsCannotBeClosed) {
   EXPECT_EQ(shell.messages, (std::vector<std::wstring>{LoadResString(169)}));
   View()->main.captionEdit = false;
   EXPECT_TRUE(tryClose());
+}
+
+TEST_F(MainFrameTest, ChineseInterfaceLabelsTheRibbonAndPanes) {
+  resources::SetInterfaceLanguage(resources::Language::Chinese);
+  MakeFrame();
+  StartSession();
+  EXPECT_EQ(ShownCategoryLabels(*frame),
+            (std::vector<std::wstring>{L"主功能", L"背景管理", L"字幕管理", L"维护", L"系统"}));
+  EXPECT_EQ(frame->OutlookBar()->GetPageText(0), wxString(L"视频输入源"));
+  EXPECT_EQ(frame->Panes().GetPane("output").caption, wxString(L"输出"));
+  Screenshot(*frame, "main-frame-chinese.png");
+  CloseFrame();
+  resources::SetInterfaceLanguage(resources::Language::English);
 }
