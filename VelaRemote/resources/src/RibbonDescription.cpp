@@ -4,8 +4,6 @@
 
 namespace resources {
 
-std::string_view RibbonXml() {
-  return {reinterpret_cast<const char*>(kRibbonXml.data), kRibbonXml.size};
-}
+std::string_view RibbonXml() { return {reinterpret_cast<const char*>(kRibbonXml.data), kRibbonXml.size}; }
 
 }  // namespace resources
