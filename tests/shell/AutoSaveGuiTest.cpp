@@ -1,0 +1,120 @@
+// Auto-save of the layout on the wall, under Xvfb against the simulated
+// controller: the modal joins its group on the controller and the snapshots
+// of the group's screens follow, over HTTP or, in FTP device mode, by FTP.
+#include <gtest/gtest.h>
+#include <wx/mstream.h>
+
+#include "CModalManager.h"
+#include "FrameCommandIds.h"
+#include "FtpTestServer.h"
+#include "MainFrameFixture.h"
+#include "SimModals.h"
+
+using namespace frame_ids;
+
+namespace {
+
+// The width of a JPEG picture; 0 when it is none.
+int JpegWidth(const std::string& bytes) {
+  wxMemoryInputStream stream(bytes.data(), bytes.size());
+  wxImage picture;
+  return picture.LoadFile(stream, wxBITMAP_TYPE_JPEG) ? picture.GetWidth() : 0;
+}
+
+class AutoSave : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    SetCurrentModal("m1");
+  }
+
+  void SetCurrentModal(const std::string& name) {
+    sim.WithState(
+        [&](vela::test::SimState& state) { state.Part<vela::test::SimModals>().byScreenGroup[1].current = name; });
+  }
+
+  // The frame with the option on and the layout changed, as after a move on the wall.
+  void ChangeLayoutWithAutoSaveOn() {
+    if (!frame->AutoSaveOption()) Command(ID_MODAL_AUTO_SAVE);
+    Shell().PostMainFrameNotify({MFN_LAYOUT_CHANGED, std::int64_t{0}});
+    vela_test::PumpUntil([this] { return frame->LayoutChanged(0); });
+    sim.ClearRequests();
+  }
+};
+
+}  // namespace
+
+TEST_F(AutoSave, AddsTheModalToItsGroupThenUploadsTheSnapshots) {
+  MakeFrame();
+  StartSession();
+  ChangeLayoutWithAutoSaveOn();
+  modals.refreshed.clear();
+  frame->OnTimerTick(kAutoSaveTimer);
+
+  const std::vector<std::string> names = RequestNames();
+  const std::vector<std::string> expected = {"GetCurrModal", "AddModalToGroup", "POST \\Modals\\Group1\\m1.jpg",
+                                             "POST \\Modals\\Group1\\m1_left.jpg",
+                                             "POST \\Modals\\Group1\\m1_right.jpg"};
+  EXPECT_EQ(names, expected);
+  // The controller's own name of its default group, whatever the list shows in English.
+  Json::Value members;
+  members["ScreenGroup"] = 1;
+  members["GroupName"] = "默认分组";
+  members["ModalName"] = "m1";
+  EXPECT_TRUE(Sent("AddModalToGroup", members));
+  for (const char* file :
+       {"\\Modals\\Group1\\m1.jpg", "\\Modals\\Group1\\m1_left.jpg", "\\Modals\\Group1\\m1_right.jpg"}) {
+    const std::optional<std::string> bytes = sim.File(file);
+    ASSERT_TRUE(bytes) << file;
+    EXPECT_EQ(JpegWidth(*bytes), 384) << file;
+  }
+  EXPECT_FALSE(frame->LayoutChanged(0));
+  EXPECT_EQ(modals.refreshed, (std::vector<int>{0}));
+  EXPECT_EQ(frame->Notebook()->GetPageText(0), wxString(L"Screen group 1 - m1"));
+  S_MODAL_GROUP group{};
+  EXPECT_TRUE(TheModalManager().FindGroupOfModal(0, L"m1", group)) << "the modal joined its group here too";
+
+  // Nothing changed since: the next tick saves nothing.
+  sim.ClearRequests();
+  frame->OnTimerTick(kAutoSaveTimer);
+  EXPECT_TRUE(sim.Requests().empty());
+}
+
+TEST_F(AutoSave, SavesNothingWhileTheOptionIsOffOrNoModalIsOnTheWall) {
+  MakeFrame();
+  StartSession();
+  Shell().PostMainFrameNotify({MFN_LAYOUT_CHANGED, std::int64_t{0}});
+  vela_test::PumpUntil([this] { return frame->LayoutChanged(0); });
+  sim.ClearRequests();
+  frame->OnTimerTick(kAutoSaveTimer);
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_TRUE(frame->LayoutChanged(0)) << "the change waits for the option";
+
+  SetCurrentModal("");
+  ChangeLayoutWithAutoSaveOn();
+  frame->OnTimerTick(kAutoSaveTimer);
+  EXPECT_TRUE(sim.RequestsFor("AddModalToGroup").empty());
+  EXPECT_EQ(RequestNames(), (std::vector<std::string>{"GetCurrModal"}));
+}
+
+TEST_F(AutoSave, InFtpModeTheSnapshotsGoByFtp) {
+  vela::test::FtpTestServer ftp;
+  VELA_START_FTP_SERVER_OR_RERUN(ftp, sim.Address());
+  // The controller's group folders are there from the start; FTP creates no folder.
+  std::filesystem::create_directories(ftp.Root() / "Modals" / "Group1");
+  sim.WithState([](vela::test::SimState& state) { state.users.deviceMode = 2; });
+  ASSERT_EQ(ConnectAndLogIn(host, L"admin", L"admin"), LoginVerdict::kLoggedIn);
+  ASSERT_EQ(TheAppState().FTP_TRANSFER_FLAG, 1);
+  MakeFrame();
+  StartSession();
+  ChangeLayoutWithAutoSaveOn();
+  frame->OnTimerTick(kAutoSaveTimer);
+
+  EXPECT_EQ(sim.RequestsFor("AddModalToGroup").size(), 1u);
+  for (const char* file : {"Modals/Group1/m1.jpg", "Modals/Group1/m1%5Fleft.jpg", "Modals/Group1/m1%5Fright.jpg"}) {
+    ASSERT_TRUE(ftp.HasFile(file)) << file;
+    EXPECT_EQ(JpegWidth(ftp.ReadFile(file)), 384) << file;
+  }
+  for (const std::string& name : RequestNames()) EXPECT_NE(name.rfind("POST ", 0), 0u) << name;
+}
