@@ -9,6 +9,7 @@
 #include "GlobalHelpers.h"
 #include "LoginRules.h"
 #include "ProgramRestart.h"
+#include "ProgramWindows.h"
 #include "SingleInstance.h"
 #include "WxShellServices.h"
 #include "resources/StringTable.h"
@@ -46,6 +47,7 @@ bool CVelaRemoteApp::OnInit() {
   // not by the program at each start; no document is opened from the command line.
   auto* frame = new CMainFrame(MainFrameTitle(TheAppState().loginName), RunLoginDialog, CMainFrame::ViewFactory());
   SetTopWindow(frame);
+  AttachProgramWindows(*frame);
   services_->SetMainFrame(frame);
   frame->Maximize();
   frame->Show();

@@ -12,6 +12,7 @@
 #include "FrameCommandIds.h"
 #include "LibraryRecords.h"
 #include "MainFrameFixture.h"
+#include "ProgramWindows.h"
 #include "SessionRules.h"
 
 using namespace frame_ids;
@@ -178,6 +179,21 @@ TEST_F(NotifyDispatcher, PreviewsGoTheirRoutes) {
   PumpPosted();
   Send(MFN_PREVIEW_SOURCE, std::int64_t{0x08000001});
   EXPECT_EQ(preview.calls, (std::vector<std::string>{"stream 469762052", "input 261", "stop"}));
+}
+
+TEST_F(NotifyDispatcher, TheProgramsPreviewPanePlaysWhatTheCodesAsk) {
+  AttachProgramWindows(*frame);
+  auto* pane = dynamic_cast<FramePreviewPane*>(frame->PreviewSlot()->GetChildren().GetLast()->GetData());
+  ASSERT_NE(pane, nullptr);
+  frame->ShowPropertiesPane();
+  Send(MFN_PREVIEW_SOURCE, std::int64_t{1});  // "VGA 1" of the simulated tree
+  EXPECT_TRUE(frame->IsPreviewPaneVisible());
+  EXPECT_EQ(pane->Core().Name(), L"VGA 1");
+  EXPECT_EQ(pane->GetLabel(), "VGA 1");
+  EXPECT_TRUE(pane->Core().IsPlaying());
+  // A source of no previewable kind stops what played.
+  Send(MFN_PREVIEW_SOURCE, std::int64_t{0x08000001});
+  EXPECT_FALSE(pane->Core().IsPlaying());
 }
 
 TEST_F(NotifyDispatcher, APickedUpSourceWaitsOnTheActiveDrawingView) {
