@@ -27,6 +27,7 @@
 #include <string>
 
 #include "FrameLinks.h"
+#include "IpEncFrameHooks.h"
 #include "LoginRules.h"
 #include "MainFrameNotify.h"
 #include "RibbonRules.h"
@@ -46,7 +47,7 @@ struct GroupViewPage {
   GroupViewLink* view = nullptr;
 };
 
-class CMainFrame : public wxFrame, public EncoderDialogHost {
+class CMainFrame : public wxFrame, public IpEncFrameHooks {
  public:
   static constexpr int kViewSlots = 4;
 

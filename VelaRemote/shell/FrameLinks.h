@@ -2,8 +2,7 @@
 // its centre notebook with their drawing views, the three viewers of the
 // outlook bar, and the preview and properties panes. Each window implements
 // its link and attaches to the frame; until one is attached the frame does
-// without it (nothing to refill, no page to show). The frame in turn offers
-// the encoder dialog what that dialog asks of it.
+// without it (nothing to refill, no page to show).
 #pragma once
 
 #include <wx/bitmap.h>
@@ -117,15 +116,4 @@ class PropertiesPaneLink {
   virtual void ShowWindowProperties(int g, int screen, int windowId) = 0;
   virtual void ShowIpCamProperties(SOURCE_ID id) = 0;
   virtual void ShowVideoSourceProperties(SOURCE_ID id) = 0;
-};
-
-// What the encoder settings dialog asks of the main frame while it changes an encoder.
-class EncoderDialogHost {
- public:
-  virtual ~EncoderDialogHost() = default;
-  // The wait cursor, from SetBusyFlag to ClearBusyFlag.
-  virtual void SetBusyFlag() = 0;
-  virtual void ClearBusyFlag() = 0;
-  virtual void StopPreview() = 0;
-  virtual void StopGroupPreview(int g) = 0;
 };

@@ -18,6 +18,7 @@
 #include "FrameCommandIds.h"
 #include "FrameRibbon.h"
 #include "GlobalHelpers.h"
+#include "IpEncPropertyLogic.h"
 #include "MainFrameFixture.h"
 #include "ProgramRestart.h"
 #include "RealPointer.h"
@@ -504,6 +505,30 @@ TEST_F(MainFrameTest, SideScreensAndLivePictureActOnTheActiveView) {
   EXPECT_NE(TheWindowManager().GetShowBackground(0), showBackground);
   frame->StopGroupPreview(0);
   EXPECT_NE(TheWindowManager().GetShowBackground(0), showBackground) << "nothing plays: nothing changes";
+}
+
+TEST_F(MainFrameTest, TheEncoderDialogWorksThroughTheFrame) {
+  MakeFrame();
+  StartSession();
+  Command(ID_CHECK_SCR_SHOW_SNAPSHOT);
+  ASSERT_TRUE(View()->main.liveVideo);
+  // The controller's first encoder sends group 1 back to the wall; disabled, its picture in the view stops.
+  IpEncPropertyLogic encoders(frame);
+  encoders.Init();
+  ASSERT_EQ(encoders.fields.type, IpEncPropertyLogic::kDisplayBack);
+  ASSERT_EQ(encoders.fields.srcGroup, 1);
+  encoders.TypeChanged(IpEncPropertyLogic::kDisabled);
+  ASSERT_TRUE(encoders.Save());
+  EXPECT_FALSE(View()->main.liveVideo);
+  EXPECT_FALSE(wxIsBusy()) << "the busy flag ends with the save";
+
+  frame->SetBusyFlag();
+  EXPECT_TRUE(wxIsBusy());
+  frame->ClearBusyFlag();
+  frame->ClearBusyFlag();
+  EXPECT_FALSE(wxIsBusy()) << "a second clear is harmless";
+  frame->StopPreview();
+  EXPECT_EQ(preview.calls, (std::vector<std::string>{"stop"}));
 }
 
 TEST_F(MainFrameTest, RibbonButtonsAnswerTheRealPointer) {
