@@ -45,7 +45,7 @@ bool CVelaRemoteApp::OnInit() {
 
   // The ".vcg" document type is registered by the installed desktop entry,
   // not by the program at each start; no document is opened from the command line.
-  auto* frame = new CMainFrame(MainFrameTitle(TheAppState().loginName), RunLoginDialog, CMainFrame::ViewFactory());
+  auto* frame = new CMainFrame(MainFrameTitle(TheAppState().loginName), RunLoginDialog, MakeGroupPage);
   SetTopWindow(frame);
   AttachProgramWindows(*frame);
   services_->SetMainFrame(frame);

@@ -89,7 +89,13 @@ class MainFrameTest : public ::testing::Test {
     });
   }
 
-  CMainFrame* MakeFrame() {
+  // The views of the notebook: stand-ins that record what the frame asks of them.
+  static GroupViewPage MakeFakeView(wxWindow* notebook, int g) {
+    auto* view = new FakeGroupView(notebook, g);
+    return GroupViewPage{view, view};
+  }
+
+  CMainFrame* MakeFrame(CMainFrame::ViewFactory makeView = MakeFakeView) {
     frame = new CMainFrame(
         MainFrameTitle(TheAppState().loginName),
         [this]() -> std::optional<LoginDialogResult> {
@@ -101,10 +107,7 @@ class MainFrameTest : public ::testing::Test {
           }
           return nextLogin;
         },
-        [](wxWindow* notebook, int g) {
-          auto* view = new FakeGroupView(notebook, g);
-          return GroupViewPage{view, view};
-        });
+        std::move(makeView));
     frame->AttachSourceViewer(&sources);
     frame->AttachModalViewer(&modals);
     frame->AttachCameraViewer(&cameras);
