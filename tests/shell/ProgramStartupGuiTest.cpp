@@ -34,10 +34,11 @@ std::string CommandOutput(const std::string& command) {
   return output;
 }
 
-// How many top-level windows of the display carry exactly this title.
+// How many windows of the display have a title that ends in this one (the
+// main window's title follows the title of the view in front).
 int WindowsTitled(const std::string& title) {
   std::string tree = CommandOutput("xwininfo -root -tree 2>/dev/null");
-  std::string needle = "\"" + title + "\":";
+  std::string needle = title + "\":";
   int count = 0;
   for (std::size_t at = tree.find(needle); at != std::string::npos; at = tree.find(needle, at + 1)) ++count;
   return count;
@@ -55,7 +56,7 @@ bool WaitForWindows(const std::string& title, int count, std::chrono::seconds ti
 // The id of the first window of that title, for a screenshot.
 std::string WindowId(const std::string& title) {
   std::string tree = CommandOutput("xwininfo -root -tree 2>/dev/null");
-  std::size_t at = tree.find("\"" + title + "\":");
+  std::size_t at = tree.find(title + "\":");
   if (at == std::string::npos) return {};
   std::size_t start = tree.rfind("0x", at);
   return tree.substr(start, tree.find(' ', start) - start);
@@ -84,6 +85,7 @@ TEST(ProgramStartup, StoredLogInOpensTheMainWindowAndASecondCopyIsRefused) {
   std::this_thread::sleep_for(300ms);
   ChildProcess first({VELA_REMOTE_PROGRAM}, environment);
   ASSERT_TRUE(WaitForWindows(kMainTitle, 1)) << CommandOutput("xwininfo -root -tree");
+  std::this_thread::sleep_for(1500ms);  // drawn once
   CommandOutput("import -window " + WindowId(kMainTitle) + " " VELA_TEST_BINARY_DIR "/main-window.png");
   EXPECT_TRUE(std::filesystem::exists(home / "data/Aviary-Series/Modals/Group1")) << "the data folder was made";
 
