@@ -91,7 +91,16 @@ TEST_F(OperatorDay, TheRoad) {
     program.Click(login.FindId(kPassword).Centre());
     program.Type("admin");
     program.Click(login.FindId(wxID_OK).Centre());
-    ASSERT_TRUE(program.WaitForWindow(kMainTitle).Found()) << "the title names the user";
+    // The main window's title ends with the frame's own: the view in front names itself first.
+    ASSERT_TRUE(program.WaitFor(
+        [](const Json::Value& dump) {
+          for (const Json::Value& window : dump["windows"]) {
+            if (window["shown"].asBool() && window["label"].asString().ends_with(kMainTitle)) return true;
+          }
+          return false;
+        },
+        std::chrono::seconds(20)))
+        << "the title names the user";
     ASSERT_EQ(CountCommands(sim, "Login"), 1);
     EXPECT_EQ(vela::test::ArgsOf(sim.RequestsFor("Login")[0])["UserName"].asString(), "admin");
   });
