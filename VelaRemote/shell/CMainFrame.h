@@ -32,6 +32,7 @@
 #include "MainFrameNotify.h"
 #include "RibbonRules.h"
 #include "SessionRules.h"
+#include "ViewerFrameHooks.h"
 
 class COutlookBar;
 class COutputWnd;
@@ -47,7 +48,7 @@ struct GroupViewPage {
   GroupViewLink* view = nullptr;
 };
 
-class CMainFrame : public wxFrame, public IpEncFrameHooks {
+class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHooks {
  public:
   static constexpr int kViewSlots = 4;
 
@@ -104,6 +105,19 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks {
   void StopPreview() override;
   void SetBusyFlag() override;
   void ClearBusyFlag() override;
+
+  // --- what the viewers ask of the frame ------------------------------------------------------
+  // The wall commands' new-window calls, for the viewers' double clicks; without
+  // them a double click opens nothing.
+  struct WindowOpeners {
+    std::function<void(SOURCE_ID id)> forSource;
+    std::function<void(const IP_CAM_PARA& camera)> forCamera;
+  };
+  void SetWindowOpeners(WindowOpeners openers) { windowOpeners_ = std::move(openers); }
+  bool CanOpenWindowInActiveView() override;
+  void NewWindowForSource(SOURCE_ID id) override;
+  void NewWindowForCamera(const IP_CAM_PARA& camera) override;
+  void SendMainFrameNotify(MainFrameNotice notice) override;
 
   // --- notices ------------------------------------------------------------------------------
   // The dispatcher: the action of each code; the payload goes with the notice.
@@ -220,6 +234,7 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks {
   CameraViewerLink* cameraViewer_ = nullptr;
   PreviewPaneLink* previewPane_ = nullptr;
   PropertiesPaneLink* propertiesPane_ = nullptr;
+  WindowOpeners windowOpeners_;
 
   // The view registry: each slot's view and its page.
   std::array<GroupViewPage, kViewSlots> slots_{};

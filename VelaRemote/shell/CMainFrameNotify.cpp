@@ -136,3 +136,20 @@ void CMainFrame::ClearOtherSelections(int screen) {
     if (DrawViewLink* draw = view->DrawView(other)) draw->ClearSelection();
   }
 }
+
+// --- what the viewers ask --------------------------------------------------------------------
+
+bool CMainFrame::CanOpenWindowInActiveView() {
+  DrawViewLink* draw = GetActiveDrawView();
+  return draw && !draw->IsBackgroundEdit() && !draw->IsCaptionEdit();
+}
+
+void CMainFrame::NewWindowForSource(SOURCE_ID id) {
+  if (windowOpeners_.forSource) windowOpeners_.forSource(id);
+}
+
+void CMainFrame::NewWindowForCamera(const IP_CAM_PARA& camera) {
+  if (windowOpeners_.forCamera) windowOpeners_.forCamera(camera);
+}
+
+void CMainFrame::SendMainFrameNotify(MainFrameNotice notice) { Shell().SendMainFrameNotify(std::move(notice)); }
