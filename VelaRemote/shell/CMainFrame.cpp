@@ -232,7 +232,9 @@ FrameStateRecord CMainFrame::CurrentState() {
     s.drawViewMatrixMode = draw->MatrixMode();
     s.backgroundEdit = draw->IsBackgroundEdit();
     s.captionEdit = draw->IsCaptionEdit();
+    s.captionSelected = !wall.GetSelectedCaptionName(draw->ScreenGroup()).empty();
   }
+  if (stateHook_) stateHook_(s);
   return s;
 }
 

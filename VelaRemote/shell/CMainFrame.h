@@ -59,6 +59,8 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   // The frame's commands and notices handled elsewhere; true when handled.
   using CommandHandler = std::function<bool(int id)>;
   using NoticeHandler = std::function<void(MainFrameNotice& notice)>;
+  // Adds to the state record what the command handler keeps (the current caption).
+  using StateHook = std::function<void(FrameStateRecord& state)>;
 
   // `title` is the frame's own title ("VLRemote V1.2.3.4(admin)").
   CMainFrame(const wxString& title, LoginRunner runLogin, ViewFactory makeView);
@@ -136,6 +138,18 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   void AttachPropertiesPane(PropertiesPaneLink* pane) { propertiesPane_ = pane; }
   void SetCommandHandler(CommandHandler handler) { commandHandler_ = std::move(handler); }
   void SetNoticeHandler(NoticeHandler handler) { noticeHandler_ = std::move(handler); }
+  void SetStateHook(StateHook hook) { stateHook_ = std::move(hook); }
+
+  // --- what the wall commands ask of the frame ------------------------------------------------
+  // Timer 1, the active-input poll.
+  void SetInputPoll(bool on);
+  void SetLayoutChanged(int g);
+  void SetActiveScreenGroup(int g) { activeGroup_ = g; }
+  // Closes the view of group g and empties its slot.
+  void CloseGroupView(int g);
+  SourceViewerLink* SourceViewer() const { return sourceViewer_; }
+  ModalViewerLink* ModalViewer() const { return modalViewer_; }
+  CameraViewerLink* CameraViewer() const { return cameraViewer_; }
 
   // --- the frame's own parts ----------------------------------------------------------------
   FrameRibbon& Ribbon() const { return *ribbon_; }
@@ -216,6 +230,7 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   ViewFactory makeView_;
   CommandHandler commandHandler_;
   NoticeHandler noticeHandler_;
+  StateHook stateHook_;
   wxString baseTitle_;
 
   wxAuiManager panes_;

@@ -102,13 +102,9 @@ void CMainFrame::OnChangeUser() {
       ProcessWindowEvent(open);
       activeGroup_ = 0;
     }
-  } else if (slots_[0].page) {
+  } else {
     // The new user may not see the group: its view goes.
-    const int index = notebook_->GetPageIndex(slots_[0].page);
-    if (index != wxNOT_FOUND) notebook_->DeletePage(index);
-    slots_[0] = {};
-    activeMainView_ = nullptr;
-    activeDrawView_ = nullptr;
+    CloseGroupView(0);
   }
   if (slots_[0].view) slots_[0].view->Relayout();
 }
@@ -218,6 +214,16 @@ void CMainFrame::OpenGroupView(int g) {
   if (modalViewer_) modalViewer_->Refresh(g);
 }
 
+void CMainFrame::CloseGroupView(int g) {
+  if (g < 0 || g >= kViewSlots || !slots_[g].page) return;
+  const int index = notebook_->GetPageIndex(slots_[g].page);
+  if (index != wxNOT_FOUND) notebook_->DeletePage(index);
+  slots_[g] = {};
+  activeMainView_ = nullptr;
+  activeDrawView_ = nullptr;
+  UpdateTitle();
+}
+
 void CMainFrame::OnGroupCommand(int id) { OpenGroupView(id - ID_SCREEN_GROUP1); }
 
 // --- timers ---------------------------------------------------------------------------------------------
@@ -229,6 +235,18 @@ void CMainFrame::StartTimer(int id) {
   if (!timer) timer = std::make_unique<wxTimer>(this, id);
   const int period = id == kInputPollTimer ? kInputPollMs : id == kKeepAliveTimer ? kKeepAliveMs : kAutoSaveMs;
   timer->Start(period);
+}
+
+void CMainFrame::SetInputPoll(bool on) {
+  if (on) {
+    StartTimer(kInputPollTimer);
+  } else {
+    KillTimer(kInputPollTimer);
+  }
+}
+
+void CMainFrame::SetLayoutChanged(int g) {
+  if (g >= 0 && g < kViewSlots) layoutChanged_[g] = true;
 }
 
 void CMainFrame::KillTimer(int id) {

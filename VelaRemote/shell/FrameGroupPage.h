@@ -7,13 +7,14 @@
 #include <array>
 
 #include "CChildFrame.h"
+#include "FrameCommandHost.h"
 #include "FrameLinks.h"
 
 class CHDrawView;
 class CVelaRemoteView;
 
-// What the frame asks of one drawing view.
-class FrameDrawView : public DrawViewLink {
+// What the frame and its wall commands ask of one drawing view.
+class FrameDrawView : public DrawViewLink, public CommandDrawView {
  public:
   explicit FrameDrawView(CHDrawView* view) : view_(view) {}
   CHDrawView* Window() const { return view_; }
@@ -21,6 +22,8 @@ class FrameDrawView : public DrawViewLink {
   int ScreenGroup() const override;
   int ViewKind() const override;
   void ShowWindowShapes() override;
+  void ShowCaptionShapes() override;
+  void ShowBackgroundShapes() override;
   bool IsBackgroundEdit() const override;
   bool IsCaptionEdit() const override;
   bool MatrixMode() const override;
@@ -33,12 +36,17 @@ class FrameDrawView : public DrawViewLink {
   void SetPendingSource(SOURCE_ID id, const std::wstring& name) override;
   void Redraw() override;
   bool DrawSnapshot(const std::wstring& path) override;
+  bool GetSelectedCellRect(ShapeRect& out) const override;
+  int GetSelectedScreenIndex() const override;
+  void SelectNextCell() override;
+  bool GetSelectedWindow(ShapeRect& rect, int& source, int& windowId) const override;
+  void SetSelectedWindow(const ShapeRect& rect, int source, const std::wstring& name) override;
 
  private:
   CHDrawView* view_;
 };
 
-class FrameGroupPage : public CChildFrame, public GroupViewLink {
+class FrameGroupPage : public CChildFrame, public GroupViewLink, public CommandMainView {
  public:
   explicit FrameGroupPage(wxWindow* notebook);
   // The view tells the frame it goes while the links are still there.
@@ -46,13 +54,20 @@ class FrameGroupPage : public CChildFrame, public GroupViewLink {
 
   int ScreenGroup() const override;
   void SetScreenGroup(int g) override;
-  DrawViewLink* DrawView(int kind) override;
+  FrameDrawView* DrawView(int kind) override;
   DrawViewLink* CurrentDrawView() override;
   void ShowLeftScreen(int off) override;
   void ShowRightScreen(int off) override;
   bool LeftScreenShown() const override;
   bool RightScreenShown() const override;
   void Relayout() override;
+  void SetLeftScreenShown(bool show) override;
+  void SetRightScreenShown(bool show) override;
+  void ZoomIn() override;
+  void ZoomOut() override;
+  void LoadViewSettings() override;
+  // The page's text in the notebook.
+  void SetTitle(const std::wstring& title) override;
 
  private:
   // Main, left, right.

@@ -14,7 +14,7 @@ bool operator==(const FrameStateRecord& a, const FrameStateRecord& b) {
                     r.groupScreenEnabled, r.groupViewOpen, r.hasMainView, r.groupCustomMode, r.groupMatrixMode,
                     r.groupShowsBackground, r.groupHasLeftScreens, r.groupHasRightScreens, r.leftShown, r.rightShown,
                     r.livePictureOn, r.encoderAddressKnown, r.hasDrawView, r.drawViewKind, r.drawViewMatrixMode,
-                    r.backgroundEdit, r.captionEdit);
+                    r.backgroundEdit, r.captionEdit, r.captionSelected, r.captionTextMode, r.captionLeftScrollPos);
   };
   return sameRights && tie(a) == tie(b);
 }
@@ -48,7 +48,9 @@ CommandState Enabled(bool enabled, bool checked = false) { return {enabled, chec
 }  // namespace
 
 CommandState CommandStateOf(int id, const FrameStateRecord& s) {
-  const bool backgroundTools = !s.subFrame && s.hasDrawView;
+  // Editing pictures and captions: a drawing view, and a controller without sub-frames.
+  const bool editTools = !s.subFrame && s.hasDrawView;
+  const bool captionAttributes = editTools && s.captionEdit && s.captionSelected;
   switch (id) {
     case ID_MODAL_SAVE: return Enabled(!s.created || (!s.autoSave && s.hasDrawView));
     case ID_MODAL_AUTO_SAVE: return Enabled(true, s.autoSave);
@@ -69,11 +71,30 @@ CommandState CommandStateOf(int id, const FrameStateRecord& s) {
     case ID_CHECK_RIGHT_SCREEN: return Enabled(s.hasMainView && s.groupHasRightScreens, s.rightShown);
     case ID_STOP_OSD_UNUSED:
     case ID_BUTTON_DEVICE_STATUS: return Enabled(false);
-    case ID_BACKGROUND_BEGINEDIT: return Enabled(backgroundTools && !s.backgroundEdit);
+    case ID_BACKGROUND_BEGINEDIT: return Enabled(editTools && !s.backgroundEdit);
     case ID_BACKGROUND_ENDEDIT:
     case ID_BACKGROUND_ADDPIC:
-    case ID_BACKGROUND_CLEARPIC: return Enabled(backgroundTools && s.backgroundEdit);
+    case ID_BACKGROUND_CLEARPIC: return Enabled(editTools && s.backgroundEdit);
     case ID_BACKGROUND_CANCEL: return Enabled(s.hasDrawView && s.backgroundEdit);
+    case ID_TEXT_BEGINEDIT: return Enabled(editTools && !s.captionEdit);
+    // Leaving, importing and clearing need no selected caption: without
+    // captions there would be none to select.
+    case ID_TEXT_ENDEDIT:
+    case ID_TEXT_IMPORT:
+    case ID_TEXT_CLEAR: return Enabled(editTools && s.captionEdit);
+    case ID_TEXT_EDITTEXT:
+    case ID_TEXT_FONT:
+    case ID_TEXT_FONTSIZE:
+    case ID_TEXT_COLOR:
+    case ID_TEXT_BACKGROUND_COLOR:
+    case ID_TEXT_BG_INC:
+    case ID_TEXT_BG_DEC:
+    case ID_TEXT_SCROLL_SPEED: return Enabled(captionAttributes);
+    case ID_TEXT_SCROLL_LEFT_ONTOP:
+      return Enabled(captionAttributes, s.captionTextMode == 1 && s.captionLeftScrollPos == 0);
+    case ID_TEXT_SCROLL_LEFT_BOTTOM:
+      return Enabled(captionAttributes, s.captionTextMode == 1 && s.captionLeftScrollPos == 2);
+    case ID_TEXT_SCROLL_UP: return Enabled(captionAttributes, s.captionTextMode == 3);
     case ID_CAP_DISPLAY: return Enabled(true, s.captionLabelsShown);
     case IDC_CAP_FONT_NAME:
     case ID_CAP_COLOR:

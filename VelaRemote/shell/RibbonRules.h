@@ -47,6 +47,10 @@ struct FrameStateRecord {
   bool drawViewMatrixMode = false;
   bool backgroundEdit = false;
   bool captionEdit = false;
+  // A caption of the active view's group is selected; the current caption's scrolling.
+  bool captionSelected = false;
+  int captionTextMode = 0;
+  int captionLeftScrollPos = 0;
 
   friend bool operator==(const FrameStateRecord& a, const FrameStateRecord& b);
 };

@@ -228,3 +228,60 @@ TEST(ApplicationLooks, StoredValuesAndStyles) {
   EXPECT_EQ(LookStyleOf(212, 217), LookStyleOf(217, 0));
   EXPECT_EQ(LookStyleOf(213, 0), LookStyleOf(215, 0));
 }
+
+TEST(RibbonCommandStates, CaptionCommandsFollowTheEditModeAndTheSelectedCaption) {
+  FrameStateRecord base;
+  base.connected = true;
+  base.created = true;
+  base.hasMainView = true;
+  base.hasDrawView = true;
+  base.captionEdit = true;
+  base.captionSelected = true;
+  base.captionTextMode = 1;
+  base.captionLeftScrollPos = 2;
+
+  struct Case {
+    const char* what;
+    int id;
+    void (*change)(FrameStateRecord&);
+    CommandState expected;
+  };
+  const Case cases[] = {
+      {"start edit while editing", ID_TEXT_BEGINEDIT, [](FrameStateRecord&) {}, {false, false}},
+      {"start edit outside", ID_TEXT_BEGINEDIT, [](FrameStateRecord& s) { s.captionEdit = false; }, {true, false}},
+      {"start edit with sub-frames",
+       ID_TEXT_BEGINEDIT,
+       [](FrameStateRecord& s) {
+         s.captionEdit = false;
+         s.subFrame = true;
+       },
+       {false, false}},
+      {"start edit without a drawing view",
+       ID_TEXT_BEGINEDIT,
+       [](FrameStateRecord& s) {
+         s.captionEdit = false;
+         s.hasDrawView = false;
+       },
+       {false, false}},
+      {"font with a selected caption", ID_TEXT_FONT, [](FrameStateRecord&) {}, {true, false}},
+      {"font without one", ID_TEXT_FONT, [](FrameStateRecord& s) { s.captionSelected = false; }, {false, false}},
+      {"alpha outside editing", ID_TEXT_BG_INC, [](FrameStateRecord& s) { s.captionEdit = false; }, {false, false}},
+      // Leaving, importing and clearing need no selection.
+      {"end edit without a selection", ID_TEXT_ENDEDIT, [](FrameStateRecord& s) { s.captionSelected = false; },
+       {true, false}},
+      {"import without a selection", ID_TEXT_IMPORT, [](FrameStateRecord& s) { s.captionSelected = false; },
+       {true, false}},
+      {"clear with sub-frames", ID_TEXT_CLEAR, [](FrameStateRecord& s) { s.subFrame = true; }, {false, false}},
+      {"scrolling left at the bottom", ID_TEXT_SCROLL_LEFT_BOTTOM, [](FrameStateRecord&) {}, {true, true}},
+      {"scrolling left on top", ID_TEXT_SCROLL_LEFT_ONTOP, [](FrameStateRecord&) {}, {true, false}},
+      {"scrolling left on top, chosen", ID_TEXT_SCROLL_LEFT_ONTOP,
+       [](FrameStateRecord& s) { s.captionLeftScrollPos = 0; }, {true, true}},
+      {"scrolling up", ID_TEXT_SCROLL_UP, [](FrameStateRecord& s) { s.captionTextMode = 3; }, {true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameStateRecord state = base;
+    c.change(state);
+    EXPECT_EQ(CommandStateOf(c.id, state), c.expected);
+  }
+}

@@ -1,0 +1,274 @@
+#include "MainFrameCommands.h"
+
+#include <wx/filedlg.h>
+
+#include "AppState.h"
+#include "CCardManager.h"
+#include "CDebugDialog.h"
+#include "CDialogComSettings.h"
+#include "CDialogEdidSet.h"
+#include "CDialogEditText.h"
+#include "CDialogIpDecProperty.h"
+#include "CDialogIpEncProperty.h"
+#include "CDialogModifyPassword.h"
+#include "CDialogScrPowerSetting.h"
+#include "CDialogScrSetting.h"
+#include "CDialogServerIpSet.h"
+#include "CDialogSubFrameSet.h"
+#include "CDialogUserManage.h"
+#include "CIpCamManager.h"
+#include "CMainFrame.h"
+#include "COutlookBar.h"
+#include "CSaveModalDialog.h"
+#include "CSelVideoInputDialog.h"
+#include "CWindowManager.h"
+#include "FrameCommandIds.h"
+#include "FrameRibbon.h"
+#include "GlobalHelpers.h"
+#include "ShellServices.h"
+#include "VelaDialog.h"
+
+using namespace frame_ids;
+
+MainFrameCommands::MainFrameCommands(CMainFrame& frame)
+    : frame_(frame), commands_(*this, WallModel{TheWindowManager(), TheCardManager(), TheIpCamManager()}) {}
+
+MainFrameCommands::~MainFrameCommands() = default;
+
+bool MainFrameCommands::OnCommand(int id) { return RunDialogCommand(id) || commands_.OnCommand(id); }
+
+void MainFrameCommands::OnNotice(MainFrameNotice& notice) {
+  if (notice.code == MFN_LOAD_MODAL) {
+    if (const auto* modal = std::get_if<S_MODAL_INFO>(&notice.payload)) {
+      commands_.LoadModal(modal->screenGroup, modal->name);
+    }
+    return;
+  }
+  commands_.OnNotice(notice);
+}
+
+bool MainFrameCommands::RunDialogCommand(int id) {
+  switch (id) {
+    case ID_SETTING_DECODER: {
+      CDialogIpDecProperty dialog(&frame_);
+      dialog.ShowModal();
+      return true;
+    }
+    case ID_SETTING_ENCODER: {
+      CDialogIpEncProperty dialog(&frame_, this);
+      dialog.ShowModal();
+      return true;
+    }
+    case ID_COM_SETTING: {
+      CDialogComSettings dialog(&frame_);
+      dialog.ShowModal();
+      return true;
+    }
+    case ID_SETTING_SCR_POWER: {
+      CDialogScrPowerSetting dialog(&frame_);
+      dialog.ShowModal();
+      return true;
+    }
+    case ID_BUTTON_EDIT_EDID: {
+      CDialogEdidSet dialog(&frame_);
+      dialog.ShowModal();
+      return true;
+    }
+    case ID_BUTTON_USER_MANAGE: {
+      if (!TheAppState().userRole.UserManage) {
+        Shell().ShowMessage(LoadResString(288));
+        return true;
+      }
+      CDialogUserManage dialog(&frame_);
+      dialog.ShowModal();
+      return true;
+    }
+    case ID_BUTTON_DEBUG: ShowDebugConsole(); return true;
+    case ID_SERVER_ADDRESS: {
+      CDialogServerIpSet dialog(&frame_);
+      dialog.ShowModal();
+      return true;
+    }
+    case ID_SUBFRAME_SETTING: {
+      CDialogSubFrameSet dialog(&frame_);
+      dialog.ShowModal();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void MainFrameCommands::ShowDebugConsole() {
+  // One console for the frame's life: shown again, it keeps its output and lines.
+  if (!debugConsole_) debugConsole_ = new CDebugDialog(&frame_);
+  debugConsole_->Show();
+  debugConsole_->Raise();
+}
+
+void MainFrameCommands::RunFrameCommand(int id) {
+  wxCommandEvent command(wxEVT_MENU, id);
+  frame_.ProcessWindowEvent(command);
+}
+
+// --- views and the frame's state ------------------------------------------------------------------
+
+CommandMainView* MainFrameCommands::ActiveMainView() {
+  return dynamic_cast<CommandMainView*>(frame_.GetActiveMainView());
+}
+
+CommandDrawView* MainFrameCommands::ActiveDrawView() {
+  return dynamic_cast<CommandDrawView*>(frame_.GetActiveDrawView());
+}
+
+CommandMainView* MainFrameCommands::ViewInSlot(int g) { return dynamic_cast<CommandMainView*>(frame_.ViewInSlot(g)); }
+
+void MainFrameCommands::OpenGroupView(int g) { frame_.OpenGroupView(g); }
+
+void MainFrameCommands::CloseGroupView(int g) { frame_.CloseGroupView(g); }
+
+void MainFrameCommands::SetLayoutChanged(int g) { frame_.SetLayoutChanged(g); }
+
+void MainFrameCommands::SetActiveScreenGroup(int g) { frame_.SetActiveScreenGroup(g); }
+
+void MainFrameCommands::StartInputPoll() { frame_.SetInputPoll(true); }
+
+void MainFrameCommands::StopInputPoll() { frame_.SetInputPoll(false); }
+
+void MainFrameCommands::UpdateRibbonCategories(bool backgroundEdit, bool captionEdit) {
+  frame_.UpdateRibbonCategories(backgroundEdit, captionEdit);
+}
+
+void MainFrameCommands::ReloadModals(int) { frame_.RefreshModals(); }
+
+void MainFrameCommands::RefreshModalViewer(int g) {
+  if (ModalViewerLink* viewer = frame_.ModalViewer()) viewer->Refresh(g);
+}
+
+void MainFrameCommands::ClearWall() { RunFrameCommand(ID_MODAL_CLEAR); }
+
+void MainFrameCommands::RefreshWall() { RunFrameCommand(ID_MODAL_REFRESH); }
+
+void MainFrameCommands::UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName) {
+  frame_.UploadSnapshot(g, modalName, groupName);
+}
+
+// --- the ribbon and the outlook bar ------------------------------------------------------------------
+
+int MainFrameCommands::QuickWindowRows() { return frame_.QuickWindowRows(); }
+
+int MainFrameCommands::QuickWindowColumns() { return frame_.QuickWindowColumns(); }
+
+CaptionGalleryValues MainFrameCommands::GalleryValues() {
+  const FrameRibbon& ribbon = frame_.Ribbon();
+  CaptionGalleryValues values;
+  values.fontName = ribbon.ControlText(ID_TEXT_FONT).ToStdWstring();
+  values.fontSizeText = ribbon.ControlText(ID_TEXT_FONTSIZE).ToStdWstring();
+  values.textColour = ColorRefFromColour(ribbon.ControlColour(ID_TEXT_COLOR));
+  values.backgroundColour = ColorRefFromColour(ribbon.ControlColour(ID_TEXT_BACKGROUND_COLOR));
+  const int speed = ribbon.GallerySelection(ID_TEXT_SCROLL_SPEED);
+  if (speed >= 0) values.scrollSpeed = speed;
+  return values;
+}
+
+void MainFrameCommands::ShowCaptionInRibbon(const S_CAPTION_INFO& caption) {
+  FrameRibbon& ribbon = frame_.Ribbon();
+  ribbon.SetControlText(ID_TEXT_FONT, wxString(caption.FontName));
+  ribbon.SetControlText(ID_TEXT_FONTSIZE, wxString::Format("%d", caption.FontSize));
+  ribbon.SetControlColour(ID_TEXT_COLOR, ColourFromColorRef(caption.TextColor));
+  ribbon.SetControlColour(ID_TEXT_BACKGROUND_COLOR, ColourFromColorRef(caption.BGColor));
+  ribbon.SetGallerySelection(ID_TEXT_SCROLL_SPEED, caption.ScrollSpeed);
+}
+
+std::wstring MainFrameCommands::SignalNameFont() {
+  return frame_.Ribbon().ControlText(IDC_CAP_FONT_NAME).ToStdWstring();
+}
+
+std::uint32_t MainFrameCommands::SignalNameColour() {
+  return ColorRefFromColour(frame_.Ribbon().ControlColour(ID_CAP_COLOR));
+}
+
+OutlookPage MainFrameCommands::ActiveOutlookPage() {
+  switch (frame_.OutlookBar()->GetSelection()) {
+    case 0: return OutlookPage::kVideoSources;
+    case 1: return OutlookPage::kModals;
+    case 2: return OutlookPage::kCameras;
+    default: return OutlookPage::kOther;
+  }
+}
+
+int MainFrameCommands::SelectedSource() {
+  SourceViewerLink* viewer = frame_.SourceViewer();
+  return viewer ? viewer->GetSelectedSource(static_cast<int>(kSourceInput2 >> 26)) : -1;
+}
+
+int MainFrameCommands::SelectedCamera() {
+  CameraViewerLink* viewer = frame_.CameraViewer();
+  return viewer ? viewer->GetSelectedCameraId() : -1;
+}
+
+// --- dialogs -------------------------------------------------------------------------------------------
+
+std::optional<std::vector<SOURCE_ID>> MainFrameCommands::ChooseSources(bool single) {
+  CSelVideoInputDialog dialog(single, &frame_);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return dialog.GetChosenSources();
+}
+
+std::optional<ModalSaveChoice> MainFrameCommands::AskModalToSave(int g) {
+  CSaveModalDialog dialog(g, &frame_);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return ModalSaveChoice{dialog.GetModalName(), dialog.GetGroupName()};
+}
+
+std::optional<CaptionTextChoice> MainFrameCommands::EditCaptionText(const std::wstring& name) {
+  CDialogEditText dialog(kMainScreen, name, &frame_);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return CaptionTextChoice{dialog.GetCaptionName(), dialog.GetContent()};
+}
+
+std::optional<std::wstring> MainFrameCommands::ChooseFileToOpen(const std::wstring&,
+                                                                 const std::wstring& filter,
+                                                                 const std::wstring& initialFolder) {
+  // The filter as the system writes it ends with "||"; wx takes the pairs alone,
+  // and offers the first pattern first, as the default extension would.
+  wxString pairs(filter);
+  while (pairs.EndsWith("|")) pairs.RemoveLast();
+  wxFileDialog dialog(&frame_, wxFileSelectorPromptStr, wxString(initialFolder), wxEmptyString, pairs,
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return dialog.GetPath().ToStdWstring();
+}
+
+std::optional<bool> MainFrameCommands::RunScreenSettings() {
+  CDialogScrSetting dialog(&frame_);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return dialog.GetGroupValue(0) != 0;
+}
+
+std::optional<PasswordChoice> MainFrameCommands::AskNewPassword(const std::wstring& userName) {
+  CDialogModifyPassword dialog(&frame_);
+  dialog.SetUserName(userName);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return PasswordChoice{dialog.GetOldPassword(), dialog.GetNewPassword()};
+}
+
+// --- what the encoder dialog asks of the frame -------------------------------------------------------
+
+void MainFrameCommands::SetBusyFlag() { frame_.SetBusyFlag(); }
+
+void MainFrameCommands::ClearBusyFlag() { frame_.ClearBusyFlag(); }
+
+void MainFrameCommands::StopPreview() { frame_.StopPreview(); }
+
+void MainFrameCommands::StopGroupPreview(int group) { frame_.StopGroupPreview(group); }
+
+void AttachFrameCommands(CMainFrame& frame) {
+  auto commands = std::make_shared<MainFrameCommands>(frame);
+  frame.SetCommandHandler([commands](int id) { return commands->OnCommand(id); });
+  frame.SetNoticeHandler([commands](MainFrameNotice& notice) { commands->OnNotice(notice); });
+  frame.SetStateHook([commands](FrameStateRecord& state) {
+    const S_CAPTION_INFO& caption = commands->Commands().CurrentCaption();
+    state.captionTextMode = caption.TextMode;
+    state.captionLeftScrollPos = caption.LeftScrollPos;
+  });
+}
