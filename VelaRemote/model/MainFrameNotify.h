@@ -57,8 +57,7 @@ struct S_MODAL_INFO {
 
 // Nothing, a plain or packed integer, a text (a log line), a rectangle, a
 // caption, or a modal.
-using NoticePayload =
-    std::variant<std::monostate, std::int64_t, std::wstring, NoticeRect, NoticeCaption, S_MODAL_INFO>;
+using NoticePayload = std::variant<std::monostate, std::int64_t, std::wstring, NoticeRect, NoticeCaption, S_MODAL_INFO>;
 
 struct MainFrameNotice {
   int code = 0;

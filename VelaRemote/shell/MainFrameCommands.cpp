@@ -226,9 +226,8 @@ std::optional<CaptionTextChoice> MainFrameCommands::EditCaptionText(const std::w
   return CaptionTextChoice{dialog.GetCaptionName(), dialog.GetContent()};
 }
 
-std::optional<std::wstring> MainFrameCommands::ChooseFileToOpen(const std::wstring&,
-                                                                 const std::wstring& filter,
-                                                                 const std::wstring& initialFolder) {
+std::optional<std::wstring> MainFrameCommands::ChooseFileToOpen(const std::wstring&, const std::wstring& filter,
+                                                                const std::wstring& initialFolder) {
   // The filter as the system writes it ends with "||"; wx takes the pairs alone,
   // and offers the first pattern first, as the default extension would.
   wxString pairs(filter);

@@ -15,9 +15,9 @@
 #include "COutlookBar.h"
 #include "CSaveModalDialog.h"
 #include "CSelVideoInputDialog.h"
+#include "CVelaRemoteView.h"
 #include "CWindowManager.h"
 #include "FrameCommandIds.h"
-#include "CVelaRemoteView.h"
 #include "FrameGroupPage.h"
 #include "FrameRibbon.h"
 #include "GlobalHelpers.h"
@@ -103,9 +103,7 @@ class FrameCommandsGui : public MainFrameTest {
     return wxColour(picture.GetRed(px, py), picture.GetGreen(px, py), picture.GetBlue(px, py));
   }
 
-  void Screenshot(const char* name) {
-    vela_test::SaveScreenshot(frame, wxString(VELA_TEST_BINARY_DIR "/") + name);
-  }
+  void Screenshot(const char* name) { vela_test::SaveScreenshot(frame, wxString(VELA_TEST_BINARY_DIR "/") + name); }
 
   RealPointer pointer;
 };
@@ -180,7 +178,7 @@ TEST_F(FrameCommandsGui, QuickTemplatesAskForSourcesAndSendTheirModes) {
     int wireMode;
     unsigned records;
   };
-  const Case cases[] = {{ID_TEMPLATE_ONE, 0, 1},   {ID_TEMPLATE_FOUR, 1, 4},   {ID_TEMPLATE_NINE, 2, 9},
+  const Case cases[] = {{ID_TEMPLATE_ONE, 0, 1},      {ID_TEMPLATE_FOUR, 1, 4},   {ID_TEMPLATE_NINE, 2, 9},
                         {ID_TEMPLATE_SIXTEEN, 3, 16}, {ID_TEMPLATE_SIXTY, 4, 60}, {ID_TEMPLATE_FORTY_EIGHT, 5, 48}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -280,8 +278,9 @@ TEST_F(FrameCommandsGui, SavingIntoTheDefaultGroupSendsTheControllersNameAndOnly
   EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"\"m1\" Save success!"});
 
   shell.messages.clear();
-  sim.Script("AddModalToGroup", {.body = vela::test::ControllerSim::RenderReply(
-                                     vela::test::ControllerSim::Fail("Modal group not exist"))});
+  sim.Script(
+      "AddModalToGroup",
+      {.body = vela::test::ControllerSim::RenderReply(vela::test::ControllerSim::Fail("Modal group not exist"))});
   vela_test::WhenModalShown(save("m2"));
   Command(ID_MODAL_SAVE);
   EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Modal group not exist"});
