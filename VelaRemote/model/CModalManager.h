@@ -26,6 +26,13 @@
 
 class CWindowManager;
 
+// A modal to load, as the modal viewer hands it to the main frame.
+struct S_MODAL_INFO {
+  std::wstring name;
+  std::wstring text;  // left empty by every sender
+  int screenGroup = 0;
+};
+
 class CModalManager {
  public:
   // How many modals one modal group lists at most.

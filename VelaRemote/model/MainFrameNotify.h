@@ -47,17 +47,9 @@ struct NoticeCaption {
   friend bool operator==(const NoticeCaption&, const NoticeCaption&) = default;
 };
 
-// A modal to load, as the modal viewer hands it to the main frame.
-struct S_MODAL_INFO {
-  std::wstring name;
-  std::wstring text;  // left empty by every sender
-  int screenGroup = 0;
-  friend bool operator==(const S_MODAL_INFO&, const S_MODAL_INFO&) = default;
-};
-
-// Nothing, a plain or packed integer, a text (a log line), a rectangle, a
-// caption, or a modal.
-using NoticePayload = std::variant<std::monostate, std::int64_t, std::wstring, NoticeRect, NoticeCaption, S_MODAL_INFO>;
+// Nothing, a plain or packed integer, a text (a log line), a rectangle, or a caption.
+// Payloads of other kinds join the variant with the Parts that send them.
+using NoticePayload = std::variant<std::monostate, std::int64_t, std::wstring, NoticeRect, NoticeCaption>;
 
 struct MainFrameNotice {
   int code = 0;

@@ -37,15 +37,7 @@ MainFrameCommands::~MainFrameCommands() = default;
 
 bool MainFrameCommands::OnCommand(int id) { return RunDialogCommand(id) || commands_.OnCommand(id); }
 
-void MainFrameCommands::OnNotice(MainFrameNotice& notice) {
-  if (notice.code == MFN_LOAD_MODAL) {
-    if (const auto* modal = std::get_if<S_MODAL_INFO>(&notice.payload)) {
-      commands_.LoadModal(modal->screenGroup, modal->name);
-    }
-    return;
-  }
-  commands_.OnNotice(notice);
-}
+void MainFrameCommands::OnNotice(MainFrameNotice& notice) { commands_.OnNotice(notice); }
 
 bool MainFrameCommands::RunDialogCommand(int id) {
   switch (id) {

@@ -252,7 +252,7 @@ TEST_F(FrameCommandsGui, StackingSendsItsMovesOutsideCaptionEditing) {
 }
 
 TEST_F(FrameCommandsGui, AModalOfTheViewerIsLoadedByItsBareName) {
-  shell.SendMainFrameNotify({MFN_LOAD_MODAL, S_MODAL_INFO{L"x\\m1.jpg", L"", 0}});
+  shell.SendMainFrameNotify({MFN_LOAD_MODAL, std::wstring(L"x\\m1.jpg")});
   const std::vector<Json::Value> sent = ArgsSentFor("LoadModal");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["ModalName"], "m1");

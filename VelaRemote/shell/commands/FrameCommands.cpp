@@ -80,6 +80,10 @@ bool FrameCommands::OnCommand(int id) {
 void FrameCommands::OnNotice(const MainFrameNotice& notice) {
   const auto* box = std::get_if<NoticeRect>(&notice.payload);
   switch (notice.code) {
+    case MFN_LOAD_MODAL:
+      // The modal viewer names a modal of the client's one screen group.
+      if (const auto* name = std::get_if<std::wstring>(&notice.payload)) LoadModal(0, *name);
+      break;
     case MFN_EDIT_CAPTION:
       if (box) NewCaption({box->left, box->top, box->right, box->bottom});
       break;

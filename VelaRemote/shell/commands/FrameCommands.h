@@ -4,7 +4,7 @@
 // saving modals, the caption and background edit modes with the caption
 // gallery, the new caption of a dragged box, the screen settings and the
 // password. The frame hands it each command identifier (OnCommand) and the
-// notices 1000, 1001 and 1003 (OnNotice); it reaches the frame's windows
+// notices 2, 1000, 1001 and 1003 (OnNotice); it reaches the frame's windows
 // through FrameCommandHost and the wall through the model.
 //
 // Every command that talks to the controller first checks the connection
@@ -36,8 +36,9 @@ class FrameCommands {
   // Carries out a command of the ribbon or a context menu; false for an
   // identifier that is not one of these commands.
   bool OnCommand(int id);
-  // Codes 1000 (a caption box dragged out), 1001 (the selection changed) and
-  // 1003 (a window's box dragged out); other codes are left alone.
+  // Codes 2 (a modal named in the modal viewer), 1000 (a caption box dragged
+  // out), 1001 (the selection changed) and 1003 (a window's box dragged out);
+  // other codes are left alone.
   void OnNotice(const MainFrameNotice& notice);
 
   // --- windows and screens ------------------------------------------------------------

@@ -66,7 +66,7 @@ TEST_F(LayoutCommands, LoadingSendsTheBareNameAndReadsTheLayoutAndItsCaptions) {
 }
 
 TEST_F(LayoutCommands, AModalNameWithFullStopsIsSentWhole) {
-  commands().LoadModal(0, L"Lobby.v2");
+  commands().OnNotice({MFN_LOAD_MODAL, std::wstring(L"Lobby.v2")});
   const std::vector<Json::Value> sent = ArgsSentFor("LoadModal");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["ModalName"], "Lobby.v2");
