@@ -315,7 +315,10 @@ TEST_F(FrameCommandsGui, BackgroundsAreAppliedOnEndEditAndNotOnCancel) {
   Command(ID_BACKGROUND_BEGINEDIT);
   sim.ClearRequests();
   ClickRibbon(ID_BACKGROUND_CANCEL);
-  EXPECT_TRUE(sim.Requests().empty());
+  // The keep-alive and the input poll may speak meanwhile; no picture, set or apply may.
+  for (const vela::test::RecordedRequest& request : sim.Requests())
+    EXPECT_EQ((request.target + request.body).find("BG"), std::string::npos)
+        << "Cancel sent " << request.target << " " << request.body;
   EXPECT_FALSE(MainDrawView().IsEditingBackgrounds());
   EXPECT_TRUE(frame->IsTimerRunning(kInputPollTimer));
 }
