@@ -162,17 +162,18 @@ std::vector<std::string> ProgramDriver::SanitizerReports() const {
   return reports;
 }
 
-Control ProgramDriver::TopLevel(const Json::Value& dump, const std::string& title, bool prefix) {
+Control ProgramDriver::TopLevel(const Json::Value& dump, const std::string& title, bool part) {
   for (const Json::Value& window : dump["windows"]) {
     const std::string label = window["label"].asString();
-    if (window["shown"].asBool() && (prefix ? label.rfind(title, 0) == 0 : label == title)) return Control{window};
+    if (window["shown"].asBool() && (part ? label.find(title) != std::string::npos : label == title))
+      return Control{window};
   }
   return {};
 }
 
-Control ProgramDriver::WaitForWindow(const std::string& title, bool prefix, std::chrono::milliseconds timeout) {
+Control ProgramDriver::WaitForWindow(const std::string& title, bool part, std::chrono::milliseconds timeout) {
   Control found;
-  WaitFor([&](const Json::Value& dump) { return (found = TopLevel(dump, title, prefix)).Found(); }, timeout);
+  WaitFor([&](const Json::Value& dump) { return (found = TopLevel(dump, title, part)).Found(); }, timeout);
   return found;
 }
 

@@ -72,14 +72,14 @@ class ProgramDriver {
   // Sanitizer reports in the log.
   std::vector<std::string> SanitizerReports() const;
 
-  // The top-level window whose title is `title` (or begins with it, `prefix`), once shown.
-  Control WaitForWindow(const std::string& title, bool prefix = false,
+  // The top-level window whose title is `title` (or holds it, `part`), once shown.
+  Control WaitForWindow(const std::string& title, bool part = false,
                         std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Waits until `holds` takes the dump.
   bool WaitFor(const std::function<bool(const Json::Value&)>& holds,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
   Json::Value Dump() { return probe_.Dump(); }
-  static Control TopLevel(const Json::Value& dump, const std::string& title, bool prefix = false);
+  static Control TopLevel(const Json::Value& dump, const std::string& title, bool part = false);
 
   // Real input at screen positions.
   void MoveTo(wxPoint point);
