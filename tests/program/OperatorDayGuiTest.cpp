@@ -2,194 +2,29 @@
 // Xvfb against the simulated controller's populated wall, worked with the X
 // server's own pointer and keyboard; each step is checked at the controller
 // and on the screen. The screenshots of the steps are kept beside this
-// program (road-NN.png; road-failed-NN.png for the step that failed), with
-// the program's output (program.log).
+// program in a folder named after the test (road-NN.png; road-failed-NN.png
+// for the step that failed), with the program's output (program.log).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <string>
 #include <thread>
 
-#include "ControllerSim.h"
 #include "DemoWall.h"
-#include "DiscoveryResponder.h"
-#include "OwnNetworkNamespace.h"
-#include "ProgramDriver.h"
-#include "SimScreenGroups.h"
-#include "SimWindows.h"
-#include "TempFolder.h"
-#include "WxTestSupport.h"
+#include "OperatorDay.h"
 #include "platform/IniFile.h"
 
-using vela::test::ControllerSim;
 using vela::test::demo::kTopBottomBorder;
 using vela_test::Control;
 using vela_test::ProgramDriver;
 
-namespace {
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("ProgramTests"));
-
-constexpr char kAddress[] = "127.0.0.1";
-constexpr char kControllerName[] = "Lobby controller";
-constexpr char kMainTitle[] = "VLRemote V1.2.3.4(admin)";
-
-// Control ids of the log-in dialog.
-constexpr int kHostList = 1160;
-constexpr int kPassword = 1143;
-constexpr int kRemember = 1168;
-constexpr int kAutoLogin = 1169;
-
-// Ribbon commands.
-constexpr int kConnect = 32771;
-constexpr int kLanguageMenu = 32798;
-
-int CountCommands(const ControllerSim& sim, const std::string& command) {
-  return static_cast<int>(sim.RequestsFor(command).size());
-}
-
-bool Contains(const std::vector<std::string>& items, const std::string& item) {
-  return std::find(items.begin(), items.end(), item) != items.end();
-}
-
-// The labels of the ribbon's categories shown, in order, the active one first
-// marked with "*".
-std::vector<std::string> ShownCategories(const Control& frame) {
-  std::vector<std::string> labels;
-  const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
-  for (const Json::Value& page : bar.json["pages"]) {
-    if (page["shown"].asBool()) labels.push_back((page["active"].asBool() ? "*" : "") + page["label"].asString());
-  }
-  return labels;
-}
-
-// Where a category's tab or a ribbon button of a command lies; empty when not shown.
-wxRect CategoryTab(const Control& frame, const std::string& label) {
-  const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
-  for (const Json::Value& page : bar.json["pages"]) {
-    if (page["shown"].asBool() && page["label"].asString() == label) return Control{page}.Rect();
-  }
-  return {};
-}
-
-wxRect RibbonButton(const Control& frame, int command) {
-  wxRect found;
-  frame.Find([&](const Json::Value& control) {
-    if (!control["shown"].asBool()) return false;
-    for (const Json::Value& button : control["buttons"]) {
-      if (button["id"].asInt() == command) found = Control{button}.Rect();
-    }
-    return !found.IsEmpty();
-  });
-  return found;
-}
-
-// The drawing of the main screen of the view shown: the largest drawing in the view notebook.
-Control MainDrawing(const Control& frame) {
-  const Control notebook = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxAuiNotebook"; });
-  const Control surface =
-      notebook.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; });
-  Control largest;
-  for (const Json::Value& child : surface.json["children"]) {
-    for (const Json::Value& drawing : child["children"]) {
-      if (drawing["shown"].asBool() && Control{drawing}.Rect().GetWidth() * Control{drawing}.Rect().GetHeight() >
-                                           largest.Rect().GetWidth() * largest.Rect().GetHeight()) {
-        largest = Control{drawing};
-      }
-    }
-  }
-  return largest;
-}
-
-// A point of the wall (in wall units of the main screen) on its drawing.
-wxPoint OnDrawing(const Control& drawing, int wallX, int wallY, const vela::test::SimRect& whole) {
-  const wxRect rect = drawing.Rect();
-  return {rect.x + static_cast<int>(static_cast<long long>(wallX) * rect.width / whole.right),
-          rect.y + static_cast<int>(static_cast<long long>(wallY) * rect.height / whole.bottom)};
-}
-
-// Polls the simulated controller's state until `holds`.
-bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-vela::test::SimWindow WindowOnWall(ControllerSim& sim, int id) {
-  return sim.WithState([id](vela::test::SimState& state) {
-    for (const vela::test::SimWindow& window : state.Part<vela::test::SimWindows>().groups[1][0]) {
-      if (window.id == id) return window;
-    }
-    return vela::test::SimWindow{};
-  });
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The road runs inside a network namespace of its own: the controller on
-// 127.0.0.1:80, discovery's multicast on its loopback.
-class OperatorDay : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!vela_test::InsideOwnNetworkNamespace()) return;
-    ASSERT_EQ(std::system("ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"), 0);
-    vela::test::demo::StageDemoWall(sim);
-    ASSERT_TRUE(sim.Start(80, kAddress));
-    ASSERT_TRUE(discovery.Start(kAddress, kControllerName));
-  }
-
-  std::vector<std::string> ProgramEnvironment() const {
-    return {"XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_DATA_HOME=" + (home / "data").string(),
-            "VELA_DATA_DIR=" + (home / "data/Aviary-Series").string(),
-            "LSAN_OPTIONS=suppressions=" VELA_LSAN_SUPPRESSIONS ":print_suppressions=0"};
-  }
-
-  ControllerSim sim;
-  vela::test::DiscoveryResponder discovery;
-  TempFolder home;
-};
-
-}  // namespace
+namespace operator_day {
 
 TEST_F(OperatorDay, TheRoad) {
-  if (!vela_test::InsideOwnNetworkNamespace()) {
-    vela_test::RerunInOwnNetworkNamespace();
-    return;
-  }
-  ProgramDriver program(VELA_PROGRAM_UNDER_TEST, VELA_TEST_BINARY_DIR, ProgramEnvironment(), home / "probe.socket");
-  program.Start();
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  const std::unique_ptr<ProgramDriver> driver = StartProgram();
+  ProgramDriver& program = *driver;
   vela_test::Road road(program);
 
-  road.Step("log in by discovery", [&] {
-    const std::string entry = std::string(kAddress) + " " + kControllerName;
-    Control list;
-    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-      list = ProgramDriver::TopLevel(dump, "Login").FindId(kHostList);
-      return Contains(list.Items(), entry);
-    })) << "no stored log-in: the log-in dialog lists the controller that discovery found";
-    EXPECT_GE(discovery.Answered(), 1);
-    program.Screenshot("road-01-login");
-    // The first entry of the list, then the password.
-    program.Click(list.Rect().GetPosition() + wxPoint(40, 12));
-    Control login = program.WaitForWindow("Login");
-    EXPECT_EQ(login.FindId(kHostList).json["selection"].asInt(), 0);
-    program.Click(login.FindId(kPassword).Centre());
-    program.Type("admin");
-    // Remembered, so that the program logs in by itself when it starts again.
-    program.Click(login.FindId(kRemember).Centre());
-    program.Click(login.FindId(kAutoLogin).Centre());
-    program.Click(login.FindId(wxID_OK).Centre());
-    ASSERT_TRUE(program.WaitForWindow(kMainTitle, true).Found()) << "the title names the user";
-    ASSERT_EQ(CountCommands(sim, "Login"), 1);
-    EXPECT_EQ(vela::test::ArgsOf(sim.RequestsFor("Login")[0])["UserName"].asString(), "admin");
-  });
+  road.Step("log in by discovery", [&] { LogIn(program, /*remember=*/true); });
 
   road.Step("the ribbon shows the admin's categories", [&] {
     const Control frame = program.WaitForWindow(kMainTitle, true);
@@ -197,8 +32,7 @@ TEST_F(OperatorDay, TheRoad) {
                                                                 "Subtitle manage", "Maintenance", "System"}));
   });
 
-  const vela::test::SimRect wall =
-      sim.WithState([](vela::test::SimState& state) { return vela::test::ScreenGridOf(state, 1, 0).Whole(); });
+  const vela::test::SimRect wall = Wall();
   road.Step("the wall view draws the screen group; Ctrl and the wheel zoom it", [&] {
     Control frame = program.WaitForWindow(kMainTitle, true);
     const Control drawing = MainDrawing(frame);
@@ -217,7 +51,7 @@ TEST_F(OperatorDay, TheRoad) {
     EXPECT_NE(stage, camera);
     for (const wxColour& window : {stage, input, camera}) EXPECT_NE(window, wxColour(128, 128, 128));
 
-    const std::filesystem::path settings = home / "data/Aviary-Series/ziv.ini";
+    const std::filesystem::path settings = DataFolder() / "ziv.ini";
     const int ratioBefore = platform::ReadIniInt(settings, L"ScreenGroup_1", L"ZoomRatio", 20);
     program.Wheel(drawing.Centre(), 1, wxMOD_CONTROL);
     EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
@@ -321,3 +155,5 @@ TEST_F(OperatorDay, TheRoad) {
     EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
   });
 }
+
+}  // namespace operator_day

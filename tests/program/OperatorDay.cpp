@@ -1,0 +1,174 @@
+#include "OperatorDay.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "DemoWall.h"
+#include "SimScreenGroups.h"
+#include "WxTestSupport.h"
+
+using vela::test::ControllerSim;
+using vela_test::Control;
+using vela_test::ProgramDriver;
+
+namespace operator_day {
+namespace {
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("ProgramTests"));
+
+}  // namespace
+
+int CountCommands(const ControllerSim& sim, const std::string& command) {
+  return static_cast<int>(sim.RequestsFor(command).size());
+}
+
+bool Contains(const std::vector<std::string>& items, const std::string& item) {
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+// The labels of the ribbon's categories shown, in order, the active one first
+// marked with "*".
+std::vector<std::string> ShownCategories(const Control& frame) {
+  std::vector<std::string> labels;
+  const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
+  for (const Json::Value& page : bar.json["pages"]) {
+    if (page["shown"].asBool()) labels.push_back((page["active"].asBool() ? "*" : "") + page["label"].asString());
+  }
+  return labels;
+}
+
+// Where a category's tab or a ribbon button of a command lies; empty when not shown.
+wxRect CategoryTab(const Control& frame, const std::string& label) {
+  const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
+  for (const Json::Value& page : bar.json["pages"]) {
+    if (page["shown"].asBool() && page["label"].asString() == label) return Control{page}.Rect();
+  }
+  return {};
+}
+
+wxRect RibbonButton(const Control& frame, int command) {
+  wxRect found;
+  frame.Find([&](const Json::Value& control) {
+    if (!control["shown"].asBool()) return false;
+    for (const Json::Value& button : control["buttons"]) {
+      if (button["id"].asInt() == command) found = Control{button}.Rect();
+    }
+    return !found.IsEmpty();
+  });
+  return found;
+}
+
+// The drawing of the main screen of the view shown: the largest drawing in the view notebook.
+Control MainDrawing(const Control& frame) {
+  const Control notebook = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxAuiNotebook"; });
+  const Control surface =
+      notebook.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; });
+  Control largest;
+  for (const Json::Value& child : surface.json["children"]) {
+    for (const Json::Value& drawing : child["children"]) {
+      if (drawing["shown"].asBool() && Control{drawing}.Rect().GetWidth() * Control{drawing}.Rect().GetHeight() >
+                                           largest.Rect().GetWidth() * largest.Rect().GetHeight()) {
+        largest = Control{drawing};
+      }
+    }
+  }
+  return largest;
+}
+
+// A point of the wall (in wall units of the main screen) on its drawing.
+wxPoint OnDrawing(const Control& drawing, int wallX, int wallY, const vela::test::SimRect& whole) {
+  const wxRect rect = drawing.Rect();
+  return {rect.x + static_cast<int>(static_cast<long long>(wallX) * rect.width / whole.right),
+          rect.y + static_cast<int>(static_cast<long long>(wallY) * rect.height / whole.bottom)};
+}
+
+// Polls the simulated controller's state until `holds`.
+bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+vela::test::SimWindow WindowOnWall(ControllerSim& sim, int id) {
+  return sim.WithState([id](vela::test::SimState& state) {
+    for (const vela::test::SimWindow& window : state.Part<vela::test::SimWindows>().groups[1][0]) {
+      if (window.id == id) return window;
+    }
+    return vela::test::SimWindow{};
+  });
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<vela::test::SimWindow> WindowsOnWall(ControllerSim& sim) {
+  return sim.WithState(
+      [](vela::test::SimState& state) { return state.Part<vela::test::SimWindows>().groups[1][0]; });
+}
+
+void OperatorDay::SetUp() {
+  if (!vela_test::InsideOwnNetworkNamespace()) return;
+  ASSERT_EQ(std::system("ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"), 0);
+  vela::test::demo::StageDemoWall(sim);
+  if (ftpDeviceMode) {
+    sim.WithState([](vela::test::SimState& state) { state.users.deviceMode = 2; });
+    ASSERT_EQ(ftp.Start(kAddress), vela::test::FtpTestServer::StartResult::kStarted);
+  }
+  ASSERT_TRUE(sim.Start(80, kAddress));
+  ASSERT_TRUE(discovery.Start(kAddress, kControllerName));
+}
+
+std::unique_ptr<ProgramDriver> OperatorDay::StartProgram() {
+  const std::vector<std::string> environment = {
+      "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_DATA_HOME=" + (home / "data").string(),
+      "VELA_DATA_DIR=" + DataFolder().string(),
+      "LSAN_OPTIONS=suppressions=" VELA_LSAN_SUPPRESSIONS ":print_suppressions=0"};
+  // Each segment keeps its screenshots and the program's output in a folder of its own.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path output =
+      std::filesystem::path(VELA_TEST_BINARY_DIR) / (std::string(test->test_suite_name()) + "." + test->name());
+  std::filesystem::remove_all(output);
+  std::filesystem::create_directories(output);
+  auto program = std::make_unique<ProgramDriver>(VELA_PROGRAM_UNDER_TEST, output, environment, home / "probe.socket");
+  program->Start();
+  return program;
+}
+
+void OperatorDay::LogIn(ProgramDriver& program, bool remember) {
+  const std::string entry = std::string(kAddress) + " " + kControllerName;
+  Control list;
+  ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+    list = ProgramDriver::TopLevel(dump, "Login").FindId(kHostList);
+    return Contains(list.Items(), entry);
+  })) << "no stored log-in: the log-in dialog lists the controller that discovery found";
+  EXPECT_GE(discovery.Answered(), 1);
+  program.Screenshot("road-01-login");
+  // The first entry of the list, then the password.
+  program.Click(list.Rect().GetPosition() + wxPoint(40, 12));
+  Control login = program.WaitForWindow("Login");
+  EXPECT_EQ(login.FindId(kHostList).json["selection"].asInt(), 0);
+  program.Click(login.FindId(kPassword).Centre());
+  program.Type("admin");
+  if (remember) {
+    program.Click(login.FindId(kRemember).Centre());
+    program.Click(login.FindId(kAutoLogin).Centre());
+  }
+  const int logins = CountCommands(sim, "Login");
+  program.Click(login.FindId(wxID_OK).Centre());
+  ASSERT_TRUE(program.WaitForWindow(kMainTitle, true).Found()) << "the title names the user";
+  ASSERT_EQ(CountCommands(sim, "Login"), logins + 1);
+  EXPECT_EQ(vela::test::ArgsOf(sim.RequestsFor("Login").back())["UserName"].asString(), "admin");
+}
+
+vela::test::SimRect OperatorDay::Wall() {
+  return sim.WithState([](vela::test::SimState& state) { return vela::test::ScreenGridOf(state, 1, 0).Whole(); });
+}
+
+}  // namespace operator_day

@@ -1,0 +1,120 @@
+// What the segments of an operator's day share: the simulated controller with
+// its populated wall on 127.0.0.1:80 inside a network namespace of the test's
+// own (discovery's multicast on its loopback; in the FTP device mode a
+// pyftpdlib server on port 21 of the same address), a home folder of its own
+// for the program, a log-in through the log-in dialog, and the ways to find
+// the program's controls in the probe's dumps.
+//
+//   TEST_F(OperatorDay, Something) {
+//     VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+//     const std::unique_ptr<ProgramDriver> program = StartProgram();
+//     vela_test::Road road(*program);
+//     road.Step("log in", [&] { LogIn(*program); });
+//     ...
+//   }
+#pragma once
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ControllerSim.h"
+#include "DiscoveryResponder.h"
+#include "FtpTestServer.h"
+#include "OwnNetworkNamespace.h"
+#include "ProgramDriver.h"
+#include "SimWindows.h"
+#include "TempFolder.h"
+
+namespace operator_day {
+
+inline constexpr char kAddress[] = "127.0.0.1";
+inline constexpr char kControllerName[] = "Lobby controller";
+inline constexpr char kMainTitle[] = "VLRemote V1.2.3.4(admin)";
+
+// Control ids of the log-in dialog.
+inline constexpr int kHostList = 1160;
+inline constexpr int kPassword = 1143;
+inline constexpr int kRemember = 1168;
+inline constexpr int kAutoLogin = 1169;
+
+// Ribbon commands.
+inline constexpr int kConnect = 32771;
+inline constexpr int kLanguageMenu = 32798;
+
+int CountCommands(const vela::test::ControllerSim& sim, const std::string& command);
+bool Contains(const std::vector<std::string>& items, const std::string& item);
+
+// The labels of the ribbon's categories shown, in order, the active one
+// marked with a leading "*".
+std::vector<std::string> ShownCategories(const vela_test::Control& frame);
+// Where a category's tab or a ribbon button of a command lies; empty when not shown.
+wxRect CategoryTab(const vela_test::Control& frame, const std::string& label);
+wxRect RibbonButton(const vela_test::Control& frame, int command);
+
+// The drawing of the main screen of the view shown: the largest drawing in the view notebook.
+vela_test::Control MainDrawing(const vela_test::Control& frame);
+// A point of the wall (in wall units of the main screen) on its drawing.
+wxPoint OnDrawing(const vela_test::Control& drawing, int wallX, int wallY, const vela::test::SimRect& whole);
+
+// Polls until `holds`.
+bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout = std::chrono::seconds(10));
+
+// The window of screen group 1's main screen with this id, as the controller
+// holds it; id 0 when there is none.
+vela::test::SimWindow WindowOnWall(vela::test::ControllerSim& sim, int id);
+std::vector<vela::test::SimWindow> WindowsOnWall(vela::test::ControllerSim& sim);
+
+std::string ReadFile(const std::filesystem::path& path);
+
+class OperatorDay : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // The program under test with this fixture's home and probe, started.
+  std::unique_ptr<vela_test::ProgramDriver> StartProgram();
+  // Logs in as admin through the log-in dialog, which lists the controller
+  // found by discovery; with `remember`, with "remember" and "log in by
+  // itself" ticked. Returns once the main window's title names the user.
+  void LogIn(vela_test::ProgramDriver& program, bool remember = false);
+  // The main screen's whole rectangle in wall units.
+  vela::test::SimRect Wall();
+  // The program's settings folder ("ziv.ini" and the layouts).
+  std::filesystem::path DataFolder() const { return home / "data/Aviary-Series"; }
+
+  // Set before SetUp by fixtures of the FTP device mode: the controller says
+  // so at log-in, and `ftp` serves port 21 of its address.
+  bool ftpDeviceMode = false;
+
+  vela::test::ControllerSim sim;
+  vela::test::DiscoveryResponder discovery;
+  vela::test::FtpTestServer ftp;
+  TempFolder home;
+};
+
+// The same day in the FTP device mode: files travel by FTP.
+class OperatorDayInFtpMode : public OperatorDay {
+ protected:
+  void SetUp() override {
+    ftpDeviceMode = true;
+    OperatorDay::SetUp();
+  }
+};
+
+}  // namespace operator_day
+
+// First in every segment: the segment runs in a network namespace of its own
+// (the test case runs itself again inside one).
+#define VELA_OPERATOR_DAY_IN_OWN_NAMESPACE()  \
+  do {                                        \
+    if (!vela_test::InsideOwnNetworkNamespace()) { \
+      vela_test::RerunInOwnNetworkNamespace(); \
+      return;                                 \
+    }                                         \
+  } while (false)
