@@ -109,8 +109,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 std::vector<vela::test::SimWindow> WindowsOnWall(ControllerSim& sim) {
-  return sim.WithState(
-      [](vela::test::SimState& state) { return state.Part<vela::test::SimWindows>().groups[1][0]; });
+  return sim.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimWindows>().groups[1][0]; });
 }
 
 void OperatorDay::SetUp() {

@@ -111,10 +111,10 @@ class OperatorDayInFtpMode : public OperatorDay {
 
 // First in every segment: the segment runs in a network namespace of its own
 // (the test case runs itself again inside one).
-#define VELA_OPERATOR_DAY_IN_OWN_NAMESPACE()  \
-  do {                                        \
+#define VELA_OPERATOR_DAY_IN_OWN_NAMESPACE()       \
+  do {                                             \
     if (!vela_test::InsideOwnNetworkNamespace()) { \
-      vela_test::RerunInOwnNetworkNamespace(); \
-      return;                                 \
-    }                                         \
+      vela_test::RerunInOwnNetworkNamespace();     \
+      return;                                      \
+    }                                              \
   } while (false)
