@@ -257,6 +257,10 @@ void AttachFrameCommands(CMainFrame& frame) {
   auto commands = std::make_shared<MainFrameCommands>(frame);
   frame.SetCommandHandler([commands](int id) { return commands->OnCommand(id); });
   frame.SetNoticeHandler([commands](MainFrameNotice& notice) { commands->OnNotice(notice); });
+  // A viewer's double click opens its source in the selected cell of the active drawing view.
+  frame.SetWindowOpeners(
+      {[commands](SOURCE_ID id) { commands->Commands().NewWindowForSource(id, std::nullopt); },
+       [commands](const IP_CAM_PARA& camera) { commands->Commands().NewWindowForCamera(camera, std::nullopt); }});
   frame.SetStateHook([commands](FrameStateRecord& state) {
     const S_CAPTION_INFO& caption = commands->Commands().CurrentCaption();
     state.captionTextMode = caption.TextMode;

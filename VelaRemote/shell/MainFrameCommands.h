@@ -3,8 +3,8 @@
 // outlook bar behind their interface, the dialogs they open, and the commands
 // that only open a dialog (decoders, encoders, serial line, screen power,
 // EDID, users with their right, the debug console, the server address and the
-// sub-frames). AttachFrameCommands hands them and the notices 2, 1000, 1001
-// and 1003 to the frame.
+// sub-frames). AttachFrameCommands hands them, the notices 2, 1000, 1001 and
+// 1003, and the new-window calls of the viewers' double clicks to the frame.
 #pragma once
 
 #include <memory>

@@ -3,7 +3,8 @@
 // pages filled by the log-in's load, a click in the source tree showing that
 // source in the properties pane, and a double click opening a window through
 // the frame only while the active drawing view edits neither captions nor
-// backgrounds.
+// backgrounds; with the program's own wall views, that double click reaches
+// the controller as one new window.
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 #include <wx/propgrid/manager.h>
@@ -16,6 +17,7 @@
 
 #include "CClassTreeWnd.h"
 #include "COutlookBar.h"
+#include "CWindowManager.h"
 #include "DemoWall.h"
 #include "MainFrameFixture.h"
 #include "ProgramWindows.h"
@@ -62,11 +64,14 @@ wxTreeItemId FindItem(const wxTreeCtrl& tree, const wxTreeItemId& parent, const 
 
 class FrameViewers : public MainFrameTest {
  protected:
+  // The notebook's views: stand-ins that record what the frame asks of them.
+  virtual CMainFrame::ViewFactory Views() { return MakeFakeView; }
+
   void SetUp() override {
     MainFrameTest::SetUp();
     if (HasFatalFailure()) return;
     vela::test::demo::StageDemoWall(sim);
-    MakeFrame();
+    MakeFrame(Views());
     AttachProgramWindows(*frame);
     StartSession();
     sources = HostedIn<FrameSourceViewer>(frame->OutlookPage(1));
@@ -197,6 +202,43 @@ TEST_F(FrameViewers, ADoubleClickOpensAWindowOnlyInADrawingViewThatDoesNotEdit) 
     RealPointer::Settle(std::chrono::milliseconds(200));
     EXPECT_EQ(opened, opens ? std::vector<SOURCE_ID>{id} : std::vector<SOURCE_ID>{});
   }
+}
+
+// The program's own wall views and wall commands behind the viewers, as the
+// program runs them: a double click goes all the way to the controller.
+class FrameViewersOnTheWall : public FrameViewers {
+ protected:
+  CMainFrame::ViewFactory Views() override { return MakeGroupPage; }
+};
+
+TEST_F(FrameViewersOnTheWall, ADoubleClickInAViewerAsksTheControllerForOneWindow) {
+  struct Case {
+    int page;  // of the outlook bar
+    CClassTreeWnd* tree;
+    std::wstring label;
+  };
+  for (const Case& c : {Case{0, sources->Tree(), L"HDMI 1"}, Case{2, cameras->Tree(), L"Door"}}) {
+    SCOPED_TRACE(c.label);
+    frame->OutlookBar()->SetSelection(c.page);
+    ASSERT_TRUE(PumpUntil([&] { return c.tree->IsShownOnScreen(); }));
+    const wxTreeItemId item = FindItem(*c.tree, c.tree->GetRootItem(), c.label);
+    ASSERT_TRUE(item.IsOk());
+    const int id = static_cast<int>(c.tree->GetItemValue(item));
+    c.tree->EnsureVisible(item);
+    RealPointer::Settle(std::chrono::milliseconds(100));
+    sim.ClearRequests();
+    const std::size_t windows = TheWindowManager().GetScreenWindowShapes(0, 0)->size();
+
+    pointer.DoubleClickAt(OnItem(*c.tree, item));
+    ASSERT_TRUE(PumpUntil([&] { return !sim.RequestsFor("NewWindow").empty(); }));
+    RealPointer::Settle(std::chrono::milliseconds(300));
+    const std::vector<vela::test::RecordedRequest> sent = sim.RequestsFor("NewWindow");
+    ASSERT_EQ(sent.size(), 1U);
+    const Json::Value args = vela::test::ArgsOf(sent.front());
+    EXPECT_EQ(args["VideoId"], id);
+    EXPECT_EQ(TheWindowManager().GetScreenWindowShapes(0, 0)->size(), windows + 1) << "the wall drawing has it too";
+  }
+  Shot("frame-viewers-double-click.png");
 }
 
 }  // namespace
