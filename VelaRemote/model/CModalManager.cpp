@@ -118,6 +118,10 @@ void CModalManager::LoadGroups(int g) {
   Vela_FreeModalGroupList(list);
 }
 
+std::wstring CModalManager::ControllerGroupName(const std::wstring& shownName, int language) {
+  return language == 0 && shownName == kDefaultGroupEnglish ? kDefaultGroupName : shownName;
+}
+
 const std::vector<S_MODAL_GROUP>& CModalManager::GetGroups(int g) const {
   static const std::vector<S_MODAL_GROUP> kNone;
   auto found = groups_.find(g);

@@ -59,6 +59,10 @@ class CModalManager {
   // setting "Language" 0 the controller's default group "默认分组" reads
   // "Default group".
   void LoadGroups(int g);
+  // The name the controller knows a group by, for a name as the groups read
+  // here: the default group read as "Default group" under `language` 0 is
+  // "默认分组" on the controller; any other name is its own.
+  static std::wstring ControllerGroupName(const std::wstring& shownName, int language);
   // The modal groups of g in stored order; empty when none.
   const std::vector<S_MODAL_GROUP>& GetGroups(int g) const;
   // The first group listing the modal.

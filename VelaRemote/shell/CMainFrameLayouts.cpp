@@ -34,7 +34,7 @@ void CMainFrame::AutoSaveLayout() {
     const std::vector<S_MODAL_GROUP>& groups = TheModalManager().GetGroups(g);
     const std::wstring group = groups.empty() ? std::wstring() : FieldText(groups.front().GroupName);
     // The controller knows its default group by its own name, whatever the list shows.
-    AnsiName groupName(ControllerModalGroupName(group, ProfileLanguage()));
+    AnsiName groupName(CModalManager::ControllerGroupName(group, ProfileLanguage()));
     AnsiName modalName(modal);
     Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes);
     UploadSnapshot(g, modal, group);

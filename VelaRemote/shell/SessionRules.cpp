@@ -17,10 +17,6 @@ KeepAliveCounter::Outcome KeepAliveCounter::OnResult(bool success) {
   return outcome;
 }
 
-std::wstring ControllerModalGroupName(const std::wstring& shownName, int language) {
-  return language == 0 && shownName == L"Default group" ? L"默认分组" : shownName;
-}
-
 int ClampQuickCount(const std::wstring& text, int maximum) {
   // Read as the edit's number is: a sign and the digits that follow it.
   const long long value = std::wcstoll(text.c_str(), nullptr, 10);

@@ -1,7 +1,7 @@
 // Small decisions of the main frame's session, free of widgets: the count of
 // failed keep-alives and what each result asks of the input poll and the
-// connection, the modal-group name auto-save sends, the quick-window edits'
-// ranges, the title of a screen group's view, and the routing of notices.
+// connection, the quick-window edits' ranges, the title of a screen group's
+// view, and the routing of notices.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +34,6 @@ class KeepAliveCounter {
   int failures_ = 0;
   bool suspended_ = false;
 };
-
-// The name of a modal group as the controller knows it: the default group,
-// shown as "Default group" in English, is "默认分组" on the controller.
-std::wstring ControllerModalGroupName(const std::wstring& shownName, int language);
 
 // A quick-window edit's number (its leading sign and digits) kept within 1 and
 // `maximum`; text without a number counts as 1.

@@ -216,6 +216,11 @@ TEST_F(ModalManager, TheDefaultGroupReadsInTheLanguageOfTheProgram) {
                          SimModalGroup{.name = std::string(kDefaultModalGroup) + "x"}, SimModalGroup{.name = "A"}});
   modals_->LoadGroups(0);
   EXPECT_THAT(GroupNames(*modals_, 0), ElementsAre(L"Default group", L"默认分组x", L"A"));
+  // Each name as read goes back to the controller as the controller lists it.
+  std::vector<std::wstring> sentBack;
+  for (const std::wstring& name : GroupNames(*modals_, 0))
+    sentBack.push_back(CModalManager::ControllerGroupName(name, 0));
+  EXPECT_THAT(sentBack, ElementsAre(L"默认分组", L"默认分组x", L"A"));
   shell_.settings[L"Language"] = L"1";
   modals_->LoadGroups(0);
   EXPECT_THAT(GroupNames(*modals_, 0), ElementsAre(L"默认分组", L"默认分组x", L"A"));
@@ -223,6 +228,23 @@ TEST_F(ModalManager, TheDefaultGroupReadsInTheLanguageOfTheProgram) {
   modals_->LoadGroups(0);
   EXPECT_THAT(GroupNames(*modals_, 0), IsEmpty());
   EXPECT_THAT(GroupNames(*modals_, 1), IsEmpty()) << "a group never loaded has none";
+}
+
+TEST(ModalGroupName, TheControllerKnowsTheDefaultGroupByItsOwnName) {
+  const struct {
+    std::wstring shown;
+    int language;
+    std::wstring sent;
+  } cases[] = {
+      {L"Default group", 0, L"默认分组"},
+      {L"默认分组", 1, L"默认分组"},
+      {L"Default group", 1, L"Default group"},  // a group of that name in the other language is its own
+      {L"Lobby", 0, L"Lobby"},
+      {L"", 0, L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CModalManager::ControllerGroupName(c.shown, c.language), c.sent) << c.language;
+  }
 }
 
 TEST_F(ModalManager, GroupsChangeLocallyAndOnTheController) {

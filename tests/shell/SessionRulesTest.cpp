@@ -1,5 +1,5 @@
 // The session's small decisions without a display: keep-alive failures, the
-// modal-group name sent, the quick-window edits, and how notices are routed.
+// quick-window edits, and how notices are routed.
 #include "SessionRules.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +37,6 @@ TEST(KeepAlive, ANewSessionStartsWithoutFailures) {
   // After the disconnect cleared the suspension, a success has no poll to resume.
   counter.ClearSuspended();
   EXPECT_FALSE(counter.OnResult(true).resumeInputPoll);
-}
-
-TEST(AutoSave, SendsTheControllersNameOfTheDefaultGroup) {
-  EXPECT_EQ(ControllerModalGroupName(L"Default group", 0), L"默认分组");
-  EXPECT_EQ(ControllerModalGroupName(L"默认分组", 1), L"默认分组");
-  EXPECT_EQ(ControllerModalGroupName(L"Default group", 1), L"Default group");
-  EXPECT_EQ(ControllerModalGroupName(L"Lobby", 0), L"Lobby");
-  EXPECT_EQ(ControllerModalGroupName(L"", 0), L"");
 }
 
 TEST(QuickWindowEdits, KeepTheirRanges) {

@@ -1,19 +1,11 @@
 // Layouts: loading a modal the modal viewer names, saving the wall as a modal,
 // and the quick layout of rows by columns.
+#include "CModalManager.h"
 #include "CWindowManager.h"
 #include "FrameCommands.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
 #include "ShellServices.h"
-
-namespace {
-
-// The controller knows its default modal group by its own name, whatever the list shows.
-std::wstring ControllerGroupName(const std::wstring& shown) {
-  return shown == L"Default group" && ProfileLanguage() == 0 ? L"默认分组" : shown;
-}
-
-}  // namespace
 
 std::wstring ModalNameOf(const std::wstring& given) {
   const std::size_t slash = given.find_last_of(L"\\/");
@@ -55,7 +47,8 @@ void FrameCommands::SaveModal() {
   const int g = view->ScreenGroup();
   const std::optional<ModalSaveChoice> choice = host_.AskModalToSave(g);
   if (choice && !choice->modalName.empty()) {
-    const AnsiName groupName(ControllerGroupName(choice->groupName));
+    // The controller knows its default group by its own name, whatever the dialog shows.
+    const AnsiName groupName(CModalManager::ControllerGroupName(choice->groupName, ProfileLanguage()));
     const AnsiName modalName(choice->modalName);
     const bool saved =
         groupName.fits && modalName.fits && Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1;
