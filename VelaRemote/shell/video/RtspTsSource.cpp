@@ -99,7 +99,9 @@ ssize_t RtspTsSource::Take(unsigned char* buffer, std::size_t length) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return aborted_ || ended_ || readPos_ < queue_.size(); });
   if (aborted_) return 0;
-  std::size_t count = std::min(length, queue_.size() - readPos_);
+  // An ended stream answers end of stream with nothing queued: its empty queue has no bytes to copy from.
+  const std::size_t count = std::min(length, queue_.size() - readPos_);
+  if (count == 0) return 0;
   std::memcpy(buffer, queue_.data() + readPos_, count);
   readPos_ += count;
   if (readPos_ == queue_.size()) {

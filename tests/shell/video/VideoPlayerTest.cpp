@@ -188,27 +188,59 @@ TEST_F(VideoPlayerTest, RtspPauseAndResumeReopenTheStream) {
   EXPECT_GT(player.DecodedFrames(), decoded);
 }
 
+// A TCP socket on a port of 127.0.0.1 that the system chose, listening (a
+// server that never answers) or not (a port that refuses connections), and
+// the "rtsp://" address of that port.
+class LoopbackPort {
+ public:
+  explicit LoopbackPort(bool listening) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        (listening && ::listen(socket_, 4) != 0) ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    url_ = "rtsp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+  }
+  ~LoopbackPort() {
+    if (socket_ >= 0) ::close(socket_);
+  }
+  LoopbackPort(const LoopbackPort&) = delete;
+  LoopbackPort& operator=(const LoopbackPort&) = delete;
+
+  // Empty when the port could not be had.
+  const std::string& Url() const { return url_; }
+
+ private:
+  int socket_;
+  std::string url_;
+};
+
 // A server that accepts the connection and never answers: the stop must not
 // wait for the network to time out.
 TEST_F(VideoPlayerTest, StopDoesNotWaitForASilentRtspServer) {
-  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::string url = "rtsp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
-
-  ASSERT_TRUE(player.Play(url, {}));
+  const LoopbackPort silent(true);
+  ASSERT_FALSE(silent.Url().empty());
+  ASSERT_TRUE(player.Play(silent.Url(), {}));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   auto stopped = std::async(std::launch::async, [&] { player.Stop(); });
   // The network gives up after 5 s; the stop ends the session itself, well before.
   EXPECT_EQ(stopped.wait_for(std::chrono::seconds(4)), std::future_status::ready);
   stopped.wait();
-  ::close(listener);
+}
+
+// No server at the address: the stream ends before its first byte, and the
+// reads that follow answer end of stream from an empty queue.
+TEST_F(VideoPlayerTest, RtspThatCannotConnectEndsQuietly) {
+  const LoopbackPort refusing(false);
+  ASSERT_FALSE(refusing.Url().empty());
+  ASSERT_TRUE(player.Play(refusing.Url(), {}));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_FALSE(player.NextFrame());
+  player.Stop();
 }
 
 TEST_F(VideoPlayerTest, NothingPlaysWithoutAnInstance) {
