@@ -384,15 +384,20 @@ void DrawViewCore::DropPendingSource(ShapePoint p, unsigned droppingDrag) {
   for (auto& shape : list) {
     if (!Hits(*shape, p)) continue;
     if (!Connected()) {
+      window_.Redraw();
       Shell().ShowMessage(LoadResString(503));
       return;
     }
     if (!target || shape->m_nZIndex > target->m_nZIndex) target = shape.get();
   }
+  if (target) {
+    target->m_bSelected = 1;
+    target->m_nSourceId = static_cast<std::int32_t>(pending.source);
+    target->m_strName = pending.name;
+  }
+  // The release that drops draws nothing by itself: the new selection and source show now.
+  window_.Redraw();
   if (!target) return;
-  target->m_bSelected = 1;
-  target->m_nSourceId = static_cast<std::int32_t>(pending.source);
-  target->m_strName = pending.name;
   std::wstring name;
   int width = 0, height = 0, cardSource = 0;
   if (cards_.GetVideoName(pending.source, name, width, height, cardSource)) {

@@ -101,12 +101,13 @@ TEST_F(DrawViewMouse, PickedUpSourceDropsOnlyFromItsOwnDrag) {
     unsigned releasing;  // the drag whose release reaches the view; 0 for a plain release
     bool connected;
     bool sent;
+    bool redrawn;  // the selection changed: its release shows it
   };
   const Case cases[] = {
-      {"its own drag", 7, true, true},
-      {"a plain release after a drag that never began", 0, true, false},
-      {"the release of a later drag", 8, true, false},
-      {"its own drag, disconnected", 7, false, false},
+      {"its own drag", 7, true, true, true},
+      {"a plain release after a drag that never began", 0, true, false, false},
+      {"the release of a later drag", 8, true, false, false},
+      {"its own drag, disconnected", 7, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,9 +117,11 @@ TEST_F(DrawViewMouse, PickedUpSourceDropsOnlyFromItsOwnDrag) {
     TheAppState().ConnectedFlag = c.connected ? 1 : 0;
     Window(0, 2)->m_nSourceId = kMediaSource;
     view().SetPendingSource(kDesktopSource, L"Desktop", 7);
+    window.redraws = 0;
     // Over windows 1 and 2: window 2 is higher in the stack.
     view().OnLeftUp({150, 150}, c.releasing);
     EXPECT_FALSE(view().HasPendingSource());
+    EXPECT_EQ(window.redraws > 0, c.redrawn);
     const auto sent = ArgsSentFor("ChangeVideo");
     if (c.sent) {
       ASSERT_EQ(sent.size(), 1u);
