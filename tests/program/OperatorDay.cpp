@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
+
+#include <sys/wait.h>
 
 #include "DemoWall.h"
 #include "SimScreenGroups.h"
@@ -110,6 +113,13 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::vector<vela::test::SimWindow> WindowsOnWall(ControllerSim& sim) {
   return sim.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimWindows>().groups[1][0]; });
+}
+
+void CloseCleanly(ProgramDriver& program) {
+  const std::optional<int> status = program.Close(std::chrono::seconds(30));
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
 }
 
 void OperatorDay::SetUp() {

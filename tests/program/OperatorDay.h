@@ -73,6 +73,10 @@ std::vector<vela::test::SimWindow> WindowsOnWall(vela::test::ControllerSim& sim)
 
 std::string ReadFile(const std::filesystem::path& path);
 
+// Closes the program as its window's close box would: it ends with status 0
+// and without a sanitizer report.
+void CloseCleanly(vela_test::ProgramDriver& program);
+
 class OperatorDay : public ::testing::Test {
  protected:
   void SetUp() override;

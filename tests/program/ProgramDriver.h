@@ -31,12 +31,12 @@ struct Control {
   wxPoint Centre() const { return Rect().GetPosition() + Rect().GetSize() / 2; }
   std::string Label() const { return json["label"].asString(); }
   std::string Value() const { return json["value"].asString(); }
-  std::vector<std::string> Items() const;  // list entries, or tree items' texts
+  std::vector<std::string> Items() const;  // list entries, or the texts of tree items and drawn windows
   // The first control below this one (itself included) that `match` takes.
   Control Find(const std::function<bool(const Json::Value&)>& match) const;
   Control FindId(int id) const;
   Control FindClassLabel(const std::string& className, const std::string& label) const;
-  // A tree item of this tree control by its text; null json when absent.
+  // An item (of a tree, a list control or a drawing of the wall) by its text; null json when absent.
   Json::Value TreeItem(const std::string& text) const;
 };
 

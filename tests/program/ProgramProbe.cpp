@@ -7,18 +7,25 @@
 #include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
+#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "CHDrawView.h"
+#include "HStrokeWindow.h"
 
 namespace {
 
@@ -57,6 +64,40 @@ void AddTreeItems(const wxTreeCtrl* tree, wxTreeItemId item, Json::Value& items,
   }
 }
 
+void AddListItems(const wxListCtrl* list, Json::Value& items) {
+  for (long i = 0; i < list->GetItemCount(); ++i) {
+    Json::Value entry(Json::objectValue);
+    entry["text"] = Utf8(list->GetItemText(i));
+    wxRect rect;
+    if (list->GetItemRect(i, rect)) entry["rect"] = ScreenRect(list, rect);
+    entry["selected"] = list->GetItemState(i, wxLIST_STATE_SELECTED) != 0;
+    items.append(entry);
+  }
+}
+
+// The shapes a drawing of the wall shows, bottom first: what each window is
+// called and shows, where it is drawn, and the colour it is filled with.
+void AddDrawnShapes(const CHDrawView* view, Json::Value& items) {
+  const ShapeList* shapes = view->Core().Shapes();
+  if (!shapes) return;
+  for (const auto& shape : *shapes) {
+    if (shape->m_points.size() < 2) continue;
+    Json::Value entry(Json::objectValue);
+    entry["text"] = Utf8(shape->m_strName);
+    entry["window"] = shape->m_nWindowId;
+    entry["source"] = shape->m_nSourceId;
+    const ShapePoint a = shape->m_points[0], b = shape->m_points[1];
+    entry["rect"] = ScreenRect(view, wxRect(wxPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                                            wxPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1)));
+    entry["selected"] = shape->m_bSelected != 0;
+    // Kept as blue, green, red from the low byte up.
+    const std::uint32_t fill = shape->m_crPenColor;
+    entry["colour"] = Json::Value(Json::arrayValue);
+    for (int shift : {0, 8, 16}) entry["colour"].append(static_cast<int>((fill >> shift) & 0xFF));
+    items.append(entry);
+  }
+}
+
 Json::Value Describe(const wxWindow* window) {
   Json::Value entry(Json::objectValue);
   entry["class"] = Utf8(window->GetClassInfo()->GetClassName());
@@ -71,6 +112,15 @@ Json::Value Describe(const wxWindow* window) {
   if (const auto* text = dynamic_cast<const wxTextCtrl*>(window)) entry["value"] = Utf8(text->GetValue());
   if (const auto* check = dynamic_cast<const wxCheckBox*>(window)) entry["checked"] = check->GetValue();
   if (const auto* status = dynamic_cast<const wxStatusBar*>(window)) entry["value"] = Utf8(status->GetStatusText(0));
+  if (const auto* spin = dynamic_cast<const wxSpinCtrl*>(window)) entry["value"] = std::to_string(spin->GetValue());
+  if (const auto* list = dynamic_cast<const wxListCtrl*>(window)) {
+    entry["items"] = Json::Value(Json::arrayValue);
+    AddListItems(list, entry["items"]);
+  }
+  if (const auto* view = dynamic_cast<const CHDrawView*>(window)) {
+    entry["items"] = Json::Value(Json::arrayValue);
+    AddDrawnShapes(view, entry["items"]);
+  }
   if (const auto* items = dynamic_cast<const wxItemContainerImmutable*>(window)) {
     entry["items"] = Json::Value(Json::arrayValue);
     for (unsigned i = 0; i < items->GetCount(); ++i) entry["items"].append(Utf8(items->GetString(i)));

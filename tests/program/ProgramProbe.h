@@ -4,8 +4,9 @@
 // server's own input. It connects to the Unix socket named by
 // VELA_PROBE_SOCKET and answers each line "dump" with one line of JSON: every
 // top-level window with its controls (class, id, label, name, screen
-// rectangle, shown, enabled, and the text or items a control holds), and the
-// modal dialogs open now, message boxes with their texts.
+// rectangle, shown, enabled, and the text or items a control holds: the
+// entries of lists and trees, the windows a drawing of the wall shows), and
+// the modal dialogs open now, message boxes with their texts.
 #pragma once
 
 #include <wx/modalhook.h>
