@@ -99,7 +99,7 @@ TEST_F(ModalViewerOnScreen, ListRoundWithTheTimeBroughtIntoRange) {
   list->CheckItem(1, true);
   list->CheckItem(2, true);
   TypeRoundTime("3");
-  ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_ROUND);
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
   ASSERT_TRUE(PumpUntil([&] { return viewer->Logic().IsRoundRunning(); }));
   EXPECT_EQ(viewer->RoundTimeBox()->GetValue(), "5");
   EXPECT_TRUE(viewer->RoundTimer().IsRunning());
@@ -109,32 +109,32 @@ TEST_F(ModalViewerOnScreen, ListRoundWithTheTimeBroughtIntoRange) {
   EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m2", L"m3", L"m2"}));
   ASSERT_TRUE(vela_test::SaveScreenshot(viewer, ScreenshotPath("modal_list_round")));
 
-  ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_ROUND);
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
   ASSERT_TRUE(PumpUntil([&] { return !viewer->Logic().IsRoundRunning(); }));
   EXPECT_FALSE(viewer->RoundTimer().IsRunning());
   TypeRoundTime("5000");
-  ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_ROUND);
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
   ASSERT_TRUE(PumpUntil([&] { return viewer->Logic().IsRoundRunning(); }));
   EXPECT_EQ(viewer->RoundTimeBox()->GetValue(), "1000");
-  ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_ROUND);
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
   ASSERT_TRUE(PumpUntil([&] { return !viewer->Logic().IsRoundRunning(); }));
 
   // An empty box starts nothing; nor does a round with nothing checked.
   TypeRoundTime("");
-  ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_ROUND);
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
   RealPointer::Settle(std::chrono::milliseconds(200));
   EXPECT_FALSE(viewer->Logic().IsRoundRunning());
   list->CheckItem(1, false);
   list->CheckItem(2, false);
   TypeRoundTime("8");
-  ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_ROUND);
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
   RealPointer::Settle(std::chrono::milliseconds(200));
   EXPECT_FALSE(viewer->Logic().IsRoundRunning());
-  EXPECT_FALSE(viewer->ToolBar()->GetToolState(CModalViewer::ID_ROUND));
+  EXPECT_FALSE(viewer->RoundBar()->GetToolState(CModalViewer::ID_ROUND));
 }
 
 TEST_F(ModalViewerOnScreen, TreeRoundWithAModalCheckedUnderTwoGroups) {
-  ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_TREE_MODE);
+  ClickTool(pointer, viewer->ModeBar(), CModalViewer::ID_TREE_MODE);
   ASSERT_TRUE(PumpUntil([&] { return viewer->Tree()->IsShownOnScreen(); }));
   // A click on a group's label unfolds it; one on a check box checks the branch.
   pointer.ClickAt(OnLabel("Lobby"));
@@ -158,7 +158,7 @@ TEST_F(ModalViewerOnScreen, TreeRoundWithAModalCheckedUnderTwoGroups) {
   EXPECT_EQ(darkPixels(OnCheckBox("Lobby", "m3")), 0);
 
   TypeRoundTime("5");
-  ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_ROUND);
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
   ASSERT_TRUE(PumpUntil([&] { return viewer->Logic().IsRoundRunning(); }));
   for (int i = 0; i < 4; ++i) Tick();
   EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m1", L"m2", L"m2", L"m1"}));
@@ -170,9 +170,28 @@ TEST_F(ModalViewerOnScreen, TreeRoundWithAModalCheckedUnderTwoGroups) {
   EXPECT_EQ(sim.RequestsFor("RemoveModal").size(), 1u);
   EXPECT_TRUE(sim.RequestsFor("RemoveModalGroup").empty());
   EXPECT_FALSE(viewer->RoundTimer().IsRunning());
-  ClickTool(pointer, viewer->ToolBar(), CModalViewer::ID_LIST_MODE);
+  ClickTool(pointer, viewer->ModeBar(), CModalViewer::ID_LIST_MODE);
   ASSERT_TRUE(PumpUntil([&] { return viewer->List()->IsShownOnScreen(); }));
   EXPECT_EQ(viewer->List()->GetItemCount(), 2);
+}
+
+// The main frame's outlook bar is 250 pixels wide: a tool bar wider than that
+// hides its last tools behind an arrow, whose menu offers no boxes to type in.
+TEST_F(ModalViewerOnScreen, EveryCommandFitsTheOutlookBarsWidth) {
+  host->SetClientSize(250, 560);
+  host->Layout();
+  ASSERT_TRUE(PumpUntil([&] { return viewer->GetClientSize().x == 250; }));
+  for (wxToolBar* bar : {viewer->ToolBar(), viewer->RoundBar(), viewer->ModeBar()}) {
+    EXPECT_LE(bar->GetBestSize().x, viewer->GetClientSize().x) << "tools of " << bar->GetToolsCount();
+  }
+  EXPECT_LE(viewer->RoundTimeBox()->GetScreenRect().GetRight(), viewer->GetScreenRect().GetRight());
+  // The round is started and stopped there by the pointer.
+  viewer->List()->CheckItem(0, true);
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
+  ASSERT_TRUE(PumpUntil([&] { return viewer->Logic().IsRoundRunning(); }));
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
+  ASSERT_TRUE(PumpUntil([&] { return !viewer->Logic().IsRoundRunning(); }));
+  ASSERT_TRUE(vela_test::SaveScreenshot(viewer, ScreenshotPath("modal_viewer_outlook_width")));
 }
 
 TEST_F(ModalViewerOnScreen, AGroupAddedThroughTheGroupDialog) {

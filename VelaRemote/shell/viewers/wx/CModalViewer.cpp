@@ -61,13 +61,18 @@ std::unique_ptr<wxImageList> MakeCheckImages() {
   return images;
 }
 
+wxToolBar* MakeToolBar(wxWindow* parent) {
+  return new wxToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS);
+}
+
 }  // namespace
 
 CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID id)
     : wxPanel(parent, id),
       logic_(frame, *this),
-      toolBar_(
-          new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS)),
+      toolBar_(MakeToolBar(this)),
+      roundBar_(MakeToolBar(this)),
+      modeBar_(MakeToolBar(this)),
       // One column of thumbnails with their names: the toolkit's list draws
       // check boxes in this view only.
       list_(new wxListCtrl(this, IDC_LIST, wxDefaultPosition, wxDefaultSize,
@@ -91,26 +96,31 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   tree_->SetImageList(treeImages_.get());
   tree_->SetStateImageList(checkImages_.get());
 
+  // Three rows, so that every command fits the outlook bar's width: in one
+  // row the round's box and button fell behind the bar's overflow arrow, and
+  // the arrow's menu has no box to type in.
   toolBar_->AddCheckTool(ID_SELECT_ALL, LoadResString(32835), wxNullBitmap);
   toolBar_->AddTool(ID_DELETE, LoadResString(32836), wxNullBitmap);
-  toolBar_->AddSeparator();
+  toolBar_->Realize();
   // The round time: a numbers-only box with a spin, 5 to 1000 seconds.
   // Window ids stay below 32767, so the box takes one of its own in place of the command's.
   roundTime_ =
-      new wxTextCtrl(toolBar_, wxID_ANY, "10", wxDefaultPosition, wxSize(60, -1), 0, wxTextValidator(wxFILTER_DIGITS));
-  roundSpin_ = new wxSpinButton(toolBar_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+      new wxTextCtrl(roundBar_, wxID_ANY, "10", wxDefaultPosition, wxSize(60, -1), 0, wxTextValidator(wxFILTER_DIGITS));
+  roundSpin_ = new wxSpinButton(roundBar_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
   roundSpin_->SetRange(ModalViewerLogic::kMinRoundSeconds, ModalViewerLogic::kMaxRoundSeconds);
   roundSpin_->SetValue(10);
-  toolBar_->AddControl(roundTime_, LoadResString(32837));
-  toolBar_->AddControl(roundSpin_);
-  toolBar_->AddCheckTool(ID_ROUND, LoadResString(32838), wxNullBitmap);
-  toolBar_->AddSeparator();
-  toolBar_->AddRadioTool(ID_TREE_MODE, LoadResString(238), wxNullBitmap);
-  toolBar_->AddRadioTool(ID_LIST_MODE, LoadResString(239), wxNullBitmap);
-  toolBar_->Realize();
+  roundBar_->AddControl(roundTime_, LoadResString(32837));
+  roundBar_->AddControl(roundSpin_);
+  roundBar_->AddCheckTool(ID_ROUND, LoadResString(32838), wxNullBitmap);
+  roundBar_->Realize();
+  modeBar_->AddRadioTool(ID_TREE_MODE, LoadResString(238), wxNullBitmap);
+  modeBar_->AddRadioTool(ID_LIST_MODE, LoadResString(239), wxNullBitmap);
+  modeBar_->Realize();
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(toolBar_, 0, wxEXPAND);
+  sizer->Add(roundBar_, 0, wxEXPAND);
+  sizer->Add(modeBar_, 0, wxEXPAND);
   sizer->Add(list_, 1, wxEXPAND | wxALL, 1);
   sizer->Add(tree_, 1, wxEXPAND | wxALL, 1);
   SetSizer(sizer);
@@ -302,5 +312,5 @@ void CModalViewer::OnRound() {
   TakeChecks();
   logic_.ToggleRound(roundTime_->GetValue().ToStdWstring());
   if (!roundTime_->IsEmpty()) roundTime_->ChangeValue(logic_.RoundTimeText());
-  toolBar_->ToggleTool(ID_ROUND, logic_.IsRoundRunning());
+  roundBar_->ToggleTool(ID_ROUND, logic_.IsRoundRunning());
 }

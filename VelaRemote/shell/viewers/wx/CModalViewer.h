@@ -1,5 +1,5 @@
-// The "Group management" page of the outlook bar: a toolbar (Select all,
-// Delete, the round-time box, Round, Tree, List), and the modal tree and the
+// The "Group management" page of the outlook bar: three tool bars (Select
+// all and Delete; the round-time box and Round; Tree and List), and the modal tree and the
 // thumbnail list of ModalViewerLogic, one of them shown, both with check
 // boxes. The round runs on this window's timer 5. Group commands open the
 // modal-group dialog, modally, unless a test gives a runner of its own.
@@ -52,6 +52,9 @@ class CModalViewer : public wxPanel, private RoundTimers {
   wxListCtrl* List() const { return list_; }
   wxTextCtrl* RoundTimeBox() const { return roundTime_; }
   wxToolBar* ToolBar() const { return toolBar_; }
+  // The round-time box and Round; Tree and List.
+  wxToolBar* RoundBar() const { return roundBar_; }
+  wxToolBar* ModeBar() const { return modeBar_; }
   const TreeMirror& Mirror() const { return mirror_; }
   // The round's timer, for tests that fire it.
   wxTimer& RoundTimer() { return roundTimer_; }
@@ -72,6 +75,8 @@ class CModalViewer : public wxPanel, private RoundTimers {
 
   ModalViewerLogic logic_;
   wxToolBar* toolBar_;
+  wxToolBar* roundBar_;
+  wxToolBar* modeBar_;
   wxTextCtrl* roundTime_;
   wxSpinButton* roundSpin_;
   wxListCtrl* list_;
