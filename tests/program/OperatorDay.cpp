@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "DemoWall.h"
+#include "SimFiles.h"
 #include "SimScreenGroups.h"
 #include "WxTestSupport.h"
 
@@ -57,6 +58,18 @@ wxRect RibbonButton(const Control& frame, int command) {
     if (!control["shown"].asBool()) return false;
     for (const Json::Value& button : control["buttons"]) {
       if (button["id"].asInt() == command) found = Control{button}.Rect();
+    }
+    return !found.IsEmpty();
+  });
+  return found;
+}
+
+wxRect ToolButton(const Control& window, int command) {
+  wxRect found;
+  window.Find([&](const Json::Value& control) {
+    if (!control["shown"].asBool()) return false;
+    for (const Json::Value& tool : control["tools"]) {
+      if (tool["id"].asInt() == command && tool["shown"].asBool()) found = Control{tool}.Rect();
     }
     return !found.IsEmpty();
   });
@@ -129,6 +142,11 @@ void OperatorDay::SetUp() {
   if (ftpDeviceMode) {
     sim.WithState([](vela::test::SimState& state) { state.users.deviceMode = 2; });
     ASSERT_EQ(ftp.Start(kAddress), vela::test::FtpTestServer::StartResult::kStarted);
+    // The controller's files, which its FTP service shows.
+    for (const auto& [path, bytes] :
+         sim.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimFiles>().byPath; })) {
+      ftp.PutFile(vela::test::FtpPathOf(path), bytes);
+    }
   }
   ASSERT_TRUE(sim.Start(80, kAddress));
   ASSERT_TRUE(discovery.Start(kAddress, kControllerName));

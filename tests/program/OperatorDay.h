@@ -1,5 +1,5 @@
 // What the segments of an operator's day share: the simulated controller with
-// its populated wall on 127.0.0.1:80 inside a network namespace of the test's
+// its populated wall on 127.0.0.2:80 inside a network namespace of the test's
 // own (discovery's multicast on its loopback; in the FTP device mode a
 // pyftpdlib server on port 21 of the same address), a home folder of its own
 // for the program, a log-in through the log-in dialog, and the ways to find
@@ -34,7 +34,9 @@
 
 namespace operator_day {
 
-inline constexpr char kAddress[] = "127.0.0.1";
+// Not the PC's own address (127.0.0.1 in the namespace): a controller on the
+// operator's PC shares its files in place, and the program then fetches none.
+inline constexpr char kAddress[] = "127.0.0.2";
 inline constexpr char kControllerName[] = "Lobby controller";
 inline constexpr char kMainTitle[] = "VLRemote V1.2.3.4(admin)";
 
@@ -57,6 +59,8 @@ std::vector<std::string> ShownCategories(const vela_test::Control& frame);
 // Where a category's tab or a ribbon button of a command lies; empty when not shown.
 wxRect CategoryTab(const vela_test::Control& frame, const std::string& label);
 wxRect RibbonButton(const vela_test::Control& frame, int command);
+// Where a tool of a command lies on a tool bar below `window`; empty when not shown.
+wxRect ToolButton(const vela_test::Control& window, int command);
 
 // The drawing of the main screen of the view shown: the largest drawing in the view notebook.
 vela_test::Control MainDrawing(const vela_test::Control& frame);

@@ -19,6 +19,7 @@ namespace vela_test {
 
 // Xlib is kept in a file of its own (XWindows.cpp), away from wx's names.
 bool CloseTopLevelTitled(const std::string& title);
+bool TopLevelRectTitled(const std::string& title, int rect[4]);
 void TurnWheel(int notches);
 
 wxRect Control::Rect() const {
@@ -238,6 +239,35 @@ void ProgramDriver::Type(const std::string& text) {
 void ProgramDriver::Key(int keyCode, int modifiers) {
   input_.Char(keyCode, modifiers);
   Settle();
+}
+
+wxRect ProgramDriver::WindowOnScreen(const std::string& title) {
+  int rect[4] = {};
+  return TopLevelRectTitled(title, rect) ? wxRect(rect[0], rect[1], rect[2], rect[3]) : wxRect();
+}
+
+std::string ProgramDriver::AnswerMessageBox(const std::string& title, int key, std::chrono::milliseconds timeout) {
+  std::string message;
+  const bool shown = WaitFor(
+      [&](const Json::Value& dump) {
+        for (const Json::Value& modal : dump["modals"]) {
+          if (modal["title"].asString() == title) message = modal["message"].asString();
+        }
+        return !message.empty() && !WindowOnScreen(title).IsEmpty();
+      },
+      timeout);
+  if (!shown) return {};
+  const wxRect box = WindowOnScreen(title);
+  // No window manager gives the box the keyboard: it follows the pointer.
+  MoveTo(box.GetPosition() + box.GetSize() / 2);
+  Key(key);
+  WaitFor([&](const Json::Value& dump) {
+    for (const Json::Value& modal : dump["modals"]) {
+      if (modal["title"].asString() == title) return false;
+    }
+    return true;
+  });
+  return message;
 }
 
 std::filesystem::path ProgramDriver::Screenshot(const std::string& name, wxImage* image) {

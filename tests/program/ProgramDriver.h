@@ -91,6 +91,15 @@ class ProgramDriver {
   void Type(const std::string& text);
   void Key(int keyCode, int modifiers = 0);
 
+  // Where the X server shows the top-level window of that title; empty when
+  // there is none. Message boxes are the toolkit's own windows, which the
+  // probe cannot place.
+  wxRect WindowOnScreen(const std::string& title);
+  // Waits for a message box of that title and answers it with `key` (Return:
+  // its default button); the message it showed, empty when none came.
+  std::string AnswerMessageBox(const std::string& title, int key = WXK_RETURN,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
   // The whole screen now, kept as <outputFolder>/<name>.png; its path.
   std::filesystem::path Screenshot(const std::string& name, wxImage* image = nullptr);
 

@@ -1,5 +1,6 @@
 #include "ProgramProbe.h"
 
+#include <dlfcn.h>
 #include <json/value.h>
 #include <json/writer.h>
 #include <sys/socket.h>
@@ -16,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 
@@ -64,13 +66,17 @@ void AddTreeItems(const wxTreeCtrl* tree, wxTreeItemId item, Json::Value& items,
   }
 }
 
+// A list's items in their order: text, where each lies on the screen (and its
+// picture), and whether it is selected and, with check boxes, checked.
 void AddListItems(const wxListCtrl* list, Json::Value& items) {
   for (long i = 0; i < list->GetItemCount(); ++i) {
     Json::Value entry(Json::objectValue);
     entry["text"] = Utf8(list->GetItemText(i));
     wxRect rect;
     if (list->GetItemRect(i, rect)) entry["rect"] = ScreenRect(list, rect);
+    if (list->GetItemRect(i, rect, wxLIST_RECT_ICON)) entry["icon"] = ScreenRect(list, rect);
     entry["selected"] = list->GetItemState(i, wxLIST_STATE_SELECTED) != 0;
+    if (list->HasCheckBoxes()) entry["checked"] = list->IsItemChecked(i);
     items.append(entry);
   }
 }
@@ -95,6 +101,50 @@ void AddDrawnShapes(const CHDrawView* view, Json::Value& items) {
     entry["colour"] = Json::Value(Json::arrayValue);
     for (int shift : {0, 8, 16}) entry["colour"].append(static_cast<int>((fill >> shift) & 0xFF));
     items.append(entry);
+  }
+}
+
+// Where GTK's tool bar put each tool it keeps to itself, and wx does not ask.
+// The probe is built without GTK's headers: its functions are looked up in
+// the running program, which has GTK loaded.
+struct GtkBox {
+  int x, y, width, height;
+};
+template <class Function>
+Function* GtkFunction(const char* name) {
+  return reinterpret_cast<Function*>(dlsym(RTLD_DEFAULT, name));
+}
+
+// A tool bar's tools in their order; those shown with where they lie (a tool
+// that does not fit is in the bar's overflow menu, not shown).
+void AddTools(const wxToolBar* bar, Json::Value& entry) {
+  static auto* const nthItem = GtkFunction<GtkWidget*(GtkToolbar*, int)>("gtk_toolbar_get_nth_item");
+  static auto* const childVisible = GtkFunction<int(GtkWidget*)>("gtk_widget_get_child_visible");
+  static auto* const allocation = GtkFunction<void(GtkWidget*, GtkBox*)>("gtk_widget_get_allocation");
+  static auto* const translate =
+      GtkFunction<int(GtkWidget*, GtkWidget*, int, int, int*, int*)>("gtk_widget_translate_coordinates");
+  entry["tools"] = Json::Value(Json::arrayValue);
+  for (std::size_t i = 0; i < bar->GetToolsCount(); ++i) {
+    const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+    Json::Value item(Json::objectValue);
+    item["id"] = tool->GetId();
+    item["label"] = Utf8(tool->GetLabel());
+    item["toggled"] = tool->IsToggled();
+    item["enabled"] = tool->IsEnabled();
+    GtkWidget* widget = nthItem && childVisible && allocation && translate
+                            ? nthItem(bar->GTKGetToolbar(), static_cast<int>(i))
+                            : nullptr;
+    GtkBox box{};
+    int x = 0, y = 0;
+    item["shown"] = widget && childVisible(widget) && bar->IsShownOnScreen();
+    if (widget && childVisible(widget) &&
+        translate(widget, reinterpret_cast<GtkWidget*>(bar->GTKGetToolbar()), 0, 0, &x, &y)) {
+      allocation(widget, &box);
+      const wxPoint origin = bar->GetScreenPosition();
+      item["rect"] = Json::Value(Json::arrayValue);
+      for (int part : {origin.x + x, origin.y + y, box.width, box.height}) item["rect"].append(part);
+    }
+    entry["tools"].append(item);
   }
 }
 
@@ -126,6 +176,7 @@ Json::Value Describe(const wxWindow* window) {
     for (unsigned i = 0; i < items->GetCount(); ++i) entry["items"].append(Utf8(items->GetString(i)));
     entry["selection"] = items->GetSelection();
   }
+  if (const auto* bar = dynamic_cast<const wxToolBar*>(window)) AddTools(bar, entry);
   if (const auto* tree = dynamic_cast<const wxTreeCtrl*>(window)) {
     entry["items"] = Json::Value(Json::arrayValue);
     AddTreeItems(tree, tree->GetRootItem(), entry["items"], 0);

@@ -51,6 +51,25 @@ bool CloseTopLevelTitled(const std::string& title) {
   return window != 0;
 }
 
+// Where the top-level window of that title lies on the screen: x, y, width,
+// height; false when there is none.
+bool TopLevelRectTitled(const std::string& title, int rect[4]) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Window window = FindTitled(display, DefaultRootWindow(display), title);
+  XWindowAttributes attributes;
+  Window child = 0;
+  const bool found =
+      window && XGetWindowAttributes(display, window, &attributes) &&
+      XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rect[0], &rect[1], &child);
+  if (found) {
+    rect[2] = attributes.width;
+    rect[3] = attributes.height;
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
 // Turns the wheel under the pointer: X reports a notch up as button 4, down as 5.
 void TurnWheel(int notches) {
   Display* display = XOpenDisplay(nullptr);

@@ -80,24 +80,6 @@ std::string ModalFilePath(const char* folder, int group, const std::string& name
   return std::string(folder) + "Modals\\Group" + std::to_string(group) + "\\" + name + suffix + extension;
 }
 
-// Texts of a layout file as the controller keeps them: UTF-8 with ASCII
-// letters and digits kept, white space as "+", every other byte as "%XX".
-std::string EncodedText(const std::string& utf8) {
-  std::string out;
-  for (unsigned char c : utf8) {
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-      out.push_back(static_cast<char>(c));
-    } else if (c == ' ' || (c >= '\t' && c <= '\r')) {
-      out.push_back('+');
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
-
 std::string LayoutFile(SimState& state, int group, int screen, const std::vector<SimWindow>& windows) {
   const SimScreenGrid grid = ScreenGridOf(state, group, screen);
   const Json::Value& modes = state.Part<SimScreenGroups>().settings[group]["DisplayMode"];
@@ -290,4 +272,32 @@ void RegisterModalCommands(ControllerSim& sim) {
 const bool registered = RegisterCommandFamily(&RegisterModalCommands);
 
 }  // namespace
+
+std::string EncodedText(const std::string& utf8) {
+  std::string out;
+  for (unsigned char c : utf8) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      out.push_back(static_cast<char>(c));
+    } else if (c == ' ' || (c >= '\t' && c <= '\r')) {
+      out.push_back('+');
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::string FtpPathOf(const std::string& path) {
+  std::string relative = path.substr(std::min(path.find_first_not_of(".\\"), path.size()));
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  const std::size_t slash = relative.rfind('/') + 1;  // 0 without a folder
+  const std::size_t dot = relative.rfind('.');
+  const bool encoded = (relative.starts_with("Modals/") || relative.starts_with("Caption/")) &&
+                       relative.find(".ini") == std::string::npos && dot != std::string::npos && dot >= slash;
+  if (!encoded) return relative;
+  return relative.substr(0, slash) + EncodedText(relative.substr(slash, dot - slash)) + relative.substr(dot);
+}
+
 }  // namespace vela::test

@@ -1,0 +1,345 @@
+// The operator's day, its layouts: the wall saved as modal "m1" into a modal
+// group made on the way, the wall cleared and "m1" recalled from the modal
+// viewer, then a round of two modals every 5 seconds; once over HTTP and once
+// in the FTP device mode, where the snapshot travels by FTP.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <algorithm>
+
+#include "DemoWall.h"
+#include "OperatorDay.h"
+#include "SimModals.h"
+
+using vela::test::SimGroupWindows;
+using vela_test::Control;
+using vela_test::ProgramDriver;
+
+namespace operator_day {
+namespace {
+
+// Ribbon commands.
+constexpr int kSaveModal = 32785;
+constexpr int kClearWall = 32787;
+// The save-modal dialog.
+constexpr char kSaveModalTitle[] = "Save modal";
+constexpr int kModalNameBox = 1043;
+constexpr int kModalGroupBox = 1044;
+constexpr int kAddGroup = 1110;
+// The modal-group dialog.
+constexpr char kModalGroupTitle[] = "Modal group attribute";
+constexpr int kGroupNameBox = 1050;
+constexpr int kEverydayMode = 1052;
+constexpr int kIntervalBox = 1095;
+// The modal viewer.
+constexpr int kModalList = 1046;
+constexpr int kRound = 32838;
+
+constexpr char kMessageBoxTitle[] = "VLRemote";
+constexpr char kModal[] = "m1";
+constexpr char kGroup[] = "Rounds";
+
+// The windows of the demonstration's screen group 1, screen by screen, as the operator would compare them.
+std::vector<std::string> Layout(const SimGroupWindows& windows) {
+  std::vector<std::string> lines;
+  for (const auto& [screen, list] : windows) {
+    for (const vela::test::SimWindow& window : list) {
+      lines.push_back(std::to_string(screen) + ": " + std::to_string(window.id) + " " + window.name + " " +
+                      std::to_string(window.videoId) + " (" + std::to_string(window.rect.left) + "," +
+                      std::to_string(window.rect.top) + ")-(" + std::to_string(window.rect.right) + "," +
+                      std::to_string(window.rect.bottom) + ")");
+    }
+  }
+  return lines;
+}
+
+// The width of a JPEG picture; 0 when it is none.
+int JpegWidth(const std::string& bytes) {
+  wxMemoryInputStream stream(bytes.data(), bytes.size());
+  wxImage picture;
+  return picture.LoadFile(stream, wxBITMAP_TYPE_JPEG) ? picture.GetWidth() : 0;
+}
+
+wxColour PixelAt(const wxImage& screen, wxPoint at) {
+  return {screen.GetRed(at.x, at.y), screen.GetGreen(at.x, at.y), screen.GetBlue(at.x, at.y)};
+}
+
+// The steps of the layouts, the same in both device modes.
+class ModalSteps {
+ public:
+  // `ftp`: the FTP device mode's server, or null over HTTP.
+  ModalSteps(ProgramDriver& program, vela::test::ControllerSim& sim, const vela::test::FtpTestServer* ftp,
+             vela::test::SimRect wall)
+      : program_(program), sim_(sim), ftp_(ftp), wall_(wall) {}
+
+  void SaveIntoNewGroup() {
+    saved_ = GroupWindows();
+    ASSERT_FALSE(Layout(saved_).empty());
+    Control frame = program_.WaitForWindow(kMainTitle, true);
+    wallBefore_ = WallColours("road-modals-before");
+    program_.Click(RibbonButton(frame, kSaveModal).GetPosition() + wxPoint(12, 8));
+    Control dialog = program_.WaitForWindow(kSaveModalTitle);
+    ASSERT_TRUE(dialog.Found()) << "Save modal opens its dialog";
+    EXPECT_EQ(dialog.FindId(kModalGroupBox).Items(),
+              (std::vector<std::string>{"Default group", vela::test::demo::kRoundsGroup}));
+    program_.Click(dialog.FindId(kModalNameBox).Centre());
+    program_.Type(kModal);
+    program_.Screenshot("road-modals-save-dialog");
+
+    // "Add group": a group that shows its modals in turn every 5 seconds, every day.
+    program_.Click(dialog.FindId(kAddGroup).Centre());
+    Control group = program_.WaitForWindow(kModalGroupTitle);
+    ASSERT_TRUE(group.Found()) << "Add group opens the modal-group dialog";
+    program_.Click(group.FindId(kGroupNameBox).Centre());
+    program_.Key('A', wxMOD_CONTROL);
+    program_.Type(kGroup);
+    program_.Click(group.FindId(kEverydayMode).Centre());
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      return ProgramDriver::TopLevel(dump, kModalGroupTitle).FindId(kIntervalBox).json["enabled"].asBool();
+    })) << "Everyday lets the interval be set";
+    program_.Click(group.FindId(kIntervalBox).Centre());
+    program_.Key('A', wxMOD_CONTROL);
+    program_.Type("5");
+    program_.Screenshot("road-modals-group-dialog");
+    program_.Click(group.FindId(wxID_OK).Centre());
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      return !ProgramDriver::TopLevel(dump, kModalGroupTitle).Found() &&
+             ProgramDriver::TopLevel(dump, kSaveModalTitle).FindId(kModalGroupBox).json["selection"].asInt() == 2;
+    })) << "the new group is offered and chosen";
+    const vela::test::SimModalGroup made = GroupOnController(kGroup);
+    EXPECT_EQ(made.name, kGroup) << "the controller holds the new group";
+    EXPECT_EQ(made.playMode, 1);
+    EXPECT_EQ(made.playTime, 5);
+    EXPECT_TRUE(made.modals.empty());
+
+    dialog = program_.WaitForWindow(kSaveModalTitle);
+    EXPECT_EQ(dialog.FindId(kModalNameBox).Value(), kModal);
+    program_.Click(dialog.FindId(wxID_OK).Centre());
+    const std::string said = program_.AnswerMessageBox(kMessageBoxTitle);
+    EXPECT_EQ(said, "\"m1\" Save success!");
+
+    EXPECT_EQ(GroupOnController(kGroup).modals, std::vector<std::string>{kModal}) << "m1 is in the new group";
+    EXPECT_EQ(Layout(sim_.WithState([](vela::test::SimState& state) {
+                return state.Part<vela::test::SimModals>().byScreenGroup[1].modals[kModal];
+              })),
+              Layout(saved_))
+        << "m1 holds the wall's windows";
+    // The snapshot of the main screen, 384 pixels wide: by FTP in the FTP device mode, else by HTTP.
+    if (ftp_) {
+      const std::vector<std::string> commands = ftp_->Commands();
+      EXPECT_NE(std::find(commands.begin(), commands.end(), "STOR ./Modals/Group1/m1.jpg"), commands.end());
+      EXPECT_EQ(JpegWidth(ftp_->ReadFile("Modals/Group1/m1.jpg")), 384);
+      EXPECT_FALSE(sim_.File("\\Modals\\Group1\\m1.jpg")) << "nothing uploaded by HTTP";
+    } else {
+      const std::optional<std::string> snapshot = sim_.File("\\Modals\\Group1\\m1.jpg");
+      ASSERT_TRUE(snapshot) << "the snapshot was uploaded";
+      EXPECT_EQ(JpegWidth(*snapshot), 384);
+    }
+  }
+
+  void ClearWall() {
+    Control frame = program_.WaitForWindow(kMainTitle, true);
+    program_.Click(RibbonButton(frame, kClearWall).GetPosition() + wxPoint(12, 8));
+    ASSERT_TRUE(Eventually([&] { return Layout(GroupWindows()).empty(); })) << Layout(GroupWindows()).size();
+    ASSERT_TRUE(Eventually([&] { return WallColours("road-modals-cleared") != wallBefore_; }))
+        << "the windows left the drawing";
+    const std::vector<wxColour> cleared = WallColours("road-modals-cleared");
+    EXPECT_EQ(std::count(cleared.begin(), cleared.end(), cleared.front()), static_cast<long>(cleared.size()))
+        << "the drawing shows one colour, no window";
+  }
+
+  void RecallFromViewer() {
+    ShowModalList();
+    const Control row = RowInView(kModal);
+    ASSERT_TRUE(row.Found()) << "the viewer lists m1";
+    const int loads = CountCommands(sim_, "LoadModal");
+    program_.Click(row.Centre());
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim_, "LoadModal") == loads + 1; }));
+    EXPECT_EQ(vela::test::ArgsOf(sim_.RequestsFor("LoadModal").back())["ModalName"].asString(), kModal);
+    EXPECT_EQ(Layout(GroupWindows()), Layout(saved_)) << "the same windows are back at the controller";
+    EXPECT_TRUE(Eventually([&] { return WallColours("road-modals-recalled") == wallBefore_; })) << "and on the screen";
+  }
+
+  // Evening and Morning checked, 5 seconds typed, Round: the viewer's timer recalls them in turn.
+  void RoundOfTwo() {
+    ShowModalList();
+    const int loads = CountCommands(sim_, "LoadModal");
+    for (const char* name : {"Evening", "Morning"}) {
+      const Control row = RowInView(name);
+      ASSERT_TRUE(row.Found()) << name;
+      // The check box stands left of the thumbnail.
+      program_.Click(wxPoint(row.Rect().x + 14, row.Centre().y));
+    }
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      const Control shown = ModalList(dump);
+      return shown.TreeItem("Evening")["checked"].asBool() && shown.TreeItem("Morning")["checked"].asBool() &&
+             !shown.TreeItem(kModal)["checked"].asBool();
+    })) << "two modals checked";
+    EXPECT_EQ(CountCommands(sim_, "LoadModal"), loads) << "a check box recalls nothing";
+    Control frame = program_.WaitForWindow(kMainTitle, true);
+    const Control roundTime = frame.Find([](const Json::Value& c) {
+      return c["class"].asString() == "wxTextCtrl" && c["shown"].asBool() && c["value"].asString() == "10";
+    });
+    ASSERT_TRUE(roundTime.Found()) << "the round-time box";
+    program_.Click(roundTime.Centre());
+    program_.Key('A', wxMOD_CONTROL);
+    program_.Type("5");
+    const wxRect round = ToolButton(frame, kRound);
+    ASSERT_FALSE(round.IsEmpty()) << "Round is on the viewer's tool bar";
+
+    auto recalled = [&] {
+      std::vector<std::string> names;
+      const std::vector<vela::test::RecordedRequest> requests = sim_.RequestsFor("LoadModal");
+      for (std::size_t i = static_cast<std::size_t>(loads); i < requests.size(); ++i)
+        names.push_back(vela::test::ArgsOf(requests[i])["ModalName"].asString());
+      return names;
+    };
+    program_.Click(round.GetPosition() + round.GetSize() / 2);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) { return ToolState(dump, kRound); }))
+        << "Round is pressed";
+    EXPECT_TRUE(recalled().empty()) << "the first recall waits for the timer";
+    // At 5 seconds a modal both come within some 12 seconds; at the default 10 the first alone would take 10.
+    ASSERT_TRUE(Eventually([&] { return recalled().size() >= 1; }, std::chrono::seconds(7)));
+    const auto first = std::chrono::steady_clock::now();
+    EXPECT_EQ(sim_.WithState([](vela::test::SimState& state) {
+      return state.Part<vela::test::SimModals>().byScreenGroup[1].current;
+    }),
+              "Evening");
+    wxImage evening;
+    program_.Screenshot("road-modals-round-evening", &evening);
+    ASSERT_TRUE(Eventually([&] { return recalled().size() >= 2; }, std::chrono::seconds(7)));
+    const auto second = std::chrono::steady_clock::now();
+    EXPECT_EQ(recalled(), (std::vector<std::string>{"Evening", "Morning"}));
+    if (ftp_) {
+      // What the round draws came by FTP at the log-in.
+      const std::vector<std::string> commands = ftp_->Commands();
+      for (const char* layout : {"RETR ./Modals/Group1/Evening.ziv", "RETR ./Modals/Group1/Morning.ziv"}) {
+        EXPECT_NE(std::find(commands.begin(), commands.end(), layout), commands.end()) << layout;
+      }
+    }
+    // A timer never fires early: a recall comes at least one interval after the last.
+    EXPECT_GE(first - started, std::chrono::milliseconds(4500));
+    EXPECT_GE(second - first, std::chrono::milliseconds(4000));
+    wxImage morning;
+    program_.Screenshot("road-modals-round-morning", &morning);
+    // Evening's one window and Morning's four are drawn apart.
+    const wxRect drawing = MainDrawing(program_.WaitForWindow(kMainTitle, true)).Rect();
+    int differing = 0;
+    for (int y = drawing.y; y < drawing.GetBottom() && y < morning.GetHeight(); ++y) {
+      for (int x = drawing.x; x < drawing.GetRight() && x < morning.GetWidth(); ++x) {
+        differing += PixelAt(evening, {x, y}) != PixelAt(morning, {x, y}) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(differing, 1000) << "the drawing follows the round";
+
+    program_.Click(round.GetPosition() + round.GetSize() / 2);
+    EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) { return !ToolState(dump, kRound); }))
+        << "Round again stops it";
+  }
+
+ private:
+  SimGroupWindows GroupWindows() {
+    return sim_.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimWindows>().groups[1]; });
+  }
+
+  vela::test::SimModalGroup GroupOnController(const std::string& name) {
+    return sim_.WithState([&](vela::test::SimState& state) {
+      for (const vela::test::SimModalGroup& group : state.Part<vela::test::SimModals>().byScreenGroup[1].groups) {
+        if (group.name == name) return group;
+      }
+      return vela::test::SimModalGroup{};
+    });
+  }
+
+  // The colours of the drawing at a point of each display, off its middle
+  // where the view draws its lines and label, from a screenshot kept under `name`.
+  std::vector<wxColour> WallColours(const std::string& name) {
+    const Control drawing = MainDrawing(program_.WaitForWindow(kMainTitle, true));
+    wxImage screen;
+    program_.Screenshot(name, &screen);
+    std::vector<wxColour> colours;
+    for (int y : {3, 7}) {
+      for (int x : {3, 7}) {
+        colours.push_back(PixelAt(screen, OnDrawing(drawing, wall_.right * x / 8, wall_.bottom * y / 8, wall_)));
+      }
+    }
+    return colours;
+  }
+
+  static Control ModalList(const Json::Value& dump) {
+    return ProgramDriver::TopLevel(dump, kMainTitle, true).Find([](const Json::Value& c) {
+      return c["id"].asInt() == kModalList && c["class"].asString() == "wxListCtrl" && c["shown"].asBool();
+    });
+  }
+
+  static bool ToolState(const Json::Value& dump, int command) {
+    bool toggled = false;
+    ProgramDriver::TopLevel(dump, kMainTitle, true).Find([&](const Json::Value& control) {
+      for (const Json::Value& tool : control["tools"]) {
+        if (tool["id"].asInt() == command) toggled = tool["toggled"].asBool();
+      }
+      return false;
+    });
+    return toggled;
+  }
+
+  // The "Group management" page of the outlook bar, its list of modals with their thumbnails.
+  void ShowModalList() {
+    Control frame = program_.WaitForWindow(kMainTitle, true);
+    const Control page = frame.FindClassLabel("wxButton", "Group management");
+    EXPECT_TRUE(page.Found());
+    program_.Click(page.Centre());
+    EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) { return ModalList(dump).Found(); }));
+  }
+
+  // The row of the modal list that shows `name`, the list turned by the wheel
+  // until the row's whole height is in view.
+  Control RowInView(const std::string& name) {
+    for (int turns = 0; turns < 20; ++turns) {
+      const Control list = ModalList(program_.Dump());
+      const Control row{list.TreeItem(name)};
+      if (!row.Found()) return {};
+      if (row.Rect().Intersect(list.Rect()).height == row.Rect().height) return row;
+      program_.Wheel(list.Centre(), row.Rect().y < list.Rect().y ? 1 : -1);
+    }
+    return {};
+  }
+
+  ProgramDriver& program_;
+  vela::test::ControllerSim& sim_;
+  const vela::test::FtpTestServer* ftp_;
+  vela::test::SimRect wall_;
+  SimGroupWindows saved_;
+  std::vector<wxColour> wallBefore_;
+};
+
+// From the log-in to the close, the layouts' steps in between.
+void ModalsDay(ProgramDriver& program, ModalSteps& steps, const std::function<void()>& logIn) {
+  vela_test::Road road(program);
+  road.Step("log in", logIn);
+  road.Step("save the wall as modal m1 into a new group; its snapshot is uploaded", [&] { steps.SaveIntoNewGroup(); });
+  road.Step("clear the wall", [&] { steps.ClearWall(); });
+  road.Step("recall m1 from the modal viewer: the same windows come back", [&] { steps.RecallFromViewer(); });
+  road.Step("a round of two modals at 5 seconds, driven by the timer", [&] { steps.RoundOfTwo(); });
+  road.Step("close the program", [&] { CloseCleanly(program); });
+}
+
+}  // namespace
+
+TEST_F(OperatorDay, ModalsSavedRecalledAndRoundedByTheTimer) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  const std::unique_ptr<ProgramDriver> program = StartProgram();
+  ModalSteps steps(*program, sim, nullptr, Wall());
+  ModalsDay(*program, steps, [&] { LogIn(*program); });
+}
+
+TEST_F(OperatorDayInFtpMode, ModalsSavedRecalledAndRoundedByFtp) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  const std::unique_ptr<ProgramDriver> program = StartProgram();
+  ModalSteps steps(*program, sim, &ftp, Wall());
+  ModalsDay(*program, steps, [&] { LogIn(*program); });
+}
+
+}  // namespace operator_day
