@@ -148,12 +148,7 @@ TEST_F(OperatorDay, TheRoad) {
     EXPECT_EQ(CountCommands(sim, "Login"), logins + 1) << "logged in by itself";
   });
 
-  road.Step("close the program", [&] {
-    const std::optional<int> status = program.Close(std::chrono::seconds(30));
-    ASSERT_TRUE(status.has_value()) << "the program did not end";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
-  });
+  road.Step("close the program", [&] { CloseCleanly(program); });
 }
 
 }  // namespace operator_day
