@@ -262,18 +262,23 @@ TEST_F(InputPreview, OutsideTheMosaicTheWholePictureShows) {
 
 TEST_F(InputPreview, AtTwentyFiveFramesASecondEveryThirdIsShown) {
   NamePreview(kVgaInput, fullHd, 6);
+  // The start of the preview restarts the gate (one look at the clock); after
+  // that the gate looks once for each frame that reaches it. A frame decoded
+  // while every buffer is out never reaches it, so the count is of looks, not
+  // of decoded frames: the real player's pace then decides nothing.
+  const int looksBefore = clockLooks;
+  const auto gated = [&] { return clockLooks - looksBefore - 1; };
   core.PreviewInput(kVgaInput);
   const VideoPlayer& player = core.Player();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (player.DecodedFrames() < 30 && std::chrono::steady_clock::now() < deadline) {
+  while (gated() < 30 && std::chrono::steady_clock::now() < deadline) {
     core.NextFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   core.Stop();
-  // One look when the preview started, then one per frame that reached the gate.
-  const int gated = clockLooks - 1;
-  EXPECT_GE(gated, 30);
-  EXPECT_EQ(player.QueuedFrames(), gated / 3);
+  // Stopped, the decoder threads are gone: both counts are final.
+  ASSERT_GE(gated(), 30);
+  EXPECT_EQ(player.QueuedFrames(), gated() / 3) << "each third frame, 120 ms after the last one let through; those between come within 100 ms";
 }
 
 TEST_F(InputPreview, ActiveSourcesAreNamedByTheControllersList) {
