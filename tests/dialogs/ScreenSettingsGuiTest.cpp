@@ -153,8 +153,10 @@ TEST_F(ScreenSettingsOnScreen, BordersGoToTheRecordAsTheirEditsCarryThem) {
   };
   for (const Case& c : cases) {
     auto* spin = Get<wxSpinButton>(page, c.spin);
-    // The up arrow, clicked with the pointer.
-    for (int step = 0; step < c.steps; ++step) pointer.ClickAt(UpArrowOf(spin));
+    // The up arrow, clicked with the pointer. GTK steps again and again once
+    // the arrow is held half a second, which a loaded machine can stretch a
+    // click's press to: each click's press and release go to the X server together.
+    for (int step = 0; step < c.steps; ++step) pointer.ClickAtOnce(UpArrowOf(spin));
     EXPECT_EQ(Get<wxTextCtrl>(page, c.edit)->GetValue(), c.shown) << c.edit;
   }
   pointer.ClickOn(dialog.FindWindow(wxID_OK));

@@ -3,7 +3,6 @@
 // frame and a loaded machine takes its time: a fixed pause after each step is
 // sometimes too short. An event filter counts what wx has delivered, and each
 // step waits until its own events are among them.
-#include <wx/scrolbar.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -20,31 +19,6 @@ namespace {
 // Long enough for a loaded machine, short enough that a step that can never
 // be delivered (a key with no window to take it) does not stall a test long.
 constexpr std::chrono::seconds kDeliveryTimeout(3);
-
-class InputCounter : public wxEventFilter {
- public:
-  int FilterEvent(wxEvent& event) override {
-    const wxEventType type = event.GetEventType();
-    if (type == wxEVT_MOTION) {
-      ++delivered.motions;
-      if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
-        delivered.lastMotion = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
-    } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN) {
-      ++delivered.presses;
-    } else if (type == wxEVT_LEFT_DCLICK || type == wxEVT_RIGHT_DCLICK || type == wxEVT_MIDDLE_DCLICK) {
-      ++delivered.presses;
-      ++delivered.doubleClicks;
-    } else if (type == wxEVT_LEFT_UP || type == wxEVT_RIGHT_UP || type == wxEVT_MIDDLE_UP) {
-      ++delivered.releases;
-    } else if (type == wxEVT_MOUSEWHEEL) {
-      ++delivered.wheelTurns;
-    } else if (type == wxEVT_KEY_UP) {
-      ++delivered.keyUps;
-    }
-    return Event_Skip;
-  }
-  DeliveredInput delivered;
-};
 
 InputCounter& Counter() {
   // Never deleted: the filter stays registered for the rest of the program.
@@ -65,11 +39,11 @@ void InputSteps::MoveTo(wxPoint screen) {
   if (wxGetMousePosition() == screen) return;  // no motion would come
   // Motion reaches a window of the program when the pointer lands on one, or
   // anywhere while a button holds the pointer to the window it was pressed in.
-  // A scroll bar is GTK's own and tells wx nothing of the pointer.
-  wxWindow* target = wxFindWindowAtPoint(screen);
-  pointerWatched_ = wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY) ||
-                    (target != nullptr && dynamic_cast<wxScrollBar*>(target) == nullptr);
+  pointerWatched_ = wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY) || WatchesPointerAt(screen);
   simulator_.MouseMove(screen);
+  // The server has the pointer there before anything is sent on another
+  // connection (PressAndRelease).
+  PumpUntil([&] { return wxGetMousePosition() == screen; }, kDeliveryTimeout);
   if (pointerWatched_) {
     pointerWatched_ = PumpUntil(
         [&] { return Delivered().motions > before.motions && Delivered().lastMotion == screen; }, kDeliveryTimeout);
@@ -96,9 +70,17 @@ void InputSteps::Click(int button) {
   Up(button);
 }
 
+void InputSteps::ClickAtOnce(int button) {
+  const long before = Delivered().releases;
+  // wx numbers the left, middle and right buttons 1, 2 and 3, as X does.
+  PressAndRelease(static_cast<unsigned>(button));
+  if (pointerWatched_) PumpUntil([&] { return Delivered().releases > before; }, kDeliveryTimeout);
+  Settle();
+}
+
 void InputSteps::DoubleClick(int button) {
   const DeliveredInput before = Delivered();
-  simulator_.MouseDblClick(button);
+  PressAndRelease(static_cast<unsigned>(button), 2);
   if (pointerWatched_) PumpUntil([&] { return Delivered().releases >= before.releases + 2; }, kDeliveryTimeout);
   Settle();
 }

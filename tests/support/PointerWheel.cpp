@@ -6,18 +6,21 @@
 
 namespace vela_test {
 
-void TurnWheel(int clicks) {
+void PressAndRelease(unsigned button, int times) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return;
-  const long before = Delivered().wheelTurns;
-  // The X server reports the wheel as buttons 4 (up) and 5 (down).
-  const unsigned button = clicks > 0 ? 4 : 5;
-  for (int i = 0; i < (clicks > 0 ? clicks : -clicks); ++i) {
+  for (int i = 0; i < times; ++i) {
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XTestFakeButtonEvent(display, button, False, CurrentTime);
   }
   XSync(display, False);
   XCloseDisplay(display);
+}
+
+void TurnWheel(int clicks) {
+  const long before = Delivered().wheelTurns;
+  // The X server reports the wheel as buttons 4 (up) and 5 (down).
+  PressAndRelease(clicks > 0 ? 4 : 5, clicks > 0 ? clicks : -clicks);
   // The first turn reaches a window only when the program gets round to it.
   if (clicks != 0) PumpUntil([&] { return Delivered().wheelTurns > before; }, std::chrono::seconds(3));
   PumpUntil([] { return false; }, std::chrono::milliseconds(100));

@@ -22,6 +22,11 @@ class RealPointer {
     Up(button);
     if (modifierKey != 0) input_.KeyUp(modifierKey);
   }
+  // Press and release in one go (InputSteps::ClickAtOnce): for what repeats while held.
+  void ClickAtOnce(wxPoint screen) {
+    MoveTo(screen);
+    input_.ClickAtOnce();
+  }
   void DoubleClickAt(wxPoint screen) {
     MoveTo(screen);
     input_.DoubleClick();

@@ -18,6 +18,8 @@
 #include <functional>
 #include <thread>
 
+#include "InputCounter.h"
+
 namespace vela_test {
 
 // Fails the test that broke a wx assertion, where wx would open a dialog
@@ -119,16 +121,7 @@ inline wxImage GrabWindow(wxWindow* window) {
   return GrabScreen(window->GetScreenRect());
 }
 
-// The input wx has delivered to the program's windows so far.
-struct DeliveredInput {
-  long motions = 0;
-  long presses = 0;  // double clicks included
-  long releases = 0;
-  long doubleClicks = 0;
-  long keyUps = 0;
-  long wheelTurns = 0;
-  wxPoint lastMotion;  // on the screen
-};
+// The input wx has delivered to this program's windows so far.
 const DeliveredInput& Delivered();
 
 // Real input through the X server, as a person gives it. Each step returns
@@ -141,7 +134,13 @@ class InputSteps {
   void Down(int button = wxMOUSE_BTN_LEFT);
   void Up(int button = wxMOUSE_BTN_LEFT);
   void Click(int button = wxMOUSE_BTN_LEFT);
-  // The presses as quick as the simulator makes them, well inside the double-click time.
+  // A click whose press and release reach the X server together (see
+  // PressAndRelease): for a control that repeats while its button is held,
+  // such as a spin button's arrow, where a loaded machine could stretch a
+  // click's press into a hold.
+  void ClickAtOnce(int button = wxMOUSE_BTN_LEFT);
+  // Both clicks reach the X server together, so they are well inside the
+  // double-click time however late the program reads them.
   void DoubleClick(int button = wxMOUSE_BTN_LEFT);
   void KeyDown(int keyCode, int modifiers = wxMOD_NONE);
   void KeyUp(int keyCode, int modifiers = wxMOD_NONE);
@@ -155,6 +154,13 @@ class InputSteps {
   // will see the buttons pressed there. Until the first move, assume so.
   bool pointerWatched_ = true;
 };
+
+// Presses and lets go of X button `button` (1 left, 2 middle, 3 right; 4 and
+// 5 turn the wheel) `times` times in one go: the X server has every event
+// before the program reads the first, so no load can stretch a press into a
+// hold or part two clicks by more than the double-click time. Returns once
+// the server has them.
+void PressAndRelease(unsigned button, int times = 1);
 
 // Gives the keyboard to the top-level window under the pointer, as a window
 // manager would when it is clicked. Xvfb has none, so the keyboard follows the
