@@ -20,7 +20,30 @@ namespace vela_test {
 // Xlib is kept in a file of its own (XWindows.cpp), away from wx's names.
 bool CloseTopLevelTitled(const std::string& title);
 bool TopLevelRectTitled(const std::string& title, int rect[4]);
-void TurnWheel(int notches);
+
+namespace {
+
+// Long enough for a loaded machine; input that never reaches a window of wx's
+// (a GTK popup's, a scroll bar's) costs no more than this.
+constexpr std::chrono::seconds kDeliveryTimeout(3);
+
+long long Count(const Json::Value& input, const char* name) { return input[name].asInt64(); }
+
+// Whether the probe could answer and what is given now can reach wx: a menu
+// or a message box open is GTK's own, and takes the pointer and the keys.
+bool WxCanBeTold(const Json::Value& input) {
+  return input.isObject() && Count(input, "openMenus") == 0 && Count(input, "messageBoxes") == 0;
+}
+
+// Polls what the X server says (the pointer, the keyboard) until it holds:
+// input sent on one connection is then in before what another one sends.
+void UntilTheServerHas(const std::function<bool()>& holds) {
+  const auto deadline = std::chrono::steady_clock::now() + kDeliveryTimeout;
+  while (!holds() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+}  // namespace
 
 wxRect Control::Rect() const {
   const Json::Value& rect = json["rect"];
@@ -86,39 +109,51 @@ bool ProbeSocket::Connected(std::chrono::milliseconds timeout) {
   if (poll(&waiting, 1, wait) == 1) {
     if (connection_ >= 0) close(connection_);
     connection_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    received_.clear();
   }
   return connection_ >= 0;
 }
 
-Json::Value ProbeSocket::Dump(std::chrono::milliseconds timeout) {
+Json::Value ProbeSocket::Dump(std::chrono::milliseconds timeout) { return Ask("dump", timeout); }
+
+Json::Value ProbeSocket::Ask(const std::string& request, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   if (!Connected(timeout)) return {};
-  if (send(connection_, "dump\n", 5, MSG_NOSIGNAL) != 5) {
+  const long long number = ++sequence_;
+  const std::string line = std::to_string(number) + " " + request + "\n";
+  const auto dropConnection = [this] {
     close(connection_);
     connection_ = -1;
+    received_.clear();
+  };
+  if (send(connection_, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+    dropConnection();
     return {};
   }
-  std::string line;
   char buffer[65536];
-  while (line.find('\n') == std::string::npos) {
+  for (;;) {
+    for (std::size_t end = received_.find('\n'); end != std::string::npos; end = received_.find('\n')) {
+      Json::Value answer;
+      std::istringstream in(received_.substr(0, end));
+      received_.erase(0, end + 1);
+      Json::CharReaderBuilder builder;
+      std::string errors;
+      // An answer that came too late for an earlier request is passed over.
+      if (Json::parseFromStream(builder, in, &answer, &errors) && answer.isObject() &&
+          answer["seq"].asInt64() == number)
+        return answer;
+    }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd reading{connection_, POLLIN, 0};
     if (left.count() <= 0 || poll(&reading, 1, static_cast<int>(left.count())) != 1) return {};
-    ssize_t got = recv(connection_, buffer, sizeof buffer, 0);
+    const ssize_t got = recv(connection_, buffer, sizeof buffer, 0);
     if (got <= 0) {
-      close(connection_);
-      connection_ = -1;
+      dropConnection();
       return {};
     }
-    line.append(buffer, static_cast<std::size_t>(got));
+    received_.append(buffer, static_cast<std::size_t>(got));
   }
-  Json::Value dump;
-  std::istringstream in(line.substr(0, line.find('\n')));
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  if (!Json::parseFromStream(builder, in, &dump, &errors)) return {};
-  return dump;
 }
 
 ProgramDriver::ProgramDriver(std::string program, std::filesystem::path outputFolder,
@@ -194,51 +229,126 @@ void ProgramDriver::Settle(std::chrono::milliseconds time) {
   std::this_thread::sleep_for(time);
 }
 
-void ProgramDriver::MoveTo(wxPoint point) {
-  input_.MouseMove(point);
-  Settle(std::chrono::milliseconds(30));
+Json::Value ProgramDriver::InputSeen(std::optional<wxPoint> point) {
+  std::string request = "input";
+  if (point) request += " " + std::to_string(point->x) + " " + std::to_string(point->y);
+  return probe_.Ask(request);
 }
 
+bool ProgramDriver::AwaitInput(const std::function<bool(const Json::Value&)>& delivered) {
+  const auto deadline = std::chrono::steady_clock::now() + kDeliveryTimeout;
+  for (;;) {
+    const Json::Value input = InputSeen();
+    if (!input.isObject()) return false;
+    if (delivered(input)) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Each step sends its input, then waits until the probe has counted it among
+// what the program's windows were given: a loaded machine passes input on
+// late, and a fixed pause is sometimes too short. Where the program cannot be
+// told (the pointer over none of its windows, a GTK menu open, no probe), a
+// short pause stands in.
+bool ProgramDriver::Move(wxPoint point, bool await) {
+  if (wxGetMousePosition() == point) return pointerWatched_;  // no motion would come
+  // Motion reaches the program when the pointer lands on a window of its own,
+  // or anywhere while a button holds the pointer to the window it was pressed in.
+  const bool held = wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY);
+  const Json::Value before = await ? InputSeen(point) : Json::Value();
+  input_.MouseMove(point);
+  UntilTheServerHas([&] { return wxGetMousePosition() == point; });
+  pointerWatched_ = before.isObject() && (held || before["watched"].asBool());
+  // GDK holds a lone motion back until its window's next frame, which an idle
+  // window of the program may not draw for long; the next press or key brings
+  // it in ahead of itself. So only a drag's moves are awaited: there the
+  // program follows the pointer as it goes.
+  if (pointerWatched_ && held) {
+    pointerWatched_ = AwaitInput([&](const Json::Value& input) {
+      return Count(input, "motions") > Count(before, "motions") && input["lastMotion"][0].asInt() == point.x &&
+             input["lastMotion"][1].asInt() == point.y;
+    });
+  } else {
+    Settle(std::chrono::milliseconds(30));
+  }
+  return pointerWatched_;
+}
+
+bool ProgramDriver::AwaitButtons(const Json::Value& before, const char* count, long more) {
+  return WxCanBeTold(before) && AwaitInput([&](const Json::Value& input) {
+           return Count(input, count) >= Count(before, count) + more || Count(input, "openMenus") > 0;
+         });
+}
+
+bool ProgramDriver::AwaitKeys(const Json::Value& before, long keys) {
+  return WxCanBeTold(before) &&
+         AwaitInput([&](const Json::Value& input) { return Count(input, "keyUps") >= Count(before, "keyUps") + keys; });
+}
+
+void ProgramDriver::MoveTo(wxPoint point) { Move(point, true); }
+
 void ProgramDriver::Click(wxPoint point, int button) {
-  MoveTo(point);
+  Move(point, true);
+  const Json::Value before = pointerWatched_ ? InputSeen() : Json::Value();
   input_.MouseClick(button);
-  Settle();
+  if (!AwaitButtons(before, "releases")) Settle();
 }
 
 void ProgramDriver::DoubleClick(wxPoint point) {
-  MoveTo(point);
-  input_.MouseDblClick();
-  Settle();
+  Move(point, true);
+  const Json::Value before = pointerWatched_ ? InputSeen() : Json::Value();
+  // Both clicks reach the X server together: well inside the double-click time however loaded the machine.
+  PressAndRelease(1, 2);
+  if (!AwaitButtons(before, "releases", 2)) Settle();
 }
 
 void ProgramDriver::Drag(wxPoint from, wxPoint to) {
-  MoveTo(from);
+  Move(from, true);
+  const Json::Value before = pointerWatched_ ? InputSeen() : Json::Value();
   input_.MouseDown();
-  Settle(std::chrono::milliseconds(50));
+  if (!AwaitButtons(before, "presses")) Settle(std::chrono::milliseconds(50));
+  // A move that the program was not told of (GTK's own drag and drop has the
+  // pointer) ends the waiting for the rest of the drag.
+  bool seen = pointerWatched_;
   constexpr int kSteps = 12;
-  for (int i = 1; i <= kSteps; ++i) MoveTo(from + (to - from) * i / kSteps);
+  for (int i = 1; i <= kSteps; ++i) seen = Move(from + (to - from) * i / kSteps, seen);
+  const Json::Value moved = pointerWatched_ ? InputSeen() : Json::Value();
   input_.MouseUp();
-  Settle();
+  if (!AwaitButtons(moved, "releases")) Settle();
 }
 
 void ProgramDriver::Wheel(wxPoint point, int notches, int modifiers) {
-  MoveTo(point);
-  if (modifiers & wxMOD_CONTROL) input_.KeyDown(WXK_CONTROL);
-  Settle(std::chrono::milliseconds(50));
-  TurnWheel(notches);
-  Settle(std::chrono::milliseconds(50));
-  if (modifiers & wxMOD_CONTROL) input_.KeyUp(WXK_CONTROL);
-  Settle();
+  Move(point, true);
+  const bool control = (modifiers & wxMOD_CONTROL) != 0;
+  if (control) {
+    input_.KeyDown(WXK_CONTROL);
+    UntilTheServerHas([] { return wxGetKeyState(WXK_CONTROL); });
+  }
+  const Json::Value before = pointerWatched_ ? InputSeen() : Json::Value();
+  // The X server reports a notch up as button 4, down as 5.
+  PressAndRelease(notches > 0 ? 4 : 5, notches > 0 ? notches : -notches);
+  const bool seen = before.isObject() && AwaitInput([&](const Json::Value& input) {
+                      return Count(input, "wheelTurns") > Count(before, "wheelTurns");
+                    });
+  if (!seen) Settle(std::chrono::milliseconds(50));
+  if (control) {
+    const Json::Value held = InputSeen();
+    input_.KeyUp(WXK_CONTROL);
+    if (!AwaitKeys(held, 1)) Settle();
+  }
 }
 
 void ProgramDriver::Type(const std::string& text) {
+  const Json::Value before = InputSeen();
   input_.Text(text.c_str());
-  Settle();
+  if (!AwaitKeys(before, static_cast<long>(text.size()))) Settle();
 }
 
 void ProgramDriver::Key(int keyCode, int modifiers) {
+  const Json::Value before = InputSeen();
   input_.Char(keyCode, modifiers);
-  Settle();
+  if (!AwaitKeys(before, 1)) Settle();
 }
 
 wxRect ProgramDriver::WindowOnScreen(const std::string& title) {

@@ -48,6 +48,9 @@ class ProbeSocket {
   const std::filesystem::path& Path() const { return path_; }
   // The program's windows now; null when it does not answer in time.
   Json::Value Dump(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // The answer to one request of the probe's (ProgramProbe.h); null when it
+  // does not come in time.
+  Json::Value Ask(const std::string& request, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
  private:
   bool Connected(std::chrono::milliseconds timeout);
@@ -55,6 +58,8 @@ class ProbeSocket {
   std::filesystem::path path_;
   int listener_ = -1;
   int connection_ = -1;
+  std::string received_;  // the start of an answer not yet whole
+  long long sequence_ = 0;
 };
 
 class ProgramDriver {
@@ -105,6 +110,22 @@ class ProgramDriver {
 
  private:
   void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
+  // What the program has been given of the input so far, as the probe counts
+  // it, with whether its windows are told of the pointer at `point`; null
+  // when it does not answer.
+  Json::Value InputSeen(std::optional<wxPoint> point = std::nullopt);
+  // Waits until `delivered` takes the probe's count, or a few seconds; false then.
+  bool AwaitInput(const std::function<bool(const Json::Value&)>& delivered);
+  // Moves the pointer; with `await`, waits for the program to see it arrive
+  // where that can be seen. False when it was not seen.
+  bool Move(wxPoint point, bool await);
+  // Waits until the program was given `more` presses or releases (`count`)
+  // than `before` counts, unless a menu or a message box (GTK's own) has the
+  // pointer, or a menu takes it.
+  bool AwaitButtons(const Json::Value& before, const char* count, long more = 1);
+  // Waits until the program was given `keys` more key releases than `before`
+  // counts, unless a menu or a message box (GTK's own) has the keys.
+  bool AwaitKeys(const Json::Value& before, long keys);
 
   std::string program_;
   std::filesystem::path outputFolder_;
@@ -112,6 +133,9 @@ class ProgramDriver {
   ProbeSocket probe_;
   std::unique_ptr<ChildProcess> process_;
   wxUIActionSimulator input_;
+  // Whether the program saw the pointer arrive where it is, and so will see
+  // the buttons pressed there.
+  bool pointerWatched_ = false;
 };
 
 // The steps of a road run in order; after a failed step the rest are not run.

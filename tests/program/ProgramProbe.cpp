@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "CHDrawView.h"
 #include "HStrokeWindow.h"
@@ -45,6 +46,19 @@ Json::Value ScreenRect(const wxWindow* window, const wxRect& rect) {
   Json::Value value(Json::arrayValue);
   for (int part : {origin.x, origin.y, rect.width, rect.height}) value.append(part);
   return value;
+}
+
+bool IsNumber(const std::string& word) {
+  return !word.empty() && word.size() < 18 && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The word of a request line, after its number if it has one.
+std::string RequestWord(const std::string& line) {
+  std::istringstream words(line);
+  std::string word;
+  words >> word;
+  if (IsNumber(word)) words >> word;
+  return word;
 }
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
@@ -227,10 +241,14 @@ ProgramProbe::ProgramProbe() {
   // Timers also fire in the loops of modal dialogs, so the probe answers there too.
   Start(20);
   Register();
+  wxEvtHandler::AddFilter(&input_);
 }
 
 ProgramProbe::~ProgramProbe() {
-  if (socket_ >= 0) Unregister();
+  if (socket_ >= 0) {
+    wxEvtHandler::RemoveFilter(&input_);
+    Unregister();
+  }
   Stop();
   if (socket_ >= 0) close(socket_);
 }
@@ -243,19 +261,54 @@ void ProgramProbe::Notify() {
     pending_.append(buffer, static_cast<std::size_t>(got));
   }
   for (std::size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
-    const std::string reply = Answer(pending_.substr(0, end)) + "\n";
+    const std::string request = pending_.substr(0, end);
     pending_.erase(0, end + 1);
-    for (std::size_t sent = 0; sent < reply.size();) {
-      ssize_t wrote = send(socket_, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-      if (wrote <= 0) return;
-      sent += static_cast<std::size_t>(wrote);
+    if (RequestWord(request) == "input") {
+      // After the events queued before it: what the input set going is done.
+      CallAfter([this, request] { Send(Answer(request)); });
+    } else {
+      Send(Answer(request));
     }
   }
 }
 
-std::string ProgramProbe::Answer(const std::string& request) const {
+void ProgramProbe::Send(const std::string& reply) {
+  const std::string line = reply + "\n";
+  for (std::size_t sent = 0; sent < line.size();) {
+    ssize_t wrote = send(socket_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+    if (wrote <= 0) return;
+    sent += static_cast<std::size_t>(wrote);
+  }
+}
+
+std::string ProgramProbe::Answer(const std::string& line) const {
   Json::Value reply(Json::objectValue);
-  if (request == "dump") {
+  std::istringstream words(line);
+  std::string request;
+  words >> request;
+  if (IsNumber(request)) {
+    reply["seq"] = Json::Value::Int64(std::stoll(request));
+    words >> request;
+  }
+  if (request == "input") {
+    const vela_test::DeliveredInput& seen = input_.delivered;
+    reply["motions"] = Json::Value::Int64(seen.motions);
+    reply["presses"] = Json::Value::Int64(seen.presses);
+    reply["releases"] = Json::Value::Int64(seen.releases);
+    reply["doubleClicks"] = Json::Value::Int64(seen.doubleClicks);
+    reply["keyUps"] = Json::Value::Int64(seen.keyUps);
+    reply["wheelTurns"] = Json::Value::Int64(seen.wheelTurns);
+    reply["openMenus"] = Json::Value::Int64(seen.openMenus);
+    // A message box is GTK's own dialog: what it is given never reaches wx.
+    int boxes = 0;
+    for (const Modal& modal : modals_) boxes += dynamic_cast<const wxMessageDialogBase*>(modal.dialog) != nullptr;
+    reply["messageBoxes"] = boxes;
+    reply["lastMotion"] = Json::Value(Json::arrayValue);
+    reply["lastMotion"].append(seen.lastMotion.x);
+    reply["lastMotion"].append(seen.lastMotion.y);
+    int x = 0, y = 0;
+    if (words >> x >> y) reply["watched"] = vela_test::WatchesPointerAt(wxPoint(x, y));
+  } else if (request == "dump") {
     reply["pid"] = static_cast<int>(getpid());
     reply["windows"] = Json::Value(Json::arrayValue);
     for (const wxWindow* window : wxTopLevelWindows) reply["windows"].append(Describe(window));

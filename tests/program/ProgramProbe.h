@@ -1,12 +1,19 @@
 // What the end-to-end tests compile into their build of VelaRemote: a probe
 // that tells the test where the program's windows and controls are and what
 // they show, so that the test can point, click and type at them with the X
-// server's own input. It connects to the Unix socket named by
-// VELA_PROBE_SOCKET and answers each line "dump" with one line of JSON: every
-// top-level window with its controls (class, id, label, name, screen
-// rectangle, shown, enabled, and the text or items a control holds: the
-// entries of lists and trees, the windows a drawing of the wall shows), and
-// the modal dialogs open now, message boxes with their texts.
+// server's own input, and what of that input the windows have been given. It
+// connects to the Unix socket named by VELA_PROBE_SOCKET and answers each
+// line with one line of JSON. A line may begin with a number, which the
+// answer repeats as "seq", so that a late answer is never taken for the next.
+//   "dump": every top-level window with its controls (class, id, label, name,
+//     screen rectangle, shown, enabled, and the text or items a control
+//     holds: the entries of lists and trees, the windows a drawing of the wall
+//     shows), and the modal dialogs open now, message boxes with their texts.
+//   "input [x y]": the input delivered so far (InputCounter.h's counts, the
+//     last motion as "lastMotion" [x, y]), the message boxes open
+//     ("messageBoxes") and, with a point, whether a window
+//     of the program there is told of the pointer ("watched"). Answered once
+//     the program has handled what it had queued, so the step's effects are in.
 #pragma once
 
 #include <wx/modalhook.h>
@@ -14,6 +21,8 @@
 
 #include <string>
 #include <vector>
+
+#include "../support/InputCounter.h"
 
 class ProgramProbe : public wxTimer, private wxModalDialogHook {
  public:
@@ -24,11 +33,13 @@ class ProgramProbe : public wxTimer, private wxModalDialogHook {
  private:
   void Notify() override;
   std::string Answer(const std::string& request) const;
+  void Send(const std::string& reply);
   // Every modal dialog, a message box's text with it; shown as usual.
   int Enter(wxDialog* dialog) override;
   void Exit(wxDialog* dialog) override;
 
   int socket_ = -1;
+  vela_test::InputCounter input_;
   std::string pending_;
   struct Modal {
     wxDialog* dialog;

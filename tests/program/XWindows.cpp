@@ -2,7 +2,6 @@
 // never meet wx's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <cstring>
 #include <string>
@@ -68,19 +67,6 @@ bool TopLevelRectTitled(const std::string& title, int rect[4]) {
   }
   XCloseDisplay(display);
   return found;
-}
-
-// Turns the wheel under the pointer: X reports a notch up as button 4, down as 5.
-void TurnWheel(int notches) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return;
-  const unsigned button = notches > 0 ? 4 : 5;
-  for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
-    XTestFakeButtonEvent(display, button, True, CurrentTime);
-    XTestFakeButtonEvent(display, button, False, CurrentTime);
-  }
-  XFlush(display);
-  XCloseDisplay(display);
 }
 
 }  // namespace vela_test

@@ -278,7 +278,8 @@ TEST_F(InputPreview, AtTwentyFiveFramesASecondEveryThirdIsShown) {
   core.Stop();
   // Stopped, the decoder threads are gone: both counts are final.
   ASSERT_GE(gated(), 30);
-  EXPECT_EQ(player.QueuedFrames(), gated() / 3) << "each third frame, 120 ms after the last one let through; those between come within 100 ms";
+  EXPECT_EQ(player.QueuedFrames(), gated() / 3)
+      << "each third frame, 120 ms after the last one let through; those between come within 100 ms";
 }
 
 TEST_F(InputPreview, ActiveSourcesAreNamedByTheControllersList) {
