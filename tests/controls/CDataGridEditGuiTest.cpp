@@ -350,9 +350,11 @@ TEST_F(GridEditWindow, TheTitleTipShowsCutTextOnlyAndGoesWithTheMouseOrAKey) {
   // Over the tip a double click is the cell's.
   MoveTo(Middle(2, 2) + wxPoint(1, 0));
   ASSERT_TRUE(PumpUntil([&] { return tip->IsShown(); }));
-  // Two clicks as quick as a hand's, each one seen before the next.
-  input.Click();
-  input.Click();
+  // Two clicks as quick as a hand's, each one seen before the next. Each
+  // goes to the X server whole: waiting for a press's delivery before its
+  // release is sent stretched the pair past the double-click time under load.
+  input.ClickAtOnce();
+  input.ClickAtOnce();
   ASSERT_TRUE(PumpUntil([&] {
     return std::find(dialog->notices.begin(), dialog->notices.end(), MapDialog::Notice{NM_DBLCLK, 2, 2}) !=
            dialog->notices.end();
