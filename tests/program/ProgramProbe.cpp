@@ -307,7 +307,10 @@ std::string ProgramProbe::Answer(const std::string& line) const {
     reply["lastMotion"].append(seen.lastMotion.x);
     reply["lastMotion"].append(seen.lastMotion.y);
     int x = 0, y = 0;
-    if (words >> x >> y) reply["watched"] = vela_test::WatchesPointerAt(wxPoint(x, y));
+    // A tool bar's tools are GTK's own buttons too: they tell wx nothing of the pointer.
+    if (words >> x >> y)
+      reply["watched"] = vela_test::WatchesPointerAt(wxPoint(x, y)) &&
+                         dynamic_cast<const wxToolBar*>(wxFindWindowAtPoint(wxPoint(x, y))) == nullptr;
   } else if (request == "dump") {
     reply["pid"] = static_cast<int>(getpid());
     reply["windows"] = Json::Value(Json::arrayValue);
