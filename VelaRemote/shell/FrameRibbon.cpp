@@ -281,19 +281,21 @@ int FrameRibbon::SpinValue(int id) const {
   return spin ? spin->GetValue() : 0;
 }
 
+// A combo box is asked first: in some ports it is a kind of choice, whose
+// selection would miss a value typed rather than picked from its list.
 wxString FrameRibbon::ControlText(int id) const {
   wxWindow* control = Control(id);
-  if (auto* choice = dynamic_cast<wxChoice*>(control)) return choice->GetStringSelection();
   if (auto* combo = dynamic_cast<wxComboBox*>(control)) return combo->GetValue();
+  if (auto* choice = dynamic_cast<wxChoice*>(control)) return choice->GetStringSelection();
   return {};
 }
 
 void FrameRibbon::SetControlText(int id, const wxString& text) {
   wxWindow* control = Control(id);
-  if (auto* choice = dynamic_cast<wxChoice*>(control)) {
-    choice->SetStringSelection(text);
-  } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
+  if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
     combo->ChangeValue(text);
+  } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+    choice->SetStringSelection(text);
   }
 }
 

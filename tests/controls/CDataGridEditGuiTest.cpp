@@ -2,10 +2,6 @@
 // painting and printing, driven with real input under Xvfb and checked
 // against programs of the desktop: xclip reads and fills the clipboard,
 // ghostscript reads the printed PostScript file.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <wx/dcps.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -23,6 +19,7 @@
 #include "CGridPrintout.h"
 #include "CGridWindowFixture.h"
 #include "CMyMemDC.h"
+#include "ClipboardOwner.h"
 #include "TempFolder.h"
 
 using namespace grid_window;
@@ -53,40 +50,6 @@ std::string RunPumping(const std::string& command) {
             std::chrono::seconds(10));
   return output.get();
 }
-
-// xclip holding `text` on the clipboard until it is stopped.
-class ClipboardOwner {
- public:
-  explicit ClipboardOwner(const std::string& text) {
-    int input[2];
-    if (pipe(input) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(input[0], STDIN_FILENO);
-      close(input[0]);
-      close(input[1]);
-      // It tells of every request it serves; the test has no use for that.
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      // In the foreground, so that the process started is the one that serves and is stopped.
-      execlp("xclip", "xclip", "-quiet", "-selection", "clipboard", "-i", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(input[0]);
-    if (write(input[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) pid_ = -1;
-    close(input[1]);
-  }
-  ~ClipboardOwner() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  bool Started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // Steps of real input run by a timer, so that they go on inside a loop the
 // test does not control (a drag runs its own), once that loop runs: a step
@@ -211,7 +174,7 @@ TEST_F(GridEditWindow, TextFromXclipPastesWithCtrlV) {
   OpenSimple(4, 4);
   ClickCell(2, 2);
   const std::string text = "1\t\xE7\xAB\xAF\xE5\x8F\xA3\r\n3, 4\r\n";
-  ClipboardOwner owner(text);
+  vela_test::ClipboardOwner owner(text);
   ASSERT_TRUE(owner.Started());
   // Until xclip owns the clipboard, reading it gives something else.
   ASSERT_TRUE(PumpUntil([&] { return RunPumping("xclip -selection clipboard -o") == text; }));

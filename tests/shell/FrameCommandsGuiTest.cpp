@@ -5,11 +5,13 @@
 // the wall drawing looked at.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 #include "CDebugDialog.h"
+#include "CDialogEditText.h"
 #include "CDialogModifyPassword.h"
 #include "CHDrawView.h"
 #include "COutlookBar.h"
@@ -17,6 +19,7 @@
 #include "CSelVideoInputDialog.h"
 #include "CVelaRemoteView.h"
 #include "CWindowManager.h"
+#include "DataFolder.h"
 #include "FrameCommandIds.h"
 #include "FrameGroupPage.h"
 #include "FrameRibbon.h"
@@ -303,6 +306,37 @@ TEST_F(FrameCommandsGui, CaptionEditingShowsItsCategoryAndPausesTheInputPoll) {
   EXPECT_FALSE(MainDrawView().IsEditingCaptions());
   EXPECT_TRUE(frame->IsTimerRunning(kInputPollTimer));
   EXPECT_EQ(frame->Ribbon().ActiveCategory(), RibbonCategory::kMainFunction);
+}
+
+// The size box of the ribbon is typed in as well as picked from: both ways
+// its text is the caption's size, and it shows a size its list lacks.
+TEST_F(FrameCommandsGui, TheRibbonsSizeBoxShowsAndSetsTheCaptionsSize) {
+  // The caption's files go into a data folder of the test's own.
+  const ScopedEnv data("VELA_DATA_DIR", (home / "data").c_str());
+  CreateDataFolders();
+  Command(ID_TEXT_BEGINEDIT);
+  vela_test::WhenModalShown([](wxDialog* dialog) {
+    FindControl<wxTextCtrl>(dialog, CDialogEditText::IDC_NAME)->ChangeValue("Notice");
+    FindControl<wxTextCtrl>(dialog, CDialogEditText::IDC_CONTENT)->ChangeValue("Doors close at six");
+    FindControl<wxComboBox>(dialog, CDialogEditText::IDC_SIZE)->ChangeValue("30");
+    vela_test::Click(dialog, wxID_OK);
+  });
+  Post({MFN_EDIT_CAPTION, NoticeRect{100, 100, 1800, 900}});
+  std::vector<Json::Value> sent = ArgsSentFor("SetOsdText");
+  ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(shell.messages);
+  EXPECT_EQ(sent[0]["FontSize"].asInt(), 30);
+  auto* size = dynamic_cast<wxComboBox*>(frame->Ribbon().Control(ID_TEXT_FONTSIZE));
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->GetValue().ToStdString(), "30") << "the new caption's size, though the list lacks it";
+
+  for (const char* typed : {"48", "33"}) {
+    SCOPED_TRACE(typed);
+    size->ChangeValue(typed);
+    Command(ID_TEXT_FONTSIZE);
+    sent = ArgsSentFor("SetOsdText");
+    EXPECT_EQ(sent.back()["FontSize"].asInt(), std::atoi(typed));
+    EXPECT_EQ(sent.back()["Name"].asString(), "Notice");
+  }
 }
 
 TEST_F(FrameCommandsGui, BackgroundsAreAppliedOnEndEditAndNotOnCancel) {

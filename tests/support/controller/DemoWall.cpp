@@ -233,6 +233,22 @@ void ShowCaption(ControllerSim& sim) {
   Require(sim.Run(caption), "the caption");
 }
 
+// One frame and no sub-frames: the program edits captions and background
+// pictures only on a controller without sub-frames, and the demonstration
+// opens every part of it.
+void NoSubFrames(ControllerSim& sim) {
+  Json::Value frames(Json::objectValue);
+  frames["Command"] = "SetSubFrameIpAddr";
+  frames["SubList"] = Json::Value(Json::arrayValue);
+  for (int frame = 2; frame <= 4; ++frame) {
+    Json::Value entry(Json::objectValue);
+    entry["Frame"] = frame;
+    entry["Exist"] = 0;
+    frames["SubList"].append(entry);
+  }
+  Require(sim.Run(frames), "no sub-frames");
+}
+
 // Colours a snapshot gives sources: the same source always looks the same.
 std::array<unsigned char, 3> ColourOf(int videoId) {
   static const std::array<std::array<unsigned char, 3>, 6> palette = {
@@ -267,6 +283,7 @@ const std::vector<DemoModal>& Modals() {
 }
 
 void StageDemoWall(ControllerSim& sim) {
+  NoSubFrames(sim);
   SetUpScreenGroup(sim);
   sim.WithState([](SimState& state) {
     SetUpVideo(state.Part<SimVideo>());

@@ -1,0 +1,310 @@
+// The operator's captions and background pictures: a caption in Chinese made
+// in the caption editor on the wall drawing and given a larger font from the
+// ribbon, then a picture of the operator's own placed behind the windows and
+// applied. Each is checked at the controller (the caption as it is sent and
+// stored, the composed background pictures uploaded) and on the drawing.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <thread>
+
+#include "ClipboardOwner.h"
+#include "DemoWall.h"
+#include "OperatorDay.h"
+#include "SimCaptions.h"
+#include "SimScreenGroups.h"
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
+
+using vela::test::SimRect;
+using vela_test::Control;
+using vela_test::ProgramDriver;
+
+namespace operator_day {
+namespace {
+
+// Ribbon commands and the caption editor's controls.
+constexpr int kCaptionBeginEdit = 32807;
+constexpr int kCaptionEndEdit = 32808;
+constexpr int kBackgroundBeginEdit = 32803;
+constexpr int kBackgroundEndEdit = 32804;
+constexpr int kBackgroundAddPicture = 32805;
+constexpr int kCaptionNameField = 197;
+constexpr int kCaptionTextField = 198;
+
+constexpr char kCaptionTitle[] = "Edit subtitle content";
+constexpr char kCaption[] = "Greeting";
+// 欢迎光临: "welcome", as a lobby greets its visitors.
+constexpr char kChineseText[] = "\xE6\xAC\xA2\xE8\xBF\x8E\xE5\x85\x89\xE4\xB8\xB4";
+
+// The two halves of the operator's picture.
+const wxColour kPictureLeft(240, 120, 20);
+const wxColour kPictureRight(30, 70, 220);
+
+bool Near(const wxColour& a, const wxColour& b, int tolerance = 40) {
+  return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&
+         std::abs(a.Blue() - b.Blue()) <= tolerance;
+}
+
+wxColour At(const wxImage& image, wxPoint point) {
+  return {image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y), image.GetBlue(point.x, point.y)};
+}
+
+// A picture the operator keeps: orange on its left half, blue on its right.
+void MakePicture(const std::filesystem::path& path) {
+  wxImage picture(320, 180);
+  picture.SetRGB(wxRect(0, 0, 160, 180), kPictureLeft.Red(), kPictureLeft.Green(), kPictureLeft.Blue());
+  picture.SetRGB(wxRect(160, 0, 160, 180), kPictureRight.Red(), kPictureRight.Green(), kPictureRight.Blue());
+  ASSERT_TRUE(picture.SaveFile(path.string(), wxBITMAP_TYPE_JPEG));
+}
+
+wxImage DecodeJpeg(const std::string& bytes) {
+  wxMemoryInputStream stream(bytes.data(), bytes.size());
+  wxImage image;
+  image.LoadFile(stream, wxBITMAP_TYPE_JPEG);
+  return image;
+}
+
+Json::Value StoredCaption(vela::test::ControllerSim& sim, const std::string& name) {
+  return sim.WithState([&](vela::test::SimState& state) {
+    for (const Json::Value& caption : state.Part<vela::test::SimCaptions>().stored) {
+      if (caption["Name"].asString() == name) return caption;
+    }
+    return Json::Value();
+  });
+}
+
+// Opens a category of the ribbon and presses one of its buttons, once the category shows it.
+void PressInCategory(ProgramDriver& program, const std::string& category, int command) {
+  const Control frame = program.WaitForWindow(kMainTitle, true);
+  if (!Contains(ShownCategories(frame), "*" + category)) {
+    program.Click(CategoryTab(frame, category).GetPosition() + wxPoint(20, 8));
+  }
+  wxRect button;
+  ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+    const Control shown = ProgramDriver::TopLevel(dump, kMainTitle, true);
+    button = RibbonButton(shown, command);
+    return Contains(ShownCategories(shown), "*" + category) && !button.IsEmpty();
+  })) << category;
+  program.Click(button.GetPosition() + wxPoint(20, 20));
+}
+
+Control RibbonCombo(const Control& frame) {
+  return frame.Find([](const Json::Value& c) {
+    return c["class"].asString() == "wxComboBox" && c["shown"].asBool() && Contains(Control{c}.Items(), "72");
+  });
+}
+
+}  // namespace
+
+TEST_F(OperatorDay, CaptionsAndBackground) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  const std::unique_ptr<ProgramDriver> driver = StartProgram();
+  ProgramDriver& program = *driver;
+  vela_test::Road road(program);
+  road.Step("log in", [&] {
+    LogIn(program);
+    // Zoomed out a notch, so that the whole wall fits in the view and nothing scrolls.
+    const Control larger = MainDrawing(program.WaitForWindow(kMainTitle, true));
+    program.Wheel(larger.Centre(), -1, wxMOD_CONTROL);
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).Rect().width < larger.Rect().width;
+    }));
+  });
+
+  const SimRect wall = Wall();
+  // The bottom right display, where the camera's window is.
+  const SimRect display = {wall.right / 2, wall.bottom / 2, wall.right, wall.bottom};
+
+  road.Step("a caption in Chinese made in the caption editor", [&] {
+    const int reads = CountCommands(sim, "GetCurrentOSD");
+    PressInCategory(program, "Subtitle manage", kCaptionBeginEdit);
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)) ==
+             std::vector<std::string>{"*Subtitle manage"};
+    })) << "caption editing shows the caption category alone" << [&] {
+      std::string all;
+      for (const auto& r : sim.Requests()) all += vela::test::CommandOf(r) + " ";
+      return all;
+    }();
+    EXPECT_GT(CountCommands(sim, "GetCurrentOSD"), reads) << "the captions on the wall are read";
+
+    // A box dragged out over the bottom right display.
+    const Control drawing = MainDrawing(program.WaitForWindow(kMainTitle, true));
+    program.Drag(OnDrawing(drawing, display.left + 200, display.top + 200, wall),
+                 OnDrawing(drawing, display.right - 200, display.bottom - 200, wall));
+    Control editor = program.WaitForWindow(kCaptionTitle);
+    ASSERT_TRUE(editor.Found()) << "the box opens the caption editor";
+    program.Click(editor.FindId(kCaptionNameField).Centre());
+    program.Type(kCaption);
+    // Chinese cannot be typed without an input method: it comes from the
+    // clipboard, where another program of the desktop put it.
+    vela_test::ClipboardOwner clipboard(kChineseText);
+    ASSERT_TRUE(clipboard.Started());
+    program.Click(editor.FindId(kCaptionTextField).Centre());
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      const Control text = ProgramDriver::TopLevel(dump, kCaptionTitle).FindId(kCaptionTextField);
+      if (text.Value() == kChineseText) return true;
+      program.Key('v', wxMOD_CONTROL);
+      return false;
+    })) << "the text pasted";
+    editor = program.WaitForWindow(kCaptionTitle);
+    EXPECT_EQ(editor.FindId(kCaptionNameField).Value(), kCaption);
+    program.Screenshot("road-02-caption-editor");
+
+    const int sends = CountCommands(sim, "SetOsdText");
+    program.Click(editor.FindId(wxID_OK).Centre());
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "SetOsdText") == sends + 1; }));
+    const Json::Value sent = vela::test::ArgsOf(sim.RequestsFor("SetOsdText").back());
+    EXPECT_EQ(sent["Name"].asString(), kCaption);
+    EXPECT_EQ(sent["Text"].asString(), kChineseText) << "UTF-8 on the wire";
+    EXPECT_EQ(sent["ScrGroup"].asInt(), 1);
+    // The box fills the display it was dragged in, inside its borders.
+    const Json::Value& range = sent["ScrRange"];
+    EXPECT_EQ(range[0].asInt(), display.left + vela::test::demo::kLeftRightBorder);
+    EXPECT_EQ(range[1].asInt(), display.top + vela::test::demo::kTopBottomBorder);
+    EXPECT_EQ(range[2].asInt(), display.right - vela::test::demo::kLeftRightBorder);
+    EXPECT_EQ(range[3].asInt(), display.bottom - vela::test::demo::kTopBottomBorder);
+    EXPECT_EQ(StoredCaption(sim, kCaption)["Text"].asString(), kChineseText);
+    EXPECT_TRUE(sim.WithState([](vela::test::SimState& state) {
+      return Contains(state.Part<vela::test::SimCaptions>().shown[1], kCaption);
+    })) << "shown on screen group 1";
+    // The caption's own text file: UTF-16LE after its byte-order mark.
+    EXPECT_EQ(ReadFile(DataFolder() / "Caption" / (std::string(kCaption) + ".txt")),
+              "\xFF\xFE" + platform::WideToUtf16Le(platform::Utf8ToWide(kChineseText)));
+
+    // On the drawing the caption is a box of its own colour over the display, its text at the top left.
+    wxImage screen;
+    program.Screenshot("road-02-caption", &screen);
+    const wxColour box = At(screen, OnDrawing(drawing, display.right - 300, display.bottom - 200, wall));
+    EXPECT_NE(box, *wxBLACK) << "the wall's black";
+    for (const wxPoint& inside : {OnDrawing(drawing, display.left + 300, display.bottom - 200, wall),
+                                  OnDrawing(drawing, display.right - 300, (display.top + display.bottom) / 2, wall)}) {
+      EXPECT_EQ(At(screen, inside), box);
+    }
+  });
+
+  road.Step("the caption's font made larger from the ribbon", [&] {
+    Control frame = program.WaitForWindow(kMainTitle, true);
+    const Control drawing = MainDrawing(frame);
+    // The caption chosen alone: the one already on the wall was chosen too.
+    program.Click(OnDrawing(drawing, display.left + 400, display.bottom - 300, wall));
+    const int sends = CountCommands(sim, "SetOsdText");
+    const Control size = RibbonCombo(frame);
+    ASSERT_TRUE(size.Found());
+    program.DoubleClick(size.Rect().GetPosition() + wxPoint(20, size.Rect().height / 2));
+    program.Key('a', wxMOD_CONTROL);
+    program.Type("48");
+    program.Key(WXK_RETURN);
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "SetOsdText") == sends + 1; }));
+    const Json::Value sent = vela::test::ArgsOf(sim.RequestsFor("SetOsdText").back());
+    EXPECT_EQ(sent["Name"].asString(), kCaption);
+    EXPECT_EQ(sent["FontSize"].asInt(), 48);
+    EXPECT_EQ(sent["Text"].asString(), kChineseText);
+    EXPECT_EQ(StoredCaption(sim, kCaption)["FontSize"].asInt(), 48);
+    EXPECT_EQ(platform::ReadIniInt(DataFolder() / "Caption" / (std::string(kCaption) + ".cap"), L"CapProperty",
+                                   L"FontSize", -1),
+              48)
+        << platform::WideToUtf8(platform::Utf16LeToWide(ReadFile(DataFolder() / "Caption" / (std::string(kCaption) + ".cap"))));
+    program.Screenshot("road-03-caption-font");
+
+    PressInCategory(program, "Subtitle manage", kCaptionEndEdit);
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)).size() == 5;
+    })) << "back to the wall's windows";
+  });
+
+  road.Step("the camera's window closed, a picture placed on its display and applied", [&] {
+    const std::filesystem::path picture = home / "lobby.jpg";
+    MakePicture(picture);
+    Control frame = program.WaitForWindow(kMainTitle, true);
+    Control drawing = MainDrawing(frame);
+    // The window of the bottom right display, chosen, then closed with the button at the right of its title bar.
+    program.Click(OnDrawing(drawing, (display.left + display.right) / 2, (display.top + display.bottom) / 2, wall));
+    const SimRect camera = WindowOnWall(sim, 3).rect;
+    ASSERT_EQ(camera, display);
+    program.Click(OnDrawing(drawing, camera.right, camera.top, wall) + wxPoint(-16, 11));
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "CloseWindow") == 1; }));
+    EXPECT_EQ(WindowsOnWall(sim).size(), 2u);
+
+    PressInCategory(program, "Background manage", kBackgroundBeginEdit);
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)) ==
+             std::vector<std::string>{"*Background manage"};
+    }));
+    PressInCategory(program, "Background manage", kBackgroundAddPicture);
+    // The file chooser takes a typed path: "/" opens its location field.
+    Control chooser;
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      for (const Json::Value& window : dump["windows"]) {
+        if (window["shown"].asBool() && window["class"].asString() == "wxFileDialog") chooser = Control{window};
+      }
+      return chooser.Found();
+    })) << "the picture is chosen in a file chooser";
+    program.MoveTo(chooser.Centre());
+    program.Type(picture.string());
+    program.Screenshot("road-04-file-chooser");
+    program.Key(WXK_RETURN);
+
+    // The picture comes at the wall's origin, one display large; it is dragged onto the bottom right display.
+    drawing = MainDrawing(program.WaitForWindow(kMainTitle, true));
+    wxImage screen;
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value&) {
+      program.Screenshot("road-04-picture-added", &screen);
+      return Near(At(screen, OnDrawing(drawing, wall.right / 8, wall.bottom / 4, wall)), kPictureLeft);
+    })) << "the picture drawn where it came";
+    program.Drag(OnDrawing(drawing, wall.right / 4, wall.bottom / 4, wall),
+                 OnDrawing(drawing, wall.right * 3 / 4, wall.bottom * 3 / 4, wall));
+    program.Screenshot("road-04-picture-placed", &screen);
+    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 5 / 8, wall.bottom * 3 / 4, wall)), kPictureLeft));
+    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 7 / 8, wall.bottom * 3 / 4, wall)), kPictureRight));
+
+    const int loads = CountCommands(sim, "LoadBGImage");
+    PressInCategory(program, "Background manage", kBackgroundEndEdit);
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadBGImage") == loads + 1; }));
+    EXPECT_EQ(vela::test::ArgsOf(sim.RequestsFor("LoadBGImage").back())["ScreenGroup"].asInt(), 1);
+
+    // Each display's picture, composed and uploaded: the bottom right one holds the operator's picture.
+    const std::optional<std::string> tile = sim.File("\\BGPics\\Background_1_3.jpg");
+    ASSERT_TRUE(tile.has_value());
+    const wxImage composed = DecodeJpeg(*tile);
+    ASSERT_TRUE(composed.IsOk());
+    EXPECT_TRUE(Near(At(composed, {composed.GetWidth() / 4, composed.GetHeight() / 2}), kPictureLeft));
+    EXPECT_TRUE(Near(At(composed, {composed.GetWidth() * 3 / 4, composed.GetHeight() / 2}), kPictureRight));
+    const std::optional<std::string> first = sim.File("\\BGPics\\Background_1_0.jpg");
+    ASSERT_TRUE(first.has_value());
+    const wxImage empty = DecodeJpeg(*first);
+    ASSERT_TRUE(empty.IsOk());
+    EXPECT_TRUE(Near(At(empty, {empty.GetWidth() / 2, empty.GetHeight() / 2}), *wxBLACK)) << "nothing placed there";
+    // The wall's overview: the picture in its bottom right quarter.
+    const std::optional<std::string> overviewBytes = sim.File("\\BGPics\\Background_1.jpg");
+    ASSERT_TRUE(overviewBytes.has_value());
+    const wxImage overview = DecodeJpeg(*overviewBytes);
+    ASSERT_TRUE(overview.IsOk());
+    EXPECT_TRUE(Near(At(overview, {overview.GetWidth() * 5 / 8, overview.GetHeight() * 3 / 4}), kPictureLeft));
+    EXPECT_TRUE(Near(At(overview, {overview.GetWidth() / 4, overview.GetHeight() / 4}), *wxBLACK));
+    EXPECT_TRUE(sim.File("\\BGPics\\lobby.jpg").has_value()) << "the picture itself, under its name";
+    const std::optional<std::string> set = sim.File("\\BGPics\\Background_1.ini");
+    ASSERT_TRUE(set.has_value());
+    EXPECT_NE(set->find("lobby.jpg"), std::string::npos) << *set;
+
+    // Back on the wall's windows, the picture shows on the display left free.
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)).size() == 5;
+    }));
+    drawing = MainDrawing(program.WaitForWindow(kMainTitle, true));
+    program.Screenshot("road-04-background", &screen);
+    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 5 / 8, wall.bottom * 3 / 4, wall)), kPictureLeft));
+    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 7 / 8, wall.bottom * 3 / 4, wall)), kPictureRight));
+  });
+
+  road.Step("close the program", [&] {
+    const std::optional<int> status = program.Close(std::chrono::seconds(30));
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
+  });
+}
+
+}  // namespace operator_day
