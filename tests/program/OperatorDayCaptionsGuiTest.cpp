@@ -7,7 +7,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
-#include <thread>
+#include <cstdio>
 
 #include "ClipboardOwner.h"
 #include "DemoWall.h"
@@ -66,6 +66,17 @@ wxImage DecodeJpeg(const std::string& bytes) {
   return image;
 }
 
+// What the clipboard holds now, as another program of the desktop reads it.
+std::string ClipboardText() {
+  std::string text;
+  if (FILE* pipe = popen("xclip -selection clipboard -o 2>/dev/null", "r")) {
+    char buffer[256];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+    pclose(pipe);
+  }
+  return text;
+}
+
 Json::Value StoredCaption(vela::test::ControllerSim& sim, const std::string& name) {
   return sim.WithState([&](vela::test::SimState& state) {
     for (const Json::Value& caption : state.Part<vela::test::SimCaptions>().stored) {
@@ -100,6 +111,8 @@ Control RibbonCombo(const Control& frame) {
 
 TEST_F(OperatorDay, CaptionsAndBackground) {
   VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  // The pictures go to the controller only when it is not this PC.
+  GiveThisPcALanAddress();
   const std::unique_ptr<ProgramDriver> driver = StartProgram();
   ProgramDriver& program = *driver;
   vela_test::Road road(program);
@@ -123,11 +136,7 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
       return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)) ==
              std::vector<std::string>{"*Subtitle manage"};
-    })) << "caption editing shows the caption category alone" << [&] {
-      std::string all;
-      for (const auto& r : sim.Requests()) all += vela::test::CommandOf(r) + " ";
-      return all;
-    }();
+    })) << "caption editing shows the caption category alone";
     EXPECT_GT(CountCommands(sim, "GetCurrentOSD"), reads) << "the captions on the wall are read";
 
     // A box dragged out over the bottom right display.
@@ -142,12 +151,11 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     // clipboard, where another program of the desktop put it.
     vela_test::ClipboardOwner clipboard(kChineseText);
     ASSERT_TRUE(clipboard.Started());
+    ASSERT_TRUE(Eventually([] { return ClipboardText() == kChineseText; })) << "xclip holds the clipboard";
     program.Click(editor.FindId(kCaptionTextField).Centre());
+    program.Key('v', wxMOD_CONTROL);
     ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-      const Control text = ProgramDriver::TopLevel(dump, kCaptionTitle).FindId(kCaptionTextField);
-      if (text.Value() == kChineseText) return true;
-      program.Key('v', wxMOD_CONTROL);
-      return false;
+      return ProgramDriver::TopLevel(dump, kCaptionTitle).FindId(kCaptionTextField).Value() == kChineseText;
     })) << "the text pasted";
     editor = program.WaitForWindow(kCaptionTitle);
     EXPECT_EQ(editor.FindId(kCaptionNameField).Value(), kCaption);
@@ -186,10 +194,8 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
   });
 
   road.Step("the caption's font made larger from the ribbon", [&] {
-    Control frame = program.WaitForWindow(kMainTitle, true);
-    const Control drawing = MainDrawing(frame);
-    // The caption chosen alone: the one already on the wall was chosen too.
-    program.Click(OnDrawing(drawing, display.left + 400, display.bottom - 300, wall));
+    // The new caption is the one chosen: the ribbon shows it and changes it.
+    const Control frame = program.WaitForWindow(kMainTitle, true);
     const int sends = CountCommands(sim, "SetOsdText");
     const Control size = RibbonCombo(frame);
     ASSERT_TRUE(size.Found());
@@ -205,8 +211,7 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     EXPECT_EQ(StoredCaption(sim, kCaption)["FontSize"].asInt(), 48);
     EXPECT_EQ(platform::ReadIniInt(DataFolder() / "Caption" / (std::string(kCaption) + ".cap"), L"CapProperty",
                                    L"FontSize", -1),
-              48)
-        << platform::WideToUtf8(platform::Utf16LeToWide(ReadFile(DataFolder() / "Caption" / (std::string(kCaption) + ".cap"))));
+              48);
     program.Screenshot("road-03-caption-font");
 
     PressInCategory(program, "Subtitle manage", kCaptionEndEdit);
@@ -237,10 +242,10 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     // The file chooser takes a typed path: "/" opens its location field.
     Control chooser;
     ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-      for (const Json::Value& window : dump["windows"]) {
-        if (window["shown"].asBool() && window["class"].asString() == "wxFileDialog") chooser = Control{window};
+      for (const Json::Value& modal : dump["modals"]) {
+        if (modal["class"].asString() == "wxFileDialog") chooser = Control{modal};
       }
-      return chooser.Found();
+      return chooser.Found() && !chooser.Rect().IsEmpty();
     })) << "the picture is chosen in a file chooser";
     program.MoveTo(chooser.Centre());
     program.Type(picture.string());
@@ -252,13 +257,13 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     wxImage screen;
     ASSERT_TRUE(program.WaitFor([&](const Json::Value&) {
       program.Screenshot("road-04-picture-added", &screen);
-      return Near(At(screen, OnDrawing(drawing, wall.right / 8, wall.bottom / 4, wall)), kPictureLeft);
+      return Near(At(screen, OnDrawing(drawing, wall.right / 8, wall.bottom * 3 / 16, wall)), kPictureLeft);
     })) << "the picture drawn where it came";
     program.Drag(OnDrawing(drawing, wall.right / 4, wall.bottom / 4, wall),
                  OnDrawing(drawing, wall.right * 3 / 4, wall.bottom * 3 / 4, wall));
     program.Screenshot("road-04-picture-placed", &screen);
-    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 5 / 8, wall.bottom * 3 / 4, wall)), kPictureLeft));
-    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 7 / 8, wall.bottom * 3 / 4, wall)), kPictureRight));
+    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 5 / 8, wall.bottom * 13 / 16, wall)), kPictureLeft));
+    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 7 / 8, wall.bottom * 13 / 16, wall)), kPictureRight));
 
     const int loads = CountCommands(sim, "LoadBGImage");
     PressInCategory(program, "Background manage", kBackgroundEndEdit);
@@ -282,7 +287,7 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     ASSERT_TRUE(overviewBytes.has_value());
     const wxImage overview = DecodeJpeg(*overviewBytes);
     ASSERT_TRUE(overview.IsOk());
-    EXPECT_TRUE(Near(At(overview, {overview.GetWidth() * 5 / 8, overview.GetHeight() * 3 / 4}), kPictureLeft));
+    EXPECT_TRUE(Near(At(overview, {overview.GetWidth() * 5 / 8, overview.GetHeight() * 13 / 16}), kPictureLeft));
     EXPECT_TRUE(Near(At(overview, {overview.GetWidth() / 4, overview.GetHeight() / 4}), *wxBLACK));
     EXPECT_TRUE(sim.File("\\BGPics\\lobby.jpg").has_value()) << "the picture itself, under its name";
     const std::optional<std::string> set = sim.File("\\BGPics\\Background_1.ini");
@@ -295,8 +300,8 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     }));
     drawing = MainDrawing(program.WaitForWindow(kMainTitle, true));
     program.Screenshot("road-04-background", &screen);
-    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 5 / 8, wall.bottom * 3 / 4, wall)), kPictureLeft));
-    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 7 / 8, wall.bottom * 3 / 4, wall)), kPictureRight));
+    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 5 / 8, wall.bottom * 13 / 16, wall)), kPictureLeft));
+    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 7 / 8, wall.bottom * 13 / 16, wall)), kPictureRight));
   });
 
   road.Step("close the program", [&] {

@@ -320,6 +320,11 @@ std::string ProgramProbe::Answer(const std::string& line) const {
       Json::Value entry(Json::objectValue);
       entry["title"] = modal.title;
       entry["message"] = modal.message;
+      // Native dialogs (the file chooser) are no top-level windows of wx: where they lie comes from here.
+      entry["class"] = Utf8(modal.dialog->GetClassInfo()->GetClassName());
+      const wxRect rect = modal.dialog->GetScreenRect();
+      entry["rect"] = Json::Value(Json::arrayValue);
+      for (int value : {rect.x, rect.y, rect.width, rect.height}) entry["rect"].append(value);
       reply["modals"].append(entry);
     }
   } else {

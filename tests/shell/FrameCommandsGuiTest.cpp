@@ -308,12 +308,25 @@ TEST_F(FrameCommandsGui, CaptionEditingShowsItsCategoryAndPausesTheInputPoll) {
   EXPECT_EQ(frame->Ribbon().ActiveCategory(), RibbonCategory::kMainFunction);
 }
 
-// The size box of the ribbon is typed in as well as picked from: both ways
-// its text is the caption's size, and it shows a size its list lacks.
-TEST_F(FrameCommandsGui, TheRibbonsSizeBoxShowsAndSetsTheCaptionsSize) {
+// A new caption is the one the ribbon shows and changes, also beside one
+// already on the wall; its size box is typed in as well as picked from, and
+// shows a size its list lacks.
+TEST_F(FrameCommandsGui, TheRibbonsSizeBoxShowsAndSetsTheNewCaptionsSize) {
   // The caption's files go into a data folder of the test's own.
   const ScopedEnv data("VELA_DATA_DIR", (home / "data").c_str());
   CreateDataFolders();
+  Json::Value shown(Json::objectValue);
+  shown["Command"] = "SetOsdText";
+  shown["ScrGroup"] = 1;
+  shown["Name"] = "Welcome";
+  shown["Text"] = "Welcome to the lobby";
+  shown["TextColor"] = "FFFF00";
+  shown["BgColor"] = "000080";
+  shown["ScrollDir"] = 0;
+  shown["ScrollSpeed"] = 3;
+  shown["FontSize"] = 24;
+  shown["ScrRange"] = Ints({0, 0, 1920, 120});
+  ASSERT_EQ(sim.Run(shown)["Status"].asString(), "Ok");
   Command(ID_TEXT_BEGINEDIT);
   vela_test::WhenModalShown([](wxDialog* dialog) {
     FindControl<wxTextCtrl>(dialog, CDialogEditText::IDC_NAME)->ChangeValue("Notice");
@@ -321,7 +334,7 @@ TEST_F(FrameCommandsGui, TheRibbonsSizeBoxShowsAndSetsTheCaptionsSize) {
     FindControl<wxComboBox>(dialog, CDialogEditText::IDC_SIZE)->ChangeValue("30");
     vela_test::Click(dialog, wxID_OK);
   });
-  Post({MFN_EDIT_CAPTION, NoticeRect{100, 100, 1800, 900}});
+  Post({MFN_EDIT_CAPTION, NoticeRect{100, 1200, 1800, 2000}});
   std::vector<Json::Value> sent = ArgsSentFor("SetOsdText");
   ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(shell.messages);
   EXPECT_EQ(sent[0]["FontSize"].asInt(), 30);

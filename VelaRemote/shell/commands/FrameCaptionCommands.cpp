@@ -42,6 +42,15 @@ WindowDescription CaptionShape(const std::wstring& name, const std::wstring& tex
 
 int FloorDiv(int value, int divisor) { return static_cast<int>(std::floor(static_cast<double>(value) / divisor)); }
 
+// The caption just added becomes the only one chosen: the captions read from
+// the wall come in all chosen, and the ribbon, which shows the new caption,
+// must change that one and not the first of them.
+void ChooseOnlyTheLastCaption(CWindowManager& windows, int g) {
+  ShapeList* captions = windows.GetCaptionShapes(g);
+  if (!captions || captions->empty()) return;
+  for (auto& caption : *captions) caption->m_bSelected = caption == captions->back() ? 1 : 0;
+}
+
 }  // namespace
 
 std::optional<ShapeRect> SnapCaptionBox(const CWindowManager& windows, int g, const ShapeRect& box) {
@@ -197,7 +206,9 @@ void FrameCommands::ImportCaption() {
     Shell().ShowMessage(LoadResString(297));
     return;
   }
-  wall_.windows.AddWindow(g, view->ViewKind(), 2, -1, CaptionShape(name, wall_.windows.ReadCaptionText(name), box));
+  if (wall_.windows.AddWindow(g, view->ViewKind(), 2, -1, CaptionShape(name, wall_.windows.ReadCaptionText(name), box))) {
+    ChooseOnlyTheLastCaption(wall_.windows, g);
+  }
   view->Redraw();
   host_.ShowCaptionInRibbon(*current_);
   S_OSD_TEXT osd;
@@ -299,7 +310,9 @@ void FrameCommands::NewCaption(const ShapeRect& box) {
   if (!snapped) return;
   const std::optional<CaptionTextChoice> choice = host_.EditCaptionText(L"");
   if (!choice) return;
-  wall_.windows.AddWindow(g, view->ViewKind(), 2, -1, CaptionShape(choice->name, choice->text, *snapped));
+  if (wall_.windows.AddWindow(g, view->ViewKind(), 2, -1, CaptionShape(choice->name, choice->text, *snapped))) {
+    ChooseOnlyTheLastCaption(wall_.windows, g);
+  }
   view->Redraw();
   const std::filesystem::path cap = CaptionSettingsFile(choice->name);
   if (platform::ReadIniInt(cap, kCaptionSection, L"TextMode", -1) == -1) {
