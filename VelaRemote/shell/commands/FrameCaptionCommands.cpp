@@ -206,7 +206,8 @@ void FrameCommands::ImportCaption() {
     Shell().ShowMessage(LoadResString(297));
     return;
   }
-  if (wall_.windows.AddWindow(g, view->ViewKind(), 2, -1, CaptionShape(name, wall_.windows.ReadCaptionText(name), box))) {
+  if (wall_.windows.AddWindow(g, view->ViewKind(), 2, -1,
+                              CaptionShape(name, wall_.windows.ReadCaptionText(name), box))) {
     ChooseOnlyTheLastCaption(wall_.windows, g);
   }
   view->Redraw();
