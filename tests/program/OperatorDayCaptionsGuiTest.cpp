@@ -182,7 +182,7 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     EXPECT_EQ(ReadFile(DataFolder() / "Caption" / (std::string(kCaption) + ".txt")),
               "\xFF\xFE" + platform::WideToUtf16Le(platform::Utf8ToWide(kChineseText)));
 
-    // On the drawing the caption is a box of its own colour over the display, its text at the top left.
+    // On the drawing the caption is a box of one colour of its own over the display.
     wxImage screen;
     program.Screenshot("road-02-caption", &screen);
     const wxColour box = At(screen, OnDrawing(drawing, display.right - 300, display.bottom - 200, wall));
