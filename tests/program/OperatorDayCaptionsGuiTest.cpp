@@ -304,12 +304,7 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 7 / 8, wall.bottom * 13 / 16, wall)), kPictureRight));
   });
 
-  road.Step("close the program", [&] {
-    const std::optional<int> status = program.Close(std::chrono::seconds(30));
-    ASSERT_TRUE(status.has_value()) << "the program did not end";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
-  });
+  road.Step("close the program", [&] { CloseCleanly(program); });
 }
 
 }  // namespace operator_day
