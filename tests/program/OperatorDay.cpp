@@ -135,12 +135,6 @@ void CloseCleanly(ProgramDriver& program) {
   EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
 }
 
-void GiveThisPcALanAddress() {
-  ASSERT_EQ(std::system("ip link add lan0 type veth peer name lan1 && ip addr add 10.77.0.2/24 dev lan0 && "
-                        "ip link set lan0 up && ip link set lan1 up"),
-            0);
-}
-
 void OperatorDay::SetUp() {
   if (!vela_test::InsideOwnNetworkNamespace()) return;
   ASSERT_EQ(std::system("ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"), 0);

@@ -81,13 +81,6 @@ std::string ReadFile(const std::filesystem::path& path);
 // and without a sanitizer report.
 void CloseCleanly(vela_test::ProgramDriver& program);
 
-// Gives this PC a LAN address (10.77.0.2 on a pair of virtual Ethernet links
-// of the test's namespace) beside loopback. The program takes it for its own
-// address, so that the controller on 127.0.0.1 is another machine to it, as a
-// real controller is: files then travel to the controller instead of being
-// left in a data folder the program believes they share. Before StartProgram.
-void GiveThisPcALanAddress();
-
 class OperatorDay : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -111,8 +111,6 @@ Control RibbonCombo(const Control& frame) {
 
 TEST_F(OperatorDay, CaptionsAndBackground) {
   VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
-  // The pictures go to the controller only when it is not this PC.
-  GiveThisPcALanAddress();
   const std::unique_ptr<ProgramDriver> driver = StartProgram();
   ProgramDriver& program = *driver;
   vela_test::Road road(program);
