@@ -8,6 +8,7 @@
 #include <wx/mstream.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "ClipboardOwner.h"
 #include "DemoWall.h"
@@ -101,6 +102,33 @@ void PressInCategory(ProgramDriver& program, const std::string& category, int co
   program.Click(button.GetPosition() + wxPoint(20, 20));
 }
 
+// The main drawing once it stays where it is: the view moves while the
+// panes hide or come back around an edit mode.
+Control SettledDrawing(ProgramDriver& program) {
+  Control drawing;
+  wxRect before;
+  EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+    drawing = MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true));
+    const bool settled = drawing.Found() && drawing.Rect() == before;
+    before = drawing.Rect();
+    return settled;
+  }));
+  return drawing;
+}
+
+// Waits until the main drawing, where the screen shows it now, shows what
+// `shows` looks for; the last look is kept as the screenshot `name`.
+bool DrawingShows(ProgramDriver& program, const std::string& name,
+                  const std::function<bool(const wxImage& screen, const Control& drawing)>& shows) {
+  return program.WaitFor([&](const Json::Value& dump) {
+    const Control drawing = MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true));
+    if (!drawing.Found()) return false;
+    wxImage screen;
+    program.Screenshot(name, &screen);
+    return shows(screen, drawing);
+  });
+}
+
 Control RibbonCombo(const Control& frame) {
   return frame.Find([](const Json::Value& c) {
     return c["class"].asString() == "wxComboBox" && c["shown"].asBool() && Contains(Control{c}.Items(), "72");
@@ -138,7 +166,7 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     EXPECT_GT(CountCommands(sim, "GetCurrentOSD"), reads) << "the captions on the wall are read";
 
     // A box dragged out over the bottom right display.
-    const Control drawing = MainDrawing(program.WaitForWindow(kMainTitle, true));
+    const Control drawing = SettledDrawing(program);
     program.Drag(OnDrawing(drawing, display.left + 200, display.top + 200, wall),
                  OnDrawing(drawing, display.right - 200, display.bottom - 200, wall));
     Control editor = program.WaitForWindow(kCaptionTitle);
@@ -180,15 +208,12 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     EXPECT_EQ(ReadFile(DataFolder() / "Caption" / (std::string(kCaption) + ".txt")),
               "\xFF\xFE" + platform::WideToUtf16Le(platform::Utf8ToWide(kChineseText)));
 
-    // On the drawing the caption is a box of one colour of its own over the display.
-    wxImage screen;
-    program.Screenshot("road-02-caption", &screen);
-    const wxColour box = At(screen, OnDrawing(drawing, display.right - 300, display.bottom - 200, wall));
-    EXPECT_NE(box, *wxBLACK) << "the wall's black";
-    for (const wxPoint& inside : {OnDrawing(drawing, display.left + 300, display.bottom - 200, wall),
-                                  OnDrawing(drawing, display.right - 300, (display.top + display.bottom) / 2, wall)}) {
-      EXPECT_EQ(At(screen, inside), box);
-    }
+    // On the drawing the caption is a box of one colour of its own over the display, where the wall was black.
+    EXPECT_TRUE(DrawingShows(program, "road-02-caption", [&](const wxImage& screen, const Control& shown) {
+      const wxColour box = At(screen, OnDrawing(shown, display.right - 300, display.bottom - 200, wall));
+      return box != *wxBLACK && At(screen, OnDrawing(shown, display.left + 300, display.bottom - 200, wall)) == box &&
+             At(screen, OnDrawing(shown, display.right - 300, (display.top + display.bottom) / 2, wall)) == box;
+    })) << "the caption's box";
   });
 
   road.Step("the caption's font made larger from the ribbon", [&] {
@@ -221,8 +246,7 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
   road.Step("the camera's window closed, a picture placed on its display and applied", [&] {
     const std::filesystem::path picture = home / "lobby.jpg";
     MakePicture(picture);
-    Control frame = program.WaitForWindow(kMainTitle, true);
-    Control drawing = MainDrawing(frame);
+    Control drawing = SettledDrawing(program);
     // The window of the bottom right display, chosen, then closed with the button at the right of its title bar.
     program.Click(OnDrawing(drawing, (display.left + display.right) / 2, (display.top + display.bottom) / 2, wall));
     const SimRect camera = WindowOnWall(sim, 3).rect;
@@ -251,17 +275,17 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     program.Key(WXK_RETURN);
 
     // The picture comes at the wall's origin, one display large; it is dragged onto the bottom right display.
-    drawing = MainDrawing(program.WaitForWindow(kMainTitle, true));
-    wxImage screen;
-    ASSERT_TRUE(program.WaitFor([&](const Json::Value&) {
-      program.Screenshot("road-04-picture-added", &screen);
-      return Near(At(screen, OnDrawing(drawing, wall.right / 8, wall.bottom * 3 / 16, wall)), kPictureLeft);
+    ASSERT_TRUE(DrawingShows(program, "road-04-picture-added", [&](const wxImage& screen, const Control& shown) {
+      drawing = shown;
+      return Near(At(screen, OnDrawing(shown, wall.right / 8, wall.bottom * 3 / 16, wall)), kPictureLeft);
     })) << "the picture drawn where it came";
     program.Drag(OnDrawing(drawing, wall.right / 4, wall.bottom / 4, wall),
                  OnDrawing(drawing, wall.right * 3 / 4, wall.bottom * 3 / 4, wall));
-    program.Screenshot("road-04-picture-placed", &screen);
-    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 5 / 8, wall.bottom * 13 / 16, wall)), kPictureLeft));
-    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 7 / 8, wall.bottom * 13 / 16, wall)), kPictureRight));
+    const auto onFreedDisplay = [&](const wxImage& screen, const Control& shown) {
+      return Near(At(screen, OnDrawing(shown, wall.right * 5 / 8, wall.bottom * 13 / 16, wall)), kPictureLeft) &&
+             Near(At(screen, OnDrawing(shown, wall.right * 7 / 8, wall.bottom * 13 / 16, wall)), kPictureRight);
+    };
+    EXPECT_TRUE(DrawingShows(program, "road-04-picture-placed", onFreedDisplay)) << "the picture moved";
 
     const int loads = CountCommands(sim, "LoadBGImage");
     PressInCategory(program, "Background manage", kBackgroundEndEdit);
@@ -292,14 +316,12 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     ASSERT_TRUE(set.has_value());
     EXPECT_NE(set->find("lobby.jpg"), std::string::npos) << *set;
 
-    // Back on the wall's windows, the picture shows on the display left free.
+    // Back on the wall's windows (the view moves as the panes come back), the
+    // picture shows on the display left free.
     ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
       return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)).size() == 5;
     }));
-    drawing = MainDrawing(program.WaitForWindow(kMainTitle, true));
-    program.Screenshot("road-04-background", &screen);
-    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 5 / 8, wall.bottom * 13 / 16, wall)), kPictureLeft));
-    EXPECT_TRUE(Near(At(screen, OnDrawing(drawing, wall.right * 7 / 8, wall.bottom * 13 / 16, wall)), kPictureRight));
+    EXPECT_TRUE(DrawingShows(program, "road-04-background", onFreedDisplay)) << "the picture drawn behind the windows";
   });
 
   road.Step("close the program", [&] { CloseCleanly(program); });
