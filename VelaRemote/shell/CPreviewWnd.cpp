@@ -1,6 +1,7 @@
 #include "CPreviewWnd.h"
 
 #include <wx/aui/framemanager.h>
+#include <wx/bookctrl.h>
 #include <wx/dcclient.h>
 
 #include "FrameScaler.h"
@@ -47,12 +48,27 @@ void CPreviewWnd::ReleaseAll() { core_.ReleaseAll(); }
 
 void CPreviewWnd::ShowTitle() {
   const wxString title(core_.Name());
-  if (title.empty() || title == GetLabel()) return;
+  if (title.empty()) return;
   SetLabel(title);
-  wxAuiManager* manager = wxAuiManager::GetManager(this);
-  if (manager != nullptr && manager->GetPane(this).IsOk()) {
-    manager->GetPane(this).Caption(title);
-    manager->Update();
+  // The operator reads the title where the pane is docked: the tab of the
+  // notebook page it fills, and the caption of the docking pane while that
+  // page is the one in front.
+  bool inFront = true;
+  for (wxWindow* window = this; window != nullptr && !window->IsTopLevel(); window = window->GetParent()) {
+    wxAuiManager* manager = wxAuiManager::GetManager(window);
+    if (manager != nullptr && manager->GetPane(window).IsOk()) {
+      if (inFront) {
+        manager->GetPane(window).Caption(title);
+        manager->Update();
+      }
+      return;
+    }
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window->GetParent())) {
+      const int page = book->FindPage(window);
+      if (page == wxNOT_FOUND) continue;
+      book->SetPageText(page, title);
+      inFront = inFront && book->GetSelection() == page;
+    }
   }
 }
 

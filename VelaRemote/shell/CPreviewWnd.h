@@ -1,7 +1,8 @@
 // The docked "Preview" pane in which the operator watches one source live:
 // PreviewCore decides what plays; the pane's timer (1, every 16 ms) presents
 // each new frame through its OpenGL presenter, fitted to the pane on black,
-// and the pane's title names the source.
+// and the pane's title names the source: the caption of its docking pane, and
+// the tab of the notebook page it fills when it is docked as one.
 #pragma once
 
 #include <wx/panel.h>
@@ -37,7 +38,7 @@ class CPreviewWnd : public wxPanel {
   void OnShow(wxShowEvent& event);
   void OnTimer(wxTimerEvent& event);
   void OnPaint(wxPaintEvent& event);
-  // The title names what the core plays; an AUI pane shows it in its caption.
+  // The title names what the core plays, in the pane's window text, tab and caption.
   void ShowTitle();
   void PresentNewFrame();
 

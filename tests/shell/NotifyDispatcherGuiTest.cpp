@@ -2,6 +2,8 @@
 // views, panes and viewers, posted and sent (from the user-interface thread
 // and from another), and that every payload goes with its notice.
 #include <gtest/gtest.h>
+#include <wx/aui/framemanager.h>
+#include <wx/bookctrl.h>
 #include <wx/clipbrd.h>
 
 #include <atomic>
@@ -194,6 +196,29 @@ TEST_F(NotifyDispatcher, TheProgramsPreviewPanePlaysWhatTheCodesAsk) {
   // A source of no previewable kind stops what played.
   Send(MFN_PREVIEW_SOURCE, std::int64_t{0x08000001});
   EXPECT_FALSE(pane->Core().IsPlaying());
+}
+
+TEST_F(NotifyDispatcher, ThePreviewedSourceNamesThePanesTabAndCaption) {
+  AttachProgramWindows(*frame);
+  auto* tabs = dynamic_cast<wxBookCtrlBase*>(frame->PreviewSlot()->GetParent());
+  ASSERT_NE(tabs, nullptr);
+  const int previewTab = tabs->FindPage(frame->PreviewSlot());
+  wxAuiPaneInfo& docked = wxAuiManager::GetManager(frame)->GetPane(tabs);
+  ASSERT_TRUE(docked.IsOk());
+  frame->ShowPropertiesPane();
+  const wxString properties = docked.caption;
+  Send(MFN_PREVIEW_SOURCE, std::int64_t{1});  // "VGA 1" of the simulated tree
+  EXPECT_EQ(tabs->GetPageText(previewTab), "VGA 1");
+  EXPECT_EQ(docked.caption, "VGA 1");
+  // The caption names the tab in front; the preview's tab keeps the name.
+  frame->ShowPropertiesPane();
+  EXPECT_EQ(docked.caption, properties);
+  frame->ShowPreviewPane();
+  EXPECT_EQ(docked.caption, "VGA 1");
+  // Previewed again after the frame gave the tab its own name back.
+  tabs->SetPageText(previewTab, "Preview");
+  Send(MFN_PREVIEW_SOURCE, std::int64_t{1});
+  EXPECT_EQ(tabs->GetPageText(previewTab), "VGA 1");
 }
 
 TEST_F(NotifyDispatcher, APickedUpSourceWaitsOnTheActiveDrawingView) {
