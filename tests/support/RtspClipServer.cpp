@@ -42,21 +42,31 @@ bool Accepts(int port) {
   return connected;
 }
 
+// One libvlc for all the servers of a test program, kept to its end: the
+// libraries its plugins load (the encoders' libgomp, say) then stay loaded,
+// and what their initialisers keep is never taken for a leak.
+libvlc_instance_t* SharedInstance() {
+  // The RTSP server listens on loopback only.
+  static libvlc_instance_t* const instance = [] {
+    const char* const arguments[] = {"--rtsp-host=127.0.0.1", "--no-audio", "--quiet"};
+    return libvlc_new(3, arguments);
+  }();
+  return instance;
+}
+
 }  // namespace
 
 RtspClipServer::~RtspClipServer() { Stop(); }
 
 bool RtspClipServer::Start(const std::string& clip, const std::string& path) {
   Stop();
-  // The RTSP server listens on loopback only.
-  const char* const arguments[] = {"--rtsp-host=127.0.0.1", "--no-audio", "--quiet"};
-  instance_ = libvlc_new(3, arguments);
-  if (instance_ == nullptr) return false;
+  libvlc_instance_t* const instance = SharedInstance();
+  if (instance == nullptr) return false;
   for (int attempt = 0; attempt < 5; ++attempt) {
     port_ = FreeLoopbackPort();
     if (port_ == 0) continue;
     url_ = "rtsp://127.0.0.1:" + std::to_string(port_) + "/" + path;
-    libvlc_media_t* media = libvlc_media_new_path(instance_, clip.c_str());
+    libvlc_media_t* media = libvlc_media_new_path(instance, clip.c_str());
     if (media == nullptr) return false;
     const std::string sout = ":sout=#rtp{sdp=" + url_ + "}";
     for (const std::string& option :
@@ -84,8 +94,6 @@ void RtspClipServer::Stop() {
     libvlc_media_player_release(player_);
     player_ = nullptr;
   }
-  if (instance_ != nullptr) libvlc_release(instance_);
-  instance_ = nullptr;
 }
 
 }  // namespace vela_test

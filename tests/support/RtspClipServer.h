@@ -5,7 +5,6 @@
 
 #include <string>
 
-struct libvlc_instance_t;
 struct libvlc_media_player_t;
 
 namespace vela_test {
@@ -24,7 +23,6 @@ class RtspClipServer {
   int Port() const { return port_; }
 
  private:
-  libvlc_instance_t* instance_ = nullptr;
   libvlc_media_player_t* player_ = nullptr;
   std::string url_;
   int port_ = 0;

@@ -29,15 +29,12 @@ const std::array<MosaicColour, 16> kMosaicColours = {{
     {0xC0, 0xC0, 0xC0},
 }};
 
-bool MakeMosaicClip(const std::string& path, int width, int height, int seconds) {
+namespace {
+
+// Stacks the 16 tiles [t0] to [t15] that `tiles` defines into one clip.
+bool EncodeMosaic(const std::string& path, const std::string& tiles) {
   std::ostringstream graph;
-  for (int tile = 0; tile < 16; ++tile) {
-    const MosaicColour& c = kMosaicColours[tile];
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "%02X%02X%02X", c.red, c.green, c.blue);
-    graph << "color=c=0x" << colour << ":s=" << width / 4 << "x" << height / 4 << ":r=25:d=" << seconds << "[t" << tile
-          << "];";
-  }
+  graph << tiles;
   for (int tile = 0; tile < 16; ++tile) graph << "[t" << tile << "]";
   graph << "xstack=inputs=16:grid=4x4,format=yuv420p";
   // Key frames every second, so that a player joining late starts soon.
@@ -46,20 +43,55 @@ bool MakeMosaicClip(const std::string& path, int width, int height, int seconds)
   return std::system(command.c_str()) == 0;
 }
 
-std::string SharedMosaicClip(const std::string& folder, int width, int height, int seconds) {
+// The clip `name` in `folder`, made there by `make` for the first program that asks.
+std::string SharedClip(const std::string& folder, const std::string& name,
+                       bool (*make)(const std::string& path, int width, int height, int seconds), int width, int height,
+                       int seconds) {
   std::filesystem::create_directories(folder);
-  const std::string name =
-      "mosaic-" + std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(seconds) + "s.mp4";
   const std::filesystem::path clip = std::filesystem::path(folder) / name;
   if (std::filesystem::exists(clip)) return clip.string();
   const std::filesystem::path mine = std::filesystem::path(folder) / (std::to_string(::getpid()) + "-" + name);
   std::error_code ignored;
-  if (!MakeMosaicClip(mine.string(), width, height, seconds)) {
+  if (!make(mine.string(), width, height, seconds)) {
     std::filesystem::remove(mine, ignored);
     return {};
   }
   std::filesystem::rename(mine, clip, ignored);
   return clip.string();
+}
+
+std::string ClipName(const std::string& kind, int width, int height, int seconds) {
+  return kind + "-" + std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(seconds) + "s.mp4";
+}
+
+}  // namespace
+
+bool MakeMosaicClip(const std::string& path, int width, int height, int seconds) {
+  std::ostringstream tiles;
+  for (int tile = 0; tile < 16; ++tile) {
+    const MosaicColour& c = kMosaicColours[tile];
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%02X%02X%02X", c.red, c.green, c.blue);
+    tiles << "color=c=0x" << colour << ":s=" << width / 4 << "x" << height / 4 << ":r=25:d=" << seconds << "[t" << tile
+          << "];";
+  }
+  return EncodeMosaic(path, tiles.str());
+}
+
+std::string SharedMosaicClip(const std::string& folder, int width, int height, int seconds) {
+  return SharedClip(folder, ClipName("mosaic", width, height, seconds), &MakeMosaicClip, width, height, seconds);
+}
+
+bool MakeMovingMosaicClip(const std::string& path, int width, int height, int seconds) {
+  std::ostringstream tiles;
+  for (int tile = 0; tile < 16; ++tile) {
+    tiles << "testsrc2=s=" << width / 4 << "x" << height / 4 << ":r=25:d=" << seconds << "[t" << tile << "];";
+  }
+  return EncodeMosaic(path, tiles.str());
+}
+
+std::string SharedMovingMosaicClip(const std::string& folder, int width, int height, int seconds) {
+  return SharedClip(folder, ClipName("moving", width, height, seconds), &MakeMovingMosaicClip, width, height, seconds);
 }
 
 bool LooksLike(const std::uint8_t* bgra, MosaicColour colour, int tolerance) {

@@ -1,6 +1,7 @@
 // Video clips for the live-video tests and benchmarks, made by ffmpeg from its
-// own test sources (lavfi): a 4 × 4 mosaic of solid colours, as the
-// controller's preview mosaic shows sixteen inputs, H.264 at 25 frames a second.
+// own test sources (lavfi): a 4 × 4 mosaic, as the controller's preview mosaic
+// shows sixteen inputs, H.264 at 25 frames a second. The tiles are solid
+// colours, or moving pictures where a test must see the video play.
 #pragma once
 
 #include <array>
@@ -25,6 +26,12 @@ bool MakeMosaicClip(const std::string& path, int width, int height, int seconds)
 // program that asks for it: test programs running at once share it, each
 // writing under a name of its own and renaming. Empty when ffmpeg failed.
 std::string SharedMosaicClip(const std::string& folder, int width, int height, int seconds);
+
+// A mosaic whose every tile is ffmpeg's moving test picture (testsrc2: colour
+// bars, a moving square and a frame counter), so that any tile, wherever a
+// player cuts it, changes from frame to frame and is never black.
+bool MakeMovingMosaicClip(const std::string& path, int width, int height, int seconds);
+std::string SharedMovingMosaicClip(const std::string& folder, int width, int height, int seconds);
 
 // Whether a B, G, R, A pixel shows the colour, within what H.264 and the
 // colour conversions leave of it.
