@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
 #include <wx/listctrl.h>
@@ -194,6 +195,15 @@ Json::Value Describe(const wxWindow* window) {
   if (const auto* tree = dynamic_cast<const wxTreeCtrl*>(window)) {
     entry["items"] = Json::Value(Json::arrayValue);
     AddTreeItems(tree, tree->GetRootItem(), entry["items"], 0);
+  }
+  if (const auto* book = dynamic_cast<const wxBookCtrlBase*>(window)) {
+    entry["tabs"] = Json::Value(Json::arrayValue);
+    for (std::size_t i = 0; i < book->GetPageCount(); ++i) {
+      Json::Value tab(Json::objectValue);
+      tab["text"] = Utf8(book->GetPageText(i));
+      tab["selected"] = book->GetSelection() == static_cast<int>(i);
+      entry["tabs"].append(tab);
+    }
   }
   if (const auto* bar = dynamic_cast<const wxRibbonBar*>(window)) {
     entry["pages"] = Json::Value(Json::arrayValue);

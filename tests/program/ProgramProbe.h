@@ -8,8 +8,8 @@
 //   "dump": every top-level window with its controls (class, id, label, name,
 //     screen rectangle, shown, enabled, and the text or items a control
 //     holds: the entries of lists and trees, the windows a drawing of the wall
-//     shows), and the modal dialogs open now (class, title and screen
-//     rectangle), message boxes with their texts.
+//     shows, the texts of a notebook's tabs), and the modal dialogs open now
+//     (class, title and screen rectangle), message boxes with their texts.
 //   "input [x y]": the input delivered so far (InputCounter.h's counts, the
 //     last motion as "lastMotion" [x, y]), the message boxes open
 //     ("messageBoxes") and, with a point, whether a window
