@@ -18,8 +18,6 @@
 
 using vela_test::PumpUntil;
 
-inline void PrintTo(const wxColour& colour, std::ostream* out) { *out << colour.GetAsString(wxC2S_HTML_SYNTAX); }
-
 namespace grid_window {
 
 constexpr int kGridId = 1040;
@@ -77,9 +75,7 @@ inline wxImage Capture(wxWindow* window, const char* file) {
   return image;
 }
 
-inline wxColour Pixel(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
+inline wxColour Pixel(const wxImage& image, int x, int y) { return vela_test::PixelAt(image, {x, y}); }
 
 inline wxColour System(wxSystemColour which) {
   const wxColour colour = wxSystemSettings::GetColour(which);

@@ -15,11 +15,13 @@
 #include "OperatorDay.h"
 #include "SimCaptions.h"
 #include "SimScreenGroups.h"
+#include "WxTestSupport.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 
 using vela::test::SimRect;
 using vela_test::Control;
+using vela_test::PixelAt;
 using vela_test::ProgramDriver;
 
 namespace operator_day {
@@ -46,10 +48,6 @@ const wxColour kPictureRight(30, 70, 220);
 bool Near(const wxColour& a, const wxColour& b, int tolerance = 40) {
   return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&
          std::abs(a.Blue() - b.Blue()) <= tolerance;
-}
-
-wxColour At(const wxImage& image, wxPoint point) {
-  return {image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y), image.GetBlue(point.x, point.y)};
 }
 
 // A picture the operator keeps: orange on its left half, blue on its right.
@@ -210,9 +208,10 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
 
     // On the drawing the caption is a box of one colour of its own over the display, where the wall was black.
     EXPECT_TRUE(DrawingShows(program, "road-02-caption", [&](const wxImage& screen, const Control& shown) {
-      const wxColour box = At(screen, OnDrawing(shown, display.right - 300, display.bottom - 200, wall));
-      return box != *wxBLACK && At(screen, OnDrawing(shown, display.left + 300, display.bottom - 200, wall)) == box &&
-             At(screen, OnDrawing(shown, display.right - 300, (display.top + display.bottom) / 2, wall)) == box;
+      const wxColour box = PixelAt(screen, OnDrawing(shown, display.right - 300, display.bottom - 200, wall));
+      return box != *wxBLACK &&
+             PixelAt(screen, OnDrawing(shown, display.left + 300, display.bottom - 200, wall)) == box &&
+             PixelAt(screen, OnDrawing(shown, display.right - 300, (display.top + display.bottom) / 2, wall)) == box;
     })) << "the caption's box";
   });
 
@@ -277,13 +276,13 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     // The picture comes at the wall's origin, one display large; it is dragged onto the bottom right display.
     ASSERT_TRUE(DrawingShows(program, "road-04-picture-added", [&](const wxImage& screen, const Control& shown) {
       drawing = shown;
-      return Near(At(screen, OnDrawing(shown, wall.right / 8, wall.bottom * 3 / 16, wall)), kPictureLeft);
+      return Near(PixelAt(screen, OnDrawing(shown, wall.right / 8, wall.bottom * 3 / 16, wall)), kPictureLeft);
     })) << "the picture drawn where it came";
     program.Drag(OnDrawing(drawing, wall.right / 4, wall.bottom / 4, wall),
                  OnDrawing(drawing, wall.right * 3 / 4, wall.bottom * 3 / 4, wall));
     const auto onFreedDisplay = [&](const wxImage& screen, const Control& shown) {
-      return Near(At(screen, OnDrawing(shown, wall.right * 5 / 8, wall.bottom * 13 / 16, wall)), kPictureLeft) &&
-             Near(At(screen, OnDrawing(shown, wall.right * 7 / 8, wall.bottom * 13 / 16, wall)), kPictureRight);
+      return Near(PixelAt(screen, OnDrawing(shown, wall.right * 5 / 8, wall.bottom * 13 / 16, wall)), kPictureLeft) &&
+             Near(PixelAt(screen, OnDrawing(shown, wall.right * 7 / 8, wall.bottom * 13 / 16, wall)), kPictureRight);
     };
     EXPECT_TRUE(DrawingShows(program, "road-04-picture-placed", onFreedDisplay)) << "the picture moved";
 
@@ -297,20 +296,21 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     ASSERT_TRUE(tile.has_value());
     const wxImage composed = DecodeJpeg(*tile);
     ASSERT_TRUE(composed.IsOk());
-    EXPECT_TRUE(Near(At(composed, {composed.GetWidth() / 4, composed.GetHeight() / 2}), kPictureLeft));
-    EXPECT_TRUE(Near(At(composed, {composed.GetWidth() * 3 / 4, composed.GetHeight() / 2}), kPictureRight));
+    EXPECT_TRUE(Near(PixelAt(composed, {composed.GetWidth() / 4, composed.GetHeight() / 2}), kPictureLeft));
+    EXPECT_TRUE(Near(PixelAt(composed, {composed.GetWidth() * 3 / 4, composed.GetHeight() / 2}), kPictureRight));
     const std::optional<std::string> first = sim.File("\\BGPics\\Background_1_0.jpg");
     ASSERT_TRUE(first.has_value());
     const wxImage empty = DecodeJpeg(*first);
     ASSERT_TRUE(empty.IsOk());
-    EXPECT_TRUE(Near(At(empty, {empty.GetWidth() / 2, empty.GetHeight() / 2}), *wxBLACK)) << "nothing placed there";
+    EXPECT_TRUE(Near(PixelAt(empty, {empty.GetWidth() / 2, empty.GetHeight() / 2}), *wxBLACK))
+        << "nothing placed there";
     // The wall's overview: the picture in its bottom right quarter.
     const std::optional<std::string> overviewBytes = sim.File("\\BGPics\\Background_1.jpg");
     ASSERT_TRUE(overviewBytes.has_value());
     const wxImage overview = DecodeJpeg(*overviewBytes);
     ASSERT_TRUE(overview.IsOk());
-    EXPECT_TRUE(Near(At(overview, {overview.GetWidth() * 5 / 8, overview.GetHeight() * 13 / 16}), kPictureLeft));
-    EXPECT_TRUE(Near(At(overview, {overview.GetWidth() / 4, overview.GetHeight() / 4}), *wxBLACK));
+    EXPECT_TRUE(Near(PixelAt(overview, {overview.GetWidth() * 5 / 8, overview.GetHeight() * 13 / 16}), kPictureLeft));
+    EXPECT_TRUE(Near(PixelAt(overview, {overview.GetWidth() / 4, overview.GetHeight() / 4}), *wxBLACK));
     EXPECT_TRUE(sim.File("\\BGPics\\lobby.jpg").has_value()) << "the picture itself, under its name";
     const std::optional<std::string> set = sim.File("\\BGPics\\Background_1.ini");
     ASSERT_TRUE(set.has_value());

@@ -10,10 +10,12 @@
 
 #include "DemoWall.h"
 #include "OperatorDay.h"
+#include "WxTestSupport.h"
 #include "platform/IniFile.h"
 
 using vela::test::demo::kTopBottomBorder;
 using vela_test::Control;
+using vela_test::PixelAt;
 using vela_test::ProgramDriver;
 
 namespace operator_day {
@@ -40,10 +42,7 @@ TEST_F(OperatorDay, TheRoad) {
     wxImage screen;
     program.Screenshot("road-02-wall", &screen);
     // The stage across the top row, an input and a camera below: three colours, none the view's grey.
-    auto colour = [&](int x, int y) {
-      const wxPoint at = OnDrawing(drawing, x, y, wall);
-      return wxColour(screen.GetRed(at.x, at.y), screen.GetGreen(at.x, at.y), screen.GetBlue(at.x, at.y));
-    };
+    auto colour = [&](int x, int y) { return PixelAt(screen, OnDrawing(drawing, x, y, wall)); };
     const wxColour stage = colour(wall.right / 4, wall.bottom / 3), input = colour(wall.right / 4, wall.bottom * 7 / 8),
                    camera = colour(wall.right * 7 / 8, wall.bottom * 7 / 8);
     EXPECT_NE(stage, input);

@@ -11,9 +11,11 @@
 #include "DemoWall.h"
 #include "OperatorDay.h"
 #include "SimModals.h"
+#include "WxTestSupport.h"
 
 using vela::test::SimGroupWindows;
 using vela_test::Control;
+using vela_test::PixelAt;
 using vela_test::ProgramDriver;
 
 namespace operator_day {
@@ -59,10 +61,6 @@ int JpegWidth(const std::string& bytes) {
   wxMemoryInputStream stream(bytes.data(), bytes.size());
   wxImage picture;
   return picture.LoadFile(stream, wxBITMAP_TYPE_JPEG) ? picture.GetWidth() : 0;
-}
-
-wxColour PixelAt(const wxImage& screen, wxPoint at) {
-  return {screen.GetRed(at.x, at.y), screen.GetGreen(at.x, at.y), screen.GetBlue(at.x, at.y)};
 }
 
 // The steps of the layouts, the same in both device modes.

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <set>
 #include <thread>
 
 #include "DemoWall.h"
 #include "OperatorDay.h"
 #include "SimScreenGroups.h"
+#include "WxTestSupport.h"
 
 using vela::test::ArgsOf;
 using vela::test::ControllerSim;
@@ -25,6 +25,7 @@ using vela::test::demo::DemoInput;
 using vela::test::demo::kLeftRightBorder;
 using vela::test::demo::kTopBottomBorder;
 using vela_test::Control;
+using vela_test::PixelAt;
 using vela_test::ProgramDriver;
 
 namespace operator_day {
@@ -40,10 +41,9 @@ constexpr char kSelectSources[] = "Select video source";
 constexpr int kSourceList = 193;
 constexpr int kChosenList = 194;
 // Pixels as red, green, blue, which failures print.
-using Rgb = std::array<int, 3>;
 // A window the drawing shows as selected has its title bar in this colour.
-constexpr Rgb kSelectedTitleBar{0x5F, 0x79, 0x92};
-constexpr Rgb kBlack{0, 0, 0};
+const wxColour kSelectedTitleBar(0x5F, 0x79, 0x92);
+const wxColour kBlack(0, 0, 0);
 
 // The source identifier of the demonstration's input of this name.
 int InputId(const std::string& name) {
@@ -82,10 +82,6 @@ Json::Value DrawnWindow(const Control& drawing, int id) {
     if (item["window"].asInt() == id) return item;
   }
   return {};
-}
-
-Rgb PixelAt(const wxImage& screen, wxPoint at) {
-  return {screen.GetRed(at.x, at.y), screen.GetGreen(at.x, at.y), screen.GetBlue(at.x, at.y)};
 }
 
 // A point of a drawn window's body that neither its texts nor the drawing's
@@ -275,7 +271,7 @@ TEST_F(OperatorDay, WindowsByHand) {
       EXPECT_GT(rect.width, whole.width * 2 / 5);
       EXPECT_GT(rect.height, whole.height * 2 / 5);
       const Json::Value& fill = window["colour"];
-      EXPECT_EQ(PixelAt(screen, InBody(window)), (Rgb{fill[0].asInt(), fill[1].asInt(), fill[2].asInt()}));
+      EXPECT_EQ(PixelAt(screen, InBody(window)), wxColour(fill[0].asInt(), fill[1].asInt(), fill[2].asInt()));
     }
   });
 

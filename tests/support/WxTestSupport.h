@@ -1,11 +1,12 @@
 // What every GUI test program needs of wxWidgets: a wx application for the
 // whole program (a gtest environment), running the event loop until something
 // holds, pressing a button as a click would, working a dialog that another one
-// opens modally, and keeping a picture of a window.
+// opens modally, keeping a picture of a window and reading its pixels.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/colour.h>
 #include <wx/debug.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
@@ -19,6 +20,9 @@
 #include <thread>
 
 #include "InputCounter.h"
+
+// Colours in a failed expectation read as "#RRGGBB".
+inline void PrintTo(const wxColour& colour, std::ostream* out) { *out << colour.GetAsString(wxC2S_HTML_SYNTAX); }
 
 namespace vela_test {
 
@@ -175,6 +179,11 @@ void TurnWheel(int clicks);
 // The picture of a window as it is on the (virtual) screen, kept as a PNG file.
 inline bool SaveScreenshot(wxWindow* window, const wxString& path) {
   return GrabWindow(window).SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+// The colour of a picture's pixel.
+inline wxColour PixelAt(const wxImage& image, wxPoint at) {
+  return {image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y), image.GetBlue(at.x, at.y)};
 }
 
 }  // namespace vela_test
