@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include <sys/wait.h>
@@ -131,7 +132,11 @@ std::vector<vela::test::SimWindow> WindowsOnWall(ControllerSim& sim) {
 void CloseCleanly(ProgramDriver& program) {
   const std::optional<int> status = program.Close(std::chrono::seconds(30));
   ASSERT_TRUE(status.has_value()) << "the program did not end";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+      << (WIFSIGNALED(*status) ? "ended by signal " + std::to_string(WTERMSIG(*status))
+                               : "exit code " + std::to_string(WEXITSTATUS(*status)))
+      << "; the program's last lines:\n"
+      << program.LogTail(15);
   EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
 }
 

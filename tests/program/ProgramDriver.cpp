@@ -186,13 +186,34 @@ std::string ProgramDriver::Log() const {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string ProgramDriver::LogTail(std::size_t lineCount) const {
+  std::vector<std::string> lines;
+  std::istringstream log(Log());
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  std::string tail;
+  for (std::size_t i = lines.size() > lineCount ? lines.size() - lineCount : 0; i < lines.size(); ++i) {
+    tail += lines[i] + "\n";
+  }
+  return tail;
+}
+
 std::vector<std::string> ProgramDriver::SanitizerReports() const {
+  // A sanitizer that fails itself (its tracer, say) ends the program with
+  // status 1 and says so in words of its own.
+  static const char* const kMarks[] = {"ERROR: AddressSanitizer",
+                                       "ERROR: LeakSanitizer",
+                                       "runtime error:",
+                                       "Sanitizer CHECK failed",
+                                       "Sanitizer has encountered a fatal error",
+                                       "Tracer caught signal"};
   std::vector<std::string> reports;
   std::istringstream lines(Log());
   for (std::string line; std::getline(lines, line);) {
-    if (line.find("ERROR: AddressSanitizer") != std::string::npos ||
-        line.find("ERROR: LeakSanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos) {
-      reports.push_back(line);
+    for (const char* mark : kMarks) {
+      if (line.find(mark) != std::string::npos) {
+        reports.push_back(line);
+        break;
+      }
     }
   }
   return reports;

@@ -74,7 +74,9 @@ class ProgramDriver {
   ChildProcess* Process() { return process_.get(); }
   // What the program wrote to its standard output and error.
   std::string Log() const;
-  // Sanitizer reports in the log.
+  // The last `lineCount` lines of the log, to show how a program that ended badly ended.
+  std::string LogTail(std::size_t lineCount) const;
+  // Sanitizer reports in the log, the sanitizers' own fatal errors among them.
   std::vector<std::string> SanitizerReports() const;
 
   // The top-level window whose title is `title` (or holds it, `part`), once shown.
