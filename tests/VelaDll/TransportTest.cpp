@@ -395,7 +395,9 @@ TEST_F(FileTransfer, ATricklingControllerEndsTheTransferWithinTheDeadline) {
               0);
     const auto took = std::chrono::steady_clock::now() - start;
     // Two windows at most (the first may hold a burst), or the limit; curl looks about once a second.
-    const long deadlineMs = std::min(c.timeouts.transferLimitMs, 2 * c.timeouts.transferWindowMs) + 1500;
+    // The slack covers a loaded machine under a sanitizer and stays far below what the transfer would
+    // take without the rule under test: the pace-only cases' 60 s limit, the limited case's half hour.
+    const long deadlineMs = std::min(c.timeouts.transferLimitMs, 2 * c.timeouts.transferWindowMs) + 6000;
     EXPECT_LT(took, std::chrono::milliseconds(deadlineMs));
     EXPECT_EQ(TempFolder::Read(local), c.upload ? big : "old content");
     EXPECT_EQ(EntryCount(folder), 1u) << "no temporary file is left behind";
