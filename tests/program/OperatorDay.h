@@ -46,6 +46,9 @@ inline constexpr int kPassword = 1143;
 inline constexpr int kRemember = 1168;
 inline constexpr int kAutoLogin = 1169;
 
+// The source tree of the "Video input source" page.
+inline constexpr int kSourceTree = 1012;
+
 // Ribbon commands.
 inline constexpr int kConnect = 32771;
 inline constexpr int kLanguageMenu = 32798;

@@ -24,7 +24,6 @@ namespace operator_day {
 namespace {
 
 constexpr int kVideoViewer = 407;
-constexpr int kSourceTree = 1012;
 constexpr int kPreviewSlot = 133;
 constexpr int kScreenSettings = 32782;
 // Controls of the screen settings dialog's group page.

@@ -31,8 +31,6 @@ using vela_test::ProgramDriver;
 namespace operator_day {
 namespace {
 
-// The source tree of the "Video input source" page.
-constexpr int kSourceTree = 1012;
 // Ribbon commands of the main function.
 constexpr int kZoomOut = 32777;
 constexpr int kQuicklyWindow = 32859;
