@@ -186,10 +186,15 @@ std::string ProgramDriver::Log() const {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string ProgramDriver::LogTail(std::size_t lineCount) const {
+std::vector<std::string> ProgramDriver::LogLines() const {
   std::vector<std::string> lines;
   std::istringstream log(Log());
   for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ProgramDriver::LogTail(std::size_t lineCount) const {
+  const std::vector<std::string> lines = LogLines();
   std::string tail;
   for (std::size_t i = lines.size() > lineCount ? lines.size() - lineCount : 0; i < lines.size(); ++i) {
     tail += lines[i] + "\n";
@@ -207,8 +212,7 @@ std::vector<std::string> ProgramDriver::SanitizerReports() const {
                                        "Sanitizer has encountered a fatal error",
                                        "Tracer caught signal"};
   std::vector<std::string> reports;
-  std::istringstream lines(Log());
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line : LogLines()) {
     for (const char* mark : kMarks) {
       if (line.find(mark) != std::string::npos) {
         reports.push_back(line);

@@ -72,8 +72,9 @@ class ProgramDriver {
   // Closes the program as its window's close box would, and waits for its end.
   std::optional<int> Close(std::chrono::seconds timeout);
   ChildProcess* Process() { return process_.get(); }
-  // What the program wrote to its standard output and error.
+  // What the program wrote to its standard output and error, whole and line by line.
   std::string Log() const;
+  std::vector<std::string> LogLines() const;
   // The last `lineCount` lines of the log, to show how a program that ended badly ended.
   std::string LogTail(std::size_t lineCount) const;
   // Sanitizer reports in the log, the sanitizers' own fatal errors among them.
