@@ -64,7 +64,7 @@ bool CDataGridCore::SetRowCount(int rows) {
       } else {
         std::erase_if(selected_, [rows](const auto& entry) { return entry.second.row >= rows; });
       }
-      rowHeights_.resize(rows);
+      rowHeights_.Resize(rows);
       rows_ = rows;
     } else {
       const unsigned height = static_cast<unsigned>(defaultCells_[kNormal].GetHeight());
@@ -74,7 +74,7 @@ bool CDataGridCore::SetRowCount(int rows) {
           for (int col = 0; col < cols_; ++col) cells[col] = CreateCell(rows_, col);
           rowData_.push_back(std::move(cells));
         }
-        rowHeights_.push_back(height);
+        rowHeights_.Append(height);
         ++rows_;
       }
     }
@@ -82,7 +82,7 @@ bool CDataGridCore::SetRowCount(int rows) {
     std::iota(rowOrder_.begin(), rowOrder_.end(), 0);
   } catch (const std::bad_alloc&) {
     // The counts describe what was built.
-    rowHeights_.resize(rows_);
+    rowHeights_.Resize(rows_);
     if (!virtualMode_) rowData_.resize(rows_);
     WindowReportOutOfMemory();
     built = false;
@@ -191,7 +191,7 @@ bool CDataGridCore::DeleteAllItems() {
   SetSelectedRange(-1, -1, -1, -1);
   focusCell_ = CCellID();
   selectionStart_ = CCellID();
-  rowHeights_.clear();
+  rowHeights_.Clear();
   colWidths_.clear();
   if (!virtualMode_) {
     for (int row = 0; row < rows_; ++row) {
@@ -212,7 +212,7 @@ bool CDataGridCore::DeleteAllItems() {
 
 bool CDataGridCore::SetRowHeight(int row, int height) {
   if (row < 0 || row >= rows_ || height < 0) return false;
-  rowHeights_[row] = static_cast<unsigned>(height);
+  rowHeights_.Set(row, static_cast<unsigned>(height));
   ResetScrollBars();
   return true;
 }
@@ -246,11 +246,7 @@ int CDataGridCore::GetFixedColumnWidth() const {
   return width;
 }
 
-int CDataGridCore::GetVirtualHeight() const {
-  int height = 0;
-  for (int row = 0; row < rows_; ++row) height += GetRowHeight(row);
-  return height;
-}
+int CDataGridCore::GetVirtualHeight() const { return static_cast<int>(rowHeights_.Above(rows_)); }
 
 int CDataGridCore::GetVirtualWidth() const {
   int width = 0;

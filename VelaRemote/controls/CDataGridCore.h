@@ -36,6 +36,7 @@
 #include "CGridPrintCanvas.h"
 #include "CGridTypes.h"
 #include "CellRange.h"
+#include "GridRowHeights.h"
 
 // A comparison of two cells for sorting: negative, zero or positive. Either
 // cell may be missing.
@@ -493,9 +494,8 @@ class CDataGridCore {
   void RedrawHeadersOf(const CCellID& cell, const CCellID& other);
   void RedrawIfVisible(const CCellRange& visible, int row, int col, bool now);
   void InvalidateAll();
-  void SortRows(GridCompareFunction compare, std::vector<const CDataGridCellBase*>& keys, bool ascending,
-                std::intptr_t userWord, int low, int high);
-  void SwapRows(std::vector<const CDataGridCellBase*>& keys, int row1, int row2);
+  // Rows `first` on become the rows that `source` lists, in its order, with their heights.
+  void ReorderRows(int first, const std::vector<int>& source);
   void Scroll(bool vertical, GridScroll code, int thumbPos);
   int ScrollLimit(bool vertical) const { return bars_[vertical ? 1 : 0].shown ? scrollMax_[vertical ? 1 : 0] : 0; }
   bool MouseOverResizeArea(GridPoint point, bool columns);
@@ -563,7 +563,7 @@ class CDataGridCore {
   int fixedRows_ = 0;
   int cols_ = 0;
   int fixedCols_ = 0;
-  std::vector<unsigned> rowHeights_;
+  GridRowHeights rowHeights_;
   std::vector<unsigned> colWidths_;  // by physical column
 
   std::function<std::unique_ptr<CDataGridCellBase>()> cellFactory_;

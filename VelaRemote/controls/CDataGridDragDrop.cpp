@@ -142,7 +142,7 @@ bool CDataGridCore::DropRow(int from, int to) {
     MoveEntry(rowOrder_, from, at);
   } else {
     MoveEntry(rowData_, from, at);
-    MoveEntry(rowHeights_, from, at);
+    rowHeights_.Move(from, at);
   }
   topLeftCache_ = CCellID();
   InvalidateAll();

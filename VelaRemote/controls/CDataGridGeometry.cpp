@@ -11,9 +11,8 @@ CCellID CDataGridCore::GetTopleftNonFixedCell(bool forceRecalculation) {
 
   int col = fixedCols_;
   for (int right = 0; right < horizontal && col < cols_ - 1;) right += GetColumnWidth(col++);
-  // Long grids are scrolled far: the heights are read straight from their array.
-  int row = fixedRows_;
-  for (long long bottom = 0; bottom < vertical && row < rows_ - 1;) bottom += rowHeights_[row++];
+  // Long grids are scrolled far: the row is found from the running totals of the heights.
+  const int row = rowHeights_.FirstRowFrom(fixedRows_, rows_ - 1, vertical);
   topLeftCache_ = CCellID(row, col);
   return topLeftCache_;
 }

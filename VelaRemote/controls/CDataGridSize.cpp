@@ -38,7 +38,7 @@ bool CDataGridCore::AutoSizeRow(int row, bool resetScroll) {
   for (int col = 0; col < cols_; ++col) {
     if (CDataGridCellBase* cell = GetCell(row, col)) height = std::max(height, cell->GetCellExtent(measurer).cy);
   }
-  rowHeights_[row] = static_cast<unsigned>(height);
+  rowHeights_.Set(row, static_cast<unsigned>(height));
   if (virtualMode_) SendCacheHintToParent(CCellRange());
   if (resetScroll) ResetScrollBars();
   return true;
@@ -50,7 +50,7 @@ void CDataGridCore::AutoSizeColumns(int flags) {
   AutoSizeRows(flags ? flags : autoSizeStyle_, fixedRows_, rows_, first, last);
   if (virtualMode_ && first <= last) SendCacheHintToParent(CCellRange(first, 0, last, cols_ - 1));
   for (int row = first; row <= last; ++row) {
-    if (GetRowHeight(row) > 0) rowHeights_[row] = 1;
+    if (GetRowHeight(row) > 0) rowHeights_.Set(row, 1);
   }
   CGridMeasurer* measurer = platform_.ScreenMeasurer();
   for (int col = 0; col < cols_; ++col) {
@@ -62,7 +62,7 @@ void CDataGridCore::AutoSizeColumns(int flags) {
       if (!cell) continue;
       const GridSize extent = cell->GetCellExtent(measurer);
       width = std::max(width, extent.cx);
-      rowHeights_[row] = std::max(rowHeights_[row], static_cast<unsigned>(extent.cy));
+      rowHeights_.Set(row, std::max(rowHeights_[row], static_cast<unsigned>(extent.cy)));
     }
     colWidths_[colOrder_[col]] = static_cast<unsigned>(width);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "CGridTestFixture.h"
 
@@ -138,6 +139,54 @@ TEST_F(GridSort, ManyRowsSortLikeTheStandardSort) {
   std::vector<std::wstring> expected = texts;
   std::sort(expected.begin(), expected.end(), std::greater<>());
   EXPECT_EQ(Column(*grid, 1), expected);
+}
+
+// The built-in comparisons sort from keys read once per row; the same rows
+// through the comparison functions themselves, cell by cell, must end in the
+// very same order, ties included.
+TEST_F(GridSort, BuiltInComparisonsEndAsTheirFunctionsCellByCell) {
+  const GridCompareFunction text = CDataGridCore::pfnCellTextCompare;
+  const GridCompareFunction number = CDataGridCore::pfnCellNumericCompare;
+  const GridCompareFunction textCellByCell = [](const CDataGridCellBase* a, const CDataGridCellBase* b,
+                                                std::intptr_t word) {
+    return CDataGridCore::pfnCellTextCompare(a, b, word);
+  };
+  const GridCompareFunction numberCellByCell = [](const CDataGridCellBase* a, const CDataGridCellBase* b,
+                                                  std::intptr_t word) {
+    return CDataGridCore::pfnCellNumericCompare(a, b, word);
+  };
+  // Few letters, so that texts share starts and many are equal; units both
+  // sides of the surrogates, which order texts differently from code points.
+  const std::wstring alphabet = L"ab0-9 \uE000\uFFFF\U0001F600\U0001F601";
+  std::mt19937 random(42);
+  const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  struct Case {
+    GridCompareFunction fast;
+    GridCompareFunction cellByCell;
+    bool ascending;
+  };
+  const Case cases[] = {{text, textCellByCell, true},
+                        {text, textCellByCell, false},
+                        {number, numberCellByCell, true},
+                        {number, numberCellByCell, false}};
+  for (int round = 0; round < 25; ++round) {
+    std::vector<std::wstring> texts(pick(2, 200));
+    for (std::wstring& t : texts) {
+      for (int n = pick(0, 7); n > 0; --n) t += alphabet[pick(0, static_cast<int>(alphabet.size()) - 1)];
+    }
+    const int low = pick(1, 3);
+    const int high = pick(0, 3) == 0 ? static_cast<int>(texts.size()) - 1 : -1;
+    for (const Case& c : cases) {
+      auto fast = MakeGrid(texts);
+      auto cellByCell = MakeGrid(texts);
+      const bool sorted = fast->SortItems(c.fast, 1, c.ascending, 0, low, high);
+      ASSERT_EQ(sorted, cellByCell->SortItems(c.cellByCell, 1, c.ascending, 0, low, high));
+      ASSERT_EQ(Column(*fast, 0), Column(*cellByCell, 0)) << "round " << round << (c.fast == text ? " text" : " number")
+                                                          << (c.ascending ? " ascending" : " descending");
+      for (int row = 0; row < fast->GetRowCount(); ++row)
+        ASSERT_EQ(fast->GetRowHeight(row), cellByCell->GetRowHeight(row));
+    }
+  }
 }
 
 TEST_F(GridSort, VirtualRowsSortStablyInBothDirections) {
