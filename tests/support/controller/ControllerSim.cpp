@@ -94,6 +94,23 @@ Json::Value ArgsOf(const RecordedRequest& request) {
   return ParseJson(request.body, body) ? body : Json::Value();
 }
 
+std::string DescribeAnswer(const RecordedRequest& request, const HttpResponse& response) {
+  const std::string command = CommandOf(request);
+  const std::string size = std::to_string(response.body.size()) + " bytes";
+  if (command.empty()) {
+    return request.method + " " + PercentDecode(PathOf(request.target)) + ": " + std::to_string(response.status) +
+           ", " + size;
+  }
+  Json::Value reply;
+  if (response.status != 200 || !ParseJson(response.body, reply)) {
+    return command + ": HTTP " + std::to_string(response.status) + ", " + size;
+  }
+  if (!reply.isObject() || !reply["Status"].isString()) return command + ": " + size;
+  std::string line = command + ": " + reply["Status"].asString();
+  if (reply["Message"].isString()) line += " (" + reply["Message"].asString() + ")";
+  return line;
+}
+
 ControllerSim::ControllerSim() : server_([this](const RecordedRequest& request) { return Answer(request); }) {
   state_.Reset();
   for (auto registerFamily : CommandFamilies()) registerFamily(*this);
@@ -198,7 +215,18 @@ HttpResponse ControllerSim::Answer(const RecordedRequest& request) {
     response.delay = script->delay;
     response.trickleBytesPerSecond = script->trickleBytesPerSecond;
   }
+  AnswerObserver observer;
+  {
+    std::lock_guard lock(mutex_);
+    observer = observer_;
+  }
+  if (observer) observer(request, response);
   return response;
+}
+
+void ControllerSim::SetAnswerObserver(AnswerObserver observer) {
+  std::lock_guard lock(mutex_);
+  observer_ = std::move(observer);
 }
 
 HttpResponse ControllerSim::AnswerCommand(const RecordedRequest& request) {

@@ -92,6 +92,10 @@ class ControllerSim {
 
   void Register(const std::string& command, Handler handler);
 
+  // Told of every answer, on the server's thread, before it is sent.
+  using AnswerObserver = std::function<void(const RecordedRequest&, const HttpResponse&)>;
+  void SetAnswerObserver(AnswerObserver observer);
+
   // Runs a command object (its "Command" names it) as a client's POST would,
   // without a session and unrecorded: how a test or the demonstration sets a
   // state up through the controller's own rules. The reply object.
@@ -115,6 +119,7 @@ class ControllerSim {
   std::map<std::string, Handler> handlers_;
   std::map<std::string, std::pair<ScriptedReply, int>> scripts_;
   std::vector<FileSource> fileSources_;
+  AnswerObserver observer_;
   bool requireSession_ = true;
 };
 
@@ -124,6 +129,9 @@ std::string CommandOf(const RecordedRequest& request);
 // of a POST, the percent-decoded query parameters of a GET; null when unreadable.
 Json::Value ArgsOf(const RecordedRequest& request);
 std::string PercentDecode(const std::string& text);
+// One line on what a request asked and got, as the standalone simulator logs
+// it: "Login: Ok", "GetVersion: Error (Session invalid)", "GET /a.jpg: 200, 12 bytes".
+std::string DescribeAnswer(const RecordedRequest& request, const HttpResponse& response);
 
 // Each command family registers its handlers once, from its own file:
 //   static const bool registered = RegisterCommandFamily(&RegisterWindowCommands);

@@ -1,13 +1,17 @@
 // Runs the simulated controller until interrupted:
-//   vela-controller-sim [--address 127.0.0.1] [--port 80] [--demo]
+//   vela-controller-sim [--address 127.0.0.1] [--port 80] [--demo] [--no-discovery] [--quiet]
 // Log in as "admin" with password "admin". With --demo the controller is in
-// use (a populated wall, DemoWall.h) and answers the log-in dialog's discovery.
+// use (a populated wall, DemoWall.h) and answers the log-in dialog's discovery
+// unless --no-discovery. Each request it answers is written to standard output
+// as a line (time, command or file, result) unless --quiet.
+#include <sys/time.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
-#include <unistd.h>
 
 #include "ControllerSim.h"
 #include "DemoWall.h"
@@ -15,28 +19,58 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
+
+// "14:03:27.512", local time.
+std::string TimeOfDay() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(now.tv_usec / 1000));
+  return text;
 }
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string address = "127.0.0.1";
   int port = 80;
   bool demo = false;
+  bool discover = true;
+  bool quiet = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--demo") == 0)
+    if (std::strcmp(argv[i], "--demo") == 0) {
       demo = true;
-    else if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc)
+    } else if (std::strcmp(argv[i], "--no-discovery") == 0) {
+      discover = false;
+    } else if (std::strcmp(argv[i], "--quiet") == 0) {
+      quiet = true;
+    } else if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc) {
       address = argv[++i];
-    else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc)
+    } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       port = std::atoi(argv[++i]);
+    } else {
+      std::fprintf(stderr,
+                   "usage: vela-controller-sim [--address 127.0.0.1] [--port 80] [--demo] [--no-discovery] "
+                   "[--quiet]\n");
+      return 2;
+    }
   }
   vela::test::ControllerSim sim;
   if (demo) vela::test::demo::StageDemoWall(sim);
+  if (!quiet) {
+    sim.SetAnswerObserver([](const vela::test::RecordedRequest& request, const vela::test::HttpResponse& response) {
+      std::printf("%s %s\n", TimeOfDay().c_str(), vela::test::DescribeAnswer(request, response).c_str());
+      std::fflush(stdout);
+    });
+  }
   if (!sim.Start(port, address)) {
     std::fprintf(stderr, "vela-controller-sim: cannot listen on %s:%d\n", address.c_str(), port);
     return 1;
   }
   vela::test::DiscoveryResponder discovery;
-  if (demo && !discovery.Start(address, "Vela demo wall")) {
+  if (demo && discover && !discovery.Start(address, "Vela demo wall")) {
     std::fprintf(stderr,
                  "vela-controller-sim: no interface takes multicast, so discovery finds nothing; "
                  "type %s into the log-in dialog\n",
