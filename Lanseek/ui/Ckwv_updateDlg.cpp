@@ -5,13 +5,14 @@
 
 #include "LanseekPrompts.h"
 
-Ckwv_updateDlg::Ckwv_updateDlg(wxWindow* parent, const wxString& address,
-                               const lanseek::UpgradeOptions& options)
-    : wxDialog(parent, IDD, wxEmptyString), options_(options) {
+Ckwv_updateDlg::Ckwv_updateDlg(wxWindow* parent, const wxString& address, const lanseek::UpgradeOptions& options)
+    : wxDialog(parent, IDD, "Upgrade"), options_(options) {
   address_ = new wxTextCtrl(this, IDC_ADDRESS, address, wxDefaultPosition, wxSize(FromDIP(200), -1));
   selectFile_ = new wxButton(this, IDC_SELECT_FILE, "select file");
   cancel_ = new wxButton(this, IDC_CANCEL_UPGRADE, "Cancel");
   cancel_->Hide();
+  // Escape works it too; it stops a running upgrade as "Cancel" does.
+  auto* close = new wxButton(this, wxID_CANCEL, "Close");
   progress_ = new wxGauge(this, IDC_PROGRESS, 100, wxDefaultPosition, wxSize(FromDIP(360), -1));
 
   auto* addressRow = new wxBoxSizer(wxHORIZONTAL);
@@ -20,9 +21,11 @@ Ckwv_updateDlg::Ckwv_updateDlg(wxWindow* parent, const wxString& address,
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(selectFile_, 0, wxRIGHT, FromDIP(8));
   buttons->Add(cancel_, 0);
+  buttons->AddStretchSpacer();
+  buttons->Add(close, 0);
   auto* layout = new wxBoxSizer(wxVERTICAL);
   layout->Add(addressRow, 0, wxEXPAND | wxALL, FromDIP(12));
-  layout->Add(buttons, 0, wxLEFT | wxRIGHT, FromDIP(12));
+  layout->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(12));
   layout->Add(progress_, 0, wxEXPAND | wxALL, FromDIP(12));
   SetSizer(layout);
   SetMinSize(ConvertDialogToPixels(wxSize(316, 180)));
@@ -30,6 +33,7 @@ Ckwv_updateDlg::Ckwv_updateDlg(wxWindow* parent, const wxString& address,
 
   Bind(wxEVT_BUTTON, &Ckwv_updateDlg::OnSelectFile, this, IDC_SELECT_FILE);
   Bind(wxEVT_BUTTON, &Ckwv_updateDlg::OnCancelUpgrade, this, IDC_CANCEL_UPGRADE);
+  Bind(wxEVT_BUTTON, &Ckwv_updateDlg::OnClose, this, wxID_CANCEL);
   Bind(wxEVT_CLOSE_WINDOW, &Ckwv_updateDlg::OnCloseWindow, this);
 }
 
@@ -88,6 +92,11 @@ void Ckwv_updateDlg::OnUpgradeDone(lanseek::UpgradeStatus status) {
 }
 
 void Ckwv_updateDlg::OnCancelUpgrade(wxCommandEvent&) { cancelRequested_ = true; }
+
+void Ckwv_updateDlg::OnClose(wxCommandEvent& event) {
+  StopWorker();
+  event.Skip();  // the dialog's own handler ends it
+}
 
 void Ckwv_updateDlg::OnCloseWindow(wxCloseEvent& event) {
   // Closing ends a running upgrade first: its thread reports to this dialog.

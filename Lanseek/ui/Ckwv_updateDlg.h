@@ -1,5 +1,5 @@
 // The firmware-upgrade dialog: the device address, "select file", a progress
-// bar and, while an upgrade runs, "Cancel". The upgrade runs on a worker
+// bar, "Close" and, while an upgrade runs, "Cancel". The upgrade runs on a worker
 // thread; its progress and result come back through CallAfter.
 #pragma once
 
@@ -25,6 +25,7 @@ class Ckwv_updateDlg : public wxDialog {
  private:
   void OnSelectFile(wxCommandEvent& event);
   void OnCancelUpgrade(wxCommandEvent& event);
+  void OnClose(wxCommandEvent& event);
   void OnCloseWindow(wxCloseEvent& event);
   void OnUpgradeDone(lanseek::UpgradeStatus status);
   void StopWorker();

@@ -11,6 +11,11 @@
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +26,7 @@
 #include "IpAddressCtrl.h"
 #include "LanseekPrompts.h"
 #include "NetSetting.h"
+#include "RealPointer.h"
 #include "SimulatedDevice.h"
 #include "WxTestSupport.h"
 
@@ -153,6 +159,15 @@ TEST_F(LanseekGui, SearchListsDevicesAndAChangeIsWrittenBackIntoTheDevicesRow) {
                              "255.255.255.0",  "192.0.2.1", "10554", "80", "555", "9000",
                              " 1ab 010ff 230 c"};
   for (int column = 0; column < 12; ++column) EXPECT_EQ(Cell(list, 1, column), secondRow[column]) << column;
+  // Every heading and every cell can be read in full at the dialog's size.
+  for (int column = 0; column < list->GetColumnCount(); ++column) {
+    list->GetColumn(column, heading);
+    const int width = list->GetColumnWidth(column);
+    EXPECT_GT(width, list->GetTextExtent(heading.GetText()).x) << "heading of column " << column;
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+      EXPECT_GT(width, list->GetTextExtent(list->GetItemText(row, column)).x) << "row " << row << " column " << column;
+    }
+  }
 
   // Open the second device's set dialog, change its address and MAC, press
   // "Change" and close the dialog before the device answers.
@@ -262,6 +277,57 @@ TEST_F(LanseekGui, RefusedValuesAndRefusingDevicesEndInAMessage) {
   EXPECT_EQ(prompts_.messages[0].text, "Set Failure");
   EXPECT_EQ(Cell(list, 0, 4), "127.0.0.41");
   EXPECT_EQ(device.SetsSeen().size(), 1u);
+}
+
+// The upgrade window has a title and a way out, by its button or by Escape,
+// which stops a running upload as its "Cancel" does.
+TEST_F(LanseekGui, UpgradeWindowClosesByItsButtonAndByEscapeEndingTheUpload) {
+  // A device that takes the connection and then reads nothing: the upload
+  // stays under way until it is cancelled.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof local;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length), 0);
+  lanseek::UpgradeOptions options;
+  options.port = ntohs(local.sin_port);
+
+  std::filesystem::path firmware =
+      std::filesystem::temp_directory_path() / ("lanseek-gui-stalled-firmware-" + std::to_string(getpid()) + ".bin");
+  std::ofstream(firmware, std::ios::binary) << std::string(32 << 20, 'f');
+  prompts_.chosenFile = firmware.string();
+
+  enum class Way { kCloseButton, kEscape };
+  for (Way way : {Way::kCloseButton, Way::kEscape}) {
+    SCOPED_TRACE(way == Way::kEscape ? "Escape" : "Close button");
+    Ckwv_updateDlg dialog(nullptr, "127.0.0.1", options);
+    dialog.Show();
+    vela_test::PumpUntil([] { return false; }, 300ms);  // placed on the screen
+    EXPECT_EQ(dialog.GetTitle(), "Upgrade");
+    Click(&dialog, Ckwv_updateDlg::IDC_SELECT_FILE);
+    ASSERT_TRUE(dialog.UpgradeRunning());
+    ASSERT_TRUE(dialog.FindWindow(Ckwv_updateDlg::IDC_CANCEL_UPGRADE)->IsShown());
+    if (way == Way::kCloseButton) {
+      Click(&dialog, wxID_CANCEL);
+    } else {
+      RealPointer pointer;
+      wxWindow* close = dialog.FindWindow(wxID_CANCEL);
+      pointer.MoveTo(close->GetScreenRect().GetPosition() + wxPoint(4, 4));
+      vela_test::FocusTopLevelUnderPointer();
+      close->SetFocus();
+      vela_test::PumpUntil([] { return false; }, 200ms);
+      pointer.Key(WXK_ESCAPE);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 10s));
+    EXPECT_FALSE(dialog.UpgradeRunning());
+  }
+  close(listener);
+  std::filesystem::remove(firmware);
+  // Neither way told of a failure: the user ended the upload.
+  EXPECT_EQ(prompts_.messages.size(), 2u) << prompts_.messages.back().text;
 }
 
 TEST_F(LanseekGui, UpgradeRunsOffTheUiThreadWithProgress) {
