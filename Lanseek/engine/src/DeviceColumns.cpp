@@ -47,14 +47,16 @@ DeviceRowTexts FormatDeviceRow(const DeviceRecord& record) {
   row[kSubStreamSizeColumn] = number(record.subStreamSizeIndex);
   row[kSubFrameRateColumn] = number(record.subFrameRateIndex);
   // The two stream columns show fixed texts, whatever the device reports.
-  row[kMainStreamSizeValueColumn] = "3";
-  row[kSubStreamRateValueColumn] = "2";
+  // (Numbers, not literals: g++ 12 at -O3 sees an overlapping copy in a
+  // literal's assignment here that is not there.)
+  row[kMainStreamSizeValueColumn] = number(3);
+  row[kSubStreamRateValueColumn] = number(2);
   row[kH265RateColumn] = number(record.h265Rate);
   row[kH265PortColumn] = number(record.h265Port);
   row[kH265NameColumn] = record.h265StreamName;
   row[kH264AudioColumn] = number(record.h264Audio);
   row[kH265AudioColumn] = number(record.h265Audio);
-  row[kHdmiFrameIndexColumn] = "1";
+  row[kHdmiFrameIndexColumn] = number(1);
   return row;
 }
 
