@@ -6,8 +6,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <algorithm>
-
 #include "Ckwv_updateDlg.h"
 #include "LanseekPrompts.h"
 #include "NetSetting.h"
@@ -35,42 +33,23 @@ wxIcon ProgramIcon() {
   return icon;
 }
 
-// A row of the widest addresses and numbers a device reports, which each
-// column fits at the start as it fits its heading.
-lanseek::DeviceRowTexts WidestRow() {
-  lanseek::DeviceRecord record;
-  record.deviceType = "kwolmain-decoder";
-  record.deviceId = -2147483647;
-  record.ipAddress = record.gateway = record.netMask = "255.255.255.255";
-  record.mac = "FF:FF:FF:FF:FF:FF";
-  record.webPort = 65535;
-  record.videoNumber = 255;
-  record.subStreamPort = record.mainStreamPort = record.otherPortReported = record.h265Port = 65535;
-  record.serialNumber.fill(0xdd);
-  record.h265Rate = 8192000;
-  return lanseek::FormatDeviceRow(record);
-}
-
 }  // namespace
 
 CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
     : wxDialog(parent, IDD, "Device network parameter settings", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMINIMIZE_BOX),
       settings_(std::move(settings)),
-      searchTimer_(this, kSearchTimer) {
+      searchTimer_(this, kSearchTimer),
+      listTimer_(this, kListTimer),
+      replies_(std::make_unique<lanseek::DeviceReplyQueue>(settings_.listBound)) {
   SetIcon(ProgramIcon());
   SetSize(ConvertDialogToPixels(wxSize(500, 240)));
 
   list_ = new wxListCtrl(this, IDC_DEVICE_LIST, wxDefaultPosition, wxDefaultSize,
                          wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-  const lanseek::DeviceRowTexts widest = WidestRow();
-  for (std::size_t column = 0; column < lanseek::kDeviceColumnCount; ++column) {
-    const lanseek::DeviceColumn& heading = lanseek::DeviceColumns()[column];
-    // Room for the header's sort arrow and the cells' margins beside the text.
-    const int text =
-        std::max(list_->GetTextExtent(heading.heading).x, list_->GetTextExtent(FromUtf8(widest[column])).x);
-    list_->InsertColumn(static_cast<long>(column), heading.heading, wxLIST_FORMAT_LEFT,
-                        std::max(FromDIP(heading.width), text + FromDIP(24)));
+  long column = 0;
+  for (const lanseek::DeviceColumn& heading : lanseek::DeviceColumns()) {
+    list_->InsertColumn(column++, heading.heading, wxLIST_FORMAT_LEFT, heading.width);
   }
   searchButton_ = new wxButton(this, IDC_SEARCH_DEVICE, "Search Device");
   auto* settingButton = new wxButton(this, IDC_PARAMETER_SETTING, "Parameter setting");
@@ -78,6 +57,8 @@ CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
   auto* note = new wxStaticText(
       this, wxID_ANY,
       "Please close p2pkiller and other software that can interfere with normal network, including firewall");
+  listFull_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
+  listFull_->Hide();
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(searchButton_, 0, wxRIGHT, FromDIP(8));
@@ -85,6 +66,7 @@ CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
   buttons->Add(upgradeButton, 0);
   auto* layout = new wxBoxSizer(wxVERTICAL);
   layout->Add(list_, 1, wxEXPAND | wxALL, FromDIP(8));
+  layout->Add(listFull_, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
   layout->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
   layout->Add(note, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
   SetSizer(layout);
@@ -95,11 +77,12 @@ CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
   Bind(wxEVT_LIST_ITEM_ACTIVATED, &CLanseekDemoDlg::OnListDblClk, this, IDC_DEVICE_LIST);
   Bind(wxEVT_BUTTON, &CLanseekDemoDlg::OnUpgrade, this, IDC_UPGRADE);
   Bind(wxEVT_TIMER, &CLanseekDemoDlg::OnTimer, this, kSearchTimer);
+  Bind(wxEVT_TIMER, &CLanseekDemoDlg::OnListTimer, this, kListTimer);
 
-  engine_ = std::make_unique<lanseek::LanseekEngine>(
-      settings_.engine, [this](const lanseek::DeviceRecord& record) {
-        CallAfter([this, record] { AppendDevice(record); });
-      });
+  engine_ = std::make_unique<lanseek::LanseekEngine>(settings_.engine, [this](const lanseek::DeviceRecord& record) {
+    // One call for the window however many answers come; it lists them by the batch.
+    if (replies_->Push(record)) CallAfter([this] { listTimer_.Start(kListTickMilliseconds); });
+  });
   // The answer port is taken now, so that a busy one is told at start.
   std::string error;
   if (!engine_->Open(&error)) {
@@ -113,10 +96,14 @@ CLanseekDemoDlg::~CLanseekDemoDlg() {
   // No engine thread may queue work for this dialog once it is going away.
   engine_->Stop();
   searchTimer_.Stop();
+  listTimer_.Stop();
 }
 
 void CLanseekDemoDlg::OnSearchDevice(wxCommandEvent&) {
   list_->DeleteAllItems();
+  replies_->Restart();
+  listFull_->Hide();
+  Layout();
   std::string error;
   if (!engine_->Search(&error)) {
     LanseekPrompts::Current().ShowMessage(this, FromUtf8(error), "Search Device", wxOK | wxICON_WARNING);
@@ -127,6 +114,27 @@ void CLanseekDemoDlg::OnSearchDevice(wxCommandEvent&) {
 }
 
 void CLanseekDemoDlg::OnTimer(wxTimerEvent&) { searchButton_->Enable(); }
+
+void CLanseekDemoDlg::OnListTimer(wxTimerEvent&) {
+  const auto start = std::chrono::steady_clock::now();
+  bool more = true;
+  list_->Freeze();
+  while (more && std::chrono::steady_clock::now() - start < kListTickBudget) {
+    for (const lanseek::DeviceRecord& record : replies_->Take(kRowsPerStep, &more)) AppendDevice(record);
+  }
+  list_->Thaw();
+  if (!more) listTimer_.Stop();
+  if (const std::size_t dropped = replies_->Dropped()) {
+    listFull_->SetLabel(
+        wxString::Format("The list is full: it shows the first %zu devices; %zu more answers were "
+                         "not listed.",
+                         replies_->Bound(), dropped));
+    if (!listFull_->IsShown()) {
+      listFull_->Show();
+      Layout();
+    }
+  }
+}
 
 void CLanseekDemoDlg::AppendDevice(const lanseek::DeviceRecord& record) {
   lanseek::DeviceRowTexts texts = lanseek::FormatDeviceRow(record);

@@ -7,11 +7,13 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <memory>
 
+#include "lanseek/DeviceReplyQueue.h"
 #include "lanseek/FirmwareUpgrade.h"
 #include "lanseek/LanseekEngine.h"
 #include "lanseek/NetSettingValues.h"
@@ -20,6 +22,8 @@ struct LanseekSettings {
   lanseek::LanseekConfig engine;
   lanseek::UpgradeOptions upgrade;
   std::chrono::milliseconds searchDuration{20000};
+  // The most devices the list shows; answers beyond are counted, not listed.
+  std::size_t listBound = 4096;
 };
 
 class CLanseekDemoDlg : public wxDialog {
@@ -31,7 +35,13 @@ class CLanseekDemoDlg : public wxDialog {
     IDC_PARAMETER_SETTING = 1002,
     IDC_UPGRADE = 1009,
     kSearchTimer = 1,
+    kListTimer = 2,
   };
+  // The list takes waiting answers at each tick of its timer for at most this
+  // long, a few rows at a time, so that the window's input comes in between.
+  static constexpr std::chrono::milliseconds kListTickBudget{40};
+  static constexpr std::size_t kRowsPerStep = 16;
+  static constexpr int kListTickMilliseconds = 100;
 
   explicit CLanseekDemoDlg(wxWindow* parent = nullptr, LanseekSettings settings = {});
   ~CLanseekDemoDlg() override;
@@ -50,6 +60,8 @@ class CLanseekDemoDlg : public wxDialog {
   void OnListDblClk(wxListEvent& event);
   void OnUpgrade(wxCommandEvent& event);
   void OnTimer(wxTimerEvent& event);
+  // Lists a batch of the answers waiting; the rest wait for the next tick.
+  void OnListTimer(wxTimerEvent& event);
 
   void OpenSetDialog();
   void AppendDevice(const lanseek::DeviceRecord& record);
@@ -62,6 +74,9 @@ class CLanseekDemoDlg : public wxDialog {
   wxListCtrl* list_ = nullptr;
   wxButton* searchButton_ = nullptr;
   wxTimer searchTimer_;
+  wxTimer listTimer_;
+  wxStaticText* listFull_ = nullptr;
   wxUIntPtr nextRowId_ = 1;
+  std::unique_ptr<lanseek::DeviceReplyQueue> replies_;
   std::unique_ptr<lanseek::LanseekEngine> engine_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,7 @@ TEST(DeviceDatagram, TextsAreCarriedInTheAnsiCodePage) {
   ASSERT_TRUE(platform::SetAnsiCodePage("CP936"));
   SetCommand command = FullSetCommand();
   command.record.mainStreamName = "主码流";  // 3 characters, 6 bytes in CP936, 9 in UTF-8
+  command.record.subStreamPort = 555;        // read back as a reply: a port a device reports
   Bytes datagram;
   std::string error;
   ASSERT_TRUE(EncodeSet(command, &datagram, &error)) << error;
@@ -192,21 +194,57 @@ TEST(DeviceDatagram, ReplyDecodesEveryField) {
   EXPECT_EQ(r.h265Audio, device.h265Audio);
 }
 
-TEST(DeviceDatagram, TextsWithoutNulEndAtTheirFieldWidth) {
+// Replies no device writes are no device: every text field ends with its NUL
+// inside its width and holds no control characters, every port fits 16 bits,
+// and the header does not claim more bytes than arrived.
+TEST(DeviceDatagram, MalformedRepliesAreNoDevices) {
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> spoil;
+  };
+  auto fill = [](std::size_t offset, std::size_t width, char c) {
+    return [=](Bytes& reply) { std::memset(&reply[60 + offset], c, width); };
+  };
+  auto put = [](std::size_t offset, std::uint32_t value) {
+    return [=](Bytes& reply) {
+      for (int i = 0; i < 4; ++i) reply[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+  };
+  const Case cases[] = {
+      {"device type without NUL", [](Bytes& reply) { std::memset(&reply[60 + 8], 'k', 8); }},
+      {"IP without NUL", fill(20, 32, '9')},
+      {"gateway without NUL", fill(52, 32, '1')},
+      {"MAC without NUL", fill(84, 20, 'A')},
+      {"mask without NUL", fill(104, 32, '2')},
+      {"stream names without NUL", fill(168, 96, 'h')},
+      {"new password without NUL", fill(288, 16, 'p')},
+      {"control characters in a name", [](Bytes& reply) { std::memcpy(&reply[60 + 168], "ma\x1b[2Jin", 9); }},
+      {"a tab in the IP", [](Bytes& reply) { reply[60 + 22] = '\t'; }},
+      {"total length 0xFFFFFFFF", put(8, 0xFFFFFFFF)},
+      {"total length one past the datagram", put(8, 393)},
+      {"main-stream port 0x7FFFFFFF", put(60 + 144, 0x7FFFFFFF)},
+      {"sub-stream port -1", put(60 + 140, 0xFFFFFFFF)},
+      {"reported other port 65536", put(60 + 148, 65536)},
+      {"H.265 port -2147483648", put(60 + 280, 0x80000000)},
+  };
+  for (const Case& c : cases) {
+    Bytes reply = vela_test::ReplyDatagram({});
+    c.spoil(reply);
+    EXPECT_EQ(DecodeDatagram(reply.data(), reply.size()).kind, ReceivedDatagram::Kind::Ignored) << c.what;
+  }
+  // What still is a device: texts that fill their field but for the NUL, text
+  // in the code page's upper half, the largest port, a length field of 0.
   Bytes reply = vela_test::ReplyDatagram({});
-  std::memset(&reply[60], 'k', 16);
-  std::memcpy(&reply[60], "kwolmain", 8);
-  std::memset(&reply[60 + 20], '9', 32);   // IP, runs into the gateway
-  std::memset(&reply[60 + 84], 'A', 20);   // MAC, runs into the mask
-  std::memset(&reply[60 + 232], 'h', 32);  // H.265 name, runs into the indexes
-  ReceivedDatagram received = DecodeDatagram(reply.data(), reply.size());
+  std::memset(&reply[60 + 20], '9', 31);
+  reply[60 + 168] = static_cast<std::uint8_t>(0xD6);
+  reply[60 + 169] = static_cast<std::uint8_t>(0xF7);
+  reply[60 + 170] = 0;
+  put(60 + 144, 65535)(reply);
+  put(8, 0)(reply);
+  const ReceivedDatagram received = DecodeDatagram(reply.data(), reply.size());
   ASSERT_EQ(received.kind, ReceivedDatagram::Kind::DeviceReply);
-  EXPECT_EQ(received.record.deviceType, "kwolmainkkkkkkkk");
-  EXPECT_EQ(received.record.ipAddress, std::string(32, '9'));
-  EXPECT_EQ(received.record.gateway, "192.0.2.1");
-  EXPECT_EQ(received.record.mac, std::string(20, 'A'));
-  EXPECT_EQ(received.record.netMask, "255.255.255.0");
-  EXPECT_EQ(received.record.h265StreamName, std::string(32, 'h'));
+  EXPECT_EQ(received.record.ipAddress, std::string(31, '9'));
+  EXPECT_EQ(received.record.mainStreamPort, 65535);
 }
 
 TEST(DeviceDatagram, WhatIsNoDeviceReplyOrSetAnswerIsIgnored) {

@@ -5,6 +5,7 @@
 
 #include "SimulatedDevice.h"
 #include "lanseek/DeviceColumns.h"
+#include "lanseek/DeviceReplyQueue.h"
 #include "lanseek/MacText.h"
 #include "lanseek/NetSettingValues.h"
 #include "platform/TextCodec.h"
@@ -142,7 +143,7 @@ TEST(DeviceRow, ValuesThatMustNotBeSentAreRefused) {
 
 TEST(DeviceRow, SetCommandCarriesTheDialogValues) {
   vela_test::Bytes reply = vela_test::ReplyDatagram({});
-  std::memcpy(&reply[60], "kwolmain-kwDe-XY", 16);  // the whole field, no NUL
+  std::memcpy(&reply[60], "kwolmain-kwDe-X", 16);  // the whole field with its NUL
   NetSettingValues values = ValuesFromRow(RowOfReply(reply));
   values.videoNumberText = "260";  // only the low 8 bits travel
   values.webPort = 65536 + 81;     // only the low 16 bits travel
@@ -172,4 +173,34 @@ TEST(DeviceRow, LongDeviceTypeIsCutBetweenCharacters) {
   values.deviceType = "kwolmain-k主码流";  // 16 bytes in CP936; byte 15 is inside "流"
   EXPECT_EQ(BuildSetCommand(values).record.deviceType, "kwolmain-k主码");
   platform::SetAnsiCodePage("");
+}
+
+// Answers wait for the list in one queue: one drain is scheduled however many
+// come, the list takes them in batches, and past the bound they are counted
+// and dropped.
+TEST(DeviceReplyQueue, OneDrainAtATimeTakesBatchesUpToTheBound) {
+  DeviceReplyQueue queue(5);
+  DeviceRecord record;
+  EXPECT_TRUE(queue.Push(record)) << "the first answer schedules the drain";
+  EXPECT_FALSE(queue.Push(record));
+  EXPECT_FALSE(queue.Push(record));
+  bool more = false;
+  EXPECT_EQ(queue.Take(2, &more).size(), 2u);
+  EXPECT_TRUE(more) << "one still waits: the drain goes on";
+  EXPECT_FALSE(queue.Push(record)) << "the drain is still scheduled";
+  EXPECT_EQ(queue.Take(10, &more).size(), 2u);
+  EXPECT_FALSE(more);
+  EXPECT_TRUE(queue.Push(record)) << "drained: the next answer schedules again";
+  for (int i = 0; i < 4; ++i) queue.Push(record);
+  EXPECT_EQ(queue.Take(10, &more).size(), 1u) << "four listed and one waiting fill the bound of five";
+  EXPECT_EQ(queue.Dropped(), 4u);
+  EXPECT_TRUE(queue.Push(record)) << "a full list still schedules one drain, to tell of the dropped";
+  EXPECT_TRUE(queue.Take(10, &more).empty());
+  EXPECT_EQ(queue.Dropped(), 5u);
+
+  queue.Restart();
+  EXPECT_EQ(queue.Dropped(), 0u);
+  for (int i = 0; i < 7; ++i) queue.Push(record);
+  EXPECT_EQ(queue.Take(10, &more).size(), 5u) << "a new search lists up to the bound again";
+  EXPECT_EQ(queue.Dropped(), 2u);
 }

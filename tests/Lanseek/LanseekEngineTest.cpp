@@ -235,12 +235,10 @@ TEST(LanseekEngine, HostileDatagramsAreIgnored) {
   std::memset(&noNul[60 + 20], '1', 32 + 32 + 20 + 32);  // IP, gateway, MAC, mask without NUL
   bench.device.SendRaw(noNul);
   bench.device.SendRaw(valid);  // marks the end
-  std::vector<DeviceRecord> devices = bench.collector.WaitForDevices(2);
-  ASSERT_EQ(devices.size(), 2u);
-  EXPECT_EQ(devices[0].ipAddress, std::string(32, '1'));
-  EXPECT_EQ(devices[0].mac, std::string(20, '1'));
-  EXPECT_EQ(devices[1].ipAddress, "127.0.0.1");
-  EXPECT_EQ(bench.collector.WaitForDevices(3, 200ms).size(), 2u);
+  std::vector<DeviceRecord> devices = bench.collector.WaitForDevices(1);
+  ASSERT_EQ(devices.size(), 1u);
+  EXPECT_EQ(devices[0].ipAddress, "127.0.0.1") << "the texts without NUL are no device";
+  EXPECT_EQ(bench.collector.WaitForDevices(2, 200ms).size(), 1u);
 }
 
 TEST(LanseekEngine, BusyAnswerPortIsReported) {

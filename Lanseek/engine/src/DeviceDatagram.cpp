@@ -1,5 +1,6 @@
 #include "lanseek/DeviceDatagram.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "LittleEndian.h"
@@ -55,6 +56,15 @@ std::string GetText(const std::uint8_t* at, std::size_t width) {
   const char* text = reinterpret_cast<const char*>(at);
   return platform::AnsiToUtf8(std::string_view(text, strnlen(text, width)));
 }
+
+// A text field as a device writes one: text ended by a NUL inside its width,
+// without control characters.
+bool IsTextField(const std::uint8_t* at, std::size_t width) {
+  const std::uint8_t* end = std::find(at, at + width, 0);
+  return end != at + width && std::none_of(at, end, [](std::uint8_t c) { return c < 0x20 || c == 0x7F; });
+}
+
+bool IsPort(std::int32_t value) { return value >= 0 && value <= 65535; }
 
 }  // namespace
 
@@ -124,6 +134,7 @@ bool DecodeRecord(const std::uint8_t* in, DeviceRecord* record) {
   if (std::memcmp(in, kRecordMagic, 8) != 0) return false;
   DeviceRecord decoded;
   for (const RecordTextField& field : RecordTextFields()) {
+    if (!IsTextField(in + field.offset, field.width)) return false;
     decoded.*field.member = GetText(in + field.offset, field.width);
   }
   decoded.deviceId = GetI32(in + kDeviceIdAt);
@@ -142,6 +153,10 @@ bool DecodeRecord(const std::uint8_t* in, DeviceRecord* record) {
   decoded.h265Port = GetI32(in + kH265PortAt);
   decoded.h264Audio = in[kH264AudioAt];
   decoded.h265Audio = in[kH265AudioAt];
+  if (!IsPort(decoded.subStreamPort) || !IsPort(decoded.mainStreamPort) || !IsPort(decoded.otherPortReported) ||
+      !IsPort(decoded.h265Port)) {
+    return false;
+  }
   *record = std::move(decoded);
   return true;
 }
@@ -151,7 +166,9 @@ ReceivedDatagram DecodeDatagram(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > kReceiveBufferSize) return result;
   switch (data[0]) {
     case kReplyCommand:
-      if (size >= kDeviceDatagramSize && DecodeRecord(data + kHeaderSize, &result.record)) {
+      // A reply that says it is longer than what arrived was cut or is no reply.
+      if (size >= kDeviceDatagramSize && GetU32(data + kTotalLengthAt) <= size &&
+          DecodeRecord(data + kHeaderSize, &result.record)) {
         result.kind = ReceivedDatagram::Kind::DeviceReply;
       }
       break;

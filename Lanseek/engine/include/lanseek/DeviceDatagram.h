@@ -82,8 +82,9 @@ bool EncodeSet(const SetCommand& command, std::vector<std::uint8_t>* datagram, s
 // the fields a set command carries; same refusal as EncodeSet.
 bool EncodeRecord(const DeviceRecord& record, std::uint8_t* out, std::string* error);
 
-// Reads a record; false when it does not begin with the magic. Texts are read
-// within their widths, so a field without NUL ends at the field's end.
+// Reads a record; false when it does not begin with the magic, or is not one
+// a device writes: a text field without its NUL or with control characters, a
+// port outside 0..65535.
 bool DecodeRecord(const std::uint8_t* in, DeviceRecord* record);
 
 enum class SetVerdict {
@@ -102,8 +103,9 @@ struct ReceivedDatagram {
 
 // Tells what one received datagram of `size` bytes (its real size, even when
 // larger than what was read) means to the tool. Replies shorter than their
-// record, records without the magic, answers too short to hold a status and
-// anything longer than the receive buffer are ignored.
+// record or than their header's length says, records DecodeRecord refuses,
+// answers too short to hold a status and anything longer than the receive
+// buffer are ignored.
 ReceivedDatagram DecodeDatagram(const std::uint8_t* data, std::size_t size);
 
 // 1 is applied, 0 and 2 are refusals; other values carry no verdict (NoVerdict).
