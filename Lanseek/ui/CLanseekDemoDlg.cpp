@@ -6,6 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "Ckwv_updateDlg.h"
 #include "LanseekPrompts.h"
 #include "NetSetting.h"
@@ -33,6 +35,22 @@ wxIcon ProgramIcon() {
   return icon;
 }
 
+// A row of the widest addresses and numbers a device reports, which each
+// column fits at the start as it fits its heading.
+lanseek::DeviceRowTexts WidestRow() {
+  lanseek::DeviceRecord record;
+  record.deviceType = "kwolmain-decoder";
+  record.deviceId = -2147483647;
+  record.ipAddress = record.gateway = record.netMask = "255.255.255.255";
+  record.mac = "FF:FF:FF:FF:FF:FF";
+  record.webPort = 65535;
+  record.videoNumber = 255;
+  record.subStreamPort = record.mainStreamPort = record.otherPortReported = record.h265Port = 65535;
+  record.serialNumber.fill(0xdd);
+  record.h265Rate = 8192000;
+  return lanseek::FormatDeviceRow(record);
+}
+
 }  // namespace
 
 CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
@@ -47,9 +65,14 @@ CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
 
   list_ = new wxListCtrl(this, IDC_DEVICE_LIST, wxDefaultPosition, wxDefaultSize,
                          wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-  long column = 0;
-  for (const lanseek::DeviceColumn& heading : lanseek::DeviceColumns()) {
-    list_->InsertColumn(column++, heading.heading, wxLIST_FORMAT_LEFT, heading.width);
+  const lanseek::DeviceRowTexts widest = WidestRow();
+  for (std::size_t column = 0; column < lanseek::kDeviceColumnCount; ++column) {
+    const lanseek::DeviceColumn& heading = lanseek::DeviceColumns()[column];
+    // Room for the header's sort arrow and the cells' margins beside the text.
+    const int text =
+        std::max(list_->GetTextExtent(heading.heading).x, list_->GetTextExtent(FromUtf8(widest[column])).x);
+    list_->InsertColumn(static_cast<long>(column), heading.heading, wxLIST_FORMAT_LEFT,
+                        std::max(FromDIP(heading.width), text + FromDIP(24)));
   }
   searchButton_ = new wxButton(this, IDC_SEARCH_DEVICE, "Search Device");
   auto* settingButton = new wxButton(this, IDC_PARAMETER_SETTING, "Parameter setting");
