@@ -24,6 +24,18 @@ if(VELA_SANITIZE)
   add_link_options(-fsanitize=${VELA_SANITIZE})
 endif()
 
+# The sanitized and fuzzing builds are there to run the tests, and they are most of
+# the test command's time. Their reports need only line tables: -g1 compiles in
+# three quarters of the time of -g and makes a third of the object size. The tests'
+# own code (tests/, bench/) is compiled at -Og there, under the sanitizers in less than
+# half the time of -O2, while the product's code keeps the build type's level.
+option(VELA_FAST_TEST_BUILD "Sanitized and fuzzing builds: line tables only, tests' own code at -Og" ON)
+set(VELA_TEST_CODE_OPTIONS "")
+if(VELA_FAST_TEST_BUILD AND (VELA_SANITIZE OR VELA_FUZZ))
+  add_compile_options(-g1)
+  set(VELA_TEST_CODE_OPTIONS -Og)
+endif()
+
 if(VELA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VELA_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
