@@ -8,6 +8,11 @@ build=${1:?usage: check-sources.sh <build folder>}
 git -C "$root" rev-parse --git-dir >/dev/null 2>&1 || exit 0
 
 compiled=$(grep -o '"file": "[^"]*"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//' | sort -u)
+# A unity build compiles its sources through the units it makes, each including several.
+units=$(grep '/Unity/unity_[^/]*$' <<<"$compiled" || true)
+if [[ -n "$units" ]]; then
+  compiled+=$'\n'$(xargs sed -n 's/^#include "\(.*\)"$/\1/p' <<<"$units" | sort -u)
+fi
 missing=()
 while IFS= read -r file; do
   grep -qxF "$root/$file" <<<"$compiled" || missing+=("$file")

@@ -8,12 +8,12 @@ namespace {
 
 using C = IpCamViewerLogic;
 
-// "label|image" per item, indented by depth.
-std::vector<std::wstring> Lines(const ViewerTree::Items& items, int depth = 0) {
+// "label|image" per item, indented by depth (the source viewer's Lines add the data).
+std::vector<std::wstring> CameraLines(const ViewerTree::Items& items, int depth = 0) {
   std::vector<std::wstring> lines;
   for (const auto& item : items) {
     lines.push_back(std::wstring(depth * 2, L' ') + item->label + L"|" + std::to_wstring(item->image));
-    for (const std::wstring& line : Lines(item->children, depth + 1)) lines.push_back(line);
+    for (const std::wstring& line : CameraLines(item->children, depth + 1)) lines.push_back(line);
   }
   return lines;
 }
@@ -46,7 +46,7 @@ const std::vector<std::wstring> kFullTree = {
 };
 
 TEST_F(CameraViewer, GroupsCamerasAndRemoteDesktops) {
-  EXPECT_EQ(Lines(viewer.Tree().Roots()), kFullTree);
+  EXPECT_EQ(CameraLines(viewer.Tree().Roots()), kFullTree);
   EXPECT_EQ(Item(L"Desk")->data, static_cast<SOURCE_ID>(CameraIdOf("Desk")));
   EXPECT_EQ(Item(L"Lobby")->data, C::kGroupNode);
   EXPECT_EQ(Item(L"Logo")->data, 0x24000003u);
@@ -61,12 +61,12 @@ TEST_F(CameraViewer, RemoteDesktopBranchOnlyWhileSourcesAreActive) {
   ChangeVideo([](vela::test::SimVideo& video) { video.activeSources = Json::Value(Json::arrayValue); });
   Reload();
   viewer.FillTree();
-  EXPECT_EQ(Lines(viewer.Tree().Roots()).back(), L"  yard cam|9");
+  EXPECT_EQ(CameraLines(viewer.Tree().Roots()).back(), L"  yard cam|9");
 
   // Without a connection the node stays, empty, after the message.
   TheAppState().ConnectedFlag = 0;
   viewer.FillRemoteDesktop();
-  EXPECT_EQ(Lines(viewer.Tree().Roots()).back(), L"Remote desktop|4");
+  EXPECT_EQ(CameraLines(viewer.Tree().Roots()).back(), L"Remote desktop|4");
   EXPECT_EQ(shell.messages.back(), LoadResString(503));
 }
 
@@ -79,8 +79,8 @@ TEST_F(CameraViewer, DeletingThreeCamerasAsksOnceAfterTheFirstYes) {
   EXPECT_EQ(shell.messages[1], LoadResString(282) + L"[cam lobby]？");
   EXPECT_EQ(CameraNamesOnController(), (std::vector<std::string>{"yard cam", "Gate"}));
   EXPECT_EQ(sim.RequestsFor("RemoveIpCam").size(), 2u);
-  EXPECT_EQ(Lines(viewer.Tree().Roots())[2], L"Lobby|10");
-  EXPECT_EQ(Lines(viewer.Tree().Roots())[3], L"Yard|10");
+  EXPECT_EQ(CameraLines(viewer.Tree().Roots())[2], L"Lobby|10");
+  EXPECT_EQ(CameraLines(viewer.Tree().Roots())[3], L"Yard|10");
 }
 
 TEST_F(CameraViewer, TheUngroupedGroupStopsTheCommand) {
@@ -107,12 +107,12 @@ TEST_F(CameraViewer, AGroupAndItsSelectedCamerasGoTogether) {
 
 TEST_F(CameraViewer, FilterListsMatchingCamerasFlatAndClearingRestoresTheTree) {
   viewer.Filter(L"cam");
-  EXPECT_EQ(Lines(viewer.Tree().Roots()), (std::vector<std::wstring>{L"cam lobby|9", L"yard cam|9"}));
+  EXPECT_EQ(CameraLines(viewer.Tree().Roots()), (std::vector<std::wstring>{L"cam lobby|9", L"yard cam|9"}));
   EXPECT_TRUE(sim.Requests().empty());
   viewer.Filter(L"Cam");
   EXPECT_TRUE(viewer.Tree().Roots().empty());
   viewer.Filter(L"");
-  EXPECT_EQ(Lines(viewer.Tree().Roots()), kFullTree);
+  EXPECT_EQ(CameraLines(viewer.Tree().Roots()), kFullTree);
 }
 
 TEST_F(CameraViewer, MoveToGroupSendsTheChangeAndRefills) {
@@ -124,7 +124,7 @@ TEST_F(CameraViewer, MoveToGroupSendsTheChangeAndRefills) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].toStyledString().find("Yard"), std::string::npos);
   // The tree shows the cameras in the controller's order after the move.
-  EXPECT_EQ(Lines(viewer.Tree().Roots()),
+  EXPECT_EQ(CameraLines(viewer.Tree().Roots()),
             (std::vector<std::wstring>{L"No group|10", L"Lobby|10", L"  cam lobby|9", L"Yard|10", L"  Desk|9",
                                        L"  yard cam|9", L"  Gate|9", L"Remote desktop|4", L"  Desk PC|4",
                                        L"  Browser|4", L"  Logo|14", L"  Clip|13", L"  Loop|13"}));
@@ -201,7 +201,7 @@ TEST_F(CameraViewer, AddOrUpdateCameraWithoutAReload) {
   SetFieldText(camera.Group, L"Roof");
   viewer.AddOrUpdateCamera(camera);
   EXPECT_TRUE(sim.Requests().empty());
-  const auto lines = Lines(viewer.Tree().Roots());
+  const auto lines = CameraLines(viewer.Tree().Roots());
   EXPECT_EQ(lines[6], L"  yard cam|9");
   EXPECT_EQ(lines[7], L"  yard cam two|9");
   EXPECT_EQ(lines[8], L"Remote desktop|4");
