@@ -26,7 +26,7 @@ endif()
 
 # The sanitized and fuzzing builds are there to run the tests, and they are most of
 # the test command's time. Their reports need only line tables: -g1 compiles in
-# three quarters of the time of -g and makes a third of the object size. The tests'
+# three quarters of the time of -g and makes less than half the object size. The tests'
 # own code (tests/, bench/) is compiled at -Og there, under the sanitizers in less than
 # half the time of -O2, while the product's code keeps the build type's level.
 # A test program's sources are compiled there four to a unit (CMake's unity build):
