@@ -269,6 +269,8 @@ SimulatedUpgradeReceiver::Upgrade SimulatedUpgradeReceiver::Receive(int connecti
   Bytes pending;
   std::size_t total = 0;
   bool sawLast = false;
+  // An empty last chunk may come twice in a row; nothing else follows the last.
+  bool repeatAllowed = false;
   std::uint8_t buffer[65536];
   for (;;) {
     pollfd entry{connection, POLLIN, 0};
@@ -282,10 +284,7 @@ SimulatedUpgradeReceiver::Upgrade SimulatedUpgradeReceiver::Receive(int connecti
     ssize_t got = recv(connection, buffer, room, 0);
     if (got <= 0) break;
     total += static_cast<std::size_t>(got);
-    if (sawLast) {
-      upgrade.fault = "bytes after the last chunk";
-      return upgrade;
-    }
+    upgrade.received.insert(upgrade.received.end(), buffer, buffer + got);
     pending.insert(pending.end(), buffer, buffer + got);
     // Takes whole chunks off the front.
     for (;;) {
@@ -296,6 +295,10 @@ SimulatedUpgradeReceiver::Upgrade SimulatedUpgradeReceiver::Receive(int connecti
       if (pending.size() < kHeaderBytes + std::min<std::uint32_t>(header.length, kChunk)) break;
       upgrade.headers.push_back(header);
       bool last = header.lastFlag == 0x9090;
+      if (sawLast && !(repeatAllowed && last && header.length == 0)) {
+        upgrade.fault = "bytes after the last chunk";
+        return upgrade;
+      }
       if (header.magic != 0x18644 || !header.reservedZero || header.length > kChunk ||
           (!last && (header.lastFlag != 0 || header.length != kChunk))) {
         upgrade.fault = "bad chunk header " + std::to_string(upgrade.headers.size());
@@ -305,11 +308,8 @@ SimulatedUpgradeReceiver::Upgrade SimulatedUpgradeReceiver::Receive(int connecti
                               pending.begin() + kHeaderBytes + header.length);
       pending.erase(pending.begin(), pending.begin() + kHeaderBytes + header.length);
       if (last) {
+        repeatAllowed = !sawLast && header.length == 0;
         sawLast = true;
-        if (!pending.empty()) {
-          upgrade.fault = "bytes after the last chunk";
-          return upgrade;
-        }
       }
     }
     if (closeAfterBytes_ && total >= *closeAfterBytes_) {
@@ -317,6 +317,7 @@ SimulatedUpgradeReceiver::Upgrade SimulatedUpgradeReceiver::Receive(int connecti
       return upgrade;
     }
   }
+  if (!pending.empty()) upgrade.fault = sawLast ? "bytes after the last chunk" : "a chunk cut short";
   if (!sawLast && upgrade.fault.empty()) upgrade.fault = "ended without a last chunk";
   upgrade.complete = sawLast && upgrade.fault.empty();
   return upgrade;

@@ -125,7 +125,8 @@ class SimulatedUpgradeReceiver {
   struct Upgrade {
     std::vector<ChunkHeader> headers;
     Bytes firmware;
-    bool complete = false;  // a last chunk came and nothing after it
+    Bytes received;         // every byte of the connection, in order
+    bool complete = false;  // a last chunk came and nothing after it (but its repeat when empty)
     std::string fault;      // what broke the chunk sequence, if anything
   };
 

@@ -182,10 +182,12 @@ UpgradeStatus RunFirmwareUpgrade(const std::string& address, const std::string& 
       count += static_cast<std::size_t>(got);
     }
     TraceOut(" %zu dd ", count);
-    // A short chunk (an empty one when the size is a multiple of the chunk
-    // size) is the last, and is sent once.
+    // A short chunk is the last. An empty one (the size is a multiple of the
+    // chunk size) goes twice, as devices have always received it.
     bool last = count < chunk.size();
-    SendResult sent = SendChunk(connection.Get(), chunk.data(), count, last, options, cancel);
+    SendResult sent =
+        count == 0 ? SendChunk(connection.Get(), chunk.data(), 0, true, options, cancel) : SendResult::Sent;
+    if (sent == SendResult::Sent) sent = SendChunk(connection.Get(), chunk.data(), count, last, options, cancel);
     if (sent == SendResult::Cancelled) return UpgradeStatus::Cancelled;
     if (sent == SendResult::Failed) return UpgradeStatus::SendFailed;
     bytesSent += count;

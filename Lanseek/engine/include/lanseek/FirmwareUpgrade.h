@@ -1,5 +1,7 @@
 // Streaming a firmware file to a device over one TCP connection: chunks of at
-// most 50 200 bytes, each behind a 44-byte chunk header, the last one marked.
+// most 50 200 bytes, each behind a 44-byte chunk header, the last one marked
+// (an empty last chunk, when the size is a multiple of 50 200, has its header
+// sent twice).
 // The device sends nothing back that is read; the upgrade counts as done only
 // when the device has taken every byte and closed its side, or acknowledged
 // them all. Runs on a worker thread and can be cancelled from another.
