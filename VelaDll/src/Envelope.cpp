@@ -114,8 +114,8 @@ bool IsStatusOk(const Json::Value& reply) { return ReadText(reply, "Status") == 
 
 bool CheckStatusKeepMessage(const Json::Value& reply, std::string& error) {
   if (IsStatusOk(reply)) return true;
-  // A reply without any "Status" is not a verdict of the controller: no message.
-  error = HasStatus(reply) ? ReadText(reply, "Message") : std::string();
+  // A reply without "Status" fails like any other verdict, with its message.
+  error = ReadText(reply, "Message");
   return false;
 }
 

@@ -93,8 +93,8 @@ bool PostSimpleCommand(const Json::Value& command, std::string& error);
 
 // The reply's "Status" is exactly "Ok".
 bool IsStatusOk(const Json::Value& reply);
-// True when "Ok"; otherwise the reply's "Message" (empty when absent, and also
-// when the reply has no "Status" at all) becomes `error` and the result is false.
+// True when "Ok"; otherwise the reply's "Message" (empty when absent) becomes
+// `error` and the result is false, also when the reply has no "Status" at all.
 bool CheckStatusKeepMessage(const Json::Value& reply, std::string& error);
 // For the queries that first require a "Status" member at all.
 bool HasStatus(const Json::Value& reply);

@@ -76,7 +76,7 @@ TEST_F(Envelope, StatusMustBeExactlyOk) {
       {R"({"Status":"ok","Message":"lower case"})", false, "lower case"},
       {R"({"Status":"Ok "})", false, ""},
       {R"({"Status":1,"Message":"wrong type"})", false, "wrong type"},
-      {R"({"Message":"no status"})", false, ""},
+      {R"({"Message":"no status"})", false, "no status"},
       {R"({"Status":"Fail","Message":42})", false, ""},
       {R"(["Status","Ok"])", false, ""},
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,4 +226,39 @@ TEST_F(ModalCommands, GroupRepliesAreCutToTheRecord) {
   sim.Script("GetCurrModal", {.body = R"({"Message":"no status","Modal":"x"})"});
   EXPECT_EQ(Vela_GetCurrModal(1, kept), 0);
   EXPECT_STREQ(kept, "kept");
+}
+
+TEST_F(ModalCommands, AReplyWithoutStatusFailsWithItsMessage) {
+  LogInAsAdmin();
+  char modal[512] = "kept";
+  S_WINDOW_INFO* lists[3] = {};
+  int counts[3] = {-1, -1, -1};
+  S_MODAL_GROUP* groups = nullptr;
+  int groupCount = -1;
+  struct Case {
+    const char* command;
+    std::function<int()> call;
+  };
+  const Case cases[] = {
+      {"GetCurrentModal",
+       [&] { return Vela_GetWindowList(1, &lists[0], &counts[0], &lists[1], &counts[1], &lists[2], &counts[2]); }},
+      {"GetCurrModal", [&] { return Vela_GetCurrModal(1, modal); }},
+      {"LoadModal", [] { return Vela_LoadModal(1, "m"); }},
+      {"GetAllModalGroup", [&] { return Vela_GetAllModalGroup(1, &groups, &groupCount); }},
+      {"RemoveModalGroup", [] { return Vela_RemoveModalGroup(1, "g"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    vela::SetLastErrorText("earlier");
+    sim.Script(c.command, {.body = R"({"Message":"Busy, try again"})"});
+    EXPECT_EQ(c.call(), 0);
+    EXPECT_EQ(LastError(), "Busy, try again");
+    // Without a message the failure leaves none.
+    sim.Script(c.command, {.body = R"({"Modal":"x"})"});
+    EXPECT_EQ(c.call(), 0);
+    EXPECT_EQ(LastError(), "");
+  }
+  EXPECT_STREQ(modal, "kept");
+  EXPECT_EQ(counts[0], -1);
+  EXPECT_EQ(groupCount, -1);
 }
