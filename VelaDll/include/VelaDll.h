@@ -86,8 +86,8 @@ typedef struct S_SYSTEM_STATUS {
 } S_SYSTEM_STATUS;
 VELA_RECORD_SIZE(S_SYSTEM_STATUS, 36);
 
-/* Entries of the array that Vela_GetPowerStatus fills, one per power supply;
- * supplies that the controller reports beyond them are not stored. */
+/* The most entries Vela_GetPowerStatus fills, one per power supply; supplies
+ * that the controller reports beyond them are not stored. */
 #define VELA_POWER_SUPPLY_SLOTS 8
 
 /* One power supply of the controller. */
@@ -658,7 +658,9 @@ VELA_API int Vela_SetScreenPowerSwitchInfo(S_POWER_SWITCH_INFO info);
 VELA_API int Vela_GetSystemStatus(S_SYSTEM_STATUS *status);
 VELA_API int Vela_ResetSystemServer(int serverType);
 VELA_API int Vela_SetFan(int frameId, int rpm);
-/* `supplies` holds VELA_POWER_SUPPLY_SLOTS entries. */
+/* `supplies` holds one entry per power supply of the controller, up to
+ * VELA_POWER_SUPPLY_SLOTS: entry i is read and written only when the reply
+ * has an element i, and no entry from VELA_POWER_SUPPLY_SLOTS on. */
 VELA_API int Vela_GetPowerStatus(S_POWER_STATUS *supplies);
 VELA_API int Vela_GetFrameInfo(int frameId, S_FRAME_STATUS *status);
 VELA_API int Vela_GetDisplayModeList(int **list, int *count);

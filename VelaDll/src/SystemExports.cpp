@@ -2,6 +2,7 @@
 // shutdown and factory reset, the serial port that switches the screens, the
 // state of its services, power supplies, fans and frames, and its lists of
 // fonts, display modes and video modes. Most of these keep no last error.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -223,11 +224,14 @@ VELA_API int Vela_GetPowerStatus(S_POWER_STATUS *supplies) {
   return RunCommandWithoutError([&] {
     Json::Value reply;
     if (!supplies || !GetAndParse("GetPowerStatus", reply)) return false;
-    // Filled in a copy, so the caller's entries change only once the whole reply was read.
+    // Only the entries the reply carries are touched: the caller's array may
+    // hold no more than its controller's supplies. Filled in a copy, so the
+    // caller's entries change only once the whole reply was read.
+    const unsigned count = std::min<unsigned>(ListSize(reply), VELA_POWER_SUPPLY_SLOTS);
     S_POWER_STATUS read[VELA_POWER_SUPPLY_SLOTS];
-    std::memcpy(read, supplies, sizeof read);
+    std::copy(supplies, supplies + count, read);
     bool any = false;
-    for (unsigned i = 0; i < ListSize(reply) && i < VELA_POWER_SUPPLY_SLOTS; ++i) {
+    for (unsigned i = 0; i < count; ++i) {
       const Json::Value& supply = reply[i];
       if (!IsStatusOk(supply)) continue;
       read[i] = S_POWER_STATUS{ReadInt(supply, "PowerStatus"),  ReadInt(supply, "Temperature"),
@@ -235,7 +239,7 @@ VELA_API int Vela_GetPowerStatus(S_POWER_STATUS *supplies) {
                                ReadInt(supply, "DCCurrent"),    ReadInt(supply, "InputPower")};
       any = true;
     }
-    std::memcpy(supplies, read, sizeof read);
+    std::copy(read, read + count, supplies);
     return any;
   });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ControllerFixture.h"
+#include "GuardedRecord.h"
 #include "SimScreenGroups.h"
 #include "SimSystem.h"
 #include "SimWindows.h"
@@ -190,6 +191,32 @@ TEST_F(SystemCommands, FramePortsAsTheirTypesReportThem) {
   EXPECT_EQ(slot(3), (std::vector<int>{0, 0, k, k})) << "no signal on either input";
   EXPECT_EQ(slot(15), (std::vector<int>{3, 3, k, k}));
   for (int word : guarded->after) EXPECT_EQ(word, k) << "ports beyond the record's slots are not stored";
+}
+
+TEST_F(SystemCommands, PowerStatusTouchesOnlyTheSuppliesTheReplyCarries) {
+  LogInAsAdmin();
+  // A caller sized to a controller of three supplies.
+  struct ThreeSupplies {
+    S_POWER_STATUS entries[3];
+  };
+  GuardedRecord<ThreeSupplies> three;
+  ASSERT_EQ(Vela_GetPowerStatus(three->entries), 1);
+  EXPECT_EQ(three->entries[0].Temperature, 41);
+  EXPECT_EQ(three->entries[2].Temperature, 45);
+  EXPECT_TRUE(three.GuardIntact()) << "nothing past the reply's three entries";
+
+  // Ten supplies reported: eight are stored.
+  std::string ten;
+  for (int i = 0; i < 10; ++i)
+    ten += std::string(i ? "," : "") + R"({"Status":"Ok","Temperature":)" + std::to_string(30 + i) + "}";
+  sim.Script("GetPowerStatus", {.body = "[" + ten + "]"});
+  struct EightSupplies {
+    S_POWER_STATUS entries[VELA_POWER_SUPPLY_SLOTS];
+  };
+  GuardedRecord<EightSupplies> eight;
+  ASSERT_EQ(Vela_GetPowerStatus(eight->entries), 1);
+  EXPECT_EQ(eight->entries[7].Temperature, 37);
+  EXPECT_TRUE(eight.GuardIntact());
 }
 
 TEST_F(SystemCommands, RepliesOutsideTheProtocolChangeNothing) {
