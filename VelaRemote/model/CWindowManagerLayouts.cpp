@@ -58,8 +58,10 @@ void CWindowManager::SaveLayoutFile(int g, int s, const std::wstring& name, cons
     PostLogLine(LoadResString(kUnsafeModalNameText) + name);
     return;
   }
+  // UTF-8 without a byte-order mark: readers of the profile functions would
+  // take the mark for part of the first line and miss "[BasicSetting]".
   platform::IniDocument doc;
-  doc.SetEncoding(platform::IniEncoding::Utf8);
+  doc.SetEncoding(platform::IniEncoding::Utf8, platform::IniDocument::ByteOrderMark::kOmitted);
   SetInt(doc, kBasicSection, L"PhyScreenRows", GetPhyScreenRows(g, s));
   SetInt(doc, kBasicSection, L"PhyScreenCols", GetPhyScreenCols(g, s));
   SetInt(doc, kBasicSection, L"VideoMode", GetScreenVideoMode(g, s));

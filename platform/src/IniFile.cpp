@@ -114,9 +114,12 @@ void IniDocument::EnsureLineEnd(Line& line) const {
   line.raw += Encode(Utf8ToWide(lineEnd_));
 }
 
-void IniDocument::SetEncoding(IniEncoding encoding) {
+void IniDocument::SetEncoding(IniEncoding encoding, ByteOrderMark mark) {
   encoding_ = encoding;
-  mark_ = encoding == IniEncoding::Utf16Le ? kUtf16LeMark : encoding == IniEncoding::Utf8 ? kUtf8Mark : "";
+  mark_ = mark == ByteOrderMark::kOmitted    ? ""
+          : encoding == IniEncoding::Utf16Le ? kUtf16LeMark
+          : encoding == IniEncoding::Utf8    ? kUtf8Mark
+                                             : "";
 }
 
 IniDocument IniDocument::Parse(std::string_view bytes) {

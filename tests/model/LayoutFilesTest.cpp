@@ -140,8 +140,11 @@ TEST_F(LayoutFiles, TextsOfEveryKindComeBackAsTheyWereUnderEitherCodePage) {
     EXPECT_THAT(bytes, HasSubstr("TextName=50%25\r\n"));
     EXPECT_THAT(bytes, HasSubstr("URL=rtsp%3A%2F%2Fcam%2Fstream%3Fa%3D1%26b%3D%2520%26c%3D%E4%B8%AD\r\n"));
     EXPECT_THAT(bytes, HasSubstr("BgPicFileName=/pictures/中文.jpg\r\n")) << "paths are written as they are";
-    EXPECT_THAT(bytes, HasSubstr("[BasicSetting]\r\nPhyScreenRows=2\r\nPhyScreenCols=2\r\nVideoMode=22\r\n"
-                                 "ScrGroup=0\r\n"));
+    // No byte-order mark: the first line is the section a profile reader looks for.
+    EXPECT_TRUE(
+        bytes.starts_with("[BasicSetting]\r\nPhyScreenRows=2\r\nPhyScreenCols=2\r\nVideoMode=22\r\n"
+                          "ScrGroup=0\r\n"))
+        << testing::PrintToString(bytes.substr(0, 20));
     EXPECT_EQ(bytes.find("TransferMode"), bytes.rfind("TransferMode")) << "only the stream window has one";
     EXPECT_THAT(bytes, HasSubstr("[Window5]\r\nWindowIdx=9\r\nWindowZIdx=6\r\n"));
     EXPECT_THAT(bytes, HasSubstr("TransferMode=3\r\nRealRect=-100 -50 700 400\r\nAlpha=255\r\n"));
@@ -226,6 +229,10 @@ TEST_F(LayoutFiles, FilesOfOtherWritersReadWithTheirDefaults) {
        {L"x", L"No Name"},
        L""},
       {"keys are found without regard to case", "[Window0]\r\nvideoname=small\r\n", {L"small"}, L""},
+      {"a UTF-8 file with its byte-order mark is percent-decoded",
+       "\xEF\xBB\xBF[Window0]\r\nVideoName=a+%E4%B8%AD\r\nURL=\xE4\xB8\xAD\r\n",
+       {L"a 中"},
+       L"中"},
       {"a UTF-16 file is read as written",
        std::string("\xFF\xFE", 2) + platform::WideToUtf16Le(L"[Window0]\r\nVideoName=a+b\r\n"),
        {L"a+b"},
@@ -271,10 +278,13 @@ TEST_F(LayoutFiles, FilesOfOtherWritersReadWithTheirDefaults) {
 TEST_F(LayoutFiles, AMissingFileEmptiesTheScreenAndAnotherGroupsFileIsRefused) {
   AddShape(0, 1, L"w", 1, {0, 0, 100, 100});
   AddCaptionBox(L"news");
-  folder_.Write("Modals/Group1/other.ziv", "[BasicSetting]\r\nScrGroup=1\r\n[Window0]\r\nVideoName=x\r\n");
-  EXPECT_FALSE(wm().LoadLayout(0, L"other"));
-  EXPECT_EQ(WindowsOf(0).size(), 1u);
-  EXPECT_EQ(CaptionNames().size(), 1u);
+  // With or without the UTF-8 byte-order mark that earlier clients wrote.
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    folder_.Write("Modals/Group1/other.ziv", mark + "[BasicSetting]\r\nScrGroup=1\r\n[Window0]\r\nVideoName=x\r\n");
+    EXPECT_FALSE(wm().LoadLayout(0, L"other")) << mark.size();
+    EXPECT_EQ(WindowsOf(0).size(), 1u);
+    EXPECT_EQ(CaptionNames().size(), 1u);
+  }
 
   EXPECT_TRUE(wm().LoadLayout(0, L"never saved"));
   EXPECT_THAT(WindowsOf(0), IsEmpty());

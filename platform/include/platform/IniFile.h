@@ -47,8 +47,11 @@ class IniDocument {
 
   IniEncoding Encoding() const { return encoding_; }
   // For a document that is still empty: the encoding its file is to be written
-  // in (with its byte-order mark unless ANSI).
-  void SetEncoding(IniEncoding encoding);
+  // in, with its byte-order mark unless ANSI or told otherwise. UTF-8 without
+  // the mark is for files that readers of the profile functions share, which
+  // would take the mark for part of the first line.
+  enum class ByteOrderMark { kWritten, kOmitted };
+  void SetEncoding(IniEncoding encoding, ByteOrderMark mark = ByteOrderMark::kWritten);
 
   // The value of the first such key of the first such section.
   std::optional<std::wstring> Find(std::wstring_view section, std::wstring_view key) const;
