@@ -65,6 +65,11 @@ std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void*
   return static_cast<platform::ReplacementFile*>(file)->Write(std::string_view(data, bytes)) ? bytes : 0;
 }
 
+std::size_t AppendListing(char* data, std::size_t size, std::size_t count, void* listing) {
+  static_cast<std::string*>(listing)->append(data, size * count);
+  return size * count;
+}
+
 }  // namespace
 
 std::string FtpWirePath(std::wstring_view remote) {
@@ -162,6 +167,35 @@ bool CFtpTransfer::DownloadFiles(std::wstring remote, std::wstring local) {
   CloseSession();
   if (!moved) PostFailure(local, kDownloadFailed);
   return moved;
+}
+
+bool CFtpTransfer::ListFolder(std::wstring remoteFolder, std::vector<std::wstring>& names) {
+  names.clear();
+  if (remoteFolder.empty()) return false;
+  if (remoteFolder.back() != L'/') remoteFolder += L'/';
+  std::string listing;
+  bool listed = Connect() && PrepareSession(platform::WideToAnsi(remoteFolder));
+  if (listed) {
+    CURL* handle = Handle(session_);
+    curl_easy_setopt(handle, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendListing);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &listing);
+    listed = curl_easy_perform(handle) == CURLE_OK;
+  }
+  CloseSession();
+  if (!listed) return false;
+  std::size_t start = 0;
+  while (start < listing.size()) {
+    std::size_t end = listing.find('\n', start);
+    if (end == std::string::npos) end = listing.size();
+    std::string line = listing.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Some servers name each file with the folder asked for.
+    if (const std::size_t slash = line.rfind('/'); slash != std::string::npos) line.erase(0, slash + 1);
+    if (!line.empty()) names.push_back(platform::AnsiToWide(line));
+  }
+  return true;
 }
 
 CFtpTransfer& TheFtpTransfer() {

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CFtpTransfer {
  public:
@@ -49,6 +50,10 @@ class CFtpTransfer {
   // True when the file arrived whole. Empty paths do nothing (false, no log line).
   bool UploadFiles(std::wstring local, std::wstring remote);
   bool DownloadFiles(std::wstring remote, std::wstring local);
+  // The names of the files in a remote folder ("./BGPics/"), as the server
+  // lists them (NLST), without their folder. False, and no log line, when the
+  // folder cannot be listed: a caller that only asks what is there says nothing.
+  bool ListFolder(std::wstring remoteFolder, std::vector<std::wstring>& names);
 
   void SetTimeouts(const Timeouts& timeouts) { timeouts_ = timeouts; }
   const Timeouts& GetTimeouts() const { return timeouts_; }

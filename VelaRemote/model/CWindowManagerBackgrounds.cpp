@@ -213,6 +213,12 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
   const ShapeIniFile file(platform::NativePath(BackgroundSetPath(g)), ShapeIniFile::Texts::kAsWritten);
   group_.captionNumber = 1;
   MarkBackgroundChanged(g);
+  // In FTP device mode each picture of a set this client sent lies under a
+  // name of its own as well; a set sent by other clients has only the one
+  // shared name. The listing tells which, without a failed download per picture.
+  const bool fetchOverFtp = fetchPictures && FtpMode() && !HostIsLocal() && !file.SectionNames().empty();
+  std::vector<std::wstring> storedPictures;
+  if (fetchOverFtp) TheFtpTransfer().ListFolder(L"./BGPics/", storedPictures);
   int index = 0;
   for (const std::wstring& section : file.SectionNames()) {
     const int i = index++;
@@ -232,11 +238,11 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
     if (HostIsLocal()) {
       shape->m_strPicture = storedPicture;
     } else if (FtpMode()) {
-      // Pictures sent by older clients all lie under the one name.
-      shape->m_strPicture = BackgroundFile(FtpPictureName(n, i));
-      const bool own = fetchPictures
-                           ? TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n, i), shape->m_strPicture)
-                           : std::filesystem::exists(platform::NativePath(shape->m_strPicture));
+      const std::wstring ownName = FtpPictureName(n, i);
+      shape->m_strPicture = BackgroundFile(ownName);
+      const bool own = fetchPictures ? std::ranges::find(storedPictures, ownName) != storedPictures.end() &&
+                                           TheFtpTransfer().DownloadFiles(L"./BGPics/" + ownName, shape->m_strPicture)
+                                     : std::filesystem::exists(platform::NativePath(shape->m_strPicture));
       if (!own) {
         shape->m_strPicture = BackgroundFile(FtpPictureName(n));
         if (fetchPictures) TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n), shape->m_strPicture);

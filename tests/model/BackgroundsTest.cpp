@@ -342,9 +342,23 @@ TEST_F(BackgroundsOverFtp, EveryPictureComesBackUnderItsOwnName) {
   EXPECT_THAT(PictureColour(2, 10), IsColour(kYellow));
   EXPECT_NE(wm().GetCellBackgroundImage(0, 2), nullptr);
 
-  // A set that an older client sent has only the one picture, the last sent.
+  // A picture that another client sent has no name of its own there: it
+  // takes the one name all pictures share (the last sent), and finding that
+  // out costs no failed download and no error line.
   std::filesystem::remove(ftp.Root() / "BGPics" / "BG_1_1.jpg");
+  ftp.ClearLog();
+  shell_.notices.clear();
   LogInAgainAndLoad();
   EXPECT_THAT(PictureColour(1, 10), IsColour(kYellow));
   EXPECT_THAT(PictureColour(0, 10), IsColour(kRed));
+  std::vector<std::string> fetched;
+  for (const std::string& line : ftp.Commands()) {
+    if (line.starts_with("RETR") || line.starts_with("NLST")) fetched.push_back(line);
+  }
+  EXPECT_THAT(fetched,
+              ElementsAre("RETR ./BGPics/Background_1.ini", "RETR ./BGPics/Background_1.jpg",
+                          "RETR ./BGPics/Background_1_0.jpg", "RETR ./BGPics/Background_1_1.jpg",
+                          "RETR ./BGPics/Background_1_2.jpg", "RETR ./BGPics/Background_1_3.jpg", "NLST ./BGPics",
+                          "RETR ./BGPics/BG_1_0.jpg", "RETR ./BGPics/BG_1.jpg", "RETR ./BGPics/BG_1_2.jpg"));
+  EXPECT_THAT(LogLines(), IsEmpty());
 }
