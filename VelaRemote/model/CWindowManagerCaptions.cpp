@@ -126,7 +126,8 @@ void CWindowManager::SaveCaption(int g, int spare, S_CAPTION_INFO* info, const s
   std::unique_ptr<TextCanvas> canvas = MakeTextCanvas(std::clamp(width, 6, kCaptionMaxWidth), kCaptionPageHeight);
   if (!canvas) return;
   const CanvasFont font{info->FontName, FontTenths(info->FontSize * 10.0)};
-  const long long height = std::clamp<long long>(static_cast<long long>(info->Bottom) - info->Top, 0, INT_MAX);
+  // Signed like the width: a rectangle given bottom up pads the file all the same.
+  const long long height = std::clamp<long long>(static_cast<long long>(info->Bottom) - info->Top, INT_MIN, INT_MAX);
   const std::optional<CaptionRendering> rendering =
       RenderCaption(*canvas, font, content, width, static_cast<int>(height), info->Bits);
   if (!rendering) return;

@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kWidthStep = 6;
 constexpr int kPixelsPerRun = 24;
+constexpr std::size_t kBytesPerRun = kPixelsPerRun / 2;
 // A run of 24 pixels (12 bytes) starts only below this offset, and pages are
 // drawn only while the output stays below the one after it.
 constexpr std::size_t kLastRunStart = 0x11FFFF4;
@@ -26,13 +27,14 @@ void Put16(std::uint8_t* at, int value) {
 }  // namespace
 
 int CaptionWidth(int left, int right) {
-  // A rectangle turned round has no width; the difference of any two ints fits in 64 bits.
+  // Signed: a rectangle given right to left has a negative width. The
+  // difference of any two ints fits in 64 bits.
   const long long width = (static_cast<long long>(right) - left) / kWidthStep * kWidthStep;
-  return static_cast<int>(std::clamp<long long>(width, 0, 0x7FFFFFFA));
+  return static_cast<int>(std::clamp<long long>(width, -0x7FFFFFFA, 0x7FFFFFFA));
 }
 
-CaptionPage LayoutCaptionPage(std::wstring_view text, std::size_t start, int width, int lineHeight, int pageHeight,
-                              int averageCharWidth, const std::function<int(wchar_t)>& charWidth) {
+CaptionPage LayoutCaptionPage(std::wstring_view text, std::size_t start, int carriedTabSteps, int width, int lineHeight,
+                              int pageHeight, int averageCharWidth, const std::function<int(wchar_t)>& charWidth) {
   CaptionPage page;
   int x = 0;
   int y = 0;
@@ -42,15 +44,21 @@ CaptionPage LayoutCaptionPage(std::wstring_view text, std::size_t start, int wid
     x = 0;
   };
   auto fits = [&] { return y + lineHeight <= pageHeight; };
+  // Blank steps of a tab, each ending the line as a character would; the
+  // steps the page has no room for are left for the next page.
+  auto tabSteps = [&](int steps) {
+    for (; steps > 0 && fits(); --steps) {
+      x += averageCharWidth;
+      if (x + averageCharWidth > width) endLine();
+    }
+    return steps;
+  };
+  page.tabStepsLeft = tabSteps(carriedTabSteps);
   std::size_t i = start;
   while (i < text.size() && fits()) {
     const wchar_t c = text[i++];
     if (c == L'\t') {
-      // Four blank steps, each ending the line as a character would; none runs off the page.
-      for (int step = 0; step < kTabSteps && fits(); ++step) {
-        x += averageCharWidth;
-        if (x + averageCharWidth > width) endLine();
-      }
+      page.tabStepsLeft = tabSteps(kTabSteps);
     } else if (c == L'\r') {
       endLine();
       if (i < text.size() && text[i] == L'\n') ++i;
@@ -69,25 +77,37 @@ CaptionPage LayoutCaptionPage(std::wstring_view text, std::size_t start, int wid
   return page;
 }
 
-std::size_t PackCaptionRows(const RasterBitmapPixels& page, int rows, int width, std::uint8_t* bits,
-                            std::size_t position) {
-  if (!page.rgb) return position;
-  rows = static_cast<int>(std::min<long>(rows, page.height));
-  width = static_cast<int>(std::min<long>(width, page.width)) / kWidthStep * kWidthStep;
-  for (int row = 0; row < rows; ++row) {
-    const std::uint8_t* pixels = page.rgb + static_cast<std::size_t>(row) * page.width * 3;
-    for (int run = 0; run < width; run += kPixelsPerRun) {
-      if (position >= kLastRunStart) return position;
-      const int runEnd = std::min(run + kPixelsPerRun, width);
+std::size_t CaptionRowsEnd(std::size_t position, int rows, int width) {
+  const std::size_t rowBytes = static_cast<std::size_t>(std::max(width, 0) / kWidthStep * kWidthStep) / 2;
+  for (int row = 0; row < rows; ++row, position += rowBytes) {
+    // The first run that would start too late ends the page.
+    for (std::size_t run = 0; run < rowBytes; run += kBytesPerRun) {
+      if (position + run >= kLastRunStart) return position + run;
+    }
+  }
+  return position;
+}
+
+void PackCaptionStrip(const RasterBitmapPixels& strip, int rows, int stripWidth, std::size_t rowBytes,
+                      std::uint8_t* bits, std::size_t position) {
+  rows = static_cast<int>(std::min<long>(rows, strip.height));
+  stripWidth = static_cast<int>(std::min<long>(stripWidth, strip.width)) / kWidthStep * kWidthStep;
+  for (int row = 0; row < rows; ++row, position += rowBytes) {
+    const std::uint8_t* pixels = strip.rgb ? strip.rgb + static_cast<std::size_t>(row) * strip.width * 3 : nullptr;
+    std::size_t at = position;
+    for (int run = 0; run < stripWidth; run += kPixelsPerRun) {
+      if (at >= kLastRunStart) return;
+      const int runEnd = std::min(run + kPixelsPerRun, stripWidth);
       for (int group = run; group < runEnd; group += kWidthStep) {
         for (int pair = 2; pair >= 0; --pair) {
-          const std::uint8_t* first = pixels + (group + 2 * pair) * 3;
-          bits[position++] = static_cast<std::uint8_t>((IsLit(first) ? 0x80 : 0) | (IsLit(first + 3) ? 0x08 : 0));
+          const std::uint8_t* first = pixels ? pixels + (group + 2 * pair) * 3 : nullptr;
+          const bool lit = first && IsLit(first);
+          const bool secondLit = first && IsLit(first + 3);
+          bits[at++] = static_cast<std::uint8_t>((lit ? 0x80 : 0) | (secondLit ? 0x08 : 0));
         }
       }
     }
   }
-  return position;
 }
 
 void WriteCaptionHeader(std::uint8_t* bits, const std::vector<int>& lineWidths) {
@@ -110,23 +130,34 @@ std::optional<CaptionRendering> RenderCaption(TextCanvas& canvas, const CanvasFo
   result.rowHeight = lineHeight;
   std::vector<int> lineWidths;
   std::size_t position = kCaptionRowsStart;
-  const bool drawable = width >= kWidthStep && width <= std::min(canvas.Width(), kCaptionMaxWidth) &&
-                        canvas.Height() >= kCaptionPageHeight && lineHeight > 0;
+  // A caption wider than the canvas is drawn in strips of whole runs of 24 pixels.
+  const int stripWidth = width <= canvas.Width() ? width : canvas.Width() / kPixelsPerRun * kPixelsPerRun;
+  const bool drawable =
+      width >= kWidthStep && stripWidth >= kWidthStep && canvas.Height() >= kCaptionPageHeight && lineHeight > 0;
+  const std::size_t rowBytes = static_cast<std::size_t>(drawable ? width : 0) / 2;
   std::size_t next = 0;
-  while (drawable && next < text.size() && position < kLastPageStart) {
-    canvas.Fill(0);
-    const CaptionPage page =
-        LayoutCaptionPage(text, next, width, lineHeight, kCaptionPageHeight, metrics->averageCharWidth, charWidth);
+  int tabSteps = 0;
+  while (drawable && (next < text.size() || tabSteps > 0) && position < kLastPageStart) {
+    const CaptionPage page = LayoutCaptionPage(text, next, tabSteps, width, lineHeight, kCaptionPageHeight,
+                                               metrics->averageCharWidth, charWidth);
     // A line taller than a page: nothing will ever fit.
-    if (page.next == next) break;
+    if (page.next == next && page.tabStepsLeft == tabSteps) break;
     result.textLines += page.lines;
     lineWidths.insert(lineWidths.end(), page.lineWidths.begin(), page.lineWidths.end());
     next = page.next;
+    tabSteps = page.tabStepsLeft;
     if (position >= kLastRunStart) continue;  // the buffer is full: text is still counted, not drawn
-    for (const PlacedChar& placed : page.drawn) canvas.DrawText(placed.x, placed.y, std::wstring_view(&placed.c, 1));
-    position =
-        PackCaptionRows(canvas.Pixels(), std::min(page.lines * lineHeight, kCaptionPageHeight), width, bits, position);
+    const int rows = std::min(page.lines * lineHeight, kCaptionPageHeight);
+    for (int left = 0; left < width && position + left / 2 < kLastRunStart; left += stripWidth) {
+      canvas.Fill(0);
+      for (const PlacedChar& placed : page.drawn) {
+        canvas.DrawText(placed.x - left, placed.y, std::wstring_view(&placed.c, 1));
+      }
+      PackCaptionStrip(canvas.Pixels(), rows, std::min(stripWidth, width - left), rowBytes, bits, position + left / 2);
+    }
+    position = CaptionRowsEnd(position, rows, width);
   }
+  // Padded to the length the rectangle asks for, from its signed sides.
   const double wanted = 1.25 * width * height;
   const std::size_t filled = wanted > 0 ? static_cast<std::size_t>(std::min(wanted, double(kLastPageStart))) : 0;
   const std::size_t length = std::max(position, filled);

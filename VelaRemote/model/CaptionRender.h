@@ -28,10 +28,11 @@ inline constexpr std::size_t kCaptionBufferSize = 0x1200000;
 inline constexpr std::size_t kCaptionRowsStart = 1000;
 inline constexpr int kCaptionPageHeight = 960;
 inline constexpr int kCaptionHeaderLines = 499;
-// Pages wider than this cannot be drawn (the drawing layer's limit).
+// The widest page the drawing layer makes; wider captions are drawn in strips.
 inline constexpr int kCaptionMaxWidth = 32766;
 
-// W: the caption rectangle's width cut to a multiple of 6; 0 for a rectangle turned round.
+// W: the caption rectangle's width cut to a multiple of 6 towards zero;
+// negative for a rectangle given right to left.
 int CaptionWidth(int left, int right);
 
 struct PlacedChar {
@@ -44,22 +45,30 @@ struct CaptionPage {
   std::vector<PlacedChar> drawn;  // characters to draw, with the pen where each goes
   std::vector<int> lineWidths;    // of the lines ended on the page, rounded up
   std::size_t next = 0;           // the first character left for the next page
+  int tabStepsLeft = 0;           // steps of a tab the page had no room for, for the next page's first line
   int lines = 0;                  // the page's used height in lines
 };
 
-// Lays out one page of `pageHeight` pixels from text[start]: a carriage
-// return (with a line feed right after it) or a line feed ends a line, a tab
-// moves the pen four average characters on, and a line ends once the pen
-// plus the width of the character just drawn passes `width`.
-CaptionPage LayoutCaptionPage(std::wstring_view text, std::size_t start, int width, int lineHeight, int pageHeight,
-                              int averageCharWidth, const std::function<int(wchar_t)>& charWidth);
+// Lays out one page of `pageHeight` pixels from text[start], after the
+// `carriedTabSteps` a tab left from the page before: a carriage return (with
+// a line feed right after it) or a line feed ends a line, a tab moves the pen
+// four steps of an average character, each ending the line as a character
+// would, and a line ends once the pen plus the width of the character just
+// drawn passes `width`.
+CaptionPage LayoutCaptionPage(std::wstring_view text, std::size_t start, int carriedTabSteps, int width, int lineHeight,
+                              int pageHeight, int averageCharWidth, const std::function<int(wchar_t)>& charWidth);
 
-// Appends `rows` rows of the page's pixels, `width` pixels each, to `bits`
-// from `position`; a pixel is lit when it is bright. Before each run of 24
-// pixels the buffer must have room below its last 12 bytes, else the rest of
-// the page is dropped. The position after the last byte written.
-std::size_t PackCaptionRows(const RasterBitmapPixels& page, int rows, int width, std::uint8_t* bits,
-                            std::size_t position);
+// Rows of `width` pixels packed from `position`: before each run of 24 pixels
+// the buffer must have room below its last 12 bytes, else the rest of the
+// rows is dropped. The position after the last byte of them.
+std::size_t CaptionRowsEnd(std::size_t position, int rows, int width);
+
+// Packs `rows` rows of a strip of `stripWidth` pixels (a multiple of 24 unless
+// it is the last strip of the rows), one row every `rowBytes` bytes from
+// `position`, every run of 24 pixels whose bytes the rule above lets in. A
+// pixel is lit when it is bright; a strip without pixels is dark.
+void PackCaptionStrip(const RasterBitmapPixels& strip, int rows, int stripWidth, std::size_t rowBytes,
+                      std::uint8_t* bits, std::size_t position);
 
 // The line count and the first 499 line widths, then zeros up to offset 1000.
 void WriteCaptionHeader(std::uint8_t* bits, const std::vector<int>& lineWidths);
@@ -70,10 +79,11 @@ struct CaptionRendering {
   int rowHeight = 0;   // pixels a line takes
 };
 
-// Renders the text into `bits` (kCaptionBufferSize bytes) on a page of the
-// canvas, which must be at least `width` wide and kCaptionPageHeight high, for
-// a caption `width` x `height` on the wall. A width below 6 or above
-// kCaptionMaxWidth, or a line taller than a page, renders nothing: the header
+// Renders the text into `bits` (kCaptionBufferSize bytes) on pages of the
+// canvas, which must be kCaptionPageHeight high and is used in strips when it
+// is narrower than `width`, for a caption `width` x `height` on the wall (both
+// signed: the file is padded to 1.25 x width x height when that is larger).
+// A width below 6, or a line taller than a page, renders nothing: the header
 // then counts no line. Nothing when the canvas cannot read its font's metrics.
 std::optional<CaptionRendering> RenderCaption(TextCanvas& canvas, const CanvasFont& font, std::wstring_view text,
                                               int width, int height, std::uint8_t* bits);

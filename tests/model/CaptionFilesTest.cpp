@@ -361,6 +361,40 @@ TEST_F(CaptionFiles, RenderedCaptionIsStoredAndReadBackUnchanged) {
   EXPECT_FALSE(std::filesystem::exists(CaptionFile("news.dat")));
 }
 
+TEST_F(CaptionFiles, EveryRectangleGivesAFileOfTheLengthItsSidesAsk) {
+  TheAppState().FTP_TRANSFER_FLAG = 1;
+  std::vector<std::uint8_t> buffer(kCaptionBufferSize, 0xAB);
+  WriteCaptionFile("news.txt", Utf16File(L"ab"));
+  struct Case {
+    const char* what;
+    int left, top, right, bottom;
+    std::size_t length;  // max(rows, trunc(1.25 W H)) with W = (right - left) cut to a multiple of 6
+    int lines;
+  };
+  const Case cases[] = {
+      {"as drawn", 0, 0, 100, 10, 1000 + 20 * 48, 1},
+      {"right to left and bottom up: W = -96, H = -10", 100, 10, 0, 0, 1200, 0},
+      {"right to left only", 100, 0, 0, 10, 1000, 0},
+      {"wider than one page of the drawing layer: W = 39 996", 0, 0, 40000, 20, 999900, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [key, value] :
+         {std::pair{L"Left", c.left}, {L"Top", c.top}, {L"Right", c.right}, {L"Bottom", c.bottom}}) {
+      platform::WriteIniInt(CaptionFile("news.cap"), L"CapProperty", key, value);
+    }
+    S_CAPTION_INFO info;
+    info.Bits = buffer.data();
+    wm().LoadCaption(0, L"news", &info, 1);
+    const std::string stored = TempFolder::Read(CaptionFile("news.dat"));
+    EXPECT_EQ(stored.size(), c.length);
+    EXPECT_EQ(info.TextLines, c.lines);
+    ASSERT_GE(stored.size(), 2u);
+    EXPECT_EQ(stored[0], c.lines) << "the header's line count";
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), '\xAB'), 0) << "every byte written";
+  }
+}
+
 TEST_F(CaptionFiles, WithoutFtpModeOrACanvasNothingIsRendered) {
   std::vector<std::uint8_t> buffer(kCaptionBufferSize, 0xAB);
   WriteCaptionFile("news.txt", Utf16File(L"ab"));

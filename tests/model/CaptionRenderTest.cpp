@@ -27,8 +27,16 @@ std::wstring Repeat(const std::wstring& piece, int times) {
   return text;
 }
 
-CaptionPage Layout(std::wstring_view text, std::size_t start = 0, int width = 96) {
-  return LayoutCaptionPage(text, start, width, 20, kCaptionPageHeight, 10, [](wchar_t) { return 10; });
+CaptionPage Layout(std::wstring_view text, std::size_t start = 0, int carriedTabSteps = 0, int width = 96) {
+  return LayoutCaptionPage(text, start, carriedTabSteps, width, 20, kCaptionPageHeight, 10, [](wchar_t) { return 10; });
+}
+
+// Whether pixel x of the row starting at `row` is lit, read as the file lays
+// pixels out: groups of 6 in three bytes, pixels 4-5 first, the first of a
+// pair in the high half.
+bool LitAt(const std::vector<std::uint8_t>& bits, std::size_t row, int x) {
+  const std::uint8_t byte = bits[row + x / 6 * 3 + (2 - x % 6 / 2)];
+  return byte & (x % 2 == 0 ? 0x80 : 0x08);
 }
 
 struct Rendered {
@@ -54,8 +62,8 @@ TEST(CaptionRender, PixelsPackFourBitsEachInReversedGroupsOfSix) {
     for (int pixel : row) rgb.insert(rgb.end(), 3, pixel == 1 ? 255 : pixel == 2 ? 90 : 0);
   }
   std::vector<std::uint8_t> bits(64, kJunk);
-  const std::size_t end = PackCaptionRows({12, 2, 24, rgb.data()}, 2, 12, bits.data(), 4);
-  EXPECT_EQ(end, 16u);
+  PackCaptionStrip({12, 2, 24, rgb.data()}, 2, 12, 6, bits.data(), 4);
+  EXPECT_EQ(CaptionRowsEnd(4, 2, 12), 16u);
   const std::vector<std::uint8_t> expected = {
       0x88, 0x08, 0x80, 0x08, 0x00, 0x00,  // row 0: pixels 4-5, 2-3, 0-1, then 10-11, 8-9, 6-7
       0x00, 0x00, 0x00, 0x00, 0x00, 0x88,  // row 1
@@ -131,8 +139,10 @@ TEST(CaptionRender, LengthHeaderAndZerosWhateverTheBufferHeld) {
       {"short text fills 1.25 W H", L"a", 96, 101, 12120, 1, 1},  // trunc(1.25 x 96 x 101)
       {"600 lines keep 499 widths", Repeat(L"a\n", 600), 96, 10, 1000 + 600 * 20 * 48, 600, 499},
       {"width below 6 renders nothing", L"abc", 0, 100, 1000, 0, 0},
-      {"a rectangle turned round", L"abc", CaptionWidth(100, 40), 100, 1000, 0, 0},
-      {"wider than a page can be", L"abc", kCaptionMaxWidth + 6, 10, (kCaptionMaxWidth + 6) * 10 * 5 / 4, 0, 0},
+      // The length comes from the signed sides: right to left and bottom up is a positive area.
+      {"right to left", L"abc", CaptionWidth(100, 40), 100, 1000, 0, 0},
+      {"right to left and bottom up", L"abc", CaptionWidth(100, 40), -100, 7500, 0, 0},
+      {"wider than a page", L"abc", kCaptionMaxWidth + 6, 10, (kCaptionMaxWidth + 6) * 10 * 5 / 4, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,4 +183,60 @@ TEST(CaptionRender, TextBeyondTheBufferIsCountedButNeverWrittenPastIt) {
   // The last run of 24 pixels starts below the buffer's last 12 bytes.
   EXPECT_EQ(r.result->bitsLength, 1000 + 12 * 1572780);
   EXPECT_LE(static_cast<std::size_t>(r.result->bitsLength), kCaptionBufferSize);
+}
+
+TEST(CaptionRender, ATabAtThePagesEndCarriesItsStepsOntoTheNextPage) {
+  // 47 lines, then a line whose tab ends it after two steps (at 90 the next
+  // step would pass 96): the 48th line fills the page, two steps are left.
+  const std::wstring text = Repeat(L"a\n", 47) + L"aaaaaaa\tb";
+  const CaptionPage first = Layout(text);
+  EXPECT_EQ(first.lines, 48);
+  EXPECT_EQ(first.lineWidths.back(), 96);
+  EXPECT_EQ(first.tabStepsLeft, 2);
+  EXPECT_EQ(first.next, text.size() - 1);
+  const CaptionPage second = Layout(text, first.next, first.tabStepsLeft);
+  ASSERT_EQ(second.drawn.size(), 1u);
+  EXPECT_EQ(second.drawn[0].x, 20) << "after the two steps left over";
+  EXPECT_EQ(second.lineWidths, std::vector<int>{36});
+
+  const Rendered r = Render(text, 96, 10);
+  ASSERT_TRUE(r.result);
+  EXPECT_EQ(r.result->textLines, 49);
+  std::vector<int> widths(47, 12);
+  widths.push_back(96);
+  widths.push_back(36);
+  EXPECT_EQ(HeaderWidths(r.bits), widths);
+  // The second page's rows follow the first page's 960 rows of 48 bytes;
+  // "b" lights pixels 20-29 of its first 16 rows.
+  const std::size_t page2 = 1000 + 960 * 48;
+  EXPECT_EQ(r.result->bitsLength, static_cast<int>(page2 + 20 * 48));
+  for (int x : {19, 20, 29, 30}) EXPECT_EQ(LitAt(r.bits, page2, x), x >= 20 && x < 30) << x;
+
+  // A text that ends with such a tab still takes its steps: a blank line.
+  const std::wstring ending = Repeat(L"a\n", 47) + L"aaaaaaa\t";
+  const Rendered blank = Render(ending, 96, 10);
+  ASSERT_TRUE(blank.result);
+  EXPECT_EQ(blank.result->textLines, 49);
+  EXPECT_EQ(HeaderWidths(blank.bits).back(), 24);
+}
+
+TEST(CaptionRender, ACaptionWiderThanAPageIsDrawnInStrips) {
+  // 40 000 pixels (W = 39 996): strips of 32 760 and 7 236 pixels. The line
+  // of 3 280 "a" and a "b" runs across the seam.
+  const int width = CaptionWidth(0, 40000);
+  ASSERT_EQ(width, 39996);
+  FakeTextCanvas canvas(kCaptionMaxWidth, kCaptionPageHeight);
+  const Rendered r = Render(std::wstring(3280, L'a') + L"b", width, 20, &canvas);
+  ASSERT_TRUE(r.result);
+  EXPECT_EQ(r.result->textLines, 1);
+  EXPECT_EQ(HeaderWidths(r.bits), std::vector<int>{32814});
+  EXPECT_EQ(canvas.fills, 2);
+  const std::size_t rowBytes = width / 2;
+  EXPECT_EQ(r.result->bitsLength, 999900) << "1.25 x 39 996 x 20";
+  for (int x : {0, 32759, 32760, 32809}) EXPECT_TRUE(LitAt(r.bits, 1000, x)) << x;
+  for (int x : {32810, 39995}) EXPECT_FALSE(LitAt(r.bits, 1000, x)) << x;
+  EXPECT_TRUE(LitAt(r.bits, 1000 + 15 * rowBytes, 32800));
+  EXPECT_FALSE(LitAt(r.bits, 1000 + 16 * rowBytes, 32800));
+  EXPECT_EQ(std::count(r.bits.begin() + 1000 + 20 * rowBytes, r.bits.begin() + 999900, 0),
+            static_cast<long>(999900 - 1000 - 20 * rowBytes));
 }
