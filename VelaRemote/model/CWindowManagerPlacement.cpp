@@ -253,8 +253,10 @@ bool CWindowManager::SnapWindowRect(int g, int s, int kind, int left, int top, i
   const int d = fine ? kFineSnapDistance : kSnapDistance;
   ClampEdges(left, top, right, bottom);
   int x = left, y = top, w = right - left, h = bottom - top;
-  const int cols = group_.phyCols[s];
-  const int rows = group_.phyRows[s];
+  // Captions and pictures may be snapped on any screen number; one outside
+  // the four has no cells to snap to.
+  const int cols = GetPhyScreenCols(g, s);
+  const int rows = GetPhyScreenRows(g, s);
 
   if (IsCustomGrid(g, s)) {
     int rA, cA, rB, cB;

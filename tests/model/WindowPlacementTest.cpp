@@ -256,3 +256,30 @@ TEST_F(WindowPlacement, CaptionsAreFoundBySelectionAndPlace) {
   EXPECT_TRUE(wm().CaptionIntersects(0, {400, 50, 600, 60}));
   EXPECT_FALSE(wm().CaptionIntersects(0, {500, 0, 600, 100}));
 }
+
+TEST_F(WindowPlacement, CaptionsAndPicturesSnapToTheCellsOfTheirScreenOnly) {
+  ASSERT_TRUE(wm().SetScreenGroup(0, UniformWall()));
+  ASSERT_TRUE(Add(0, -1, {0, 0, 10, 10}, 2));
+  ASSERT_TRUE(Add(0, -1, {0, 0, 10, 10}, 3));
+  const int captionId = wm().GetCaptionShapes(0)->back()->m_nWindowId;
+  const int pictureId = wm().GetBackgroundShapes(0)->back()->m_nWindowId;
+  struct Case {
+    int screen;
+    ShapeRect snapped;
+  };
+  // The main screen has cells; the cloud screen (5) and numbers outside the
+  // four screens have none, and leave the rectangle as dragged.
+  const Case cases[] = {{0, {0, 0, 1920, 1080}},
+                        {5, {30, 20, 1900, 1060}},
+                        {4, {30, 20, 1900, 1060}},
+                        {-1, {30, 20, 1900, 1060}},
+                        {1000, {30, 20, 1900, 1060}}};
+  for (const auto& [kind, id] : {std::pair{2, captionId}, std::pair{3, pictureId}}) {
+    for (const Case& c : cases) {
+      ShapeRect out;
+      ASSERT_TRUE(wm().SnapWindowRect(0, c.screen, kind, 30, 20, 1900, 1060, out, id, false, false))
+          << "kind " << kind << ", screen " << c.screen;
+      EXPECT_EQ(out, c.snapped) << "kind " << kind << ", screen " << c.screen;
+    }
+  }
+}
