@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kPowerTimeoutMs = 5000;
+constexpr std::size_t kHostIpBytes = 15;
 
 }  // namespace
 
@@ -85,7 +86,11 @@ bool ControllerPower::SendWakeOnLan() {
 }
 
 bool ControllerPower::SendPowerCommand(bool on) {
-  std::string host = platform::WideToAnsi(Shell().GetProfileString(L"HostIp", L""), 15);
+  // The address buffer holds 15 bytes: a longer text is refused whole, as a
+  // cut one would name another host.
+  bool cut = false;
+  const std::string host = platform::WideToAnsi(Shell().GetProfileString(L"HostIp", L""), kHostIpBytes, &cut);
+  if (cut) return false;
   int fd = ConnectTcp(host, powerPort_, kPowerTimeoutMs);
   if (fd < 0) return false;
   const char* command = on ? "poweron" : "poweroff";

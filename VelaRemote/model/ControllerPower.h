@@ -27,7 +27,8 @@ class ControllerPower {
   bool PowerOn();
   bool PowerOff();
   // Connects to "HostIp" at the power port and sends "poweron" or "poweroff"
-  // (no terminator); the answer, up to 100 bytes, is read and ignored.
+  // (no terminator); the answer, up to 100 bytes, is read and ignored. A host
+  // text of more than 15 bytes in the ANSI code page is refused unsent.
   bool SendPowerCommand(bool on);
 
   // 6 bytes 0xFF, the MAC 16 times, 6 bytes 0x00.

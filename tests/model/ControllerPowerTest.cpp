@@ -103,6 +103,26 @@ TEST(ControllerPower, PowerCommandsGoToTheLastHostOverTcp) {
   TheAppState() = AppState();
 }
 
+TEST(ControllerPower, AHostTextLongerThanItsBufferIsRefusedNotCut) {
+  FakeShell shell;
+  Receiver listener(SOCK_STREAM, "127.0.0.2", 0);
+  ASSERT_TRUE(listener.Bound());
+  ControllerPower power;
+  power.SetPowerCommandPort(std::to_string(listener.Port()));
+  // Both texts name 127.0.0.2 in their first 15 bytes; the second names
+  // 127.0.0.17 whole, and cut it would reach the first.
+  shell.settings[L"HostIp"] = L"127.000.000.002";
+  std::string received;
+  std::thread serve([&] { received = listener.ServeOneCommand(); });
+  EXPECT_TRUE(power.PowerOff());
+  serve.join();
+  EXPECT_EQ(received, "poweroff") << "15 bytes fit";
+
+  shell.settings[L"HostIp"] = L"127.0.0.00000021";
+  EXPECT_FALSE(power.PowerOff());
+  EXPECT_FALSE(listener.ConnectionWaiting(200)) << "a cut address reached another host";
+}
+
 TEST(ControllerPower, RefusedOrMissingHostIsReported) {
   FakeShell shell;
   ControllerPower power;

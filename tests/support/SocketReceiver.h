@@ -3,6 +3,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,6 +37,11 @@ class Receiver {
     char buffer[2048];
     ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
     return got < 0 ? std::string() : std::string(buffer, got);
+  }
+  // Whether a connection waits to be accepted, after at most `ms` milliseconds.
+  bool ConnectionWaiting(int ms) {
+    pollfd entry{fd_, POLLIN, 0};
+    return poll(&entry, 1, ms) == 1;
   }
   // Accepts one connection, reads what it sends until it waits for an answer, then answers.
   std::string ServeOneCommand() {
