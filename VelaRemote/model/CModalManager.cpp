@@ -52,7 +52,8 @@ bool CModalManager::CheckFileName(const std::wstring& name) {
 }
 
 void CModalManager::LoadModals(int g) {
-  if (!RequireConnection()) return;
+  // The client holds screen group 0 only; the controller is not asked for another.
+  if (g != 0 || !RequireConnection()) return;
   char(*list)[512] = nullptr;
   int count = 0;
   // After a failure the count stays 0.
@@ -102,7 +103,7 @@ std::vector<std::wstring> CModalManager::GetModalNames(int g) const {
 }
 
 void CModalManager::LoadGroups(int g) {
-  if (!RequireConnection()) return;
+  if (g != 0 || !RequireConnection()) return;
   std::vector<S_MODAL_GROUP>& groups = Groups(g);
   groups.clear();
   S_MODAL_GROUP* list = nullptr;

@@ -45,7 +45,8 @@ class CModalManager {
 
   // The modal names from the controller (an empty list after a failure), and,
   // unless the controller is this PC, each modal's files: the main screen's,
-  // and those of the side screens that are enabled.
+  // and those of the side screens that are enabled. Nothing for any screen
+  // group but 0.
   void LoadModals(int g);
   // The snapshot and the layout file of one screen of a modal (0 main, 2 left,
   // 3 right). False when not connected or the name cannot be a file name; a
@@ -57,7 +58,7 @@ class CModalManager {
 
   // The modal groups from the controller (none after a failure); with the
   // setting "Language" 0 the controller's default group "默认分组" reads
-  // "Default group".
+  // "Default group". Nothing for any screen group but 0.
   void LoadGroups(int g);
   // The name the controller knows a group by, for a name as the groups read
   // here: the default group read as "Default group" under `language` 0 is

@@ -317,6 +317,23 @@ TEST_F(ModalManager, NotConnectedAsksToLogInAndChangesNothing) {
   EXPECT_TRUE(std::filesystem::exists(LocalFile("m.ziv")));
 }
 
+TEST_F(ModalManager, OtherScreenGroupsAreNeverAskedFor) {
+  // The controller knows a second screen group; the client holds only the first.
+  sim.WithState([](SimState& state) { return state.Part<SimModals>().byScreenGroup[2].modals["elsewhere"], 0; });
+  sim.ClearRequests();
+  for (int g : {1, 2, -1}) {
+    modals_->LoadModals(g);
+    modals_->LoadGroups(g);
+    EXPECT_THAT(modals_->GetModalNames(g), IsEmpty()) << g;
+    EXPECT_THAT(modals_->GetGroups(g), IsEmpty()) << g;
+  }
+  TheAppState().ConnectedFlag = 0;
+  modals_->LoadModals(1);
+  modals_->LoadGroups(1);
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_THAT(shell_.messages, IsEmpty()) << "nothing to ask the user about either";
+}
+
 TEST_F(ModalManager, NamesThatCannotBeFileNamesAreListedButNeverBecomePaths) {
   SaveOnController("../escaped");
   SaveOnController("fine");
