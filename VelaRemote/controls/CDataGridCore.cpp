@@ -70,8 +70,9 @@ bool CDataGridCore::SetRowCount(int rows) {
       const unsigned height = static_cast<unsigned>(defaultCells_[kNormal].GetHeight());
       while (rows_ < rows) {
         if (!virtualMode_) {
+          // Each cell made for the column it is shown in, whose fixed look it takes.
           std::vector<std::unique_ptr<CDataGridCellBase>> cells(cols_);
-          for (int col = 0; col < cols_; ++col) cells[col] = CreateCell(rows_, col);
+          for (int col = 0; col < cols_; ++col) cells[colOrder_[col]] = CreateCell(rows_, col);
           rowData_.push_back(std::move(cells));
         }
         rowHeights_.Append(height);
@@ -97,10 +98,10 @@ bool CDataGridCore::SetColumnCount(int cols) {
   if (cols == cols_) return true;
   if (cols < 0) return false;
   topLeftCache_ = CCellID();
+  // Cells are removed and added by physical column; the display order starts afresh.
+  ResetColumnOrder();
   if (cols < fixedCols_) fixedCols_ = cols;
   if (focusCell_.col >= cols) focusCell_ = CCellID();
-  // Cells are removed and added by physical column; the display order starts afresh.
-  std::iota(colOrder_.begin(), colOrder_.end(), 0);
 
   bool built = true;
   try {
@@ -141,13 +142,44 @@ bool CDataGridCore::SetColumnCount(int cols) {
   return built;
 }
 
+// The selection, the focus and the selection's anchor name cells by the
+// column they are shown in: they follow their cells to where the identity
+// order shows them, so that no other cell is taken for them. A column that
+// comes to stand among the fixed columns, or leaves them, takes the look of
+// its new place.
+void CDataGridCore::ResetColumnOrder() {
+  const std::vector<int> shownAt = colOrder_;
+  for (int col = 0; col < static_cast<int>(shownAt.size()) && !virtualMode_; ++col) {
+    const int stored = shownAt[col];
+    const bool fixed = stored < fixedCols_;
+    if ((col < fixedCols_) == fixed) continue;
+    for (int row = 0; row < rows_; ++row) {
+      if (CDataGridCellBase* cell = rowData_[row][stored].get()) ApplyFixedLook(*cell, fixed, false, row < fixedRows_);
+    }
+  }
+  const auto stored = [&shownAt](CCellID cell) {
+    if (cell.col >= 0 && cell.col < static_cast<int>(shownAt.size())) cell.col = shownAt[cell.col];
+    return cell;
+  };
+  for (CellMap* map : {&selected_, &previousSelected_}) {
+    CellMap moved;
+    for (const auto& [key, cell] : *map) {
+      const CCellID at = stored(cell);
+      moved.emplace(CellKey(at.row, at.col), at);
+    }
+    *map = std::move(moved);
+  }
+  focusCell_ = stored(focusCell_);
+  selectionStart_ = stored(selectionStart_);
+  std::iota(colOrder_.begin(), colOrder_.end(), 0);
+}
+
 bool CDataGridCore::SetFixedRowCount(int fixedRows) { return SetFixedCount(true, fixedRows); }
 
 bool CDataGridCore::SetFixedColumnCount(int fixedCols) { return SetFixedCount(false, fixedCols); }
 
-// Rows and columns alike: cells that become fixed gain the fixed bits and lose
-// their own colours; cells that stop being fixed lose them, but keep the bits
-// of a fixed line the other way.
+// Rows and columns alike: the cells between the old and the new count take
+// the look of their new place.
 bool CDataGridCore::SetFixedCount(bool rows, int count) {
   int& fixed = rows ? fixedRows_ : fixedCols_;
   if (count == fixed) return true;
@@ -159,24 +191,13 @@ bool CDataGridCore::SetFixedCount(bool rows, int count) {
   if (count > (rows ? rows_ : cols_) && !(rows ? SetRowCount(count) : SetColumnCount(count))) return false;
 
   if (!virtualMode_) {
-    const std::uint32_t bit = rows ? kCellFixedRow : kCellFixedCol;
     const int fixedAcross = rows ? fixedCols_ : fixedRows_;
     const int across = rows ? cols_ : rows_;
     const bool growing = count > fixed;
     for (int index = std::min(count, fixed); index < std::max(count, fixed); ++index) {
       for (int other = 0; other < across; ++other) {
         CDataGridCellBase* cell = rows ? GetCell(index, other) : GetCell(other, index);
-        if (!cell) continue;
-        if (growing) {
-          cell->SetState(cell->GetState() | kCellFixed | bit);
-        } else if (other < fixedAcross) {
-          cell->SetState(cell->GetState() & ~bit);
-          continue;
-        } else {
-          cell->SetState(cell->GetState() & ~(kCellFixed | bit));
-        }
-        cell->SetTextClr(kClrDefault);
-        cell->SetBackClr(kClrDefault);
+        if (cell) ApplyFixedLook(*cell, growing, rows, other < fixedAcross);
       }
     }
   }
@@ -184,6 +205,20 @@ bool CDataGridCore::SetFixedCount(bool rows, int count) {
   ResetScrollBars();
   if (allowDraw_) InvalidateAll();
   return true;
+}
+
+void CDataGridCore::ApplyFixedLook(CDataGridCellBase& cell, bool fixed, bool ofRow, bool fixedTheOtherWay) {
+  const std::uint32_t bit = ofRow ? kCellFixedRow : kCellFixedCol;
+  if (fixed) {
+    cell.SetState(cell.GetState() | kCellFixed | bit);
+  } else if (fixedTheOtherWay) {
+    cell.SetState(cell.GetState() & ~bit);
+    return;
+  } else {
+    cell.SetState(cell.GetState() & ~(kCellFixed | bit));
+  }
+  cell.SetTextClr(kClrDefault);
+  cell.SetBackClr(kClrDefault);
 }
 
 bool CDataGridCore::DeleteAllItems() {

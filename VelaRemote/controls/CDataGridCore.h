@@ -491,6 +491,12 @@ class CDataGridCore {
   using CellMap = std::unordered_map<std::uint64_t, CCellID>;
 
   bool SetFixedCount(bool rows, int count);
+  // A cell that becomes fixed (of a row, or of a column) gains the fixed bits
+  // and loses its own colours; one that stops being fixed loses them, but
+  // keeps the bits and colours of a fixed line the other way.
+  static void ApplyFixedLook(CDataGridCellBase& cell, bool fixed, bool ofRow, bool fixedTheOtherWay);
+  // The identity column order, the cells named by shown column moved along.
+  void ResetColumnOrder();
   void RedrawHeadersOf(const CCellID& cell, const CCellID& other);
   void RedrawIfVisible(const CCellRange& visible, int row, int col, bool now);
   void InvalidateAll();

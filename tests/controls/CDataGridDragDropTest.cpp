@@ -250,6 +250,65 @@ TEST_F(GridDragDrop, AHeaderDraggedToAnotherHeaderMovesItsColumn) {
   EXPECT_EQ(grid->GetColumnOrder(), (std::vector<int>{0, 1, 3, 4, 2, 5})) << "dropped on itself it stays";
 }
 
+TEST_F(GridDragDrop, AfterAColumnMovedACountChangeKeepsTheSelectionAndFocusOnTheirCells) {
+  auto grid = MakeGrid();
+  grid->SetColumnDragging(true);
+  const GridPoint header2 = Middle(*grid, 0, 2), header4 = Middle(*grid, 0, 4);
+  grid->dropScript = [&](const std::wstring&) {
+    grid->OnDragEnter(false, kModNone, header4);
+    return grid->OnDrop(L"", kDropMove, header4) ? kDropMove : kDropNone;
+  };
+  grid->OnLButtonDown(header2, kModNone);
+  grid->OnMouseMove({header2.x + 10, header2.y}, true);
+  ASSERT_EQ(grid->GetColumnOrder(), (std::vector<int>{0, 1, 3, 4, 2, 5}));
+  // The user picks the cell that shows "3,2", now in the fifth column.
+  grid->Click(Middle(*grid, 3, 4));
+  ASSERT_EQ(grid->GetItemText(3, 4), L"3,2");
+
+  // The order starts afresh: the cell goes back to column 2 with its selection and focus.
+  grid->SetColumnCount(7);
+  EXPECT_EQ(grid->GetSelectedCells(), std::vector<CCellID>{CCellID(3, 2)});
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 2));
+  int focused = 0;
+  for (int row = 0; row < grid->GetRowCount(); ++row)
+    for (int col = 0; col < grid->GetColumnCount(); ++col)
+      focused += (grid->GetItemState(row, col) & kCellFocused) != 0;
+  EXPECT_EQ(focused, 1);
+  grid->Press(kKeyX, kModCtrl);
+  EXPECT_EQ(grid->clipboard, L"3,2");
+  EXPECT_EQ(grid->GetItemText(3, 2), L"");
+  EXPECT_EQ(grid->GetItemText(3, 4), L"3,4") << "a cell the user never picked";
+  grid->Press(kKeyDown);
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(4, 2));
+  EXPECT_FALSE(grid->GetItemState(3, 4) & kCellFocused);
+}
+
+TEST_F(GridDragDrop, AfterAColumnMovedEveryCellLooksFixedExactlyWhereItStandsAmongTheFixedColumns) {
+  auto grid = MakeGrid();
+  grid->SetColumnDragging(true);
+  const GridPoint header2 = Middle(*grid, 0, 2), header4 = Middle(*grid, 0, 4);
+  grid->dropScript = [&](const std::wstring&) {
+    grid->OnDragEnter(false, kModNone, header4);
+    return grid->OnDrop(L"", kDropMove, header4) ? kDropMove : kDropNone;
+  };
+  grid->OnLButtonDown(header2, kModNone);
+  grid->OnMouseMove({header2.x + 10, header2.y}, true);
+  ASSERT_EQ(grid->GetColumnOrder(), (std::vector<int>{0, 1, 3, 4, 2, 5}));
+  const auto fixedColumns = [&](int row) {
+    std::vector<int> fixed;
+    for (int col = 0; col < grid->GetColumnCount(); ++col)
+      if (grid->GetItemState(row, col) & kCellFixedCol) fixed.push_back(col);
+    return fixed;
+  };
+  grid->SetFixedColumnCount(3);
+  grid->SetRowCount(9);
+  EXPECT_EQ(fixedColumns(8), (std::vector<int>{0, 1, 2})) << "a new row";
+  // The order starts afresh: the column that showed "3" leaves the fixed ones, "2" joins them.
+  grid->SetColumnCount(7);
+  for (int row : {1, 8}) EXPECT_EQ(fixedColumns(row), (std::vector<int>{0, 1, 2})) << row;
+  EXPECT_EQ(grid->GetItemText(1, 2), L"1,2");
+}
+
 TEST_F(GridDragDrop, ADropRightAfterTheDragLeftLandsWhereItIsDropped) {
   auto source = MakeGrid();
   auto target = MakeGrid();

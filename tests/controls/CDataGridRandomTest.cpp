@@ -1,6 +1,6 @@
 // Random steps with a fixed seed: counts, sizes, texts, selections, focus,
-// sorts, scrolling, clicks, drags and keys. After every step the grid must
-// still hold together.
+// sorts, scrolling, clicks, drags, header columns dropped elsewhere and keys.
+// After every step the grid must still hold together.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -11,6 +11,21 @@
 using namespace grid_test;
 
 namespace {
+
+// The walk's grid: a header column dragged goes the real way, and the drag
+// drops it where `dropAt` says.
+class WalkingGrid : public TestGrid {
+ public:
+  using TestGrid::TestGrid;
+  void OnBeginDrag() override { CDataGridCore::OnBeginDrag(); }
+  int WindowDoDragDrop(const std::wstring&, bool column) override {
+    if (!column) return kDropNone;
+    OnDragEnter(false, kModNone, dropAt);
+    OnDragOver(false, kModNone, dropAt);
+    return OnDrop(L"", kDropMove, dropAt) ? kDropMove : kDropNone;
+  }
+  GridPoint dropAt;
+};
 
 // Why the grid does not hold together, or empty when it does.
 std::string Broken(TestGrid& grid) {
@@ -47,8 +62,8 @@ std::string Broken(TestGrid& grid) {
     }
   }
   if (selected != grid.GetSelectedCells()) why << "selection map and selected bits differ; ";
-  if (focused > 1) why << focused << " focused cells; ";
-  if (grid.IsValid(grid.GetFocusCell()) && focused != 1) why << "the focus cell lacks its bit; ";
+  // Exactly one focused cell while there is a focus cell, none otherwise.
+  if (focused != (grid.IsValid(grid.GetFocusCell()) ? 1 : 0)) why << focused << " focused cells; ";
   if (!grid.IsValid(grid.GetFocusCell()) && grid.GetFocusCell() != CCellID()) why << "a focus cell outside the grid; ";
   const CCellID cached = grid.GetTopleftNonFixedCell();
   const CCellID fresh = grid.GetTopleftNonFixedCell(true);
@@ -61,7 +76,7 @@ std::string Broken(TestGrid& grid) {
 
 TEST(GridRandomSteps, EveryStepLeavesTheGridWhole) {
   FakePlatform platform;
-  TestGrid grid(platform, 12, 6, 1, 1, {420, 260});
+  WalkingGrid grid(platform, 12, 6, 1, 1, {420, 260});
   std::mt19937 random(20240611);
   const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   const auto anyPoint = [&]() { return GridPoint{pick(-10, 430), pick(-10, 270)}; };
@@ -70,7 +85,7 @@ TEST(GridRandomSteps, EveryStepLeavesTheGridWhole) {
                       kKeyPageDown, kKeyHome, kKeyEnd,  kKeyA,     kKeyNumpadAdd, 'Z'};
 
   for (int step = 0; step < 4000; ++step) {
-    const int what = pick(0, 21);
+    const int what = pick(0, 22);
     std::string name;
     switch (what) {
       case 0:
@@ -172,6 +187,19 @@ TEST(GridRandomSteps, EveryStepLeavesTheGridWhole) {
         name = "modified";
         grid.SetModified(pick(0, 1), pick(-1, 5), pick(-1, 5));
         break;
+      case 22: {
+        name = "column drop";
+        // Pressed and dropped over the header rows, or near them.
+        const GridPoint from{pick(-10, 430), pick(0, 50)};
+        grid.dropAt = {pick(-10, 430), pick(0, 50)};
+        grid.SetColumnDragging(true);
+        grid.OnMouseMove(from, false);
+        grid.OnLButtonDown(from, kModNone);
+        grid.OnMouseMove({from.x + 10, from.y}, true);
+        grid.OnLButtonUp(grid.dropAt);
+        grid.SetColumnDragging(false);
+        break;
+      }
     }
     const std::string broken = Broken(grid);
     ASSERT_TRUE(broken.empty()) << "step " << step << " (" << name << "): " << broken;
