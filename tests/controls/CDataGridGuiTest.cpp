@@ -181,3 +181,29 @@ TEST_F(GridWindow, HoldingTheButtonBelowTheGridScrollsAndExtendsTheSelection) {
   Settle(200);
   EXPECT_EQ(grid->GetFocusCell().row, stopped) << "the timer stopped with the release";
 }
+
+TEST_F(GridWindow, ClicksHitTheCellTheyHappenedOnWhereverThePointerIsWhenTheyAreRead) {
+  Open(5, 4);
+  const auto noticed = [&](MapDialog::Notice notice) {
+    return PumpUntil(
+        [&] { return std::find(dialog->notices.begin(), dialog->notices.end(), notice) != dialog->notices.end(); });
+  };
+  // Each time the pointer is on another cell before the program reads the clicks.
+  vela_test::ClickThenMoveOn(Middle(2, 2), Middle(4, 3));
+  ASSERT_TRUE(noticed({NM_CLICK, 2, 2}));
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 2));
+  EXPECT_EQ(grid->GetSelectedCells(), std::vector<CCellID>{CCellID(2, 2)});
+  const wxImage image = Capture(grid, "grid-click-read-late.png");
+  const GridRect clicked = Rect(2, 2), pointed = Rect(4, 3);
+  EXPECT_EQ(Pixel(image, clicked.left + 3, clicked.bottom - 3), System(wxSYS_COLOUR_HIGHLIGHT));
+  EXPECT_EQ(Pixel(image, pointed.left + 3, pointed.bottom - 3), System(wxSYS_COLOUR_WINDOW));
+
+  vela_test::ClickThenMoveOn(Middle(3, 1), Middle(1, 4), 3);
+  ASSERT_TRUE(noticed({NM_RCLICK, 3, 1}));
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 1));
+
+  Settle(600);  // not a double click with the clicks before
+  vela_test::ClickThenMoveOn(Middle(1, 3), Middle(5, 1), 1, 2);
+  ASSERT_TRUE(noticed({NM_DBLCLK, 1, 3}));
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 3));
+}

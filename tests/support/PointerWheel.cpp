@@ -1,4 +1,5 @@
-// Kept apart from WxTestSupport.h so that Xlib's macros never meet the code under test.
+// X input sent straight to the server. Kept apart from WxTestSupport.h so
+// that Xlib's macros never meet the code under test.
 #include "WxTestSupport.h"
 
 #include <X11/Xlib.h>
@@ -13,6 +14,19 @@ void PressAndRelease(unsigned button, int times) {
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XTestFakeButtonEvent(display, button, False, CurrentTime);
   }
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+void ClickThenMoveOn(wxPoint at, wxPoint then, unsigned button, int times) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+  for (int i = 0; i < times; ++i) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
+  XTestFakeMotionEvent(display, -1, then.x, then.y, CurrentTime);
   XSync(display, False);
   XCloseDisplay(display);
 }

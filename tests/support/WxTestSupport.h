@@ -166,6 +166,12 @@ class InputSteps {
 // the server has them.
 void PressAndRelease(unsigned button, int times = 1);
 
+// Clicks X button `button` `times` times at the screen point `at`, then moves
+// the pointer on to `then`, all of it in the X server before the program reads
+// the first event: a program that lags behind its input finds the pointer
+// elsewhere by the time it handles the clicks. Returns once the server has them.
+void ClickThenMoveOn(wxPoint at, wxPoint then, unsigned button = 1, int times = 1);
+
 // Gives the keyboard to the top-level window under the pointer, as a window
 // manager would when it is clicked. Xvfb has none, so the keyboard follows the
 // pointer, and a popup that appears under it (a title tip) would take the keys

@@ -370,14 +370,14 @@ void CDataGrid::OnScroll(wxScrollWinEvent& event) {
 
 void CDataGrid::OnMouse(wxMouseEvent& event) {
   const wxEventType type = event.GetEventType();
-  // A press or release that began over the title tip is reported by GTK
-  // relative to the tip, and wx places it wrongly in the grid; where the
-  // pointer is tells the truth.
-  const wxPoint at =
-      type == wxEVT_MOTION || type == wxEVT_MOUSEWHEEL ? event.GetPosition() : ScreenToClient(wxGetMousePosition());
+  // Where the event happened: the pointer may be elsewhere by the time a
+  // busy program reads it. Events of a press that began over the title tip
+  // come relative to the tip.
+  const std::optional<wxPoint> overTip = titleTip_ ? titleTip_->ScreenPointOfHeldPress(event) : std::nullopt;
+  const wxPoint at = overTip ? ScreenToClient(*overTip) : event.GetPosition();
   const GridPoint point{at.x, at.y};
   if (type == wxEVT_MOTION) {
-    if (titleTip_ && titleTip_->IsShown() && !titleTip_->KeepsTipAt(event.GetPosition())) titleTip_->Hide();
+    if (titleTip_ && titleTip_->IsShown() && !titleTip_->KeepsTipAt(at)) titleTip_->Hide();
     OnMouseMove(point, event.LeftIsDown());
   } else if (type == wxEVT_LEFT_DOWN) {
     OnLButtonDown(point, ModifiersOf(event));

@@ -76,6 +76,8 @@ void CGridTitleTip::OnMouse(wxMouseEvent& event) {
   }
   // A press hides the tip and is the cell's; the release that follows comes
   // here while the press holds the pointer, and is the cell's too.
+  if (event.ButtonDown() || event.ButtonDClick()) heldPressOrigin_ = ClientToScreen(wxPoint(0, 0));
+  if (event.ButtonUp()) heldPressOrigin_.reset();
   Hide();
   if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -100,5 +102,18 @@ void CGridTitleTip::Forward(wxEventType type, const wxMouseEvent& from) {
   event.SetEventObject(target);
   event.SetId(target->GetId());
   event.SetPosition(target->ScreenToClient(screen));
+  forwarding_ = true;
   target->GetEventHandler()->ProcessEvent(event);
+  forwarding_ = false;
+}
+
+std::optional<wxPoint> CGridTitleTip::ScreenPointOfHeldPress(const wxMouseEvent& event) {
+  if (forwarding_) return std::nullopt;
+  // A press somewhere else, or no button held any more: the press on the tip is over.
+  if (event.ButtonDown() || event.ButtonDClick() || (!event.ButtonUp() && !event.ButtonIsDown(wxMOUSE_BTN_ANY)))
+    heldPressOrigin_.reset();
+  if (!heldPressOrigin_) return std::nullopt;
+  const wxPoint screen = *heldPressOrigin_ + event.GetPosition();
+  if (event.ButtonUp()) heldPressOrigin_.reset();
+  return screen;
 }

@@ -9,6 +9,8 @@
 
 #include <wx/popupwin.h>
 
+#include <optional>
+
 #include "CGridTitleTipCore.h"
 #include "CGridTypes.h"
 
@@ -25,6 +27,12 @@ class CGridTitleTip : public wxPopupWindow {
   using wxPopupWindow::Show;
   // Whether the tip stays with the pointer at this point of the grid.
   bool KeepsTipAt(const wxPoint& inParent) const;
+  // While a press that began on the tip is held, GTK hands the pointer's
+  // events to the window that holds the mouse (the grid) with points relative
+  // to the tip, which is gone by then: the screen point of such an event, and
+  // nothing for any other event (one the tip forwards itself, or one after
+  // the release).
+  std::optional<wxPoint> ScreenPointOfHeldPress(const wxMouseEvent& event);
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -33,6 +41,8 @@ class CGridTitleTip : public wxPopupWindow {
   void Forward(wxEventType type, const wxMouseEvent& from);
 
   CGridTitleTipCore core_;
+  std::optional<wxPoint> heldPressOrigin_;  // the tip's origin on the screen when a press on it began
+  bool forwarding_ = false;
   wxString text_;
   wxColour textColour_;
 };
