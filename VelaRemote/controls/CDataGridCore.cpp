@@ -150,11 +150,12 @@ bool CDataGridCore::SetColumnCount(int cols) {
 void CDataGridCore::ResetColumnOrder() {
   const std::vector<int> shownAt = colOrder_;
   for (int col = 0; col < static_cast<int>(shownAt.size()) && !virtualMode_; ++col) {
-    const int stored = shownAt[col];
-    const bool fixed = stored < fixedCols_;
+    const int physical = shownAt[col];
+    const bool fixed = physical < fixedCols_;
     if ((col < fixedCols_) == fixed) continue;
     for (int row = 0; row < rows_; ++row) {
-      if (CDataGridCellBase* cell = rowData_[row][stored].get()) ApplyFixedLook(*cell, fixed, false, row < fixedRows_);
+      if (CDataGridCellBase* cell = rowData_[row][physical].get())
+        ApplyFixedLook(*cell, fixed, false, row < fixedRows_);
     }
   }
   const auto stored = [&shownAt](CCellID cell) {

@@ -28,6 +28,18 @@ class GridDragDrop : public ::testing::Test {
     grid.OnLButtonDown(at, kModNone);
     grid.OnMouseMove({at.x + 10, at.y}, true);
   }
+  // The header of column `from` dragged to the header of column `to` and dropped there.
+  static void MoveColumn(EditingGrid& grid, int from, int to) {
+    grid.SetColumnDragging(true);
+    const GridPoint start = Middle(grid, 0, from), end = Middle(grid, 0, to);
+    grid.dropScript = [&grid, end](const std::wstring&) {
+      grid.OnDragEnter(false, kModNone, end);
+      return grid.OnDrop(L"", kDropMove, end) ? kDropMove : kDropNone;
+    };
+    grid.OnLButtonDown(start, kModNone);
+    grid.OnMouseMove({start.x + 10, start.y}, true);
+    grid.dropScript = nullptr;
+  }
   // A drag that enters `target` at the cell and drops there, with the modifiers.
   static std::function<int(const std::wstring&)> DropOn(EditingGrid& target, int row, int col,
                                                         unsigned modifiers = kModNone) {
@@ -252,14 +264,7 @@ TEST_F(GridDragDrop, AHeaderDraggedToAnotherHeaderMovesItsColumn) {
 
 TEST_F(GridDragDrop, AfterAColumnMovedACountChangeKeepsTheSelectionAndFocusOnTheirCells) {
   auto grid = MakeGrid();
-  grid->SetColumnDragging(true);
-  const GridPoint header2 = Middle(*grid, 0, 2), header4 = Middle(*grid, 0, 4);
-  grid->dropScript = [&](const std::wstring&) {
-    grid->OnDragEnter(false, kModNone, header4);
-    return grid->OnDrop(L"", kDropMove, header4) ? kDropMove : kDropNone;
-  };
-  grid->OnLButtonDown(header2, kModNone);
-  grid->OnMouseMove({header2.x + 10, header2.y}, true);
+  MoveColumn(*grid, 2, 4);
   ASSERT_EQ(grid->GetColumnOrder(), (std::vector<int>{0, 1, 3, 4, 2, 5}));
   // The user picks the cell that shows "3,2", now in the fifth column.
   grid->Click(Middle(*grid, 3, 4));
@@ -285,14 +290,7 @@ TEST_F(GridDragDrop, AfterAColumnMovedACountChangeKeepsTheSelectionAndFocusOnThe
 
 TEST_F(GridDragDrop, AfterAColumnMovedEveryCellLooksFixedExactlyWhereItStandsAmongTheFixedColumns) {
   auto grid = MakeGrid();
-  grid->SetColumnDragging(true);
-  const GridPoint header2 = Middle(*grid, 0, 2), header4 = Middle(*grid, 0, 4);
-  grid->dropScript = [&](const std::wstring&) {
-    grid->OnDragEnter(false, kModNone, header4);
-    return grid->OnDrop(L"", kDropMove, header4) ? kDropMove : kDropNone;
-  };
-  grid->OnLButtonDown(header2, kModNone);
-  grid->OnMouseMove({header2.x + 10, header2.y}, true);
+  MoveColumn(*grid, 2, 4);
   ASSERT_EQ(grid->GetColumnOrder(), (std::vector<int>{0, 1, 3, 4, 2, 5}));
   const auto fixedColumns = [&](int row) {
     std::vector<int> fixed;
