@@ -240,9 +240,10 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
     } else if (FtpMode()) {
       const std::wstring ownName = FtpPictureName(n, i);
       shape->m_strPicture = BackgroundFile(ownName);
-      const bool own = fetchPictures ? std::ranges::find(storedPictures, ownName) != storedPictures.end() &&
-                                           TheFtpTransfer().DownloadFiles(L"./BGPics/" + ownName, shape->m_strPicture)
-                                     : std::filesystem::exists(platform::NativePath(shape->m_strPicture));
+      const bool own = fetchPictures
+                           ? std::find(storedPictures.begin(), storedPictures.end(), ownName) != storedPictures.end() &&
+                                 TheFtpTransfer().DownloadFiles(L"./BGPics/" + ownName, shape->m_strPicture)
+                           : std::filesystem::exists(platform::NativePath(shape->m_strPicture));
       if (!own) {
         shape->m_strPicture = BackgroundFile(FtpPictureName(n));
         if (fetchPictures) TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n), shape->m_strPicture);
