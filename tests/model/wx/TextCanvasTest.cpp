@@ -122,3 +122,25 @@ TEST(TextCanvas, LabelLinesSitWhereTheyArePut) {
   EXPECT_FALSE(Bright(page, 5, 5));
   EXPECT_EQ(page.rgb[0], 0);
 }
+
+TEST(TextCanvas, ACaptionDrawnInStripsComesOutAsOneDrawnWhole) {
+  // The same caption on a page as wide as it and on pages a third as wide: a
+  // glyph cut by a strip's edge must come out whole.
+  InstallWxTextCanvas();
+  const int width = CaptionWidth(0, 720);
+  const std::wstring text = L"Strips of the wall, 中文字幕 across the seams, 第二行 Vela\r\nW W W W";
+  std::vector<std::uint8_t> whole(kCaptionBufferSize), inStrips(kCaptionBufferSize);
+  std::unique_ptr<TextCanvas> wide = MakeTextCanvas(width, kCaptionPageHeight);
+  std::unique_ptr<TextCanvas> narrow = MakeTextCanvas(250, kCaptionPageHeight);
+  ASSERT_TRUE(wide && narrow);
+  const auto once = RenderCaption(*wide, {L"宋体", 240}, text, width, 100, whole.data());
+  const auto strips = RenderCaption(*narrow, {L"宋体", 240}, text, width, 100, inStrips.data());
+  InstallTextCanvasFactory(nullptr);
+  ASSERT_TRUE(once && strips);
+  EXPECT_GE(once->textLines, 2);
+  EXPECT_EQ(strips->textLines, once->textLines);
+  ASSERT_EQ(strips->bitsLength, once->bitsLength);
+  EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + once->bitsLength, inStrips.begin()))
+      << "strips of 240 pixels differ from the page drawn whole";
+  EXPECT_GT(std::count_if(whole.begin() + 1000, whole.begin() + once->bitsLength, [](std::uint8_t b) { return b; }), 0);
+}
