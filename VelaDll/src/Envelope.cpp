@@ -3,6 +3,7 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -134,18 +135,45 @@ int ReadInt(const Json::Value& object, const char* name) {
   return member ? AsInt(*member) : 0;
 }
 
-std::string AsText(const Json::Value& value) {
+std::string_view AsTextView(const Json::Value& value) {
   if (!value.isString()) return {};
   const char* begin = nullptr;
   const char* end = nullptr;
   value.getString(&begin, &end);
-  return begin ? std::string(begin, end) : std::string();
+  return begin ? std::string_view(begin, static_cast<std::size_t>(end - begin)) : std::string_view();
 }
 
-std::string ReadText(const Json::Value& object, const char* name) {
+std::string_view ReadTextView(const Json::Value& object, const char* name) {
   const Json::Value* member = FindMember(object, name);
-  return member ? AsText(*member) : std::string();
+  return member ? AsTextView(*member) : std::string_view();
 }
+
+std::string AsText(const Json::Value& value) { return std::string(AsTextView(value)); }
+
+void FindMembers(const Json::Value& object, const std::string_view* names, std::size_t count,
+                 const Json::Value** found) {
+  std::fill(found, found + count, nullptr);
+  if (!object.isObject()) return;
+  // Both lists are in byte order: each member is held against the names not passed yet.
+  std::size_t next = 0;
+  for (auto member = object.begin(); member != object.end() && next < count; ++member) {
+    const char* end = nullptr;
+    const char* begin = member.memberName(&end);
+    const std::string_view name(begin, static_cast<std::size_t>(end - begin));
+    // Mostly the object holds just the names asked for: the next one matches.
+    if (names[next] != name) {
+      while (next < count && names[next] < name) ++next;
+      if (next == count || names[next] != name) continue;
+    }
+    found[next++] = &*member;
+  }
+}
+
+int IntOf(const Json::Value* member) { return member ? AsInt(*member) : 0; }
+
+std::string_view TextViewOf(const Json::Value* member) { return member ? AsTextView(*member) : std::string_view(); }
+
+std::string ReadText(const Json::Value& object, const char* name) { return std::string(ReadTextView(object, name)); }
 
 const Json::Value& ReadArray(const Json::Value& object, const char* name) {
   const Json::Value* member = FindMember(object, name);

@@ -105,6 +105,30 @@ int AsInt(const Json::Value& value);  // 0 unless a number (or bool) in int rang
 int ReadInt(const Json::Value& object, const char* name);
 std::string AsText(const Json::Value& value);  // "" unless a string
 std::string ReadText(const Json::Value& object, const char* name);
+// The same text where the reply holds it, for reading into a caller's field.
+std::string_view AsTextView(const Json::Value& value);
+std::string_view ReadTextView(const Json::Value& object, const char* name);
+// Several members of an object found in one walk over it, cheaper than a
+// look-up each for records of many fields: `names` in the order the object
+// keeps its members (byte order, as MembersInOrder checks at compile time);
+// found[i] is the member names[i], or null when absent or when `object` is no
+// object.
+void FindMembers(const Json::Value& object, const std::string_view* names, std::size_t count,
+                 const Json::Value** found);
+template <std::size_t N>
+void FindMembers(const Json::Value& object, const std::string_view (&names)[N], const Json::Value* (&found)[N]) {
+  FindMembers(object, names, N, found);
+}
+template <std::size_t N>
+constexpr bool MembersInOrder(const std::string_view (&names)[N]) {
+  for (std::size_t i = 1; i < N; ++i) {
+    if (!(names[i - 1] < names[i])) return false;
+  }
+  return true;
+}
+// The value of a member FindMembers found: as ReadInt and ReadTextView read one.
+int IntOf(const Json::Value* member);
+std::string_view TextViewOf(const Json::Value* member);
 // The member as an array; an absent member or one of another type is an empty array.
 const Json::Value& ReadArray(const Json::Value& object, const char* name);
 // The member as an object; anything else is null (reads as absent).

@@ -1,6 +1,7 @@
 // The settings of one input port: read whole, changed piece by piece.
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "Envelope.h"
 #include "VelaDll.h"
@@ -10,32 +11,67 @@ using namespace vela;
 
 namespace vela {
 
+namespace {
+
+// The members of a port object, in the order the object keeps them: a whole
+// tree holds thousands of ports, and one walk over each finds them all.
+enum PortMember {
+  kBottomClip,
+  kBright,
+  kContrast,
+  kFullName,
+  kHue,
+  kId,
+  kLeftClip,
+  kManualVideoFormat,
+  kName,
+  kPhase,
+  kPort,
+  kRightClip,
+  kSaturation,
+  kTopClip,
+  kType,
+  kUseDecChns,
+  kVGAZoom,
+  kVideoMode,
+  kPortMemberCount
+};
+constexpr std::string_view kPortMemberNames[kPortMemberCount] = {
+    "BottomClip", "Bright",   "Contrast", "FullName",  "Hue",        "Id",      "LeftClip", "ManualVideoFormat",
+    "Name",       "Phase",    "Port",     "RightClip", "Saturation", "TopClip", "Type",     "UseDecChns",
+    "VGAZoom",    "VideoMode"};
+static_assert(MembersInOrder(kPortMemberNames));
+
+}  // namespace
+
 void ReadVideoParam(const Json::Value& port, S_VIDEO_PARAM& param, bool withSamplingMembers) {
-  param.Port = ReadInt(port, "Port");
-  const std::string type = ReadText(port, "Type");
+  const Json::Value* members[kPortMemberCount];
+  FindMembers(port, kPortMemberNames, members);
+  param.Port = IntOf(members[kPort]);
+  const std::string_view type = TextViewOf(members[kType]);
   Utf8ToAnsi(type, param.Type);
-  param.ManualVideoFormat = ReadInt(port, "ManualVideoFormat");
+  param.ManualVideoFormat = IntOf(members[kManualVideoFormat]);
   // The type names are compared exactly, case included, as the controller spells them.
   if (type == "IPDec") {
-    param.UseDecChns = ReadInt(port, "UseDecChns");
+    param.UseDecChns = IntOf(members[kUseDecChns]);
   } else {
-    param.Bright = ReadInt(port, "Bright");
-    param.Contrast = ReadInt(port, "Contrast");
-    param.Hue = ReadInt(port, "Hue");
-    param.Saturation = ReadInt(port, "Saturation");
+    param.Bright = IntOf(members[kBright]);
+    param.Contrast = IntOf(members[kContrast]);
+    param.Hue = IntOf(members[kHue]);
+    param.Saturation = IntOf(members[kSaturation]);
   }
   if (withSamplingMembers) {
-    if (type == "VGA") param.VGAZoom = ReadInt(port, "VGAZoom");
-    if (type == "DVI" || type == "UHD") param.Phase = ReadInt(port, "Phase");
+    if (type == "VGA") param.VGAZoom = IntOf(members[kVGAZoom]);
+    if (type == "DVI" || type == "UHD") param.Phase = IntOf(members[kPhase]);
   }
-  param.VideoMode = ReadInt(port, "VideoMode");
-  Utf8ToAnsi(ReadText(port, "Name"), param.Name);
-  Utf8ToAnsi(ReadText(port, "FullName"), param.FullName);
-  param.LeftClip = ReadInt(port, "LeftClip");
-  param.RightClip = ReadInt(port, "RightClip");
-  param.TopClip = ReadInt(port, "TopClip");
-  param.BottomClip = ReadInt(port, "BottomClip");
-  param.Id = ReadInt(port, "Id");
+  param.VideoMode = IntOf(members[kVideoMode]);
+  Utf8ToAnsi(TextViewOf(members[kName]), param.Name);
+  Utf8ToAnsi(TextViewOf(members[kFullName]), param.FullName);
+  param.LeftClip = IntOf(members[kLeftClip]);
+  param.RightClip = IntOf(members[kRightClip]);
+  param.TopClip = IntOf(members[kTopClip]);
+  param.BottomClip = IntOf(members[kBottomClip]);
+  param.Id = IntOf(members[kId]);
 }
 
 }  // namespace vela

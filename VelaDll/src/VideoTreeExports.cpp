@@ -34,7 +34,7 @@ void ForEachNumberedSlot(const Json::Value& array, const char* number, Slot (&sl
 
 void ReadSubCard(const Json::Value& element, int number, S_SUB_CARD_INFO& sub) {
   sub.Sub = number;
-  Utf8ToAnsi(ReadText(element, "CardName"), sub.CardName);
+  Utf8ToAnsi(ReadTextView(element, "CardName"), sub.CardName);
   sub.CardType = ReadInt(element, "CardType");
   if (HasNumber(element, "CardType2")) sub.CardType2 = ReadInt(element, "CardType2");
   ForEachNumberedSlot(ReadArray(element, "PortsArray"), "Port", sub.Ports,
@@ -47,7 +47,7 @@ void ReadSubCard(const Json::Value& element, int number, S_SUB_CARD_INFO& sub) {
 
 void ReadCard(const Json::Value& element, int number, S_CARD_INFO& card) {
   card.Card = number;
-  Utf8ToAnsi(ReadText(element, "CardName"), card.CardName);
+  Utf8ToAnsi(ReadTextView(element, "CardName"), card.CardName);
   ForEachNumberedSlot(ReadArray(element, "SubCardArray"), "Sub", card.SubCards, ReadSubCard);
 }
 
@@ -60,19 +60,19 @@ void ReadCvSetting(const Json::Value& element, S_CV_SETTING& cv) {
   cv.CVRows = ReadInt(element, "CVRows");
   cv.CVCols = ReadInt(element, "CVCols");
   cv.CVId = ReadInt(element, "CVId");
-  Utf8ToAnsi(ReadText(element, "Name"), cv.Name);
+  Utf8ToAnsi(ReadTextView(element, "Name"), cv.Name);
   const Json::Value& ports = ReadArray(element, "Ports");
   for (unsigned i = 0; i < ports.size() && i < std::size(cv.Ports); ++i) cv.Ports[i] = ReadInt(ports[i], "Port");
 }
 
 void ReadActiveVideo(const Json::Value& element, S_ACTIVE_VIDEO& video) {
-  const std::string type = ReadText(element, "Type");
+  const std::string_view type = ReadTextView(element, "Type");
   Utf8ToAnsi(type, video.Type);
-  Utf8ToAnsi(ReadText(element, "Name"), video.Name);
+  Utf8ToAnsi(ReadTextView(element, "Name"), video.Name);
   video.Id = ReadInt(element, "Id");
   video.Mode = ReadInt(element, "Mode");
   // Only a media file has a stream address of its own.
-  if (type == "Media") Utf8ToAnsi(ReadText(element, "URL"), video.URL);
+  if (type == "Media") Utf8ToAnsi(ReadTextView(element, "URL"), video.URL);
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ VELA_API int Vela_GetVideoPreviewUrl(int video, char *url, int *viPoint) {
     }
     constexpr std::size_t kUrlSize = 1024;
     std::memset(url, 0, kUrlSize);
-    Utf8ToAnsi(ReadText(reply, "URL"), url, kUrlSize);
+    Utf8ToAnsi(ReadTextView(reply, "URL"), url, kUrlSize);
     *viPoint = ReadInt(reply, "ViPoint");
     return true;
   });

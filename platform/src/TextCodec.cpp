@@ -1,9 +1,10 @@
 #include "platform/TextCodec.h"
 
+#include <iconv.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -214,12 +215,20 @@ bool Encode(const std::u32string& cps, const std::string& to, std::size_t maxByt
 
 // --- texts that need no conversion -----------------------------------------
 
-bool IsAscii(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c >= 0x80) return false;
+// The length of the run of ASCII bytes at the start of `text`, eight bytes at
+// a time: names in replies run to hundreds of bytes, thousands to a reply.
+std::size_t AsciiPrefix(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (word & 0x8080808080808080u) break;
   }
-  return true;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
 }
+
+bool IsAscii(std::string_view text) { return AsciiPrefix(text) == text.size(); }
 
 // Valid by the rules DecodeUtf8 applies: no stray or missing continuation
 // bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -230,7 +239,7 @@ bool IsValidUtf8(std::string_view text) {
   while (i < n) {
     unsigned char c = p[i];
     if (c < 0x80) {
-      ++i;
+      i += AsciiPrefix(text.substr(i));
       continue;
     }
     int extra;
@@ -398,9 +407,19 @@ std::wstring Utf16LeToWide(std::string_view bytes) {
 
 bool Utf8ToAnsiField(std::string_view utf8, char* field, std::size_t fieldSize) {
   if (fieldSize == 0) return false;
+  // Text that passes unchanged goes straight into the field: a large reply
+  // fills thousands of fields.
+  std::string converted;
+  std::string_view ansi;
   bool truncated = false;
-  std::string ansi = Utf8ToAnsi(utf8, fieldSize - 1, &truncated);
-  std::memcpy(field, ansi.data(), ansi.size());
+  if (PassesUnchanged(utf8, "UTF-8", AnsiCodePage())) {
+    ansi = CutUtf8(utf8, fieldSize - 1);
+    truncated = ansi.size() < utf8.size();
+  } else {
+    converted = Utf8ToAnsi(utf8, fieldSize - 1, &truncated);
+    ansi = converted;
+  }
+  if (!ansi.empty()) std::memcpy(field, ansi.data(), ansi.size());
   field[ansi.size()] = '\0';
   return !truncated;
 }

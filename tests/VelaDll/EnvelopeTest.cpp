@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "VelaDll.h"
 #include "platform/TextCodec.h"
@@ -115,6 +119,42 @@ TEST_F(Envelope, MembersOfTheWrongTypeReadAsAbsent) {
   Json::Value notAnObject(5);
   EXPECT_EQ(ReadInt(notAnObject, "i"), 0);
   EXPECT_EQ(ReadText(notAnObject, "text"), "");
+}
+
+// Records of many fields find their members in one walk over the object; it
+// must find what a look-up of each name finds, whatever the object holds.
+TEST_F(Envelope, MembersFoundInOneWalkAreThoseFoundOneByOne) {
+  // Names that are starts of others, and bytes above 0x7F, which order after every ASCII byte.
+  const std::string_view pool[] = {"",  "A", "Po", "Port", "PortsArray",        "Ports", "Type",
+                                   "Z", "a", "z",  "\x7F", "\xC3\xA9t\xC3\xA9", "\xC3"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 500; ++round) {
+    Json::Value object(Json::objectValue);
+    for (const std::string_view name : pool) {
+      if (random() % 2) object[std::string(name)] = static_cast<int>(random() % 1000);
+    }
+    std::vector<std::string_view> names;
+    for (const std::string_view name : pool) {
+      if (random() % 3) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<const Json::Value*> found(names.size(), &object);
+    FindMembers(object, names.data(), names.size(), found.data());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string name(names[i]);
+      ASSERT_EQ(found[i] != nullptr, HasMember(object, name.c_str())) << "round " << round << " " << name;
+      if (found[i]) {
+        EXPECT_EQ(found[i], object.find(name.data(), name.data() + name.size())) << name;
+      }
+    }
+  }
+  constexpr std::string_view kOrdered[] = {"Bright", "Port", "Ports", "Type"};
+  constexpr std::string_view kOutOfOrder[] = {"Port", "Bright"};
+  static_assert(MembersInOrder(kOrdered) && !MembersInOrder(kOutOfOrder));
+  const Json::Value notAnObject(Json::arrayValue);
+  const Json::Value* none[4] = {&notAnObject, &notAnObject, &notAnObject, &notAnObject};
+  FindMembers(notAnObject, kOrdered, none);
+  EXPECT_EQ(std::count(std::begin(none), std::end(none), nullptr), 4);
 }
 
 TEST_F(Envelope, TextThatDoesNotFitTheWireFailsInsteadOfSendingNothing) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <string_view>
 
 using namespace platform;
 
@@ -126,6 +128,36 @@ TEST_F(CodePage, FieldIsBoundedAndTerminated) {
   EXPECT_TRUE(Utf8ToAnsiField("ab", field, sizeof field));
   EXPECT_STREQ(field, "ab");
   EXPECT_FALSE(Utf8ToAnsiField("ab", field, 0));
+}
+
+// A field takes text that passes unchanged straight from the reply: it must
+// hold what the conversion gives, cut as the conversion cuts, in every kind
+// of code page, for valid and broken UTF-8 alike.
+TEST_F(CodePage, FieldHoldsWhatTheConversionGivesOverRandomTexts) {
+  // Runs of ASCII longer and shorter than a machine word, characters of two
+  // to four bytes, and broken forms: a stray continuation byte, a lead byte
+  // cut short, an overlong form, a surrogate.
+  const std::string pieces[] = {"a",    "0123456789abcdef", "Name ",    kCafeUtf8,     kChineseUtf8, "\xF0\x9F\x98\x80",
+                                "\x80", "\xE4\xB8",         "\xC0\xAF", "\xED\xA0\x80"};
+  std::mt19937 random(5);
+  for (const char* page : {"UTF-8", "CP936", "ISO-8859-1"}) {
+    ASSERT_TRUE(SetAnsiCodePage(page));
+    for (int round = 0; round < 300; ++round) {
+      std::string text;
+      for (int n = static_cast<int>(random() % 8); n > 0; --n) text += pieces[random() % std::size(pieces)];
+      // Character by character, broken bytes replaced, whatever could pass unchanged.
+      EXPECT_EQ(Utf8ToAnsi(text), WideToAnsi(Utf8ToWide(text))) << page;
+      bool cut = false;
+      for (std::size_t size = 1; size <= 40; size += 1 + random() % 4) {
+        char field[48];
+        std::memset(field, 'X', sizeof field);
+        const std::string expected = Utf8ToAnsi(text, size - 1, &cut);
+        EXPECT_EQ(Utf8ToAnsiField(text, field, size), !cut) << page << " size " << size;
+        EXPECT_EQ(std::string(field), expected) << page << " size " << size;
+        EXPECT_EQ(field[size], 'X') << "nothing written past the field";
+      }
+    }
+  }
 }
 
 TEST_F(CodePage, WideText) {
