@@ -6,18 +6,25 @@
 // The inputs (a 6000x4000 picture as JPEG from cjpeg, as PNG from pnmtopng, in
 // 216 colours as GIF from pamtogif and as LZW TIFF from pnmtotiff) are made
 // once in a temporary folder.
+// The JPEG also in-process, where the start-up of a process does not weigh:
+// decoding the file into the image object (CRasterImage) next to
+// libjpeg-turbo decoding it into a buffer of the same bytes.
 // Metafiles beside libwmf's own wmf2gd: a drawing at the largest size we play
 // (4096 x 4096), and a 46-byte metafile that declares a 4968 x 5400 picture,
 // which we refuse and wmf2gd plays.
-#include "ProcessBench.h"
-
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>  // after <cstdio>: it needs FILE
+
+#include "ProcessBench.h"
+#include "RasterImage.h"
 
 namespace {
 
@@ -54,6 +61,48 @@ void Jpeg6000x4000_ours(benchmark::State& state) {
 void Jpeg6000x4000_reference(benchmark::State& state) {
   bench::TimeProcess(state, {"djpeg", "-outfile", "/dev/null", MadeInputs().jpeg});
 }
+void JpegInProcess6000x4000_ours(benchmark::State& state) {
+  const std::string& path = MadeInputs().jpeg;
+  for (auto _ : state) {
+    CRasterImage image(path.c_str(), RASTER_FORMAT_JPG);
+    if (!image.IsValid()) state.SkipWithError(image.GetLastError());
+    benchmark::DoNotOptimize(image.GetBits());
+  }
+}
+
+// A plain libjpeg-turbo program: the file read through stdio, the rows decoded
+// one at a time into a zero-filled buffer allocated for the picture, as our
+// image object is, bottom row first as it keeps them, in the same byte order.
+void JpegInProcess6000x4000_reference(benchmark::State& state) {
+  const std::string& path = MadeInputs().jpeg;
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+      state.SkipWithError("no input");
+      return;
+    }
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+    const std::size_t rowBytes = (cinfo.output_width * 3 + 3) & ~std::size_t{3};
+    auto* pixels = static_cast<JSAMPLE*>(std::calloc(rowBytes, cinfo.output_height));
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = pixels + rowBytes * (cinfo.output_height - 1 - cinfo.output_scanline);
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    benchmark::DoNotOptimize(pixels);
+    std::free(pixels);
+  }
+}
+
 void Png6000x4000_ours(benchmark::State& state) {
   bench::TimeProcess(state, {VELA_IMAGE_DECODE_TOOL, MadeInputs().png, "3"});
 }
@@ -157,6 +206,16 @@ void WmfDeclared4968x5400_reference(benchmark::State& state) {
 
 BENCHMARK(Jpeg6000x4000_ours)->Name("Jpeg6000x4000/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Jpeg6000x4000_reference)->Name("Jpeg6000x4000/reference")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(JpegInProcess6000x4000_ours)
+    ->Name("JpegInProcess6000x4000/ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(JpegInProcess6000x4000_reference)
+    ->Name("JpegInProcess6000x4000/reference")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(Png6000x4000_ours)->Name("Png6000x4000/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Png6000x4000_reference)->Name("Png6000x4000/reference")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Gif6000x4000_ours)->Name("Gif6000x4000/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,8 +6,13 @@
 // (every frame). Each side is a process of its own playing the clip; the
 // figure is the CPU seconds it spent, all threads, over the same seconds of
 // steady playing (start-up left out).
+// The three cases share one reference, pooled from three runs in each of its
+// repetitions, so that every ratio has the same, steadier denominator; with
+// the repetitions of all of them shuffled together, a change of the
+// machine's load falls on every side alike.
 // The pane needs a display with GLX: run it under xvfb-run, e.g.
-//   xvfb-run -a bench_preview --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+//   xvfb-run -a bench_preview --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//     --benchmark_report_aggregates_only=true
 // (Mesa draws in software there, so the presenter's share is larger than on a GPU.)
 #include <cstdio>
 #include <cstdlib>
@@ -55,11 +60,9 @@ void Decode_reference(benchmark::State& state) { Play(state, "drop"); }
 
 }  // namespace
 
-#define VELA_PREVIEW_BENCH(function, name) \
-  BENCHMARK(function)->Name(name)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-VELA_PREVIEW_BENCH(Input_ours, "PreviewControllerSource1080p/ours");
-VELA_PREVIEW_BENCH(Decode_reference, "PreviewControllerSource1080p/reference");
-VELA_PREVIEW_BENCH(Tile_ours, "PreviewControllerSourceTile/ours");
-VELA_PREVIEW_BENCH(Decode_reference, "PreviewControllerSourceTile/reference");
-VELA_PREVIEW_BENCH(Camera_ours, "PreviewCamera1080p/ours");
-VELA_PREVIEW_BENCH(Decode_reference, "PreviewCamera1080p/reference");
+#define VELA_PREVIEW_BENCH(function, name, runs) \
+  BENCHMARK(function)->Name(name)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runs)
+VELA_PREVIEW_BENCH(Decode_reference, "Preview/reference", 3);
+VELA_PREVIEW_BENCH(Input_ours, "PreviewControllerSource1080p/ours", 1);
+VELA_PREVIEW_BENCH(Tile_ours, "PreviewControllerSourceTile/ours", 1);
+VELA_PREVIEW_BENCH(Camera_ours, "PreviewCamera1080p/ours", 1);

@@ -1,6 +1,7 @@
 // main() of the benchmark programs: runs them as usual, then prints, for every
 // pair named "<case>/ours" and "<case>/reference", our time per iteration
-// divided by the reference's (below 1 means we are faster).
+// divided by the reference's (below 1 means we are faster); a case without a
+// reference of its own is set against one it shares with others (below).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,14 +29,30 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     for (const auto& [name, sides] : cases_) {
       auto ours = sides.find("ours");
-      auto reference = sides.find("reference");
-      if (ours == sides.end() || reference == sides.end() || reference->second <= 0) continue;
-      std::printf("ratio %-40s %.3f (ours / reference, time per iteration)\n", name.c_str(),
-                  ours->second / reference->second);
+      if (ours == sides.end()) continue;
+      const double reference = ReferenceOf(name);
+      if (reference <= 0) continue;
+      std::printf("ratio %-40s %.3f (ours / reference, time per iteration)\n", name.c_str(), ours->second / reference);
     }
   }
 
  private:
+  // The case's own reference; without one, a reference shared by several
+  // cases: that of the longest case name this one begins with (the cases
+  // "PreviewCamera1080p" and "PreviewControllerSource1080p" both set against
+  // "Preview/reference"). 0 when there is none.
+  double ReferenceOf(const std::string& name) const {
+    std::size_t longest = 0;
+    double found = 0;
+    for (const auto& [other, sides] : cases_) {
+      auto reference = sides.find("reference");
+      if (reference == sides.end() || name.compare(0, other.size(), other) != 0 || other.size() < longest) continue;
+      longest = other.size();
+      found = reference->second;
+    }
+    return found;
+  }
+
   std::map<std::string, std::map<std::string, double>> cases_;
 };
 
