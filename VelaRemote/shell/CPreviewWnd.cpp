@@ -14,10 +14,9 @@ CPreviewWnd::CPreviewWnd(wxWindow* parent, wxWindowID id)
   SetLabel(wxString(LoadResString(157)));  // "Preview"
   core_.Create();
   rendererReady_ = presenter_.Create(this, 1280, 720);
-  if (rendererReady_) {
-    const wxSize size = GetClientSize();
-    if (size.x > 0 && size.y > 0) presenter_.UpdateWindowSize(size.x, size.y);
-  }
+  const wxSize size = GetClientSize();
+  if (rendererReady_ && size.x > 0 && size.y > 0) presenter_.UpdateWindowSize(size.x, size.y);
+  core_.SetPaneSize({size.x, size.y});
   Bind(wxEVT_SIZE, &CPreviewWnd::OnSize, this);
   Bind(wxEVT_SHOW, &CPreviewWnd::OnShow, this);
   Bind(wxEVT_TIMER, &CPreviewWnd::OnTimer, this, kFrameTimerId);
@@ -76,6 +75,8 @@ void CPreviewWnd::OnSize(wxSizeEvent& event) {
   event.Skip();
   const wxSize size = GetClientSize();
   if (size.x > 0 && size.y > 0 && rendererReady_) presenter_.UpdateWindowSize(size.x, size.y);
+  // The next preview is decoded at the size it is shown; one playing now keeps its size.
+  core_.SetPaneSize({size.x, size.y});
 }
 
 void CPreviewWnd::OnShow(wxShowEvent& event) {

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "CCardManager.h"
 #include "CIpCamManager.h"
 #include "LibraryRecords.h"
@@ -64,9 +66,22 @@ std::optional<PreviewPlan> PlanInputPreview(int sourceId) {
   return plan;
 }
 
+FrameSize PreviewDecodeBounds(FrameSize pane, int tile) {
+  if (pane.width <= 0 || pane.height <= 0) return {};
+  constexpr FrameSize kSmallest{480, 270};
+  const int mosaic = tile >= 0 && tile <= 15 ? 4 : 1;
+  return {std::max(pane.width, kSmallest.width) * mosaic, std::max(pane.height, kSmallest.height) * mosaic};
+}
+
 PreviewCore::PreviewCore(FrameGate::Clock clock) : player_(3, kBufferBytes), gate_(kFrameInterval, std::move(clock)) {}
 
-bool PreviewCore::Create() { return player_.CreateInstance(); }
+bool PreviewCore::Create() {
+  // libvlc's converter shrinks the frames to the pane (PreviewDecodeBounds)
+  // by two-tap bilinear sampling, as the pane itself scaled them before: its
+  // default, bicubic, cost more on every frame of a camera than the scaling
+  // and upload it spares.
+  return player_.CreateInstance({"--swscale-mode=0"});
+}
 
 void PreviewCore::ReleaseAll() { player_.ReleaseInstance(); }
 
@@ -96,6 +111,7 @@ void PreviewCore::Play(const PreviewPlan& plan) {
   const bool controllerSource = plan.kind == kPreviewInput;
   player_.SetFrameGate(controllerSource ? &gate_ : nullptr);
   player_.SetTile(controllerSource ? plan.tile : -1);
+  player_.SetDecodeBounds(PreviewDecodeBounds(paneSize_, controllerSource ? plan.tile : -1));
   gate_.Restart();
   player_.Play(plan.address, {kNetworkCaching});
 }

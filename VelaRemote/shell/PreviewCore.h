@@ -49,6 +49,13 @@ std::optional<PreviewPlan> PlanStreamPreview(int sourceId);
 // camera's user name and password when it asks for them (AuthMode 2).
 std::string CameraPreviewAddress(const IP_CAM_PARA& camera);
 
+// The largest size a preview is decoded at in a pane of `pane` pixels: the
+// pane's size, or for a tile of the controller's mosaic the whole mosaic
+// around a tile of that size, never below the size of a tile of a 1080p
+// mosaic (a pane made larger later still gets a fair picture); no bounds
+// for a pane without area.
+FrameSize PreviewDecodeBounds(FrameSize pane, int tile);
+
 class PreviewCore {
  public:
   // Three frame buffers as large as a 2160p picture with the decoder's
@@ -70,6 +77,9 @@ class PreviewCore {
   void Play(const PreviewPlan& plan);
   // Ends a controller-source preview; a camera's goes on.
   void Stop();
+  // The size of the pane the pictures are shown in; what plays from now on is
+  // decoded no larger than it shows there (PreviewDecodeBounds).
+  void SetPaneSize(FrameSize pane) { paneSize_ = pane; }
   // The pane shown or hidden: a camera or network-source preview plays only while shown.
   void Show(bool shown);
 
@@ -88,6 +98,7 @@ class PreviewCore {
   VideoPlayer player_;
   FrameGate gate_;
   PreviewKind kind_ = kPreviewNothing;
+  FrameSize paneSize_;
   int sourceId_ = -1;
   std::wstring name_;
 };

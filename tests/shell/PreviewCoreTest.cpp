@@ -260,6 +260,36 @@ TEST_F(InputPreview, OutsideTheMosaicTheWholePictureShows) {
   }
 }
 
+// libvlc makes the picture at the size the pane shows it: the whole picture
+// fitted to the pane, a tile at the pane's size out of a mosaic four times
+// as large, never below a 1080p mosaic's tile.
+TEST_F(InputPreview, ThePaneSizeBoundsThePictureDecoded) {
+  struct Case {
+    FrameSize pane;
+    int viPoint;
+    FrameSize shown;
+  };
+  const Case cases[] = {
+      {{640, 400}, 0, {640, 360}}, {{640, 400}, 6, {480, 270}}, {{200, 120}, 0, {480, 270}},
+      {{200, 120}, 6, {480, 270}}, {{0, 0}, 0, {1920, 1080}},
+  };
+  for (const Case& c : cases) {
+    core.SetPaneSize(c.pane);
+    NamePreview(kVgaInput, fullHd, c.viPoint);
+    core.PreviewInput(kVgaInput);
+    ASSERT_TRUE(WaitForAnyFrame(core)) << c.pane.width << " " << c.viPoint;
+    const VideoFrame frame = core.CurrentFrame();
+    EXPECT_EQ(frame.width, c.shown.width) << c.pane.width << " " << c.viPoint;
+    EXPECT_EQ(frame.height, c.shown.height) << c.pane.width << " " << c.viPoint;
+    const int w = frame.width, h = frame.height;
+    const int corner[4] = {c.viPoint ? 5 : 0, c.viPoint ? 5 : 3, c.viPoint ? 5 : 12, c.viPoint ? 5 : 15};
+    EXPECT_TRUE(LooksLike(PixelAt(frame, 4, 4), kMosaicColours[corner[0]]));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, w - 5, 4), kMosaicColours[corner[1]]));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, 4, h - 5), kMosaicColours[corner[2]]));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, w - 5, h - 5), kMosaicColours[corner[3]]));
+  }
+}
+
 TEST_F(InputPreview, AtTwentyFiveFramesASecondEveryThirdIsShown) {
   NamePreview(kVgaInput, fullHd, 6);
   // The start of the preview restarts the gate (one look at the clock); after

@@ -32,6 +32,13 @@ FrameSize FitPixelCount(FrameSize picture, std::size_t maxPixels) {
   return fitted;
 }
 
+FrameSize ShrinkToFit(FrameSize picture, FrameSize bounds) {
+  if (bounds.width <= 0 || bounds.height <= 0) return picture;
+  if (picture.width <= bounds.width && picture.height <= bounds.height) return picture;
+  const FrameRect fit = FitRect({0, 0, bounds.width, bounds.height}, picture.width, picture.height);
+  return {std::max(1, fit.Width()), std::max(1, fit.Height())};
+}
+
 FrameCrop TileCrop(int tile, FrameSize frame) {
   if (tile < 0 || tile > 15) return {0, 0, frame.width, frame.height};
   const int width = frame.width / 4, height = frame.height / 4;

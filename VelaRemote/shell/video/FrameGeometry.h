@@ -34,6 +34,10 @@ FrameRect FitRect(const FrameRect& target, int sourceWidth, int sourceHeight);
 // largest size of (nearly) its proportions that does.
 FrameSize FitPixelCount(FrameSize picture, std::size_t maxPixels);
 
+// The picture itself when it fits in `bounds`, or when `bounds` has no area;
+// otherwise the largest size of its proportions that fits (FitRect's).
+FrameSize ShrinkToFit(FrameSize picture, FrameSize bounds);
+
 // The part of the frame that a preview shows: x, y, width, height in pixels.
 struct FrameCrop {
   int x = 0;

@@ -22,8 +22,12 @@ VideoPlayer::VideoPlayer(int bufferCount, std::size_t bufferBytes)
 
 VideoPlayer::~VideoPlayer() { ReleaseInstance(); }
 
-bool VideoPlayer::CreateInstance() {
-  if (instance_ == nullptr) instance_ = libvlc_new(0, nullptr);
+bool VideoPlayer::CreateInstance(const std::vector<std::string>& arguments) {
+  if (instance_ == nullptr) {
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    instance_ = libvlc_new(static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
+  }
   return instance_ != nullptr;
 }
 
@@ -117,6 +121,7 @@ unsigned VideoPlayer::FormatCallback(void** opaque, char* chroma, unsigned* widt
              visibleHeight > 0) {
     size = {static_cast<int>(visibleWidth), static_cast<int>(visibleHeight)};
   }
+  size = ShrinkToFit(size, {self->boundsWidth_.load(), self->boundsHeight_.load()});
   size = FitPixelCount(size, self->pool_.BufferBytes() / 4);
   if (size.width <= 0 || size.height <= 0) return 0;
   std::memcpy(chroma, "RV32", 4);

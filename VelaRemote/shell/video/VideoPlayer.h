@@ -3,10 +3,10 @@
 //
 // libvlc decodes on its own threads straight into the pool's buffers, as
 // 32-bit pixels (bytes B, G, R, A), at the picture's visible size (shrunk,
-// proportions kept, when that does not fit a buffer). Those threads touch only
-// the pool, the atomics below and the owner-set gate and tile; the owner's
-// timer on the user-interface thread takes the frames with NextFrame and shows
-// them.
+// proportions kept, to the owner's bounds and when that does not fit a
+// buffer). Those threads touch only the pool, the atomics below and the
+// owner-set gate and tile; the owner's timer on the user-interface thread
+// takes the frames with NextFrame and shows them.
 //
 // Addresses go to libvlc whole, as UTF-8: "rtsp://" through RtspTsSource,
 // other addresses with a scheme as libvlc locations, anything else as a local
@@ -44,8 +44,9 @@ class VideoPlayer {
   VideoPlayer(const VideoPlayer&) = delete;
   VideoPlayer& operator=(const VideoPlayer&) = delete;
 
-  // libvlc_new with no arguments; false when libvlc cannot start.
-  bool CreateInstance();
+  // libvlc_new with these arguments (command-line options such as
+  // "--swscale-mode=0"); false when libvlc cannot start.
+  bool CreateInstance(const std::vector<std::string>& arguments = {});
   // Stops and releases the player, then the instance.
   void ReleaseInstance();
   bool HasInstance() const { return instance_ != nullptr; }
@@ -68,6 +69,15 @@ class VideoPlayer {
   // the preview mosaic to cut out (TileCrop; -1 the whole frame).
   void SetFrameGate(FrameGate* gate) { gate_ = gate; }
   void SetTile(int tile) { tile_ = tile; }
+  // The largest size frames are decoded at, proportions kept (no area: the
+  // picture's own size), taken when libvlc asks for the format, at the start
+  // of playing. libvlc's converter then shrinks the picture while it makes
+  // its pixels, which spares the owner a pass over every pixel of a larger
+  // frame and the upload of pixels nobody sees.
+  void SetDecodeBounds(FrameSize bounds) {
+    boundsWidth_ = bounds.width;
+    boundsHeight_ = bounds.height;
+  }
 
   // User-interface thread: takes the oldest decoded frame, if one waits, as
   // the current frame and gives the current one back to the pool. True when
@@ -111,6 +121,8 @@ class VideoPlayer {
 
   FrameGate* gate_ = nullptr;
   std::atomic<int> tile_{-1};
+  std::atomic<int> boundsWidth_{0};
+  std::atomic<int> boundsHeight_{0};
   std::atomic<int> decodedWidth_{0};
   std::atomic<int> decodedHeight_{0};
   std::atomic<int> decodedFrames_{0};

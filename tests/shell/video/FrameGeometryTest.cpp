@@ -42,6 +42,23 @@ TEST(FrameGeometry, PicturesTooLargeForABufferShrinkWithTheirProportions) {
   EXPECT_GE(tall.width, 1);
 }
 
+TEST(FrameGeometry, PicturesLargerThanTheirBoundsShrinkToTheirFit) {
+  struct Case {
+    FrameSize picture, bounds, shrunk;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {680, 420}, {680, 382}},      // wider than the bounds: their width
+      {{1920, 1080}, {600, 300}, {534, 300}},      // taller: their height, halves of the margin rounded down
+      {{1920, 1080}, {1920, 1080}, {1920, 1080}},  // fits exactly
+      {{640, 360}, {1280, 720}, {640, 360}},       // never made larger
+      {{1920, 1080}, {0, 500}, {1920, 1080}},      // bounds without area: no bounds
+      {{4000, 2}, {100, 100}, {100, 1}},           // never below a pixel
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShrinkToFit(c.picture, c.bounds), c.shrunk) << c.bounds.width << "x" << c.bounds.height;
+  }
+}
+
 TEST(FrameGeometry, TilesAreQuartersOfTheFrameEachWay) {
   EXPECT_EQ(TileCrop(5, {1920, 1080}), (FrameCrop{480, 270, 480, 270}));
   EXPECT_EQ(TileCrop(0, {1920, 1080}), (FrameCrop{0, 0, 480, 270}));

@@ -287,6 +287,13 @@ void GLFramePresenter::Draw(const Presentation& presentation, bool present) {
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
+    // A frame shown at its own size samples every texel at its centre, where
+    // linear filtering gives the texel itself: nearest gives the same pixels
+    // for less of a software rasterizer's time (a preview decoded at the pane's size).
+    const bool oneToOne = place.Width() == turned.width && place.Height() == turned.height;
+    const GLint filter = oneToOne ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glUniform1i(glGetUniformLocation(program_, "frame"), 0);
     glUniform2f(glGetUniformLocation(program_, "lowest"), 0.5f / side, 0.5f / side);
     glUniform2f(glGetUniformLocation(program_, "highest"), (presentation.frameWidth - 0.5f) / side,
