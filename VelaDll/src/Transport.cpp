@@ -372,7 +372,10 @@ int DownloadFile(const char* remotePath, const char* localPath) {
   TransportState& state = State();
   if (state.connected != 1 || !state.session || !localPath || !remotePath) return 0;
   // The body goes to a temporary file beside the target, which replaces the
-  // target only when the whole transfer succeeded.
+  // target only when the whole transfer succeeded. It is not forced onto the
+  // disk first: what comes down is a copy of the controller's file, fetched
+  // again after every log-in, and a flush of each of the hundreds of layout
+  // files and snapshots a log-in fetches made the operator wait for the disk.
   platform::ReplacementFile file(localPath);
   if (!file.IsOpen()) return 0;
   CURL* handle = state.session.get();
@@ -387,7 +390,7 @@ int DownloadFile(const char* remotePath, const char* localPath) {
   CURLcode rc = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  return rc == CURLE_OK && status == 200 && file.Commit(true) ? 1 : 0;
+  return rc == CURLE_OK && status == 200 && file.Commit() ? 1 : 0;
 }
 
 }  // namespace vela::transport

@@ -161,8 +161,9 @@ bool CFtpTransfer::DownloadFiles(std::wstring remote, std::wstring local) {
     CURL* handle = Handle(session_);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteDownload);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &file);
-    // Written through to the disk before it replaces the old file.
-    moved = curl_easy_perform(handle) == CURLE_OK && file.Commit(true);
+    // A copy of the controller's file, fetched again after every log-in, as
+    // over HTTP: it replaces the old one once whole, without waiting for the disk.
+    moved = curl_easy_perform(handle) == CURLE_OK && file.Commit();
   }
   CloseSession();
   if (!moved) PostFailure(local, kDownloadFailed);

@@ -108,12 +108,14 @@ void CModalManager::LoadGroups(int g) {
   groups.clear();
   S_MODAL_GROUP* list = nullptr;
   int count = 0;
-  if (Vela_GetAllModalGroup(g + 1, &list, &count) == 1) {
+  if (Vela_GetAllModalGroup(g + 1, &list, &count) == 1 && list != nullptr) {
     const bool english = ProfileLanguage() == 0;
-    for (S_MODAL_GROUP& group : TakeList(list, count)) {
+    // Each record holds 256 modal names: copied once, straight from the library's list.
+    groups.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+      S_MODAL_GROUP& group = groups.emplace_back(list[i]);
       if (english && FieldText(group.GroupName) == kDefaultGroupName)
         SetFieldText(group.GroupName, kDefaultGroupEnglish);
-      groups.push_back(group);
     }
   }
   Vela_FreeModalGroupList(list);

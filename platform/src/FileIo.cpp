@@ -93,9 +93,9 @@ bool ReplacementFile::Write(std::string_view bytes) {
   return !failed_;
 }
 
-bool ReplacementFile::Commit(bool sync) {
+bool ReplacementFile::Commit() {
   if (fd_ < 0) return false;
-  bool ok = !failed_ && (!sync || ::fsync(fd_) == 0);
+  bool ok = !failed_;
   ok = (::close(fd_) == 0) && ok;
   fd_ = -1;
   ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;

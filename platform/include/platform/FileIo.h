@@ -39,9 +39,9 @@ class ReplacementFile {
   bool IsOpen() const { return fd_ >= 0; }
   // False once any write failed; later writes and the commit then fail too.
   bool Write(std::string_view bytes);
-  // Renames the file over the target. With `sync` its bytes reach the disk
-  // first. False (and the temporary file removed) on any failure.
-  bool Commit(bool sync = false);
+  // Renames the file over the target. False (and the temporary file removed)
+  // on any failure.
+  bool Commit();
 
  private:
   std::filesystem::path target_;
