@@ -61,6 +61,33 @@ void SetUpScreenGroup(ControllerSim& sim) {
   Require(sim.Run(settings), "the screen group");
 }
 
+// Screen group 1 as one main screen of cols x rows displays, output ports in reading order.
+void SetUpMainScreenOnly(ControllerSim& sim, const char* name, int cols, int rows) {
+  Json::Value settings(Json::objectValue);
+  settings["Command"] = "SetScrGroupSettings";
+  settings["ScreenGroup"] = kGroup;
+  settings["Name"] = name;
+  settings["LogCols"] = cols;
+  settings["LogRows"] = rows;
+  settings["Enable"] = Ints({1, 0, 0, 0});
+  settings["PhyRows"] = Ints({rows, 0, 0, 0});
+  settings["PhyCols"] = Ints({cols, 0, 0, 0});
+  settings["LRBorders"] = Ints({0, 0, 0, 0});
+  settings["TBBorders"] = Ints({0, 0, 0, 0});
+  settings["DisplayMode"] = Ints({kMode1080p60, kMode1080p60, kMode1080p60, kMode1080p60});
+  settings["CustomWidths"] = Json::Value();
+  settings["CustomHeights"] = Json::Value();
+  settings["PhyWidth"] = Ints({cols * kSimDisplayWidth, 0, 0, 0});
+  settings["PhyHeight"] = Ints({rows * kSimDisplayHeight, 0, 0, 0});
+  Json::Value mainMap = Ints({rows, cols});
+  for (int port = 1; port <= cols * rows; ++port) mainMap.append(port);
+  Json::Value maps(Json::arrayValue);
+  maps.append(mainMap);
+  for (int screen = 1; screen < 4; ++screen) maps.append(Json::Value());
+  settings["PortMap"] = maps;
+  Require(sim.Run(settings), "the screen group");
+}
+
 Json::Value Port(const DemoInput& input, const char* type) {
   Json::Value port(Json::objectValue);
   port["Type"] = type;
@@ -319,6 +346,56 @@ void StageDemoWall(ControllerSim& sim) {
     return 0;
   });
   ShowCaption(sim);
+}
+
+void StageLargeWall(ControllerSim& sim, int modalCount) {
+  constexpr int kCols = 8, kRows = 4, kCards = 4, kPortsPerCard = 16, kModalGroups = 8, kWindowsPerModal = 4;
+  SetUpMainScreenOnly(sim, "Control room", kCols, kRows);
+  std::vector<Source> inputs;
+  sim.WithState([&](SimState& state) {
+    SimVideo& video = state.Part<SimVideo>();
+    video = SimVideo();
+    video.frames = Json::Value(Json::arrayValue);
+    video.cvSettings = Json::Value(Json::arrayValue);
+    video.activeSources = Json::Value(Json::arrayValue);
+    for (int card = 1; card <= kCards; ++card) {
+      for (int port = 1; port <= kPortsPerCard; ++port) {
+        const DemoInput input{"", 1, card, 1, port, kMode1080p60};
+        const std::string name = "HDMI " + std::to_string((card - 1) * kPortsPerCard + port);
+        Json::Value settings = Port(input, "HDMI");
+        settings["Name"] = name;
+        settings["FullName"] = "Control room " + name;
+        AddSimPort(video, 1, card, 1, port, settings);
+        Json::Value* sub = FindSimSubCard(video, 1, card, 1);
+        (*sub)["CardType"] = 1;
+        (*sub)["CardType2"] = 0;
+        (*sub)["CardName"] = "HDMI card";
+        video.activeSources.append(ActiveSource("HDMI", name, InputId(input), kMode1080p60));
+        inputs.push_back({InputId(input), name});
+      }
+    }
+    state.Part<SimModals>() = SimModals();
+    return 0;
+  });
+  std::vector<std::string> groups = {kDefaultModalGroup};
+  for (int g = 1; g < kModalGroups; ++g) {
+    groups.push_back("Shift " + std::to_string(g));
+    NewModalGroup(sim, groups.back().c_str());
+  }
+  for (int m = 0; m < modalCount; ++m) {
+    std::vector<SimWindow> windows;
+    for (int w = 0; w < kWindowsPerModal; ++w) {
+      const int cell = (m + w * 7) % (kCols * kRows);
+      windows.push_back(Window(w + 1, inputs[(m + w) % inputs.size()], Cell(sim, cell % kCols, cell / kCols)));
+    }
+    ShowWindows(sim, windows, {});
+    const std::string name = "Layout " + std::to_string(m + 1);
+    SaveModal(sim, {name.c_str(), groups[m % kModalGroups].c_str()});
+  }
+  sim.WithState([](SimState& state) {
+    state.Part<SimModals>().byScreenGroup[kGroup].current.clear();
+    return 0;
+  });
 }
 
 std::string SnapshotJpeg(SimState& state, int group, int width) {

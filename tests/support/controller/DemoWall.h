@@ -39,6 +39,12 @@ const std::vector<DemoModal>& Modals();
 // Brings `sim` (started or not) to the demonstration's state.
 void StageDemoWall(ControllerSim& sim);
 
+// A larger controller in use, for measuring the load after a log-in: screen
+// group 1 an 8 x 4 wall of 1920 x 1080 displays, 64 inputs with signal on four
+// cards, and `modalCount` modals of four windows each, spread over eight modal
+// groups, each with its snapshot 384 pixels wide.
+void StageLargeWall(ControllerSim& sim, int modalCount);
+
 // A snapshot as clients upload it: a JPEG `width` pixels wide of the main
 // screen with these windows drawn in the colours of their sources.
 std::string SnapshotJpeg(SimState& state, int group, int width);
