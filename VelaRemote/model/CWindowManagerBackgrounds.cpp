@@ -215,10 +215,14 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
   MarkBackgroundChanged(g);
   // In FTP device mode each picture of a set this client sent lies under a
   // name of its own as well; a set sent by other clients has only the one
-  // shared name. The listing tells which, without a failed download per picture.
+  // shared name. The listing tells which, without a failed download per picture;
+  // a service that lists nothing leaves each picture's own name to be tried.
   const bool fetchOverFtp = fetchPictures && FtpMode() && !HostIsLocal() && !file.SectionNames().empty();
   std::vector<std::wstring> storedPictures;
-  if (fetchOverFtp) TheFtpTransfer().ListFolder(L"./BGPics/", storedPictures);
+  const bool listed = fetchOverFtp && TheFtpTransfer().ListFolder(L"./BGPics/", storedPictures);
+  const auto mayBeStored = [&](const std::wstring& name) {
+    return !listed || std::find(storedPictures.begin(), storedPictures.end(), name) != storedPictures.end();
+  };
   int index = 0;
   for (const std::wstring& section : file.SectionNames()) {
     const int i = index++;
@@ -240,10 +244,9 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
     } else if (FtpMode()) {
       const std::wstring ownName = FtpPictureName(n, i);
       shape->m_strPicture = BackgroundFile(ownName);
-      const bool own = fetchPictures
-                           ? std::find(storedPictures.begin(), storedPictures.end(), ownName) != storedPictures.end() &&
-                                 TheFtpTransfer().DownloadFiles(L"./BGPics/" + ownName, shape->m_strPicture)
-                           : std::filesystem::exists(platform::NativePath(shape->m_strPicture));
+      const bool own = fetchPictures ? mayBeStored(ownName) &&
+                                           TheFtpTransfer().DownloadFiles(L"./BGPics/" + ownName, shape->m_strPicture)
+                                     : std::filesystem::exists(platform::NativePath(shape->m_strPicture));
       if (!own) {
         shape->m_strPicture = BackgroundFile(FtpPictureName(n));
         if (fetchPictures) TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n), shape->m_strPicture);

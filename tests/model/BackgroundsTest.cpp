@@ -361,4 +361,24 @@ TEST_F(BackgroundsOverFtp, EveryPictureComesBackUnderItsOwnName) {
                           "RETR ./BGPics/Background_1_2.jpg", "RETR ./BGPics/Background_1_3.jpg", "NLST ./BGPics",
                           "RETR ./BGPics/BG_1_0.jpg", "RETR ./BGPics/BG_1.jpg", "RETR ./BGPics/BG_1_2.jpg"));
   EXPECT_THAT(LogLines(), IsEmpty());
+
+  // A service that lists no folder: each picture's own name is still tried
+  // first, and the one that is not there costs a failed download.
+  ftp.Stop();
+  ASSERT_EQ(ftp.Start(sim.Address(), 21, 0, FtpTestServer::Listing::kRefused), FtpTestServer::StartResult::kStarted);
+  ftp.ClearLog();
+  RemoveLocalBackgrounds();
+  LogInAgainAndLoad();
+  EXPECT_THAT(PictureColour(0, 10), IsColour(kRed));
+  EXPECT_THAT(PictureColour(1, 10), IsColour(kYellow));
+  EXPECT_THAT(PictureColour(2, 10), IsColour(kYellow));
+  fetched.clear();
+  for (const std::string& line : ftp.Commands()) {
+    if (line.starts_with("NLST") || line.starts_with("SIZE ./BGPics/BG") || line.starts_with("RETR ./BGPics/BG")) {
+      fetched.push_back(line);
+    }
+  }
+  EXPECT_THAT(fetched, ElementsAre("NLST ./BGPics", "SIZE ./BGPics/BG_1_0.jpg", "RETR ./BGPics/BG_1_0.jpg",
+                                   "SIZE ./BGPics/BG_1_1.jpg", "SIZE ./BGPics/BG_1.jpg", "RETR ./BGPics/BG_1.jpg",
+                                   "SIZE ./BGPics/BG_1_2.jpg", "RETR ./BGPics/BG_1_2.jpg"));
 }

@@ -54,7 +54,8 @@ FtpTestServer::FtpTestServer() : root_(folder_ / "root"), log_(folder_ / "ftp.lo
 
 FtpTestServer::~FtpTestServer() { Stop(); }
 
-FtpTestServer::StartResult FtpTestServer::Start(const std::string& address, int port, int throttleBytesPerSecond) {
+FtpTestServer::StartResult FtpTestServer::Start(const std::string& address, int port, int throttleBytesPerSecond,
+                                                Listing listing) {
   Stop();
   address_ = address;
   int output[2];
@@ -68,10 +69,12 @@ FtpTestServer::StartResult FtpTestServer::Start(const std::string& address, int 
   const std::string root = root_.string();
   const std::string log = log_.string();
   // -E: the test's environment may name another Python's folders.
-  const char* argv[] = {kInterpreter, "-E",        script.c_str(), address.c_str(),  portText.c_str(),
-                        root.c_str(), log.c_str(), "--throttle",   throttle.c_str(), nullptr};
+  std::vector<const char*> argv = {kInterpreter, "-E",        script.c_str(), address.c_str(), portText.c_str(),
+                                   root.c_str(), log.c_str(), "--throttle",   throttle.c_str()};
+  if (listing == Listing::kRefused) argv.push_back("--no-listing");
+  argv.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = ::posix_spawn(&pid, kInterpreter, &actions, nullptr, const_cast<char**>(argv), environ);
+  const int spawned = ::posix_spawn(&pid, kInterpreter, &actions, nullptr, const_cast<char**>(argv.data()), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(output[1]);
   if (spawned != 0) {

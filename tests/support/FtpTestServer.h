@@ -32,11 +32,15 @@ class FtpTestServer {
   FtpTestServer(const FtpTestServer&) = delete;
   FtpTestServer& operator=(const FtpTestServer&) = delete;
 
+  // Whether the server lists folders; a service that only stores and serves
+  // named files knows no listing command.
+  enum class Listing { kAllowed, kRefused };
   // Listens on address:port and returns once it accepts connections. With a
   // throttle every data connection moves at most that many bytes a second.
   // kPortRefused: this process may not bind that port here (below 1024 without
   // the right to), see StartFtpServerOrRerun.
-  StartResult Start(const std::string& address, int port = 21, int throttleBytesPerSecond = 0);
+  StartResult Start(const std::string& address, int port = 21, int throttleBytesPerSecond = 0,
+                    Listing listing = Listing::kAllowed);
   // Ends the server at once, cutting every transfer under way. Files and log stay.
   void Stop();
   bool IsRunning() const { return pid_ > 0; }

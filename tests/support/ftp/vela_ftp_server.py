@@ -4,7 +4,9 @@ folder the test can look into, active and passive mode as pyftpdlib serves
 them, every command logged as received to a file the test reads.
 
 Run by Debian's own interpreter (/usr/bin/python3, python3-pyftpdlib):
-  vela_ftp_server.py ADDRESS PORT ROOT LOG [--throttle BYTES_PER_SECOND]
+  vela_ftp_server.py ADDRESS PORT ROOT LOG [--throttle BYTES_PER_SECOND] [--no-listing]
+With --no-listing the server knows no command that lists a folder (LIST,
+NLST and MLSD answer 500), as a service that only stores and serves named files.
 Prints "ready" on a line of its own once it listens. Exits with 13 when the
 port is refused (a port below 1024 without the right to bind it) and with 98
 when the address and port are taken.
@@ -26,6 +28,7 @@ def main():
     parser.add_argument("root")
     parser.add_argument("log")
     parser.add_argument("--throttle", type=int, default=0)
+    parser.add_argument("--no-listing", action="store_true")
     args = parser.parse_args()
 
     # Every command line as received ("<- STOR ./Modals/...") and every answer.
@@ -37,6 +40,9 @@ def main():
     handler.authorizer = authorizer
     # Paths keep their bytes on disk, whatever code page the client wrote them in.
     handler.unicode_errors = "surrogateescape"
+    if args.no_listing:
+        handler.proto_cmds = {name: command for name, command in FTPHandler.proto_cmds.items()
+                              if name not in ("LIST", "NLST", "MLSD")}
     if args.throttle > 0:
         dtp = ThrottledDTPHandler
         dtp.read_limit = args.throttle
