@@ -46,11 +46,6 @@ std::string UrlPathOf(const std::string& wirePath) {
   });
 }
 
-void PostFailure(const std::wstring& local, const wchar_t* what) { PostErrorLogLine(local + what); }
-
-constexpr wchar_t kUploadFailed[] = L"上传失败！";
-constexpr wchar_t kDownloadFailed[] = L"下载失败！";
-
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -148,7 +143,7 @@ bool CFtpTransfer::UploadFiles(std::wstring local, std::wstring remote) {
     moved = curl_easy_perform(handle) == CURLE_OK;
   }
   CloseSession();
-  if (!moved) PostFailure(local, kUploadFailed);
+  if (!moved) PostTransferFailure(local, Transfer::kUpload);
   return moved;
 }
 
@@ -166,7 +161,7 @@ bool CFtpTransfer::DownloadFiles(std::wstring remote, std::wstring local) {
     moved = curl_easy_perform(handle) == CURLE_OK && file.Commit();
   }
   CloseSession();
-  if (!moved) PostFailure(local, kDownloadFailed);
+  if (!moved) PostTransferFailure(local, Transfer::kDownload);
   return moved;
 }
 

@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "CFtpTransfer.h"
 #include "GlobalHelpers.h"
+#include "ShellServices.h"
 #include "VelaDll.h"
 #include "platform/FileIo.h"
 
@@ -24,13 +25,17 @@ bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
 bool DownloadOverHttp(std::wstring_view remote, const std::wstring& local) {
   char remotePath[kPathBytes];
   std::string localPath;
+  // Many files asked for are optional (a controller without background pictures has none): no log line.
   return LibraryPaths(remote, local, remotePath, localPath) && Vela_DownloadFile(remotePath, localPath.c_str()) == 1;
 }
 
 bool UploadOverHttp(const std::wstring& local, std::wstring_view remote) {
   char remotePath[kPathBytes];
   std::string localPath;
-  return LibraryPaths(remote, local, remotePath, localPath) && Vela_UploadFile(localPath.c_str(), remotePath) == 1;
+  const bool moved =
+      LibraryPaths(remote, local, remotePath, localPath) && Vela_UploadFile(localPath.c_str(), remotePath) == 1;
+  if (!moved) PostTransferFailure(local, Transfer::kUpload);
+  return moved;
 }
 
 bool DownloadControllerFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local) {

@@ -57,4 +57,8 @@ void PostErrorLogLine(std::wstring_view message, std::chrono::system_clock::time
   Shell().PostMainFrameNotify(MainFrameNotice{MFN_LOG_ERROR, std::move(line)});
 }
 
+void PostTransferFailure(const std::wstring& localPath, Transfer transfer) {
+  PostErrorLogLine(localPath + (transfer == Transfer::kUpload ? L"上传失败！" : L"下载失败！"));
+}
+
 int ProfileLanguage() { return Shell().GetProfileInt(L"Language", 0); }

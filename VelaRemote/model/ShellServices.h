@@ -69,5 +69,11 @@ void PostErrorLogLine(std::wstring_view message);
 // The same with the time of the line given.
 void PostErrorLogLine(std::wstring_view message, std::chrono::system_clock::time_point when);
 
+// The log line of a file that did not reach the controller or did not come
+// from it: the local path followed by "上传失败！" (upload) or "下载失败！"
+// (download), whichever way it travelled.
+enum class Transfer { kUpload, kDownload };
+void PostTransferFailure(const std::wstring& localPath, Transfer transfer);
+
 // The program setting "Language": 0 English, 1 Chinese.
 int ProfileLanguage();

@@ -201,6 +201,19 @@ TEST_F(Backgrounds, ApplyingRendersEachDisplayAndTheOverviewAndSendsThem) {
   EXPECT_TRUE(shell_.messages.empty());
 }
 
+TEST_F(Backgrounds, APictureTheControllerRefusesIsLoggedByItsLocalPath) {
+  AddThreePictures();
+  sim.Script("\\BGPics\\yellow.jpg", ScriptedReply{.status = 500});
+  shell_.notices.clear();
+  wm().ApplyBackground(0);
+  ASSERT_EQ(shell_.notices.size(), 1u);
+  EXPECT_EQ(shell_.notices[0].code, MFN_LOG_ERROR);
+  const auto* line = std::get_if<std::wstring>(&shell_.notices[0].payload);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->ends_with(platform::Utf8ToWide(Picture("yellow.jpg").string()) + L"上传失败！"))
+      << platform::WideToUtf8(*line);
+}
+
 TEST_F(Backgrounds, TheNextLogInBringsThePicturesBackFromTheController) {
   AddThreePictures();
   for (const auto& shape : *wm().GetBackgroundShapes(0)) shape->m_nAlpha = 128;
