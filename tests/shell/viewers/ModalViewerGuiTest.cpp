@@ -133,6 +133,48 @@ TEST_F(ModalViewerOnScreen, ListRoundWithTheTimeBroughtIntoRange) {
   EXPECT_FALSE(viewer->RoundBar()->GetToolState(CModalViewer::ID_ROUND));
 }
 
+TEST_F(ModalViewerOnScreen, AListClickRecallsEvenTheSelectedModalWhileKeysAndCheckBoxesRecallNothing) {
+  wxListCtrl* list = viewer->List();
+  ASSERT_EQ(list->GetItemCount(), 3);
+  // Where on the screen an item's thumbnail and its check box are.
+  auto onItem = [&](long item, bool checkBox) {
+    wxRect row;
+    list->GetItemRect(item, row);
+    const wxPoint inRow(checkBox ? row.x + 12 : row.x + 100, row.y + row.height / 2);
+    wxWindow* items = list->GetChildren().empty() ? static_cast<wxWindow*>(list) : list->GetChildren().front();
+    return items->ClientToScreen(inRow);
+  };
+  pointer.ClickAt(onItem(1, false));
+  ASSERT_TRUE(PumpUntil([&] { return frame.Recalled().size() == 1; }));
+  EXPECT_TRUE(list->GetItemState(1, wxLIST_STATE_SELECTED));
+  // The modal selected already is recalled again: the operator re-applies the layout on the wall.
+  pointer.ClickAt(onItem(1, false));
+  ASSERT_TRUE(PumpUntil([&] { return frame.Recalled().size() == 2; }));
+  EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m2", L"m2"}));
+
+  // The keys move the selection over the live wall's modals without recalling one.
+  pointer.Key(WXK_DOWN);
+  ASSERT_TRUE(PumpUntil([&] { return list->GetItemState(2, wxLIST_STATE_SELECTED) != 0; }));
+  pointer.Key(WXK_UP);
+  pointer.Key(WXK_UP);
+  ASSERT_TRUE(PumpUntil([&] { return list->GetItemState(0, wxLIST_STATE_SELECTED) != 0; }));
+  // A check box chooses for the round.
+  pointer.ClickAt(onItem(2, true));
+  ASSERT_TRUE(PumpUntil([&] { return list->IsItemChecked(2); }));
+  RealPointer::Settle(std::chrono::milliseconds(200));
+  EXPECT_EQ(frame.Recalled().size(), 2u) << "keys and check boxes recall nothing";
+
+  // The round's modals stay checked when the viewer is filled again.
+  pointer.ClickAt(onItem(1, true));
+  ASSERT_TRUE(PumpUntil([&] { return list->IsItemChecked(1); }));
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
+  ASSERT_TRUE(PumpUntil([&] { return viewer->Logic().IsRoundRunning(); }));
+  viewer->Refresh(0);
+  EXPECT_FALSE(list->IsItemChecked(0));
+  EXPECT_TRUE(list->IsItemChecked(1));
+  EXPECT_TRUE(list->IsItemChecked(2));
+}
+
 TEST_F(ModalViewerOnScreen, TreeRoundWithAModalCheckedUnderTwoGroups) {
   ClickTool(pointer, viewer->ModeBar(), CModalViewer::ID_TREE_MODE);
   ASSERT_TRUE(PumpUntil([&] { return viewer->Tree()->IsShownOnScreen(); }));

@@ -138,6 +138,34 @@ TEST_F(SourceViewerOnScreen, ClicksAndDragsWithThePointer) {
   EXPECT_TRUE(PumpUntil([&] { return viewer->Tree()->IsExpanded(viewer->Tree()->GetFirstVisibleItem()); }));
 }
 
+TEST_F(SourceViewerOnScreen, AListClickShowsEvenTheSelectedSourceWhileKeysShowNothing) {
+  ClickTool(pointer, viewer->ToolBar(), CVideoViewer::ID_LIST_MODE);
+  ASSERT_TRUE(PumpUntil([&] { return viewer->List()->IsShownOnScreen(); }));
+  CListCtrlExtra* list = viewer->List();
+  ASSERT_GE(list->GetItemCount(), 2);
+  auto onItem = [&](long item) {
+    wxRect rect;
+    list->GetItemRect(item, rect, wxLIST_RECT_LABEL);
+    wxWindow* items = list->GetChildren().empty() ? static_cast<wxWindow*>(list) : list->GetChildren().front();
+    return items->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2);
+  };
+  const auto first = static_cast<std::int64_t>(static_cast<SOURCE_ID>(list->GetItemData(0)));
+  frame.sent.clear();
+  pointer.ClickAt(onItem(0));
+  ASSERT_TRUE(PumpUntil([&] { return frame.sent.size() == 1; }));
+  // Past the double-click time: a click of its own on the source selected already.
+  RealPointer::Settle(std::chrono::milliseconds(700));
+  pointer.ClickAt(onItem(0));
+  ASSERT_TRUE(PumpUntil([&] { return frame.sent.size() == 2; }));
+  const std::pair<int, std::int64_t> shown{MFN_SHOW_SOURCE_PROPS2, first};
+  EXPECT_EQ(frame.Sent(), (std::vector<std::pair<int, std::int64_t>>{shown, shown}));
+
+  pointer.Key(WXK_DOWN);
+  ASSERT_TRUE(PumpUntil([&] { return list->GetItemState(1, wxLIST_STATE_SELECTED) != 0; }));
+  RealPointer::Settle(std::chrono::milliseconds(200));
+  EXPECT_EQ(frame.sent.size(), 2u) << "the keys only move the selection";
+}
+
 TEST_F(SourceViewerOnScreen, ImagePreviewSendsOrPostsByKind) {
   pointer.ClickAt(OnTreeItem(PortCode(kHdmiSlot, 0)));
   ASSERT_TRUE(PumpUntil([&] { return !frame.sent.empty(); }));

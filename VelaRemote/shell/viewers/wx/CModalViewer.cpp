@@ -13,6 +13,7 @@
 
 #include "CDialogModalGroupManager.h"
 #include "GlobalHelpers.h"
+#include "ListItemClicks.h"
 #include "ModalThumbnail.h"
 #include "ModalThumbnails.h"
 #include "ViewerLabels.h"
@@ -180,10 +181,13 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
     if (logic_.OnTimer(event.GetId())) Sync(false);
   });
 
-  list_->Bind(wxEVT_LIST_ITEM_SELECTED,
-              [this](wxListEvent& event) { logic_.OnListClick(static_cast<std::size_t>(event.GetIndex())); });
-  list_->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent&) { TakeChecks(); });
-  list_->Bind(wxEVT_LIST_ITEM_UNCHECKED, [this](wxListEvent&) { TakeChecks(); });
+  // A click recalls, also on the modal already selected; the keys only move the selection.
+  BindItemClick(*list_, [this](long item) { logic_.OnListClick(static_cast<std::size_t>(item)); });
+  for (const auto& checked : {wxEVT_LIST_ITEM_CHECKED, wxEVT_LIST_ITEM_UNCHECKED}) {
+    list_->Bind(checked, [this](wxListEvent&) {
+      if (!showingChecks_) TakeChecks();
+    });
+  }
   tree_->Bind(wxEVT_LEFT_DOWN, &CModalViewer::OnTreeClick, this);
   tree_->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CModalViewer::OnTreeRightClick, this);
   Bind(
@@ -242,6 +246,7 @@ void CModalViewer::ShowMode() {
 }
 
 void CModalViewer::Sync(bool listNamesChanged) {
+  showingChecks_ = true;
   mirror_.Sync(logic_.Tree());
   ShowTreeChecks();
   const auto& entries = logic_.List();
@@ -259,6 +264,7 @@ void CModalViewer::Sync(bool listNamesChanged) {
     list_->CheckItem(i, entries[i].checked);
     if (entries[i].hot) list_->SetItemState(i, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
   }
+  showingChecks_ = false;
 }
 
 void CModalViewer::TakeChecks() {

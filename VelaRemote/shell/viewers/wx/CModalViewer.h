@@ -89,4 +89,7 @@ class CModalViewer : public wxPanel, private RoundTimers {
   ModalViewerLogic::GroupDialogRunner runGroupDialog_;
   // The tree item whose group menu is open.
   ViewerItem* menuItem_ = nullptr;
+  // While the list shows the logic's items and checks: the list tells of each
+  // check it is given or loses, which is no operator's click.
+  bool showingChecks_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "CClassTreeWnd.h"
 #include "CListCtrlExtra.h"
+#include "ListItemClicks.h"
 #include "SourceDragImage.h"
 #include "SourceImages.h"
 #include "ViewerImages.h"
@@ -82,9 +83,8 @@ CVideoViewer::CVideoViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) {
     if (const ViewerItem* item = mirror_.ItemOf(event.GetItem())) logic_.OnDoubleClick(false, item->data);
   });
-  list_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-    logic_.OnListClick(static_cast<SOURCE_ID>(list_->GetItemData(event.GetIndex())));
-  });
+  // A click shows the source's properties, also for the source already selected; the keys only move the selection.
+  BindItemClick(*list_, [this](long item) { logic_.OnListClick(static_cast<SOURCE_ID>(list_->GetItemData(item))); });
   list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) {
     logic_.OnDoubleClick(true, static_cast<SOURCE_ID>(list_->GetItemData(event.GetIndex())));
   });
