@@ -5,6 +5,7 @@
 #include "CModalManager.h"
 #include "CWindowManager.h"
 #include "ControllerFiles.h"
+#include "FrameCommands.h"
 #include "LibraryRecords.h"
 #include "ModalFiles.h"
 #include "ShellServices.h"
@@ -27,17 +28,20 @@ void CMainFrame::AutoSaveLayout() {
   if (!view) return;
   const int g = view->ScreenGroup();
   if (!LayoutChanged(g) || !autoSave_) return;
-  if (TheWindowManager().IsScreenEnabled(g, 0)) {
-    const std::wstring modal = CurrentModal(g);
-    // No modal on the wall: nothing to save the layout under.
-    if (modal.empty()) return;
+  // No modal on the wall: nothing to save the layout under, but the change is seen to all the same.
+  const std::wstring modal = TheWindowManager().IsScreenEnabled(g, 0) ? CurrentModal(g) : std::wstring();
+  if (!modal.empty()) {
     const std::vector<S_MODAL_GROUP>& groups = TheModalManager().GetGroups(g);
     const std::wstring group = groups.empty() ? std::wstring() : FieldText(groups.front().GroupName);
     // The controller knows its default group by its own name, whatever the list shows.
     AnsiName groupName(CModalManager::ControllerGroupName(group, ProfileLanguage()));
     AnsiName modalName(modal);
-    Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes);
-    UploadSnapshot(g, modal, group);
+    if (Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1) {
+      UploadSnapshot(g, modal, group);
+    } else {
+      // Nothing is kept here that the controller refused.
+      PostErrorLogLine(modal + L": " + LibraryLastError());
+    }
   }
   if (modalViewer_) modalViewer_->Refresh(g);
   layoutChanged_[g] = false;
@@ -56,6 +60,5 @@ void CMainFrame::UploadSnapshot(int g, const std::wstring& modalName, const std:
     if (!draw || !draw->DrawSnapshot(local)) continue;
     UploadControllerFile(local, HttpModalSnapshot(g, kind, modalName), FtpModalFile(g, kind, modalName, L".jpg"));
   }
-  // Here the group's name comes first, as the saved layout's title has it.
-  SetViewTitle(g, wall.GetGroupName(g) + L" - " + modalName);
+  SetViewTitle(g, GroupViewTitle(modalName, wall.GetGroupName(g)));
 }

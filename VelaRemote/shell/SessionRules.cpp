@@ -24,10 +24,6 @@ int ClampQuickCount(const std::wstring& text, int maximum) {
   return value < 1 ? 1 : static_cast<int>(value);
 }
 
-std::wstring GroupViewTitle(const std::wstring& modalName, const std::wstring& groupName) {
-  return modalName + L" - " + groupName;
-}
-
 PaneTarget UnpackPaneTarget(std::int64_t packed) {
   const auto bits = static_cast<std::uint32_t>(packed);
   return {static_cast<std::int8_t>(bits >> 24), static_cast<int>((bits >> 16) & 0xFF), static_cast<int>(bits & 0xFFFF)};

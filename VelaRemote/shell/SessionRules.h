@@ -39,9 +39,6 @@ class KeepAliveCounter {
 // `maximum`; text without a number counts as 1.
 int ClampQuickCount(const std::wstring& text, int maximum);
 
-// "<modal> - <group>": the title of a screen group's view.
-std::wstring GroupViewTitle(const std::wstring& modalName, const std::wstring& groupName);
-
 // The parts of a packed pane notice: screen group (a signed byte), screen, and
 // a window identifier or screen index.
 struct PaneTarget {

@@ -5,10 +5,13 @@
 #include <wx/mstream.h>
 
 #include "CModalManager.h"
+#include "COutputWnd.h"
 #include "FrameCommandIds.h"
 #include "FtpTestServer.h"
 #include "MainFrameFixture.h"
+#include "ModalFiles.h"
 #include "SimModals.h"
+#include "platform/FileIo.h"
 
 using namespace frame_ids;
 
@@ -71,7 +74,7 @@ TEST_F(AutoSave, AddsTheModalToItsGroupThenUploadsTheSnapshots) {
   }
   EXPECT_FALSE(frame->LayoutChanged(0));
   EXPECT_EQ(modals.refreshed, (std::vector<int>{0}));
-  EXPECT_EQ(frame->Notebook()->GetPageText(0), wxString(L"Screen group 1 - m1"));
+  EXPECT_EQ(frame->Notebook()->GetPageText(0), wxString(L"m1 - Screen group 1"));
   S_MODAL_GROUP group{};
   EXPECT_TRUE(TheModalManager().FindGroupOfModal(0, L"m1", group)) << "the modal joined its group here too";
 
@@ -91,11 +94,38 @@ TEST_F(AutoSave, SavesNothingWhileTheOptionIsOffOrNoModalIsOnTheWall) {
   EXPECT_TRUE(sim.Requests().empty());
   EXPECT_TRUE(frame->LayoutChanged(0)) << "the change waits for the option";
 
+  // No modal on the wall: nothing to save under, yet the change is taken as seen.
   SetCurrentModal("");
   ChangeLayoutWithAutoSaveOn();
+  modals.refreshed.clear();
   frame->OnTimerTick(kAutoSaveTimer);
-  EXPECT_TRUE(sim.RequestsFor("AddModalToGroup").empty());
   EXPECT_EQ(RequestNames(), (std::vector<std::string>{"GetCurrModal"}));
+  EXPECT_FALSE(frame->LayoutChanged(0));
+  EXPECT_EQ(modals.refreshed, (std::vector<int>{0}));
+  sim.ClearRequests();
+  frame->OnTimerTick(kAutoSaveTimer);
+  EXPECT_TRUE(sim.Requests().empty()) << "the controller is not asked every 3 seconds";
+}
+
+TEST_F(AutoSave, ARefusedSaveKeepsNothingAndSaysWhy) {
+  MakeFrame();
+  StartSession();
+  ChangeLayoutWithAutoSaveOn();
+  const std::filesystem::path layout = platform::NativePath(LocalModalFile(0, 0, L"m1", L".ziv"));
+  std::filesystem::remove(layout);
+  sim.Script("AddModalToGroup", {.body = R"({"Status":"Error","Message":"Modal group full"})"});
+  frame->OnTimerTick(kAutoSaveTimer);
+  EXPECT_EQ(RequestNames(), (std::vector<std::string>{"GetCurrModal", "AddModalToGroup"})) << "no snapshot";
+  EXPECT_FALSE(std::filesystem::exists(layout)) << "no layout file";
+  S_MODAL_GROUP group{};
+  EXPECT_FALSE(TheModalManager().FindGroupOfModal(0, L"m1", group));
+  EXPECT_FALSE(frame->LayoutChanged(0));
+  // The output pane's "Error" tab says why.
+  const OutputLines& errors = frame->OutputPane()->List(COutputWnd::kErrorTab)->Lines();
+  EXPECT_TRUE(vela_test::PumpUntil([&] {
+    return std::any_of(errors.Lines().begin(), errors.Lines().end(),
+                       [](const std::wstring& line) { return line.ends_with(L"] m1: Modal group full"); });
+  }));
 }
 
 TEST_F(AutoSave, InFtpModeTheSnapshotsGoByFtp) {

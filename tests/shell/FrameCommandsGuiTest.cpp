@@ -28,6 +28,7 @@
 #include "MainFrameFixture.h"
 #include "ProgramWindows.h"
 #include "RealPointer.h"
+#include "SimModals.h"
 #include "SimScreenGroups.h"
 #include "SimSystem.h"
 
@@ -255,6 +256,7 @@ TEST_F(FrameCommandsGui, StackingSendsItsMovesOutsideCaptionEditing) {
 }
 
 TEST_F(FrameCommandsGui, AModalOfTheViewerIsLoadedByItsBareName) {
+  sim.WithState([](vela::test::SimState& state) { state.Part<vela::test::SimModals>().byScreenGroup[1].modals["m1"]; });
   shell.SendMainFrameNotify({MFN_LOAD_MODAL, std::wstring(L"x\\m1.jpg")});
   const std::vector<Json::Value> sent = ArgsSentFor("LoadModal");
   ASSERT_EQ(sent.size(), 1u);

@@ -108,6 +108,10 @@ class FrameCommands {
 // without a final ".jpg" (any case); other full stops stay.
 std::wstring ModalNameOf(const std::wstring& given);
 
+// The title of a screen group's view: "<modal> - <group>", or the group's name
+// alone while no modal is named.
+std::wstring GroupViewTitle(const std::wstring& modalName, const std::wstring& groupName);
+
 // A dragged caption box snapped to the display cells of screen 0 of group g;
 // none when the wall has no displays.
 std::optional<ShapeRect> SnapCaptionBox(const CWindowManager& windows, int g, const ShapeRect& box);

@@ -1,11 +1,15 @@
 // Layouts: loading a modal the modal viewer names, saving the wall as a modal,
 // and the quick layout of rows by columns.
+#include <filesystem>
+
 #include "CModalManager.h"
 #include "CWindowManager.h"
 #include "FrameCommands.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
+#include "ModalFiles.h"
 #include "ShellServices.h"
+#include "platform/FileIo.h"
 
 std::wstring ModalNameOf(const std::wstring& given) {
   const std::size_t slash = given.find_last_of(L"\\/");
@@ -18,19 +22,31 @@ std::wstring ModalNameOf(const std::wstring& given) {
   return name;
 }
 
+std::wstring GroupViewTitle(const std::wstring& modalName, const std::wstring& groupName) {
+  return modalName.empty() ? groupName : modalName + L" - " + groupName;
+}
+
 void FrameCommands::LoadModal(int g, const std::wstring& given) {
   if (!RequireConnection() || g != 0) return;
-  std::wstring title;
   const std::wstring name = ModalNameOf(given);
   const AnsiName wireName(name);
   if (!name.empty() && wireName.fits) {
-    Vela_LoadModal(g + 1, wireName.bytes);
-    wall_.windows.LoadLayout(g, name);
-    title = name + L" - " + wall_.windows.GetGroupName(g);
+    if (Vela_LoadModal(g + 1, wireName.bytes) != 1) {
+      // The wall keeps what it shows, and so does the drawing.
+      PostErrorLogLine(name + L": " + LibraryLastError());
+      return;
+    }
+    // Without the layout's file here, the windows come from the controller itself.
+    std::error_code missing;
+    if (std::filesystem::exists(platform::NativePath(LocalModalFile(g, kMainScreen, name, L".ziv")), missing)) {
+      wall_.windows.LoadLayout(g, name);
+    } else {
+      wall_.windows.LoadWindowList(g);
+    }
   }
   host_.SetLayoutChanged(g);
   if (CommandMainView* view = host_.ViewInSlot(g)) {
-    view->SetTitle(title);
+    view->SetTitle(GroupViewTitle(name, wall_.windows.GetGroupName(g)));
     view->Relayout();
   }
   // The current caption ends as the last caption of the loaded layout.
@@ -50,14 +66,14 @@ void FrameCommands::SaveModal() {
     // The controller knows its default group by its own name, whatever the dialog shows.
     const AnsiName groupName(CModalManager::ControllerGroupName(choice->groupName, ProfileLanguage()));
     const AnsiName modalName(choice->modalName);
-    const bool saved =
-        groupName.fits && modalName.fits && Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1;
-    host_.UploadSnapshot(g, choice->modalName, choice->groupName);
-    if (saved) {
+    if (groupName.fits && modalName.fits && Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1) {
+      host_.UploadSnapshot(g, choice->modalName, choice->groupName);
       Shell().ShowMessage(L"\"" + choice->modalName + L"\" " + LoadResString(294));
     } else {
-      // The controller did not take it: say why rather than report a success.
-      Shell().ShowMessage(LibraryLastError());
+      // The controller did not take it: nothing of it is kept here, and the operator learns why.
+      const std::wstring reason = LibraryLastError();
+      PostErrorLogLine(choice->modalName + L": " + reason);
+      Shell().ShowMessage(reason);
     }
   }
   host_.RefreshModalViewer(g);

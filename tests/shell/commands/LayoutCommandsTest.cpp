@@ -34,6 +34,23 @@ TEST(ModalNames, OnlyAFolderAndAFinalSnapshotExtensionAreDropped) {
 
 class LayoutCommands : public CommandsOnController {
  protected:
+  // The controller holds a modal of that name with these windows of the main screen.
+  void ModalOnController(const std::string& name, const std::vector<SimWindow>& windows = {}) {
+    sim.WithState([&](SimState& state) {
+      state.Part<SimModals>().byScreenGroup[1].modals[name][0] = windows;
+      return 0;
+    });
+  }
+  // The texts of the log lines posted to the frame, without their time stamps.
+  std::vector<std::wstring> LogLines() const {
+    std::vector<std::wstring> lines;
+    for (const MainFrameNotice& notice : shell.notices) {
+      const auto* line = std::get_if<std::wstring>(&notice.payload);
+      if (notice.code == MFN_LOG_ERROR && line) lines.push_back(line->substr(line->find(L"] ") + 2));
+    }
+    return lines;
+  }
+
   // A caption shape of group 0 with its settings file.
   void AddCaption(const std::wstring& name, int fontSize, ShapeRect box) {
     AddCaptionShape(name, box);
@@ -49,6 +66,7 @@ TEST_F(LayoutCommands, LoadingSendsTheBareNameAndReadsTheLayoutAndItsCaptions) {
   wm().SaveLayout(0, L"m1", L"");
   wm().ClearWindows(0, -1);
   wm().ClearCaptions(0);
+  ModalOnController("m1");
   sim.ClearRequests();
 
   commands().LoadModal(0, L"x\\m1.jpg");
@@ -65,6 +83,33 @@ TEST_F(LayoutCommands, LoadingSendsTheBareNameAndReadsTheLayoutAndItsCaptions) {
   EXPECT_EQ(commands().CurrentCaption().FontSize, 72);
 }
 
+TEST_F(LayoutCommands, WithoutTheLayoutsFileTheWindowsComeFromTheController) {
+  SimWindow window;
+  window.id = 7;
+  window.name = "Desk 3";
+  window.videoId = static_cast<int>(DeskSource(3));
+  window.rect = {1920, 0, 3840, 1080};
+  ModalOnController("elsewhere", {window});
+  commands().LoadModal(0, L"elsewhere");
+  EXPECT_EQ(WindowShapes(), (std::vector<ShapeSeen>{{7, static_cast<int>(DeskSource(3)), {1920, 0, 3840, 1080}}}));
+  EXPECT_EQ(frame.view.title, L"elsewhere - Screen group 1");
+}
+
+TEST_F(LayoutCommands, ARefusedRecallKeepsTheDrawingAndTheTitleAndSaysWhy) {
+  commands().NewWindowForSource(DeskSource(1), ShapeRect{0, 0, 960, 540});
+  wm().SaveLayout(0, L"gone", L"");
+  wm().ClearWindows(0, -1);
+  commands().NewWindowForSource(DeskSource(2), ShapeRect{960, 0, 1920, 540});
+  const std::vector<ShapeSeen> before = WindowShapes();
+  frame.layoutChanged.clear();
+  commands().LoadModal(0, L"gone");
+  EXPECT_EQ(ArgsSentFor("LoadModal").size(), 1u);
+  EXPECT_EQ(WindowShapes(), before) << "the wall kept its windows, and so does the drawing";
+  EXPECT_FALSE(frame.view.title);
+  EXPECT_TRUE(frame.layoutChanged.empty());
+  EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"gone: Modal not exist"});
+}
+
 TEST_F(LayoutCommands, AModalNameWithFullStopsIsSentWhole) {
   commands().OnNotice({MFN_LOAD_MODAL, std::wstring(L"Lobby.v2")});
   const std::vector<Json::Value> sent = ArgsSentFor("LoadModal");
@@ -76,7 +121,7 @@ TEST_F(LayoutCommands, AnEmptyNameSendsNothingButStillMarksAndRedraws) {
   commands().LoadModal(0, L"");
   EXPECT_TRUE(sim.Requests().empty());
   EXPECT_EQ(frame.layoutChanged, std::vector<int>{0});
-  EXPECT_EQ(frame.view.title, L"");
+  EXPECT_EQ(frame.view.title, L"Screen group 1") << "the group's name alone";
   EXPECT_EQ(frame.view.relayouts, 1);
 }
 
@@ -124,11 +169,14 @@ TEST_F(LayoutCommands, NoNameOrNoOkSendsNothingAndShowsNothingButRefreshesTheVie
   EXPECT_EQ(frame.viewerRefreshed, (std::vector<int>{0, 0}));
 }
 
-TEST_F(LayoutCommands, ARefusedSaveShowsTheControllersReasonNotASuccess) {
+TEST_F(LayoutCommands, ARefusedSaveKeepsNothingHereAndShowsTheControllersReason) {
   frame.modalToSave = ModalSaveChoice{L"m1", L"No such group"};
   commands().SaveModal();
   ASSERT_EQ(sim.RequestsFor("AddModalToGroup").size(), 1u);
   EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Modal group not exist"});
+  EXPECT_TRUE(frame.snapshots.empty()) << "no layout file, no snapshot, no entry in the group";
+  EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"m1: Modal group not exist"});
+  EXPECT_EQ(frame.viewerRefreshed, std::vector<int>{0});
 }
 
 }  // namespace
