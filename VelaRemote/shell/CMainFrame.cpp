@@ -254,6 +254,8 @@ void CMainFrame::UpdateCommandStates() {
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   UpdateCommandStates();
+  // A view's title changes with the layout it shows; the main window's follows.
+  UpdateTitle();
   event.Skip();
 }
 
@@ -290,6 +292,21 @@ void CMainFrame::ShowOutlookBar(bool show) {
 }
 
 bool CMainFrame::IsPaneShown(const char* name) { return panes_.GetPane(name).IsShown(); }
+
+void CMainFrame::HidePanesForLogout() {
+  panesAtLogout_ = PaneLayout{IsPaneShown(kOutputPane), IsPaneShown(kSidePane), sidePanes_->GetSelection()};
+  ShowPane(kOutputPane, false);
+  ShowPane(kSidePane, false);
+}
+
+void CMainFrame::RestorePanesAfterLogin() {
+  if (!panesAtLogout_) return;
+  if (panesAtLogout_->sidePage != wxNOT_FOUND) sidePanes_->SetSelection(panesAtLogout_->sidePage);
+  panes_.GetPane(kOutputPane).Show(panesAtLogout_->output);
+  panes_.GetPane(kSidePane).Show(panesAtLogout_->side);
+  panes_.Update();
+  panesAtLogout_.reset();
+}
 
 void CMainFrame::ShowPane(const char* name, bool show) {
   panes_.GetPane(name).Show(show);
@@ -373,11 +390,20 @@ void CMainFrame::ActivateSlot(int g) {
 void CMainFrame::UpdateTitle() {
   // The active view's title comes first, the frame's own after it.
   const int selection = notebook_->GetSelection();
-  SetTitle(selection == wxNOT_FOUND ? baseTitle_ : notebook_->GetPageText(selection) + " - " + baseTitle_);
+  const wxString title = selection == wxNOT_FOUND ? baseTitle_ : notebook_->GetPageText(selection) + " - " + baseTitle_;
+  if (title != GetTitle()) SetTitle(title);
 }
 
 void CMainFrame::OnPageChanged(wxAuiNotebookEvent& event) {
   UpdateTitle();
+  // A view being opened is set up by the opening itself.
+  if (TheAppState().ConnectedFlag && !openingView_) {
+    // The ribbon's categories and the outlook bar follow the edit mode of the
+    // view now in front, and the modal viewer its screen group.
+    DrawViewLink* draw = GetActiveDrawView();
+    UpdateRibbonCategories(draw && draw->IsBackgroundEdit(), draw && draw->IsCaptionEdit());
+    OnGroupActivated();
+  }
   event.Skip();
 }
 

@@ -195,6 +195,9 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   // The modal on the wall for group g; empty when the controller names none.
   static std::wstring CurrentModal(int g);
   void ShowStatusText(const std::wstring& text);
+  // The output and side panes go at log-out and come back as they were at the next log-in.
+  void HidePanesForLogout();
+  void RestorePanesAfterLogin();
   void SetViewTitle(int g, const std::wstring& title);
   void ActivateSlot(int g);
   int SlotOfPage(const wxWindow* page) const;
@@ -256,6 +259,7 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   GroupViewLink* activeMainView_ = nullptr;
   DrawViewLink* activeDrawView_ = nullptr;
   int activeGroup_ = -1;
+  bool openingView_ = false;
 
   std::map<int, std::unique_ptr<wxTimer>> timers_;
   bool inTimerTick_ = false;
@@ -270,4 +274,10 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   int office2007Style_ = 215;
   SOURCE_ID lastPreviewed_ = 0xFFFFFFFF;
   std::optional<FrameStateRecord> appliedState_;
+  struct PaneLayout {
+    bool output = false;
+    bool side = false;
+    int sidePage = 0;
+  };
+  std::optional<PaneLayout> panesAtLogout_;
 };

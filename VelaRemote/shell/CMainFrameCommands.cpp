@@ -4,8 +4,6 @@
 // parts call: the layout snapshot, stopping previews, the busy flag.
 #include <wx/utils.h>
 
-#include <cstring>
-
 #include "AppState.h"
 #include "CCardManager.h"
 #include "CMainFrame.h"
@@ -18,24 +16,21 @@
 
 using namespace frame_ids;
 
-namespace {
-
-// The library's text of its last failure.
-std::wstring LastErrorText() {
-  char* message = nullptr;
-  Vela_GetLastErrorMsg(&message);
-  return message ? FieldText(message, std::strlen(message)) : std::wstring();
-}
-
-}  // namespace
-
 void CMainFrame::OnRefresh() {
   if (!RequireConnection()) return;
   WaitCursor wait;
   GroupViewLink* view = GetActiveMainView();
   if (!view) return;
   const int g = view->ScreenGroup();
-  Vela_RefreshModal(g + 1, 0);
+  if (Vela_RefreshModal(g + 1, 0) != 1) {
+    PostErrorLogLine(LibraryLastError());
+  } else if (MayUseGroup(g)) {
+    // The drawing shows what the wall shows now.
+    TheWindowManager().LoadWindowList(g);
+    for (int kind : {0, 2, 3}) {
+      if (DrawViewLink* draw = view->DrawView(kind)) draw->Redraw();
+    }
+  }
   if (g >= 0 && g < kViewSlots) layoutChanged_[g] = true;
 }
 
@@ -44,7 +39,11 @@ void CMainFrame::OnClear() {
   GroupViewLink* view = GetActiveMainView();
   if (!view) return;
   const int g = view->ScreenGroup();
-  Vela_CloseVelaWindow(g + 1, -1, -1, 0);
+  if (Vela_CloseVelaWindow(g + 1, -1, -1, 0) != 1) {
+    // The wall keeps its windows, and so does the drawing.
+    PostErrorLogLine(LibraryLastError());
+    return;
+  }
   TheWindowManager().ClearWindows(g, -1);
   for (int kind : {0, 2, 3}) {
     if (DrawViewLink* draw = view->DrawView(kind)) draw->Redraw();
@@ -107,7 +106,7 @@ void CMainFrame::OnRestoreFactoryDefaults() {
   if (!Shell().AskYesNo(LoadResString(292), MessageIcon::Question)) return;
   if (Vela_RemoveAllSettings() != 1) {
     // The controller refused: say why rather than report a success.
-    Shell().ShowMessage(LastErrorText());
+    Shell().ShowMessage(LibraryLastError());
     return;
   }
   if (TheAppState().FTP_TRANSFER_FLAG) {

@@ -8,6 +8,7 @@
 #include "CMainFrame.h"
 #include "CWindowManager.h"
 #include "FrameCommandIds.h"
+#include "FrameCommands.h"
 #include "FrameRibbon.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
@@ -40,12 +41,14 @@ void CMainFrame::OnConnect() {
   keepAlive_.Reset();
   KillTimer(kInputPollTimer);
   UpdateRibbonCategories(false, false);
+  RestorePanesAfterLogin();
   LoadAfterLogin();
   StartTimer(kKeepAliveTimer);
 }
 
 void CMainFrame::OnDisconnect() {
   AppState& app = TheAppState();
+  const bool wasConnected = app.ConnectedFlag != 0;
   app.ConnectedFlag = 0;
   keepAlive_.ClearSuspended();
   KillTimer(kInputPollTimer);
@@ -55,8 +58,7 @@ void CMainFrame::OnDisconnect() {
   Vela_LogOut(user.bytes);
 
   UpdateRibbonCategories(false, false);
-  ShowPane("output", false);
-  ShowPane("properties", false);
+  if (wasConnected) HidePanesForLogout();
   if (previewPane_) previewPane_->ReleaseAll();
   if (modalViewer_) modalViewer_->StopAllRounds();
 
@@ -93,6 +95,7 @@ void CMainFrame::OnChangeUser() {
   baseTitle_ = MainFrameTitle(login->user);
   UpdateTitle();
   UpdateRibbonCategories(false, false);
+  RestorePanesAfterLogin();
   LoadAfterLogin();
   StartTimer(kKeepAliveTimer);
 
@@ -203,7 +206,9 @@ void CMainFrame::OpenGroupView(int g) {
     GroupViewPage made = makeView_(notebook_, g);
     if (!made.page || !made.view) return;
     slots_[g] = made;
+    openingView_ = true;
     notebook_->AddPage(made.page, wxString(title), true);
+    openingView_ = false;
     made.view->SetScreenGroup(g);
     for (int kind : {0, 2, 3}) {
       if (DrawViewLink* draw = made.view->DrawView(kind)) draw->ShowWindowShapes();
@@ -211,7 +216,11 @@ void CMainFrame::OpenGroupView(int g) {
     if (DrawViewLink* main = made.view->DrawView(0)) main->SetMatrixMode(wall.GetMatrixMode(g) != 0);
     ActivateSlot(g);
   }
-  if (modalViewer_) modalViewer_->Refresh(g);
+  if (modalViewer_) {
+    // The modal viewer shows the group of the view in front.
+    activeGroup_ = g;
+    modalViewer_->Refresh(g);
+  }
 }
 
 void CMainFrame::CloseGroupView(int g) {

@@ -89,7 +89,10 @@ void FrameGroupPage::ShowLeftScreen(int off) { GetView()->ShowLeftScreen(off != 
 void FrameGroupPage::ShowRightScreen(int off) { GetView()->ShowRightScreen(off != 0); }
 bool FrameGroupPage::LeftScreenShown() const { return GetView()->IsLeftScreenShown(); }
 bool FrameGroupPage::RightScreenShown() const { return GetView()->IsRightScreenShown(); }
-void FrameGroupPage::Relayout() { GetView()->Layout(); }
+void FrameGroupPage::Relayout() {
+  GetView()->Layout();
+  for (FrameDrawView& draw : draws_) draw.Redraw();
+}
 
 void FrameGroupPage::SetLeftScreenShown(bool show) {
   // The view hides a side, or toggles it.

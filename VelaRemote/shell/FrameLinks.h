@@ -58,7 +58,7 @@ class GroupViewLink {
   virtual void ShowRightScreen(int off) = 0;
   virtual bool LeftScreenShown() const = 0;
   virtual bool RightScreenShown() const = 0;
-  // Lays the drawing views out again.
+  // Lays the drawing views out again and draws them.
   virtual void Relayout() = 0;
 };
 

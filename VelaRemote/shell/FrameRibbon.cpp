@@ -215,7 +215,15 @@ void FrameRibbon::Raise(int id) {
   frame_->GetEventHandler()->ProcessEvent(command);
 }
 
-void FrameRibbon::OnButton(wxCommandEvent& event) { Raise(event.GetId()); }
+void FrameRibbon::OnButton(wxCommandEvent& event) {
+  const int id = event.GetId();
+  Raise(id);
+  // A toggle button flips itself when clicked; it shows the command's state,
+  // which the frame hands back when the command changed it.
+  auto known = states_.find(id);
+  auto bar = buttons_.find(id);
+  if (known != states_.end() && bar != buttons_.end()) bar->second->ToggleButton(id, known->second.checked);
+}
 
 void FrameRibbon::OnDropdown(wxCommandEvent& event) {
   auto found = menus_.find(event.GetId());

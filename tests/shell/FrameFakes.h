@@ -75,7 +75,9 @@ class FakeGroupView : public wxPanel, public GroupViewLink {
     return nullptr;
   }
   DrawViewLink* CurrentDrawView() override { return current; }
-  void ShowLeftScreen(int off) override { leftShown = off ? false : !leftShown; }
+  void ShowLeftScreen(int off) override {
+    if (!leftFixed) leftShown = off ? false : !leftShown;
+  }
   void ShowRightScreen(int off) override { rightShown = off ? false : !rightShown; }
   bool LeftScreenShown() const override { return leftShown; }
   bool RightScreenShown() const override { return rightShown; }
@@ -86,6 +88,7 @@ class FakeGroupView : public wxPanel, public GroupViewLink {
   FakeDrawView right{0, 3};
   DrawViewLink* current = &main;
   bool leftShown = false;
+  bool leftFixed = false;  // the left side neither shows nor hides
   bool rightShown = false;
   int screenGroupsSet = 0;
   int layouts = 0;

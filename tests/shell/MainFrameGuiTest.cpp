@@ -6,6 +6,7 @@
 #include <json/reader.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <wx/aui/auibook.h>
 #include <wx/ribbon/bar.h>
 #include <wx/statusbr.h>
 
@@ -13,6 +14,7 @@
 
 #include "CCardManager.h"
 #include "COutlookBar.h"
+#include "COutputWnd.h"
 #include "CWindowManager.h"
 #include "ControllerPower.h"
 #include "FrameCommandIds.h"
@@ -23,6 +25,7 @@
 #include "ProgramRestart.h"
 #include "RealPointer.h"
 #include "SimScreenGroups.h"
+#include "SimWindows.h"
 
 using namespace frame_ids;
 using vela::test::ScriptedReply;
@@ -84,8 +87,9 @@ TEST_F(MainFrameTest, PostLoginRequestsComeInOrder) {
   EXPECT_EQ(View()->main.windowShapesShown, 1);
   EXPECT_EQ(View()->left.windowShapesShown, 1);
   EXPECT_EQ(View()->right.windowShapesShown, 1);
-  EXPECT_EQ(frame->Notebook()->GetPageText(0), wxString(L" - Screen group 1"));
-  EXPECT_EQ(frame->GetTitle(), wxString(L" - Screen group 1 - VLRemote V1.2.3.4(admin)"));
+  // No modal on the wall: the group's name alone.
+  EXPECT_EQ(frame->Notebook()->GetPageText(0), wxString(L"Screen group 1"));
+  EXPECT_EQ(frame->GetTitle(), wxString(L"Screen group 1 - VLRemote V1.2.3.4(admin)"));
   EXPECT_EQ(modals.refreshed, (std::vector<int>{0, 0}));
   EXPECT_EQ(frame->ActiveScreenGroup(), 0);
   for (int timer : {kInputPollTimer, kKeepAliveTimer, kAutoSaveTimer}) EXPECT_TRUE(frame->IsTimerRunning(timer));
@@ -314,17 +318,30 @@ TEST_F(MainFrameTest, RefreshAndClearMarkTheLayoutChanged) {
   MakeFrame();
   StartSession();
   EXPECT_FALSE(frame->LayoutChanged(0));
+  // Refresh draws what the wall shows now: the window another operator opened there.
+  ASSERT_TRUE(TheWindowManager().GetScreenWindowShapes(0, 0)->empty());
+  sim.WithState([](vela::test::SimState& state) {
+    state.Part<vela::test::SimWindows>().groups[1][0] = {
+        vela::test::SimWindow{.id = 4, .name = "w", .videoId = 5, .rect = {0, 0, 1920, 1080}}};
+  });
   Command(ID_MODAL_REFRESH);
   EXPECT_TRUE(frame->LayoutChanged(0));
+  ASSERT_EQ(TheWindowManager().GetScreenWindowShapes(0, 0)->size(), 1u);
+  EXPECT_EQ(TheWindowManager().GetScreenWindowShapes(0, 0)->at(0)->m_nWindowId, 4);
+  for (FakeDrawView* draw : {&View()->main, &View()->left, &View()->right}) EXPECT_EQ(draw->redraws, 1);
 
   // Clear also empties the model's screens and repaints the three drawing views.
-  TheWindowManager().AddWindow(0, 0, 0, 1, WindowDescription{L"w", L"", 5, L"", 0, 0, 1920, 1080});
-  ASSERT_EQ(TheWindowManager().GetScreenWindowShapes(0, 0)->size(), 1u);
   Command(ID_MODAL_CLEAR);
   EXPECT_TRUE(TheWindowManager().GetScreenWindowShapes(0, 0)->empty());
-  EXPECT_EQ(View()->main.redraws, 1);
-  EXPECT_EQ(View()->left.redraws, 1);
-  EXPECT_EQ(View()->right.redraws, 1);
+  for (FakeDrawView* draw : {&View()->main, &View()->left, &View()->right}) EXPECT_EQ(draw->redraws, 2);
+
+  // What the controller refuses leaves the drawing as the wall is, and the output pane says why.
+  sim.Script("CloseWindow", {.body = R"({"Status":"Error","Message":"Busy"})"});
+  TheWindowManager().AddWindow(0, 0, 0, 1, WindowDescription{L"w", L"", 5, L"", 0, 0, 1920, 1080});
+  Command(ID_MODAL_CLEAR);
+  EXPECT_EQ(TheWindowManager().GetScreenWindowShapes(0, 0)->size(), 1u);
+  const OutputLines& errors = frame->OutputPane()->List(COutputWnd::kErrorTab)->Lines();
+  EXPECT_TRUE(PumpUntil([&] { return !errors.Lines().empty() && errors.Lines().back().ends_with(L"] Busy"); }));
 }
 
 TEST_F(MainFrameTest, SignalNameSwitchShowsAndHidesTheLabels) {
@@ -572,6 +589,111 @@ TEST_F(MainFrameTest, RibbonButtonsAnswerTheRealPointer) {
   pointer.ClickAt(connect.GetPosition() + connect.GetSize() / 2);
   EXPECT_EQ(sim.RequestsFor("Login").size(), 1u);
   EXPECT_EQ(TheAppState().ConnectedFlag, 1);
+}
+
+TEST_F(MainFrameTest, ARibbonToggleShowsTheStateItsClickLeft) {
+  MakeFrame();
+  StartSession();
+  frame->Raise();
+  frame->UpdateCommandStates();
+  RealPointer pointer;
+  const wxRect left = frame->Ribbon().ScreenRectOf(ID_CHECK_LEFT_SCREEN);
+  ASSERT_FALSE(left.IsEmpty());
+  ASSERT_EQ(frame->Ribbon().ShownState(ID_CHECK_LEFT_SCREEN), (CommandState{true, false}));
+  // The button as drawn, the pointer away from it.
+  const wxPoint away = frame->Notebook()->GetScreenRect().GetBottomRight() - wxPoint(20, 20);
+  const auto drawn = [&] {
+    pointer.MoveTo(away);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    const wxPoint origin = frame->Ribbon().Bar()->GetScreenPosition();
+    return vela_test::GrabWindow(frame->Ribbon().Bar())
+        .GetSubImage(wxRect(left.GetPosition() - origin, left.GetSize()));
+  };
+  const auto same = [](const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+  };
+  const wxImage off = drawn();
+
+  // A click that changes nothing: the button still shows the side hidden.
+  View()->leftFixed = true;
+  pointer.ClickAt(left.GetPosition() + left.GetSize() / 2);
+  EXPECT_FALSE(View()->leftShown);
+  EXPECT_TRUE(same(drawn(), off)) << "the button shows the side hidden";
+
+  // A click that shows the side: the button is drawn pressed.
+  View()->leftFixed = false;
+  pointer.ClickAt(left.GetPosition() + left.GetSize() / 2);
+  EXPECT_TRUE(View()->leftShown);
+  EXPECT_FALSE(same(drawn(), off)) << "the button shows the side shown";
+  EXPECT_EQ(frame->Ribbon().ShownState(ID_CHECK_LEFT_SCREEN), (CommandState{true, true}));
+}
+
+TEST_F(MainFrameTest, PanesComeBackAsTheyWereAtTheNextLogIn) {
+  MakeFrame();
+  StartSession();
+  // The operator closed the output pane and looks at the preview.
+  frame->ShowPane("output", false);
+  frame->ShowPreviewPane();
+  Command(ID_DEV_DISCONNECT);
+  EXPECT_FALSE(frame->IsPaneShown("properties"));
+  EXPECT_FALSE(frame->IsPaneShown("output"));
+  Command(ID_DEV_CONNECT);
+  EXPECT_TRUE(frame->IsPreviewPaneVisible());
+  EXPECT_FALSE(frame->IsPaneShown("output"));
+
+  // So too after a change of user; the output pane shown this time, the properties in front.
+  frame->ShowPane("output", true);
+  frame->ShowPropertiesPane();
+  nextLogin = LoginDialogResult{host, L"op", L"op"};
+  Command(ID_BUTTON_CHANGE_USER);
+  EXPECT_TRUE(frame->IsPaneShown("output"));
+  EXPECT_TRUE(frame->IsPropertiesPaneVisible());
+
+  // A second disconnect, the frame already logged out, changes nothing of what comes back.
+  Command(ID_DEV_DISCONNECT);
+  Command(ID_DEV_DISCONNECT);
+  Command(ID_DEV_CONNECT);
+  EXPECT_TRUE(frame->IsPaneShown("output"));
+  EXPECT_TRUE(frame->IsPropertiesPaneVisible());
+}
+
+TEST_F(MainFrameTest, TheViewBroughtToTheFrontSetsTheRibbonOutlookBarAndModalViewer) {
+  MakeFrame();
+  StartSession();
+  Command(ID_SCREEN_GROUP2);
+  ASSERT_NE(View(1), nullptr);
+  // Group 1's view in front; group 0's view edits captions.
+  View(0)->main.captionEdit = true;
+  frame->Raise();
+  RealPointer pointer;
+  RealPointer::Settle(std::chrono::milliseconds(300));
+  wxAuiTabCtrl* tabs = nullptr;
+  for (wxWindow* child : frame->Notebook()->GetChildren()) {
+    if (auto* found = dynamic_cast<wxAuiTabCtrl*>(child); found && found->IsShown()) tabs = found;
+  }
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->GetPageCount(), 2u);
+  const auto clickTab = [&](std::size_t index) {
+    const wxRect tab = tabs->GetPage(index).rect;
+    pointer.ClickAt(tabs->ClientToScreen(tab.GetPosition() + tab.GetSize() / 2));
+    RealPointer::Settle(std::chrono::milliseconds(200));
+  };
+
+  modals.refreshed.clear();
+  clickTab(0);
+  ASSERT_TRUE(PumpUntil([&] { return frame->GetActiveMainView() == frame->ViewInSlot(0); }));
+  EXPECT_EQ(ShownCategoryLabels(*frame), std::vector<std::wstring>{L"Subtitle manage"});
+  EXPECT_FALSE(frame->IsPaneShown("outlook")) << "the outlook bar goes while captions are edited";
+  EXPECT_EQ(modals.refreshed, std::vector<int>{0});
+  EXPECT_EQ(frame->ActiveScreenGroup(), 0);
+
+  clickTab(1);
+  ASSERT_TRUE(PumpUntil([&] { return frame->GetActiveMainView() == frame->ViewInSlot(1); }));
+  EXPECT_EQ(ShownCategoryLabels(*frame).size(), 5u);
+  EXPECT_TRUE(frame->IsPaneShown("outlook"));
+  EXPECT_EQ(modals.refreshed, (std::vector<int>{0, 1}));
+  EXPECT_EQ(frame->ActiveScreenGroup(), 1);
 }
 
 TEST_F(MainFrameTest, PowerOnWakesTheControllerByItsAddress) {

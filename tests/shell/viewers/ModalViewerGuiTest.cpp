@@ -147,7 +147,9 @@ TEST_F(ModalViewerOnScreen, AListClickRecallsEvenTheSelectedModalWhileKeysAndChe
   pointer.ClickAt(onItem(1, false));
   ASSERT_TRUE(PumpUntil([&] { return frame.Recalled().size() == 1; }));
   EXPECT_TRUE(list->GetItemState(1, wxLIST_STATE_SELECTED));
-  // The modal selected already is recalled again: the operator re-applies the layout on the wall.
+  // The modal selected already is recalled again: the operator re-applies the layout on the wall
+  // with a click of its own, past the double-click time.
+  RealPointer::Settle(std::chrono::milliseconds(700));
   pointer.ClickAt(onItem(1, false));
   ASSERT_TRUE(PumpUntil([&] { return frame.Recalled().size() == 2; }));
   EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m2", L"m2"}));
