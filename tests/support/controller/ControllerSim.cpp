@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "SimFiles.h"
@@ -41,6 +42,24 @@ bool ParseJson(const std::string& text, Json::Value& value) {
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
   return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+}
+
+// Where a file the controller holds at `path` lies below a folder: the names
+// between its backslashes (or slashes), "." left out; none for a path that
+// would leave the folder.
+std::optional<std::filesystem::path> FolderPathOf(const std::string& path) {
+  std::filesystem::path relative;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") return std::nullopt;
+    if (!part.empty() && part != ".") relative /= part;
+    start = end + 1;
+  }
+  if (relative.empty()) return std::nullopt;
+  return relative;
 }
 
 std::vector<void (*)(ControllerSim&)>& CommandFamilies() {
@@ -150,6 +169,40 @@ void ControllerSim::SetRequireSession(bool require) {
 void ControllerSim::PutFile(const std::string& path, const std::string& bytes) {
   std::lock_guard lock(mutex_);
   state_.Part<SimFiles>().byPath[path] = bytes;
+  MirrorFiles();
+}
+
+void ControllerSim::KeepFilesIn(const std::filesystem::path& folder) {
+  std::lock_guard lock(mutex_);
+  fileFolder_ = folder;
+  mirrored_.clear();
+  MirrorFiles();
+}
+
+void ControllerSim::MirrorFiles() {
+  if (fileFolder_.empty()) return;
+  const auto& files = state_.Part<SimFiles>().byPath;
+  for (auto it = mirrored_.begin(); it != mirrored_.end();) {
+    if (files.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (auto relative = FolderPathOf(it->first)) {
+      std::error_code ignored;
+      std::filesystem::remove(fileFolder_ / *relative, ignored);
+    }
+    it = mirrored_.erase(it);
+  }
+  for (const auto& [path, bytes] : files) {
+    auto known = mirrored_.find(path);
+    if (known != mirrored_.end() && known->second == bytes) continue;
+    const std::optional<std::filesystem::path> relative = FolderPathOf(path);
+    if (!relative) continue;
+    std::error_code ignored;
+    std::filesystem::create_directories((fileFolder_ / *relative).parent_path(), ignored);
+    std::ofstream(fileFolder_ / *relative, std::ios::binary | std::ios::trunc) << bytes;
+    mirrored_[path] = bytes;
+  }
 }
 
 std::optional<std::string> ControllerSim::File(const std::string& path) const {
@@ -259,6 +312,7 @@ HttpResponse ControllerSim::AnswerCommand(const RecordedRequest& request) {
     // A member of an unexpected type, as a controller would refuse it.
     reply = Fail("Bad command");
   }
+  MirrorFiles();
   response.body = RenderReply(reply);
   return response;
 }
@@ -269,7 +323,9 @@ Json::Value ControllerSim::Run(const Json::Value& args) {
   command.name = args.get("Command", "").asString();
   std::lock_guard lock(mutex_);
   auto handler = handlers_.find(command.name);
-  return handler == handlers_.end() ? Fail("Unknown command") : handler->second(command, state_);
+  const Json::Value reply = handler == handlers_.end() ? Fail("Unknown command") : handler->second(command, state_);
+  MirrorFiles();
+  return reply;
 }
 
 HttpResponse ControllerSim::AnswerFile(const RecordedRequest& request) {
@@ -279,6 +335,7 @@ HttpResponse ControllerSim::AnswerFile(const RecordedRequest& request) {
   auto& files = state_.Part<SimFiles>().byPath;
   if (request.method == "POST") {
     files[path] = request.body;
+    MirrorFiles();
     return response;
   }
   std::optional<std::string> file;

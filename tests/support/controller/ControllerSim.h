@@ -11,6 +11,7 @@
 
 #include <json/value.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -89,6 +90,11 @@ class ControllerSim {
   // file answers; the file's bytes or nothing.
   using FileSource = std::function<std::optional<std::string>(const std::string& path, SimState&)>;
   void AddFileSource(FileSource source);
+  // A controller on the operator's PC keeps its files in the program's data
+  // folder, where the program reads them in place: from now on every file the
+  // controller holds is also kept in `folder` under its path (".\\Modals\\Group1\\a.ziv" as
+  // "Modals/Group1/a.ziv"), written when it changes and removed when it goes.
+  void KeepFilesIn(const std::filesystem::path& folder);
 
   void Register(const std::string& command, Handler handler);
 
@@ -111,6 +117,8 @@ class ControllerSim {
   HttpResponse AnswerCommand(const RecordedRequest& request);
   HttpResponse AnswerFile(const RecordedRequest& request);
   std::optional<ScriptedReply> TakeScript(const std::string& key);
+  // Brings the folder of KeepFilesIn in step with the files held; under the lock.
+  void MirrorFiles();
 
   LoopbackHttpServer server_;
   mutable std::mutex mutex_;
@@ -121,6 +129,8 @@ class ControllerSim {
   std::vector<FileSource> fileSources_;
   AnswerObserver observer_;
   bool requireSession_ = true;
+  std::filesystem::path fileFolder_;
+  std::map<std::string, std::string> mirrored_;  // what the folder holds, by the controller's path
 };
 
 // The name of the command a request carries, or "" for a file request.

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   vela::test::DiscoveryResponder discovery;
-  if (demo && discover && !discovery.Start(address, "Vela demo wall")) {
+  if (demo && discover && !discovery.Start(address, vela::test::demo::kControllerName)) {
     std::fprintf(stderr,
                  "vela-controller-sim: no interface takes multicast, so discovery finds nothing; "
                  "type %s into the log-in dialog\n",

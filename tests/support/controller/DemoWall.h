@@ -14,6 +14,12 @@
 
 namespace vela::test::demo {
 
+// Where tools/run.sh --simulator stands the demonstration's controller (a
+// loopback address the program takes for another machine) and what discovery
+// calls it.
+inline constexpr char kAddress[] = "127.0.0.2";
+inline constexpr char kControllerName[] = "Vela demo wall";
+
 // The sources the demonstration offers, by the names the operator sees.
 struct DemoInput {
   const char* name;
