@@ -1,6 +1,7 @@
 #include "OperatorDay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -77,6 +78,42 @@ wxRect ToolButton(const Control& window, int command) {
   return found;
 }
 
+Control ModalList(const Json::Value& dump) {
+  return ProgramDriver::TopLevel(dump, kMainTitle, true).Find([](const Json::Value& c) {
+    return c["id"].asInt() == kModalList && c["class"].asString() == "wxListCtrl" && c["shown"].asBool();
+  });
+}
+
+void ShowModalList(ProgramDriver& program) {
+  Control frame = program.WaitForWindow(kMainTitle, true);
+  const Control page = frame.FindClassLabel("wxButton", "Group management");
+  EXPECT_TRUE(page.Found());
+  program.Click(page.Centre());
+  EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return ModalList(dump).Found(); }));
+}
+
+Control RowInView(ProgramDriver& program, const std::string& name) {
+  for (int turns = 0; turns < 20; ++turns) {
+    const Control list = ModalList(program.Dump());
+    const Control row{list.TreeItem(name)};
+    if (!row.Found()) return {};
+    if (row.Rect().Intersect(list.Rect()).height == row.Rect().height) return row;
+    program.Wheel(list.Centre(), row.Rect().y < list.Rect().y ? 1 : -1);
+  }
+  return {};
+}
+
+bool ToolState(const Json::Value& dump, int command) {
+  bool toggled = false;
+  ProgramDriver::TopLevel(dump, kMainTitle, true).Find([&](const Json::Value& control) {
+    for (const Json::Value& tool : control["tools"]) {
+      if (tool["id"].asInt() == command) toggled = tool["toggled"].asBool();
+    }
+    return false;
+  });
+  return toggled;
+}
+
 // The drawing of the main screen of the view shown: the largest drawing in the view notebook.
 Control MainDrawing(const Control& frame) {
   const Control notebook = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxAuiNotebook"; });
@@ -99,6 +136,56 @@ wxPoint OnDrawing(const Control& drawing, int wallX, int wallY, const vela::test
   const wxRect rect = drawing.Rect();
   return {rect.x + static_cast<int>(static_cast<long long>(wallX) * rect.width / whole.right),
           rect.y + static_cast<int>(static_cast<long long>(wallY) * rect.height / whole.bottom)};
+}
+
+std::vector<std::string> DrawingAgainstWall(const Control& drawing, const std::vector<vela::test::SimWindow>& windows,
+                                            const vela::test::SimRect& whole, const wxImage& screen) {
+  std::vector<std::string> differences;
+  const Json::Value& drawn = drawing.json["items"];
+  auto text = [](const wxRect& r) {
+    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")-(" + std::to_string(r.GetRight() + 1) + "," +
+           std::to_string(r.GetBottom() + 1) + ")";
+  };
+  if (drawn.size() != windows.size()) {
+    differences.push_back("drawn " + std::to_string(drawn.size()) + " windows, the controller has " +
+                          std::to_string(windows.size()));
+  }
+  std::vector<wxRect> above;  // the drawn windows over the one checked
+  for (Json::ArrayIndex i = 0; i < drawn.size(); ++i) above.push_back(Control{drawn[i]}.Rect());
+  for (Json::ArrayIndex i = 0; i < drawn.size() && i < windows.size(); ++i) {
+    const vela::test::SimWindow& held = windows[i];
+    const wxRect rect = Control{drawn[i]}.Rect();
+    const wxPoint topLeft = OnDrawing(drawing, held.rect.left, held.rect.top, whole);
+    const wxPoint bottomRight = OnDrawing(drawing, held.rect.right, held.rect.bottom, whole);
+    const wxRect expected(topLeft, wxSize(bottomRight.x - topLeft.x, bottomRight.y - topLeft.y));
+    const std::string name = "window " + std::to_string(held.id) + " " + held.name;
+    if (drawn[i]["window"].asInt() != held.id) {
+      differences.push_back("drawn #" + std::to_string(i) + " is window " + drawn[i]["window"].asString() + ", not " +
+                            name);
+      continue;
+    }
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    if (!near(rect.x, expected.x) || !near(rect.y, expected.y) || !near(rect.GetRight(), expected.GetRight()) ||
+        !near(rect.GetBottom(), expected.GetBottom())) {
+      differences.push_back(name + " drawn at " + text(rect) + ", the controller's is at " + text(expected));
+      continue;
+    }
+    // Painted: a point of its body that no later window covers shows its colour.
+    const Json::Value& fill = drawn[i]["colour"];
+    const wxColour colour(fill[0].asInt(), fill[1].asInt(), fill[2].asInt());
+    bool seen = false, uncovered = false;
+    for (const wxPoint at : {wxPoint(rect.x + rect.width / 3, rect.y + rect.height * 3 / 4),
+                             wxPoint(rect.x + rect.width * 3 / 4, rect.y + rect.height * 3 / 4),
+                             wxPoint(rect.x + rect.width * 3 / 4, rect.y + rect.height / 2)}) {
+      if (std::any_of(above.begin() + i + 1, above.end(), [&](const wxRect& later) { return later.Contains(at); }))
+        continue;
+      if (at.x < 0 || at.y < 0 || at.x >= screen.GetWidth() || at.y >= screen.GetHeight()) continue;
+      uncovered = true;
+      seen = seen || vela_test::PixelAt(screen, at) == colour;
+    }
+    if (uncovered && !seen) differences.push_back(name + " is not painted in its colour");
+  }
+  return differences;
 }
 
 // Polls the simulated controller's state until `holds`.
@@ -146,15 +233,15 @@ void OperatorDay::SetUp() {
   vela::test::demo::StageDemoWall(sim);
   if (ftpDeviceMode) {
     sim.WithState([](vela::test::SimState& state) { state.users.deviceMode = 2; });
-    ASSERT_EQ(ftp.Start(kAddress), vela::test::FtpTestServer::StartResult::kStarted);
+    ASSERT_EQ(ftp.Start(address), vela::test::FtpTestServer::StartResult::kStarted);
     // The controller's files, which its FTP service shows.
     for (const auto& [path, bytes] :
          sim.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimFiles>().byPath; })) {
       ftp.PutFile(vela::test::FtpPathOf(path), bytes);
     }
   }
-  ASSERT_TRUE(sim.Start(80, kAddress));
-  ASSERT_TRUE(discovery.Start(kAddress, kControllerName));
+  ASSERT_TRUE(sim.Start(80, address));
+  ASSERT_TRUE(discovery.Start(address, controllerName));
 }
 
 std::unique_ptr<ProgramDriver> OperatorDay::StartProgram() {
@@ -173,19 +260,30 @@ std::unique_ptr<ProgramDriver> OperatorDay::StartProgram() {
   return program;
 }
 
+Control LoginDialog(const Json::Value& dump) {
+  for (const Json::Value& window : dump["windows"]) {
+    const Control found{window};
+    if (found.json["shown"].asBool() && found.FindId(kHostList).Found()) return found;
+  }
+  return {};
+}
+
 void OperatorDay::LogIn(ProgramDriver& program, bool remember) {
-  const std::string entry = std::string(kAddress) + " " + kControllerName;
+  const std::string entry = address + " " + controllerName;
   Control list;
   ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-    list = ProgramDriver::TopLevel(dump, "Login").FindId(kHostList);
+    list = LoginDialog(dump).FindId(kHostList);
     return Contains(list.Items(), entry);
   })) << "no stored log-in: the log-in dialog lists the controller that discovery found";
   EXPECT_GE(discovery.Answered(), 1);
   program.Screenshot("road-01-login");
   // The first entry of the list, then the password.
   program.Click(list.Rect().GetPosition() + wxPoint(40, 12));
-  Control login = program.WaitForWindow("Login");
-  EXPECT_EQ(login.FindId(kHostList).json["selection"].asInt(), 0);
+  Control login;
+  ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+    login = LoginDialog(dump);
+    return login.FindId(kHostList).json["selection"].asInt() == 0;
+  }));
   program.Click(login.FindId(kPassword).Centre());
   program.Type("admin");
   if (remember) {

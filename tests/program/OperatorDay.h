@@ -48,6 +48,8 @@ inline constexpr int kAutoLogin = 1169;
 
 // The source tree of the "Video input source" page.
 inline constexpr int kSourceTree = 1012;
+// The list of modals of the "Group management" page.
+inline constexpr int kModalList = 1046;
 
 // Ribbon commands.
 inline constexpr int kConnect = 32771;
@@ -65,10 +67,32 @@ wxRect RibbonButton(const vela_test::Control& frame, int command);
 // Where a tool of a command lies on a tool bar below `window`; empty when not shown.
 wxRect ToolButton(const vela_test::Control& window, int command);
 
+// The modal viewer's list of modals with their thumbnails, when shown.
+vela_test::Control ModalList(const Json::Value& dump);
+// Shows the "Group management" page of the outlook bar, its list of modals.
+void ShowModalList(vela_test::ProgramDriver& program);
+// The row of the modal list that shows `name`, the list turned by the wheel
+// until the row's whole height is in view; not found when it lists no such modal.
+vela_test::Control RowInView(vela_test::ProgramDriver& program, const std::string& name);
+// Whether the tool of `command` on a tool bar of the main window is pressed.
+bool ToolState(const Json::Value& dump, int command);
+
 // The drawing of the main screen of the view shown: the largest drawing in the view notebook.
 vela_test::Control MainDrawing(const vela_test::Control& frame);
 // A point of the wall (in wall units of the main screen) on its drawing.
 wxPoint OnDrawing(const vela_test::Control& drawing, int wallX, int wallY, const vela::test::SimRect& whole);
+
+// Where the drawing of the main screen and the controller's windows of
+// screen group 1's main screen (`windows`, bottom first) part: one line per
+// difference; none when the drawing shows each window, in the controller's
+// order, at the controller's rectangle on the drawing's scale (to within 2
+// pixels), painted in its colour on `screen`.
+std::vector<std::string> DrawingAgainstWall(const vela_test::Control& drawing,
+                                            const std::vector<vela::test::SimWindow>& windows,
+                                            const vela::test::SimRect& whole, const wxImage& screen);
+
+// The log-in dialog, in whatever language: the window with the list of controllers.
+vela_test::Control LoginDialog(const Json::Value& dump);
 
 // Polls until `holds`.
 bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout = std::chrono::seconds(10));
@@ -102,6 +126,10 @@ class OperatorDay : public ::testing::Test {
   // Set before SetUp by fixtures of the FTP device mode: the controller says
   // so at log-in, and `ftp` serves port 21 of its address.
   bool ftpDeviceMode = false;
+  // Set before SetUp by fixtures that stage another controller: where it
+  // stands and what discovery calls it.
+  std::string address = kAddress;
+  std::string controllerName = kControllerName;
 
   vela::test::ControllerSim sim;
   vela::test::DiscoveryResponder discovery;

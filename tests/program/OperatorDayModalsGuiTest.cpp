@@ -35,7 +35,6 @@ constexpr int kGroupNameBox = 1050;
 constexpr int kEverydayMode = 1052;
 constexpr int kIntervalBox = 1095;
 // The modal viewer.
-constexpr int kModalList = 1046;
 constexpr int kRound = 32838;
 
 constexpr char kMessageBoxTitle[] = "VLRemote";
@@ -266,44 +265,8 @@ class ModalSteps {
     return colours;
   }
 
-  static Control ModalList(const Json::Value& dump) {
-    return ProgramDriver::TopLevel(dump, kMainTitle, true).Find([](const Json::Value& c) {
-      return c["id"].asInt() == kModalList && c["class"].asString() == "wxListCtrl" && c["shown"].asBool();
-    });
-  }
-
-  static bool ToolState(const Json::Value& dump, int command) {
-    bool toggled = false;
-    ProgramDriver::TopLevel(dump, kMainTitle, true).Find([&](const Json::Value& control) {
-      for (const Json::Value& tool : control["tools"]) {
-        if (tool["id"].asInt() == command) toggled = tool["toggled"].asBool();
-      }
-      return false;
-    });
-    return toggled;
-  }
-
-  // The "Group management" page of the outlook bar, its list of modals with their thumbnails.
-  void ShowModalList() {
-    Control frame = program_.WaitForWindow(kMainTitle, true);
-    const Control page = frame.FindClassLabel("wxButton", "Group management");
-    EXPECT_TRUE(page.Found());
-    program_.Click(page.Centre());
-    EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) { return ModalList(dump).Found(); }));
-  }
-
-  // The row of the modal list that shows `name`, the list turned by the wheel
-  // until the row's whole height is in view.
-  Control RowInView(const std::string& name) {
-    for (int turns = 0; turns < 20; ++turns) {
-      const Control list = ModalList(program_.Dump());
-      const Control row{list.TreeItem(name)};
-      if (!row.Found()) return {};
-      if (row.Rect().Intersect(list.Rect()).height == row.Rect().height) return row;
-      program_.Wheel(list.Centre(), row.Rect().y < list.Rect().y ? 1 : -1);
-    }
-    return {};
-  }
+  void ShowModalList() { operator_day::ShowModalList(program_); }
+  Control RowInView(const std::string& name) { return operator_day::RowInView(program_, name); }
 
   ProgramDriver& program_;
   vela::test::ControllerSim& sim_;

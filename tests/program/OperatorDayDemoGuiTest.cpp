@@ -1,0 +1,270 @@
+// The demonstration a newcomer runs, staged as tools/run.sh --simulator
+// stages it: the controller of the populated wall at the demonstration's own
+// address in a network namespace, which the program takes for another
+// machine, so that it fetches the controller's files. The operator recalls layouts by clicks and by a round, refreshes,
+// disconnects and connects again and switches the language; after each the drawing shows the controller's windows where
+// the controller has them, and the panes stay where they were.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+
+#include "DemoWall.h"
+#include "OperatorDay.h"
+#include "SimModals.h"
+#include "WxTestSupport.h"
+
+using vela::test::SimWindow;
+using vela_test::Control;
+using vela_test::ProgramDriver;
+
+namespace operator_day {
+namespace {
+
+// Ribbon commands.
+constexpr int kRefresh = 32783;
+constexpr int kClearWall = 32787;
+constexpr int kDisconnect = 32772;
+// The modal viewer's round.
+constexpr int kRound = 32838;
+
+// The panes of the main window by their windows' ids: the outlook bar, the
+// output pane, and the properties and preview pages of the side pane.
+constexpr int kPaneIds[] = {185, 149, 150, 133};
+
+class TheDemonstration : public OperatorDay {
+ protected:
+  void SetUp() override {
+    address = vela::test::demo::kAddress;
+    controllerName = vela::test::demo::kControllerName;
+    OperatorDay::SetUp();
+  }
+
+  Control Frame(ProgramDriver& program) { return program.WaitForWindow(kMainTitle, true); }
+
+  // Where each pane lies and whether it is shown, as text to compare.
+  std::map<int, std::string> PanePlaces(ProgramDriver& program) {
+    const Control frame = Frame(program);
+    std::map<int, std::string> places;
+    for (int id : kPaneIds) {
+      const Control pane = frame.FindId(id);
+      const wxRect rect = pane.Rect();
+      places[id] = !pane.Found() ? "none"
+                                 : std::string(pane.json["shown"].asBool() ? "shown " : "hidden ") +
+                                       std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
+                                       std::to_string(rect.width) + "x" + std::to_string(rect.height);
+    }
+    return places;
+  }
+
+  // Waits until the drawing shows the controller's windows of the main screen
+  // (a screenshot kept as `name`), and says where they part when it does not.
+  void ExpectDrawingShowsWall(ProgramDriver& program, const std::string& name) {
+    const vela::test::SimRect whole = Wall();
+    std::vector<std::string> differences;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      const Control drawing = MainDrawing(Frame(program));
+      wxImage screen;
+      program.Screenshot(name, &screen);
+      differences = DrawingAgainstWall(drawing, WindowsOnWall(sim), whole, screen);
+    } while (!differences.empty() && std::chrono::steady_clock::now() < deadline);
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+  }
+
+  std::string CurrentModal() {
+    return sim.WithState(
+        [](vela::test::SimState& state) { return state.Part<vela::test::SimModals>().byScreenGroup[1].current; });
+  }
+
+  // The names sent with "LoadModal" from request `first` on.
+  std::vector<std::string> RecalledSince(std::size_t first) {
+    std::vector<std::string> names;
+    const std::vector<vela::test::RecordedRequest> requests = sim.RequestsFor("LoadModal");
+    for (std::size_t i = first; i < requests.size(); ++i)
+      names.push_back(vela::test::ArgsOf(requests[i])["ModalName"].asString());
+    return names;
+  }
+
+  // The view's tab and the main window's title name the modal on the wall and the screen group.
+  void ExpectTitles(ProgramDriver& program, const std::string& modal) {
+    const std::string view = modal + " - Lobby";
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      const Control frame = ProgramDriver::TopLevel(dump, kMainTitle, true);
+      const Control views = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxAuiNotebook"; });
+      return frame.Label() == view + " - " + kMainTitle && views.json["tabs"].size() == 1 &&
+             views.json["tabs"][0]["text"].asString() == view;
+    })) << Frame(program).Label();
+  }
+
+  // Clicks the row of the modal list that shows `name`.
+  void ClickModal(ProgramDriver& program, const std::string& name) {
+    const Control row = RowInView(program, name);
+    ASSERT_TRUE(row.Found()) << name;
+    // On the thumbnail, right of the check box.
+    program.Click(wxPoint(row.Rect().x + 60, row.Centre().y));
+  }
+};
+
+TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  const std::unique_ptr<ProgramDriver> driver = StartProgram();
+  ProgramDriver& program = *driver;
+  vela_test::Road road(program);
+  std::map<int, std::string> panes;
+
+  road.Step("log in to the demonstration's controller", [&] {
+    LogIn(program);
+    ExpectDrawingShowsWall(program, "road-demo-01-logged-in");
+    panes = PanePlaces(program);
+  });
+
+  road.Step("a click on Morning recalls it, and the drawing follows", [&] {
+    ShowModalList(program);
+    const std::size_t first = sim.RequestsFor("LoadModal").size();
+    ClickModal(program, "Morning");
+    ASSERT_TRUE(Eventually([&] { return RecalledSince(first) == std::vector<std::string>{"Morning"}; }))
+        << ::testing::PrintToString(RecalledSince(first));
+    EXPECT_EQ(CurrentModal(), "Morning");
+    ExpectDrawingShowsWall(program, "road-demo-02-morning");
+    ExpectTitles(program, "Morning");
+  });
+
+  road.Step("the wall cleared, a click on the selected Morning recalls it again", [&] {
+    program.Click(RibbonButton(Frame(program), kClearWall).GetPosition() + wxPoint(12, 8));
+    ASSERT_TRUE(Eventually([&] { return WindowsOnWall(sim).empty(); }));
+    ExpectDrawingShowsWall(program, "road-demo-03-cleared");
+    ASSERT_TRUE(ModalList(program.Dump()).TreeItem("Morning")["selected"].asBool());
+    const std::size_t first = sim.RequestsFor("LoadModal").size();
+    ClickModal(program, "Morning");
+    ASSERT_TRUE(Eventually([&] { return RecalledSince(first) == std::vector<std::string>{"Morning"}; }))
+        << ::testing::PrintToString(RecalledSince(first));
+    ASSERT_FALSE(WindowsOnWall(sim).empty());
+    ExpectDrawingShowsWall(program, "road-demo-04-morning-again");
+  });
+
+  road.Step("the arrow keys move the selection and recall nothing", [&] {
+    const std::size_t first = sim.RequestsFor("LoadModal").size();
+    const Control list = ModalList(program.Dump());
+    const std::vector<std::string> names = list.Items();
+    program.MoveTo(list.Centre());
+    for (const int key : {WXK_UP, WXK_DOWN, WXK_UP}) {
+      const std::string before = [&] {
+        for (const std::string& name : names) {
+          if (ModalList(program.Dump()).TreeItem(name)["selected"].asBool()) return name;
+        }
+        return std::string();
+      }();
+      program.Key(key);
+      EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+        return !ModalList(dump).TreeItem(before)["selected"].asBool();
+      })) << "the selection moves from "
+          << before;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(RecalledSince(first).empty()) << ::testing::PrintToString(RecalledSince(first));
+    EXPECT_EQ(CurrentModal(), "Morning");
+    ExpectDrawingShowsWall(program, "road-demo-05-keys");
+  });
+
+  road.Step("a round of Evening and Morning every 5 seconds: each step is drawn", [&] {
+    const std::size_t first = sim.RequestsFor("LoadModal").size();
+    for (const char* name : {"Evening", "Morning"}) {
+      const Control row = RowInView(program, name);
+      ASSERT_TRUE(row.Found()) << name;
+      program.Click(wxPoint(row.Rect().x + 14, row.Centre().y));
+    }
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      const Control shown = ModalList(dump);
+      return shown.TreeItem("Evening")["checked"].asBool() && shown.TreeItem("Morning")["checked"].asBool();
+    }));
+    const Control roundTime = Frame(program).Find([](const Json::Value& c) {
+      return c["class"].asString() == "wxTextCtrl" && c["shown"].asBool() && c["value"].asString() == "10";
+    });
+    ASSERT_TRUE(roundTime.Found());
+    program.Click(roundTime.Centre());
+    program.Key('A', wxMOD_CONTROL);
+    program.Type("5");
+    const wxRect round = ToolButton(Frame(program), kRound);
+    program.Click(round.GetPosition() + round.GetSize() / 2);
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) { return ToolState(dump, kRound); }));
+    int step = 0;
+    for (const char* name : {"Evening", "Morning"}) {
+      ++step;
+      ASSERT_TRUE(Eventually([&] { return RecalledSince(first).size() >= static_cast<std::size_t>(step); },
+                             std::chrono::seconds(8)));
+      EXPECT_EQ(RecalledSince(first).back(), name) << ::testing::PrintToString(RecalledSince(first));
+      ExpectDrawingShowsWall(program, "road-demo-06-round-" + std::string(name));
+      ExpectTitles(program, name);
+    }
+    program.Click(round.GetPosition() + round.GetSize() / 2);
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return !ToolState(dump, kRound); }));
+  });
+
+  road.Step("the wall changed by another operator: Refresh brings the drawing in line", [&] {
+    const std::size_t windows = WindowsOnWall(sim).size();
+    ASSERT_GE(windows, 2u);
+    // Elsewhere the top window closes and the one below it takes the top left quarter of the wall.
+    const vela::test::SimRect whole = Wall();
+    sim.WithState([&](vela::test::SimState& state) {
+      std::vector<SimWindow>& list = state.Part<vela::test::SimWindows>().groups[1][0];
+      list.pop_back();
+      list.back().rect = {0, 0, whole.right / 2, whole.bottom / 2};
+    });
+    const int refreshes = CountCommands(sim, "RefreshModal");
+    program.Click(RibbonButton(Frame(program), kRefresh).GetPosition() + wxPoint(12, 8));
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "RefreshModal") == refreshes + 1; }));
+    EXPECT_EQ(WindowsOnWall(sim).size(), windows - 1);
+    ExpectDrawingShowsWall(program, "road-demo-07-refreshed");
+  });
+
+  road.Step("Disconnect, then Connect: the drawing and the panes come back as they were", [&] {
+    program.Click(CategoryTab(Frame(program), "System").GetPosition() + wxPoint(20, 8));
+    program.Click(RibbonButton(Frame(program), kDisconnect).GetPosition() + wxPoint(20, 20));
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)) == std::vector<std::string>{"*System"};
+    }));
+    program.Screenshot("road-demo-08-disconnected");
+    program.Click(RibbonButton(Frame(program), kConnect).GetPosition() + wxPoint(20, 20));
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)).size() == 5;
+    })) << "logged in again";
+    ExpectDrawingShowsWall(program, "road-demo-09-connected");
+    EXPECT_EQ(PanePlaces(program), panes);
+    const Control list = ModalList(program.Dump());
+    EXPECT_TRUE(list.TreeItem("Evening")["checked"].asBool() && list.TreeItem("Morning")["checked"].asBool())
+        << "the round's modals stay checked";
+    ExpectTitles(program, "Morning");
+  });
+
+  road.Step("the language switched to Chinese: the program starts again, all in Chinese", [&] {
+    program.Click(CategoryTab(Frame(program), "System").GetPosition() + wxPoint(20, 8));
+    const wxRect language = RibbonButton(Frame(program), kLanguageMenu);
+    ASSERT_FALSE(language.IsEmpty());
+    program.Click(language.GetPosition() + wxPoint(language.width / 2, language.height / 3));
+    // The menu's first item: 简体中文.
+    program.Key(WXK_DOWN);
+    program.Key(WXK_RETURN);
+    Control login;
+    ASSERT_TRUE(program.WaitFor(
+        [&](const Json::Value& dump) {
+          login = LoginDialog(dump);
+          return login.Found();
+        },
+        std::chrono::seconds(30)))
+        << "no log-in stored: the program starts again with its log-in dialog";
+    program.Screenshot("road-demo-10-login-chinese");
+    LogIn(program);
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)) ==
+             std::vector<std::string>{"*主功能", "背景管理", "字幕管理", "维护", "系统"};
+    }));
+    ExpectDrawingShowsWall(program, "road-demo-11-chinese");
+    EXPECT_EQ(PanePlaces(program), panes) << "the main window and its panes come back as they were";
+  });
+
+  road.Step("close the program", [&] { CloseCleanly(program); });
+}
+
+}  // namespace
+}  // namespace operator_day
