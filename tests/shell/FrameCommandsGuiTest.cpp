@@ -31,6 +31,7 @@
 #include "SimModals.h"
 #include "SimScreenGroups.h"
 #include "SimSystem.h"
+#include "SimWindows.h"
 
 using namespace frame_ids;
 using vela_test::PumpUntil;
@@ -264,6 +265,43 @@ TEST_F(FrameCommandsGui, AModalOfTheViewerIsLoadedByItsBareName) {
   EXPECT_TRUE(frame->LayoutChanged(0));
   const int page = frame->Notebook()->GetPageIndex(Page());
   EXPECT_EQ(frame->Notebook()->GetPageText(page), L"m1 - Screen group 1");
+}
+
+// A controller on this PC keeps its layouts in the program's data folder: a
+// modal saved there by another operator is recalled from its file in place
+// and drawn on the view's scale.
+TEST_F(FrameCommandsGui, OnThisPcARecalledModalIsDrawnFromTheSharedDataFolder) {
+  const ScopedEnv data("VELA_DATA_DIR", (home / "data").c_str());
+  CreateDataFolders();
+  sim.KeepFilesIn(home / "data");
+  TheAppState().g_bHostIsLocal = 1;
+  // The bottom right display's window saved as "Evening"; then the wall is cleared.
+  sim.WithState([](vela::test::SimState& state) {
+    state.Part<vela::test::SimWindows>().groups[1][0] = {
+        vela::test::SimWindow{.id = 9, .name = "w", .videoId = 5, .rect = {1920, 1080, 3840, 2160}}};
+  });
+  Json::Value save(Json::objectValue);
+  save["Command"] = "SaveModal";
+  save["ScreenGroup"] = 1;
+  save["ModalName"] = "Evening";
+  ASSERT_EQ(sim.Run(save)["Status"].asString(), "Ok");
+  ASSERT_TRUE(std::filesystem::exists(home / "data" / "Modals" / "Group1" / "Evening.ziv"));
+  sim.WithState([](vela::test::SimState& state) { state.Part<vela::test::SimWindows>().groups[1][0].clear(); });
+  sim.ClearRequests();
+
+  Post({MFN_LOAD_MODAL, std::wstring(L"Evening")});
+  EXPECT_EQ(RequestNames(), std::vector<std::string>{"LoadModal"}) << "the file is read where it is";
+  const ShapeList* shapes = MainDrawView().Core().Shapes();
+  ASSERT_TRUE(shapes && shapes->size() == 1u);
+  EXPECT_EQ(shapes->front()->m_nWindowId, 9);
+  ShapeRect display;
+  ASSERT_TRUE(MainDrawView().GetScreenCellRect(3, display));
+  const ShapePoint a = shapes->front()->m_points[0], b = shapes->front()->m_points[1];
+  for (const auto& [drawn, cell] : {std::pair{a.x, display.left}, std::pair{a.y, display.top},
+                                    std::pair{b.x, display.right}, std::pair{b.y, display.bottom}}) {
+    EXPECT_NEAR(drawn, cell, 2) << "the window covers the bottom right display as drawn";
+  }
+  Screenshot("frame-commands-recalled-on-this-pc.png");
 }
 
 TEST_F(FrameCommandsGui, SavingIntoTheDefaultGroupSendsTheControllersNameAndOnlyASuccessIsCalledOne) {
