@@ -188,6 +188,20 @@ std::vector<std::string> DrawingAgainstWall(const Control& drawing, const std::v
   return differences;
 }
 
+wxImage ExpectDrawingShowsWall(ProgramDriver& program, vela::test::ControllerSim& sim, const vela::test::SimRect& whole,
+                               const std::string& name) {
+  std::vector<std::string> differences;
+  wxImage screen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    const Control drawing = MainDrawing(program.WaitForWindow(kMainTitle, true));
+    program.Screenshot(name, &screen);
+    differences = DrawingAgainstWall(drawing, WindowsOnWall(sim), whole, screen);
+  } while (!differences.empty() && std::chrono::steady_clock::now() < deadline);
+  EXPECT_TRUE(differences.empty()) << name << ": " << ::testing::PrintToString(differences);
+  return screen;
+}
+
 // Polls the simulated controller's state until `holds`.
 bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -91,6 +91,12 @@ std::vector<std::string> DrawingAgainstWall(const vela_test::Control& drawing,
                                             const std::vector<vela::test::SimWindow>& windows,
                                             const vela::test::SimRect& whole, const wxImage& screen);
 
+// Waits until the drawing of the main screen shows the controller's windows
+// of screen group 1's main screen (DrawingAgainstWall), each screenshot kept
+// as `name`, and says where they part when it does not; the last screenshot.
+wxImage ExpectDrawingShowsWall(vela_test::ProgramDriver& program, vela::test::ControllerSim& sim,
+                               const vela::test::SimRect& whole, const std::string& name);
+
 // The log-in dialog, in whatever language: the window with the list of controllers.
 vela_test::Control LoginDialog(const Json::Value& dump);
 

@@ -57,19 +57,8 @@ class TheDemonstration : public OperatorDay {
     return places;
   }
 
-  // Waits until the drawing shows the controller's windows of the main screen
-  // (a screenshot kept as `name`), and says where they part when it does not.
   void ExpectDrawingShowsWall(ProgramDriver& program, const std::string& name) {
-    const vela::test::SimRect whole = Wall();
-    std::vector<std::string> differences;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      const Control drawing = MainDrawing(Frame(program));
-      wxImage screen;
-      program.Screenshot(name, &screen);
-      differences = DrawingAgainstWall(drawing, WindowsOnWall(sim), whole, screen);
-    } while (!differences.empty() && std::chrono::steady_clock::now() < deadline);
-    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    operator_day::ExpectDrawingShowsWall(program, sim, Wall(), name);
   }
 
   std::string CurrentModal() {

@@ -156,6 +156,7 @@ class ModalSteps {
     EXPECT_EQ(vela::test::ArgsOf(sim_.RequestsFor("LoadModal").back())["ModalName"].asString(), kModal);
     EXPECT_EQ(Layout(GroupWindows()), Layout(saved_)) << "the same windows are back at the controller";
     EXPECT_TRUE(Eventually([&] { return WallColours("road-modals-recalled") == wallBefore_; })) << "and on the screen";
+    ExpectDrawingShowsWall(program_, sim_, wall_, "road-modals-recalled-drawn");
   }
 
   // Evening and Morning checked, 5 seconds typed, Round: the viewer's timer recalls them in turn.
@@ -204,8 +205,7 @@ class ModalSteps {
       return state.Part<vela::test::SimModals>().byScreenGroup[1].current;
     }),
               "Evening");
-    wxImage evening;
-    program_.Screenshot("road-modals-round-evening", &evening);
+    const wxImage evening = ExpectDrawingShowsWall(program_, sim_, wall_, "road-modals-round-evening");
     ASSERT_TRUE(Eventually([&] { return recalled().size() >= 2; }, std::chrono::seconds(7)));
     const auto second = std::chrono::steady_clock::now();
     EXPECT_EQ(recalled(), (std::vector<std::string>{"Evening", "Morning"}));
@@ -219,8 +219,7 @@ class ModalSteps {
     // A timer never fires early: a recall comes at least one interval after the last.
     EXPECT_GE(first - started, std::chrono::milliseconds(4500));
     EXPECT_GE(second - first, std::chrono::milliseconds(4000));
-    wxImage morning;
-    program_.Screenshot("road-modals-round-morning", &morning);
+    const wxImage morning = ExpectDrawingShowsWall(program_, sim_, wall_, "road-modals-round-morning");
     // Evening's one window and Morning's four are drawn apart.
     const wxRect drawing = MainDrawing(program_.WaitForWindow(kMainTitle, true)).Rect();
     int differing = 0;
