@@ -11,6 +11,8 @@ packages=(
   libvlc-dev vlc-plugin-base
   # live video: the RTSP client, software OpenGL for the presenter under Xvfb
   libavformat-dev libgl1-mesa-dri
+  # the ribbon's pictures: the desktop icon theme of GNOME, in full colour
+  gnome-icon-theme
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libwmf-dev
   # tests
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -5,6 +5,8 @@
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
 #include <wx/graphics.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
@@ -17,41 +19,43 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <cwctype>
+#include <filesystem>
 #include <memory>
+#include <type_traits>
+
+#include "RibbonPictures.h"
+#include "TextContrast.h"
 
 namespace {
 
+// The sizes of a large button's picture and of a small one's.
 constexpr int kLargeIcon = 32;
+constexpr int kSmallIcon = 16;
 
-// The colour of a category's pictures.
+// The colour of a category's badges.
 wxColour CategoryColour(int categoryIndex) {
   static const wxColour colours[] = {{46, 117, 182}, {84, 130, 53}, {191, 97, 21}, {112, 48, 160}, {89, 89, 89}};
   return colours[std::clamp(categoryIndex, 0, 4)];
 }
 
-// The letters a picture shows: the first of each of the label's first two
-// words, and the number a one-word label ends with ("Group1" gives "G1").
-wxString Initials(const std::wstring& label) {
-  wxString initials;
-  bool wordStart = true;
-  int words = 0;
-  for (wchar_t c : label) {
-    if (c == L' ' || c == L'(') {
-      wordStart = true;
-    } else if (wordStart && initials.length() < 2) {
-      initials += wxUniChar(c);
-      wordStart = false;
-      ++words;
-    }
+unsigned Rgb(const wxColour& colour) { return (colour.Red() << 16) | (colour.Green() << 8) | colour.Blue(); }
+wxColour FromRgb(unsigned rgb) { return wxColour(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// Draws `text` centred in the rectangle, in the largest bold font up to
+// `points` that fits its width.
+void DrawFittedText(wxGraphicsContext& gc, const wxString& text, const wxRect2DDouble& room, int points,
+                    const wxColour& colour) {
+  double width = 0, height = 0;
+  for (; points > 5; --points) {
+    gc.SetFont(wxFontInfo(points).Bold(), colour);
+    gc.GetTextExtent(text, &width, &height);
+    if (width <= room.m_width) break;
   }
-  if (words == 1 && !label.empty() && iswdigit(label.back())) initials += wxUniChar(label.back());
-  return initials.Upper();
+  gc.DrawText(text, room.m_x + (room.m_width - width) / 2, room.m_y + (room.m_height - height) / 2);
 }
 
-// A picture for an element: a rounded square of the category's colour with
-// the label's initials, or `text` when given.
-wxBitmap MakePicture(int width, int height, const wxColour& colour, const wxString& text) {
+// A badge: a rounded square of `colour` with `text` in white.
+wxBitmap MakeBadge(int width, int height, const wxColour& colour, const wxString& text) {
   wxImage image(width, height);
   image.InitAlpha();
   std::fill_n(image.GetAlpha(), width * height, 0);
@@ -60,10 +64,28 @@ wxBitmap MakePicture(int width, int height, const wxColour& colour, const wxStri
     gc->SetBrush(wxBrush(colour));
     gc->SetPen(wxPen(colour.ChangeLightness(70)));
     gc->DrawRoundedRectangle(1, 1, width - 2, height - 2, 5);
-    gc->SetFont(wxFontInfo(height >= kLargeIcon ? 11 : 8).Bold(), *wxWHITE);
-    double textWidth = 0, textHeight = 0;
-    gc->GetTextExtent(text, &textWidth, &textHeight);
-    gc->DrawText(text, (width - textWidth) / 2, (height - textHeight) / 2);
+    DrawFittedText(*gc, text, wxRect2DDouble(3, 1, width - 6, height - 2), height >= kLargeIcon ? 11 : 8, *wxWHITE);
+  }
+  return wxBitmap(image);
+}
+
+// The theme's icon with `mark` (a group's number) over its lower right corner.
+wxBitmap MakeIconPicture(const std::filesystem::path& file, const wxString& mark, const wxColour& colour) {
+  // The theme's icons are PNG files; the program registers no image handler
+  // of its own. A file that does not load leaves the badge, without a word.
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  wxLogNull quiet;
+  wxImage image(file.string(), wxBITMAP_TYPE_PNG);
+  if (!image.IsOk()) return {};
+  if (!image.HasAlpha()) image.InitAlpha();
+  if (!mark.empty()) {
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+    const double side = image.GetHeight() * 0.55;
+    const double x = image.GetWidth() - side, y = image.GetHeight() - side;
+    gc->SetBrush(wxBrush(colour));
+    gc->SetPen(wxPen(*wxWHITE));
+    gc->DrawEllipse(x, y, side - 1, side - 1);
+    DrawFittedText(*gc, mark, wxRect2DDouble(x, y, side - 1, side - 1), 9, *wxWHITE);
   }
   return wxBitmap(image);
 }
@@ -72,10 +94,77 @@ bool IsButtonLike(RibbonElementKind kind) {
   return kind == RibbonElementKind::kButton || kind == RibbonElementKind::kCheck || kind == RibbonElementKind::kMenu;
 }
 
+// Paints a look's buttons with labels that read in every state: the look's
+// label colour where it reads on the state's background, else black or white;
+// a disabled button's label is dimmed as its picture is.
+template <class Art>
+class ReadableButtonArt : public Art {
+ public:
+  wxRibbonArtProvider* Clone() const override {
+    auto* copy = new ReadableButtonArt;
+    this->CloneTo(copy);
+    return copy;
+  }
+
+  void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind, long state,
+                           const wxString& label, const wxBitmap& large, const wxBitmap& small) override {
+    const wxColour look = this->m_button_bar_label_colour, lookDisabled = this->m_button_bar_label_disabled_colour;
+    this->m_button_bar_label_colour = this->m_button_bar_label_disabled_colour = LabelColour(kind, state);
+    Art::DrawButtonBarButton(dc, wnd, rect, kind, state, label, large, small);
+    this->m_button_bar_label_colour = look;
+    this->m_button_bar_label_disabled_colour = lookDisabled;
+  }
+
+ private:
+  wxColour LabelColour(wxRibbonButtonKind kind, long state) const {
+    // A checked toggle is drawn as a pressed button.
+    if (kind == wxRIBBON_BUTTON_TOGGLE && (state & wxRIBBON_BUTTONBAR_BUTTON_TOGGLED)) {
+      state ^= wxRIBBON_BUTTONBAR_BUTTON_ACTIVE_MASK;
+    }
+    const std::vector<unsigned> backgrounds = Backgrounds(state);
+    unsigned text = ReadableOn(backgrounds, Rgb(this->m_button_bar_label_colour));
+    if (state & wxRIBBON_BUTTONBAR_BUTTON_DISABLED) text = DimmedOn(backgrounds, text);
+    return FromRgb(text);
+  }
+
+  // The colours the look paints behind a button's label in that state.
+  std::vector<unsigned> Backgrounds(long state) const {
+    auto colours = [this](std::initializer_list<int> ids) {
+      std::vector<unsigned> rgb;
+      for (int id : ids) rgb.push_back(Rgb(this->GetColour(id)));
+      return rgb;
+    };
+    const bool active = state & wxRIBBON_BUTTONBAR_BUTTON_ACTIVE_MASK;
+    const bool hovered = state & wxRIBBON_BUTTONBAR_BUTTON_HOVER_MASK;
+    if constexpr (std::is_base_of_v<wxRibbonAUIArtProvider, Art>) {
+      // The flat art fills a hovered or pressed button with one brush of its own.
+      if (active) return {Rgb(this->m_button_bar_active_background_brush.GetColour())};
+      if (hovered) return {Rgb(this->m_button_bar_hover_background_brush.GetColour())};
+    } else {
+      // The upper and the lower part of a button have gradients of their own.
+      if (active) {
+        return colours({wxRIBBON_ART_BUTTON_BAR_ACTIVE_BACKGROUND_TOP_COLOUR,
+                        wxRIBBON_ART_BUTTON_BAR_ACTIVE_BACKGROUND_TOP_GRADIENT_COLOUR,
+                        wxRIBBON_ART_BUTTON_BAR_ACTIVE_BACKGROUND_COLOUR,
+                        wxRIBBON_ART_BUTTON_BAR_ACTIVE_BACKGROUND_GRADIENT_COLOUR});
+      }
+      if (hovered) {
+        return colours({wxRIBBON_ART_BUTTON_BAR_HOVER_BACKGROUND_TOP_COLOUR,
+                        wxRIBBON_ART_BUTTON_BAR_HOVER_BACKGROUND_TOP_GRADIENT_COLOUR,
+                        wxRIBBON_ART_BUTTON_BAR_HOVER_BACKGROUND_COLOUR,
+                        wxRIBBON_ART_BUTTON_BAR_HOVER_BACKGROUND_GRADIENT_COLOUR});
+      }
+    }
+    // The page's own background, also where the pointer is over its panel.
+    return colours({wxRIBBON_ART_PAGE_BACKGROUND_COLOUR, wxRIBBON_ART_PAGE_BACKGROUND_GRADIENT_COLOUR,
+                    wxRIBBON_ART_PAGE_HOVER_BACKGROUND_COLOUR, wxRIBBON_ART_PAGE_HOVER_BACKGROUND_GRADIENT_COLOUR});
+  }
+};
+
 }  // namespace
 
 FrameRibbon::FrameRibbon(wxWindow* frame, const RibbonLayout& layout, resources::Language language)
-    : frame_(frame), layout_(layout), language_(language) {
+    : frame_(frame), layout_(layout), language_(language), themes_(IconThemeFolders(SystemDataFolders())) {
   bar_ = new wxRibbonBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                          wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_HELP_BUTTON |
                              wxRIBBON_BAR_ALWAYS_SHOW_TABS);
@@ -83,6 +172,8 @@ FrameRibbon::FrameRibbon(wxWindow* frame, const RibbonLayout& layout, resources:
     const RibbonCategoryLayout& category = layout.categories[c];
     auto* page = new wxRibbonPage(bar_, wxID_ANY, wxString(category.label.In(language)));
     pages_.push_back(page);
+    pictures_ = PagePictures(
+        category, [this](const std::string& icon) { return !FindThemeIcon(themes_, icon, kLargeIcon).empty(); });
     for (const RibbonPanelLayout& panel : category.panels) AddPanel(page, panel, static_cast<int>(c));
   }
   CollectCommands(layout.tabRow);
@@ -101,7 +192,10 @@ void FrameRibbon::AddPanel(wxRibbonPage* page, const RibbonPanelLayout& layout, 
   const wxColour colour = CategoryColour(categoryIndex);
   const bool onlyButtons = std::all_of(layout.elements.begin(), layout.elements.end(),
                                        [](const RibbonElement& e) { return IsButtonLike(e.kind); });
-  auto* row = onlyButtons ? nullptr : new wxBoxSizer(wxHORIZONTAL);
+  // A gallery alone in its panel is sized by the panel itself, which gives it
+  // the width of all its items; a sizer would leave it one item wide.
+  const bool onlyGallery = layout.elements.size() == 1 && layout.elements[0].kind == RibbonElementKind::kGallery;
+  auto* row = onlyButtons || onlyGallery ? nullptr : new wxBoxSizer(wxHORIZONTAL);
   wxRibbonButtonBar* buttons = nullptr;
   wxSizer* column = nullptr;
   for (const RibbonElement& element : layout.elements) {
@@ -112,21 +206,20 @@ void FrameRibbon::AddPanel(wxRibbonPage* page, const RibbonPanelLayout& layout, 
         buttons = new wxRibbonButtonBar(panel);
         if (row) row->Add(buttons, 0, wxALIGN_CENTER_VERTICAL);
       }
-      const wxBitmap picture = MakePicture(kLargeIcon, kLargeIcon, colour, Initials(element.label.english));
+      wxRibbonButtonKind kind = wxRIBBON_BUTTON_NORMAL;
       if (element.kind == RibbonElementKind::kCheck) {
-        buttons->AddToggleButton(element.id, label, picture);
+        kind = wxRIBBON_BUTTON_TOGGLE;
       } else if (element.kind == RibbonElementKind::kMenu) {
-        buttons->AddDropdownButton(element.id, label, picture);
+        kind = wxRIBBON_BUTTON_DROPDOWN;
         menus_[element.id] = &element;
-      } else {
-        buttons->AddButton(element.id, label, picture);
       }
+      buttons->AddButton(element.id, label, Picture(element.id, colour, kLargeIcon),
+                         Picture(element.id, colour, kSmallIcon), wxNullBitmap, wxNullBitmap, kind);
       buttons_[element.id] = buttons;
     } else if (element.kind == RibbonElementKind::kGallery) {
       auto* gallery = new wxRibbonGallery(panel, wxID_ANY);
       for (const RibbonElement& item : element.items) {
-        gallery->Append(MakePicture(element.width, element.height, colour, wxString(item.label.In(language_))),
-                        item.id);
+        gallery->Append(MakeBadge(element.width, element.height, colour, wxString(item.label.In(language_))), item.id);
       }
       gallery->Realize();
       if (!element.items.empty()) gallery->SetSelection(gallery->GetItem(0));
@@ -145,6 +238,18 @@ void FrameRibbon::AddPanel(wxRibbonPage* page, const RibbonPanelLayout& layout, 
   if (row) panel->SetSizer(row);
 }
 
+wxBitmap FrameRibbon::Picture(int id, const wxColour& colour, int size) const {
+  const RibbonPicture& picture = pictures_.at(id);
+  if (!picture.icon.empty()) {
+    const std::filesystem::path file = FindThemeIcon(themes_, picture.icon, size);
+    if (!file.empty()) {
+      const wxBitmap icon = MakeIconPicture(file, wxString(picture.marks), colour);
+      if (icon.IsOk()) return icon;
+    }
+  }
+  return MakeBadge(size, size, colour, wxString(picture.marks));
+}
+
 // Window identifiers stop below the commands' numbers: controls get
 // identifiers of their own and raise their command themselves.
 void FrameRibbon::AddControl(wxWindow* parent, wxSizer* column, const RibbonElement& element) {
@@ -154,13 +259,14 @@ void FrameRibbon::AddControl(wxWindow* parent, wxSizer* column, const RibbonElem
   wxWindow* control = nullptr;
   switch (element.kind) {
     case RibbonElementKind::kSpin:
-      control = new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS,
+      // As wide as GTK draws its buttons and the largest number: narrower, it complains.
+      control = new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                element.min, element.max, element.value);
       break;
     case RibbonElementKind::kFontCombo: {
       wxArrayString faces = wxFontEnumerator::GetFacenames();
       faces.Sort();
-      auto* choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxSize(150, -1), faces);
+      auto* choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, faces);
       choice->Bind(wxEVT_CHOICE, [this, id = element.id](wxCommandEvent&) { Raise(id); });
       control = choice;
       break;
@@ -169,8 +275,7 @@ void FrameRibbon::AddControl(wxWindow* parent, wxSizer* column, const RibbonElem
       wxArrayString sizes;
       for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         sizes.Add(wxString::Format("%d", size));
-      auto* combo =
-          new wxComboBox(parent, wxID_ANY, "28", wxDefaultPosition, wxSize(80, -1), sizes, wxTE_PROCESS_ENTER);
+      auto* combo = new wxComboBox(parent, wxID_ANY, "28", wxDefaultPosition, wxDefaultSize, sizes, wxTE_PROCESS_ENTER);
       combo->Bind(wxEVT_COMBOBOX, [this, id = element.id](wxCommandEvent&) { Raise(id); });
       combo->Bind(wxEVT_TEXT_ENTER, [this, id = element.id](wxCommandEvent&) { Raise(id); });
       control = combo;
@@ -347,18 +452,33 @@ void FrameRibbon::ApplyLook(const LookStyle& style) {
   auto colour = [](unsigned rgb) { return wxColour(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); };
   wxRibbonArtProvider* art = nullptr;
   if (style.art == LookArt::kOffice) {
-    auto* office = new wxRibbonMSWArtProvider;
-    office->SetColourScheme(colour(style.primary), colour(style.secondary), colour(style.primary));
-    art = office;
+    art = new ReadableButtonArt<wxRibbonMSWArtProvider>;
   } else {
-    auto* flat = new wxRibbonAUIArtProvider;
-    flat->SetColourScheme(colour(style.primary), colour(style.secondary), colour(style.primary));
-    art = flat;
+    art = new ReadableButtonArt<wxRibbonAUIArtProvider>;
+  }
+  art->SetColourScheme(colour(style.primary), colour(style.secondary), colour(style.primary));
+  const wxColour background = colour(style.primary);
+  const bool dark = background.GetLuminance() < 0.5;
+  if (dark && style.art == LookArt::kOffice) {
+    // The art lightens a dark look's pages to a middle grey, on which neither
+    // white nor black labels read well: half way back toward the look's colour.
+    for (int id :
+         {wxRIBBON_ART_PAGE_BACKGROUND_COLOUR, wxRIBBON_ART_PAGE_BACKGROUND_GRADIENT_COLOUR,
+          wxRIBBON_ART_PAGE_BACKGROUND_TOP_COLOUR, wxRIBBON_ART_PAGE_BACKGROUND_TOP_GRADIENT_COLOUR,
+          wxRIBBON_ART_PAGE_HOVER_BACKGROUND_COLOUR, wxRIBBON_ART_PAGE_HOVER_BACKGROUND_GRADIENT_COLOUR,
+          wxRIBBON_ART_PAGE_HOVER_BACKGROUND_TOP_COLOUR, wxRIBBON_ART_PAGE_HOVER_BACKGROUND_TOP_GRADIENT_COLOUR}) {
+      art->SetColour(id, art->GetColour(id).ChangeLightness(75));
+    }
+  }
+  // The panels' titles read on their strips as the buttons' labels do.
+  for (const auto& [text, strip] :
+       {std::pair{wxRIBBON_ART_PANEL_LABEL_COLOUR, wxRIBBON_ART_PANEL_LABEL_BACKGROUND_COLOUR},
+        std::pair{wxRIBBON_ART_PANEL_HOVER_LABEL_COLOUR, wxRIBBON_ART_PANEL_HOVER_LABEL_BACKGROUND_COLOUR}}) {
+    art->SetColour(text, FromRgb(ReadableOn({Rgb(art->GetColour(strip))}, Rgb(art->GetColour(text)))));
   }
   bar_->SetArtProvider(art);
   // The controls' labels stay readable on dark looks.
-  const wxColour background = colour(style.primary);
-  const wxColour text = background.GetLuminance() < 0.5 ? *wxWHITE : *wxBLACK;
+  const wxColour text = dark ? *wxWHITE : *wxBLACK;
   for (wxWindow* label : labels_) label->SetForegroundColour(text);
   bar_->Realize();
   bar_->Refresh();

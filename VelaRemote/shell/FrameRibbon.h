@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "RibbonLayout.h"
+#include "RibbonPictures.h"
 #include "RibbonRules.h"
 
 class wxRibbonBar;
@@ -23,6 +24,7 @@ class wxRibbonGallery;
 class wxRibbonPage;
 class wxWindow;
 class wxMenu;
+class wxBitmap;
 class wxCommandEvent;
 class wxSizer;
 
@@ -65,6 +67,8 @@ class FrameRibbon {
  private:
   void AddPanel(wxRibbonPage* page, const RibbonPanelLayout& panel, int categoryIndex);
   void AddControl(wxWindow* parent, wxSizer* column, const RibbonElement& element);
+  // The picture of a button of the page being made, `size` pixels square.
+  wxBitmap Picture(int id, const wxColour& colour, int size) const;
   void CollectCommands(const std::vector<RibbonElement>& elements);
   wxMenu* MakeMenu(const RibbonElement& element) const;
   void Raise(int id);
@@ -75,6 +79,7 @@ class FrameRibbon {
   wxWindow* frame_;
   const RibbonLayout& layout_;
   resources::Language language_;
+  std::vector<std::filesystem::path> themes_;  // where the pictures' icon theme lies
   wxRibbonBar* bar_ = nullptr;
   std::vector<wxRibbonPage*> pages_;  // by category - 1
   std::map<int, wxRibbonButtonBar*> buttons_;
@@ -82,6 +87,7 @@ class FrameRibbon {
   std::map<int, wxWindow*> controls_;
   std::vector<wxWindow*> labels_;
   std::map<int, wxRibbonGallery*> galleries_;
+  std::map<int, RibbonPicture> pictures_;  // of the page being made
   std::map<int, CommandState> states_;
   std::vector<int> commands_;
 };

@@ -126,7 +126,8 @@ LookStyle LookStyleOf(int look, int office2007Style) {
     case ID_VIEW_APPLOOK_VS_2005: return {LookArt::kFlat, 0xEEEDE5, 0x7A96DF, true};
     case ID_VIEW_APPLOOK_VS_2008: return {LookArt::kFlat, 0xE9ECF0, 0x3D5277, true};
     case ID_VIEW_APPLOOK_OFF_2007_BLUE: return {LookArt::kOffice, 0xBFDBFF, 0x15428B, true};
-    case ID_VIEW_APPLOOK_OFF_2007_BLACK: return {LookArt::kOffice, 0x535353, 0xFFFFFF, true};
+    // Dark enough that the pages it makes carry white labels.
+    case ID_VIEW_APPLOOK_OFF_2007_BLACK: return {LookArt::kOffice, 0x303030, 0xFFFFFF, true};
     case ID_VIEW_APPLOOK_OFF_2007_SILVER: return {LookArt::kOffice, 0xD0D4DD, 0x4C535C, true};
     case ID_VIEW_APPLOOK_OFF_2007_AQUA: return {LookArt::kOffice, 0xC4D7E5, 0x1F5078, true};
     case ID_VIEW_APPLOOK_WINDOWS_7: return {LookArt::kOffice, 0xDAE6F3, 0x1E395B, true};
