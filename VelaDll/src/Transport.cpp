@@ -376,6 +376,7 @@ int DownloadFile(const char* remotePath, const char* localPath) {
   // disk first: what comes down is a copy of the controller's file, fetched
   // again after every log-in, and a flush of each of the hundreds of layout
   // files and snapshots a log-in fetches made the operator wait for the disk.
+  // A copy that came down unchanged is not even renamed over the old one.
   platform::ReplacementFile file(localPath);
   if (!file.IsOpen()) return 0;
   CURL* handle = state.session.get();
@@ -390,7 +391,7 @@ int DownloadFile(const char* remotePath, const char* localPath) {
   CURLcode rc = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  return rc == CURLE_OK && status == 200 && file.Commit() ? 1 : 0;
+  return rc == CURLE_OK && status == 200 && file.CommitUnlessSame() ? 1 : 0;
 }
 
 }  // namespace vela::transport

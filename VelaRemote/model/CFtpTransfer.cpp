@@ -157,8 +157,8 @@ bool CFtpTransfer::DownloadFiles(std::wstring remote, std::wstring local) {
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteDownload);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &file);
     // A copy of the controller's file, fetched again after every log-in, as
-    // over HTTP: it replaces the old one once whole, without waiting for the disk.
-    moved = curl_easy_perform(handle) == CURLE_OK && file.Commit();
+    // over HTTP: it replaces the old one once whole, unless unchanged, without waiting for the disk.
+    moved = curl_easy_perform(handle) == CURLE_OK && file.CommitUnlessSame();
   }
   CloseSession();
   if (!moved) PostTransferFailure(local, Transfer::kDownload);

@@ -1,10 +1,11 @@
 #include "platform/FileIo.h"
 
-#include <atomic>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/TextCodec.h"
 
@@ -21,6 +22,33 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+// Whether the files at `fd` and `other` hold the same bytes, `fd` read from its
+// start.
+bool SameBytes(int fd, const std::filesystem::path& other) {
+  const int otherFd = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+  if (otherFd < 0) return false;
+  char mine[65536], theirs[sizeof(mine)];
+  bool same = true;
+  while (same) {
+    const ssize_t got = ::read(fd, mine, sizeof(mine));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      // Both at their ends.
+      same = got == 0 && ::read(otherFd, theirs, 1) == 0;
+      break;
+    }
+    std::size_t matched = 0;
+    while (same && matched < static_cast<std::size_t>(got)) {
+      const ssize_t compared = ::read(otherFd, theirs, static_cast<std::size_t>(got) - matched);
+      if (compared < 0 && errno == EINTR) continue;
+      same = compared > 0 && std::memcmp(mine + matched, theirs, static_cast<std::size_t>(compared)) == 0;
+      if (same) matched += static_cast<std::size_t>(compared);
+    }
+  }
+  ::close(otherFd);
+  return same;
 }
 
 }  // namespace
@@ -58,7 +86,8 @@ bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes, std:
   return replacement.Write(bytes) && replacement.Commit();
 }
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target, std::optional<unsigned> mode) : target_(target) {
+ReplacementFile::ReplacementFile(const std::filesystem::path& target, std::optional<unsigned> mode)
+    : target_(target), mode_(mode) {
   static std::atomic<unsigned> counter{0};
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
@@ -90,6 +119,7 @@ ReplacementFile::~ReplacementFile() {
 bool ReplacementFile::Write(std::string_view bytes) {
   if (fd_ < 0 || failed_) return false;
   failed_ = !WriteAll(fd_, bytes);
+  written_ += bytes.size();
   return !failed_;
 }
 
@@ -101,6 +131,22 @@ bool ReplacementFile::Commit() {
   ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
   if (!ok) ::unlink(temporary_.c_str());
   return ok;
+}
+
+bool ReplacementFile::CommitUnlessSame() {
+  if (fd_ < 0 || failed_) return Commit();
+  struct stat old {};
+  if (::stat(target_.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
+      static_cast<std::uint64_t>(old.st_size) != written_ || (mode_ && (old.st_mode & 07777) != *mode_))
+    return Commit();
+  const int written = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool same = written >= 0 && SameBytes(written, target_);
+  if (written >= 0) ::close(written);
+  if (!same) return Commit();
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  ::unlink(temporary_.c_str());
+  return closed;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Whole-file reads and safe whole-file replacement.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,10 +43,17 @@ class ReplacementFile {
   // Renames the file over the target. False (and the temporary file removed)
   // on any failure.
   bool Commit();
+  // As Commit, but a target that already holds these very bytes (and the mode
+  // asked for) is left as it is and the temporary file removed: renaming over
+  // a file makes ext4 write the new one back at once, which for the hundreds
+  // of unchanged copies a log-in fetches was most of its wait.
+  bool CommitUnlessSame();
 
  private:
   std::filesystem::path target_;
   std::filesystem::path temporary_;
+  std::optional<unsigned> mode_;
+  std::uint64_t written_ = 0;
   int fd_ = -1;
   bool failed_ = false;
 };
