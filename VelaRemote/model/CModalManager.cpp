@@ -82,10 +82,10 @@ bool CModalManager::DownloadModalFiles(int g, int screenKind, const std::wstring
   // Only the data folder's first group folder is made at start-up.
   std::error_code ignored;
   std::filesystem::create_directories(platform::NativePath(LocalModalFolder(g)), ignored);
-  DownloadControllerFile(HttpModalSnapshot(g, screenKind, name), FtpModalFile(g, screenKind, name, L".jpg"),
-                         LocalModalFile(g, screenKind, name, L".jpg"));
-  DownloadControllerFile(HttpModalLayout(g, screenKind, name), FtpModalFile(g, screenKind, name, L".ziv"),
-                         LocalModalFile(g, screenKind, name, L".ziv"));
+  DownloadCheckedFile(HttpModalSnapshot(g, screenKind, name), FtpModalFile(g, screenKind, name, L".jpg"),
+                      LocalModalFile(g, screenKind, name, L".jpg"), FetchedFile::kPicture);
+  DownloadCheckedFile(HttpModalLayout(g, screenKind, name), FtpModalFile(g, screenKind, name, L".ziv"),
+                      LocalModalFile(g, screenKind, name, L".ziv"), FetchedFile::kLayout);
   return true;
 }
 

@@ -43,8 +43,8 @@ std::wstring SetFileName(int n) { return Numbered(L"Background_", n) + L".ini"; 
 bool UploadBackgroundFile(const std::wstring& name) {
   return UploadControllerFile(BackgroundFile(name), L"\\BGPics\\" + name, L"./BGPics/" + name);
 }
-bool DownloadBackgroundFile(const std::wstring& name) {
-  return DownloadControllerFile(L"\\BGPics\\" + name, L"./BGPics/" + name, BackgroundFile(name));
+bool DownloadBackgroundFile(const std::wstring& name, FetchedFile kind) {
+  return DownloadCheckedFile(L"\\BGPics\\" + name, L"./BGPics/" + name, BackgroundFile(name), kind);
 }
 
 // A user's picture in FTP device mode: "BG_<n>.jpg", which each picture
@@ -200,10 +200,10 @@ void CWindowManager::SaveBackgroundSet(int g) {
 void CWindowManager::DownloadBackgrounds(int g) {
   if (!RequireConnection()) return;
   const int n = g + 1;
-  DownloadBackgroundFile(SetFileName(n));
-  DownloadBackgroundFile(OverviewName(n));
+  DownloadBackgroundFile(SetFileName(n), FetchedFile::kBackgroundSet);
+  DownloadBackgroundFile(OverviewName(n), FetchedFile::kPicture);
   const int tiles = GetPhyScreenRows(g, kMainScreen) * GetPhyScreenCols(g, kMainScreen);
-  for (int k = 0; k < tiles; ++k) DownloadBackgroundFile(TileName(n, k));
+  for (int k = 0; k < tiles; ++k) DownloadBackgroundFile(TileName(n, k), FetchedFile::kPicture);
 }
 
 bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
@@ -244,17 +244,20 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
     } else if (FtpMode()) {
       const std::wstring ownName = FtpPictureName(n, i);
       shape->m_strPicture = BackgroundFile(ownName);
-      const bool own = fetchPictures ? mayBeStored(ownName) &&
-                                           TheFtpTransfer().DownloadFiles(L"./BGPics/" + ownName, shape->m_strPicture)
-                                     : std::filesystem::exists(platform::NativePath(shape->m_strPicture));
+      const bool own = fetchPictures
+                           ? mayBeStored(ownName) && DownloadCheckedFile({}, L"./BGPics/" + ownName,
+                                                                         shape->m_strPicture, FetchedFile::kPicture)
+                           : std::filesystem::exists(platform::NativePath(shape->m_strPicture));
       if (!own) {
         shape->m_strPicture = BackgroundFile(FtpPictureName(n));
-        if (fetchPictures) TheFtpTransfer().DownloadFiles(L"./BGPics/" + FtpPictureName(n), shape->m_strPicture);
+        if (fetchPictures) {
+          DownloadCheckedFile({}, L"./BGPics/" + FtpPictureName(n), shape->m_strPicture, FetchedFile::kPicture);
+        }
       }
     } else if (IsSafeDataFileName(shape->m_strName)) {
       shape->m_strPicture = BackgroundFile(shape->m_strName);
       if (fetchPictures) {
-        DownloadOverHttp(L"DownloadBG" + storedPicture, shape->m_strPicture);
+        DownloadCheckedFile(L"DownloadBG" + storedPicture, {}, shape->m_strPicture, FetchedFile::kPicture);
       } else if (!std::filesystem::exists(platform::NativePath(shape->m_strPicture))) {
         // A picture applied from this PC was never fetched: it is still where it was picked.
         shape->m_strPicture = storedPicture;

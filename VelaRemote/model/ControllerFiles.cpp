@@ -1,8 +1,15 @@
 #include "ControllerFiles.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
 #include "AppState.h"
 #include "CFtpTransfer.h"
 #include "GlobalHelpers.h"
+#include "HStrokeWindow.h"
 #include "ShellServices.h"
 #include "VelaDll.h"
 #include "platform/FileIo.h"
@@ -19,6 +26,48 @@ bool LibraryPaths(std::wstring_view remote, const std::wstring& local, char (&re
 }
 
 bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
+
+constexpr unsigned kUnreadableFileText = 572;
+
+std::string_view Trimmed(std::string_view line) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+// Text whose every line is blank, a comment, a section's name or a key with
+// its value; with `needsSection`, at least one section's name is among them.
+bool ReadsAsIni(std::string_view bytes, bool needsSection) {
+  if (bytes.find('\0') != std::string_view::npos) return false;
+  bool found = !needsSection;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    const std::string_view line = Trimmed(bytes.substr(0, end));
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') return false;
+      found = true;
+    } else if (line.find('=') == std::string_view::npos) {
+      return false;
+    }
+  }
+  return found;
+}
+
+bool DecodesAsPicture(std::string_view bytes, const std::wstring& name) {
+  const std::optional<unsigned long> format = HStrokeWindow::PictureFormatOf(name);
+  if (!format || bytes.empty()) return false;
+  CRasterImage picture;
+  return picture.Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *format) &&
+         picture.IsValid();
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 }  // namespace
 
@@ -41,6 +90,37 @@ bool UploadOverHttp(const std::wstring& local, std::wstring_view remote) {
 bool DownloadControllerFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local) {
   if (FtpMode()) return TheFtpTransfer().DownloadFiles(std::wstring(ftpRemote), local);
   return DownloadOverHttp(httpRemote, local);
+}
+
+bool ReadsAs(std::string_view bytes, FetchedFile kind, const std::wstring& name) {
+  switch (kind) {
+    case FetchedFile::kLayout: return ReadsAsIni(bytes, true);
+    case FetchedFile::kBackgroundSet: return ReadsAsIni(bytes, false);
+    case FetchedFile::kPicture: return DecodesAsPicture(bytes, name);
+  }
+  return false;
+}
+
+bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local,
+                         FetchedFile kind) {
+  const std::filesystem::path target = platform::NativePath(local);
+  std::filesystem::path arrived = target;
+  arrived += ".fetched";
+  std::error_code ignored;
+  const std::wstring arrivedName = local + L".fetched";
+  if (!DownloadControllerFile(httpRemote, ftpRemote, arrivedName)) {
+    std::filesystem::remove(arrived, ignored);
+    return false;
+  }
+  if (!ReadsAs(FileBytes(arrived), kind, local)) {
+    std::filesystem::remove(arrived, ignored);
+    PostErrorLogLine(LoadResString(kUnreadableFileText) + local);
+    return false;
+  }
+  std::error_code renamed;
+  std::filesystem::rename(arrived, target, renamed);
+  if (renamed) std::filesystem::remove(arrived, ignored);
+  return !renamed;
 }
 
 bool UploadControllerFile(const std::wstring& local, std::wstring_view httpRemote, std::wstring_view ftpRemote) {

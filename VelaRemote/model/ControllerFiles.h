@@ -16,4 +16,18 @@ bool UploadOverHttp(const std::wstring& local, std::wstring_view remote);
 
 // By the road of the session; true when the file arrived whole.
 bool DownloadControllerFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local);
+
+// What a fetched file must read as to replace the local one.
+enum class FetchedFile {
+  kLayout,         // INI text with at least one section
+  kBackgroundSet,  // INI text (no picture: no section)
+  kPicture,        // a picture that decodes, in the format its name's extension says
+};
+// Whether these bytes read as that kind of file; `name` gives a picture's format.
+bool ReadsAs(std::string_view bytes, FetchedFile kind, const std::wstring& name);
+// As DownloadControllerFile, but the file arrives beside `local` first and
+// replaces it only when it reads as `kind`: a controller that answers with
+// something else leaves the local file as it was, and a log line says so.
+bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local,
+                         FetchedFile kind);
 bool UploadControllerFile(const std::wstring& local, std::wstring_view httpRemote, std::wstring_view ftpRemote);

@@ -114,20 +114,19 @@ int HStrokeWindow::HitTestSubRect(ShapePoint point) const {
   return -1;
 }
 
-bool HStrokeWindow::LoadPicture(const std::wstring& fileName) {
+std::optional<unsigned long> HStrokeWindow::PictureFormatOf(const std::wstring& fileName) {
   const std::wstring extension = ToLowerString(GetFileExtension(fileName));
-  unsigned long format;
-  if (extension == L"bmp") {
-    format = 0;
-  } else if (extension == L"jpg" || extension == L"jpeg") {
-    format = 2;
-  } else if (extension == L"gif") {
-    format = 1;
-  } else if (extension == L"png") {
-    format = 3;
-  } else {
-    return false;
-  }
+  if (extension == L"bmp") return 0;
+  if (extension == L"jpg" || extension == L"jpeg") return 2;
+  if (extension == L"gif") return 1;
+  if (extension == L"png") return 3;
+  return std::nullopt;
+}
+
+bool HStrokeWindow::LoadPicture(const std::wstring& fileName) {
+  const std::optional<unsigned long> knownFormat = PictureFormatOf(fileName);
+  if (!knownFormat) return false;
+  const unsigned long format = *knownFormat;
   char ansiName[256];
   if (!WideToMultiByte(fileName, ansiName, sizeof ansiName, CP_ACP)) return false;
   ReleasePicture();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HStrokeLine.h"
@@ -42,6 +43,9 @@ class HStrokeWindow : public HStrokeLine {
   // Loads a BMP, JPEG, GIF or PNG file (by its extension, any case) as the
   // window's picture, made wholly opaque. False leaves no picture.
   bool LoadPicture(const std::wstring& fileName);
+  // The picture format LoadPicture reads a file of that name in (by its
+  // extension: BMP, JPEG, GIF, PNG); none for any other.
+  static std::optional<unsigned long> PictureFormatOf(const std::wstring& fileName);
 
   std::int32_t m_nWindowId = 1;
   std::int32_t m_nZIndex = 1;

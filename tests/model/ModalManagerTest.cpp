@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ControllerFiles.h"
 #include "FtpTestServer.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
@@ -37,6 +38,18 @@ std::vector<std::wstring> ListedIn(const S_MODAL_GROUP& group) {
   std::vector<std::wstring> names;
   for (int i = 0; i < std::min(group.ModalCount, 256); ++i) names.push_back(FieldText(group.ModalList[i]));
   return names;
+}
+
+// A snapshot as the controller keeps one: a JPEG, its width told by the text
+// so that every snapshot has bytes of its own.
+std::string Snapshot(const std::string& of) {
+  CRasterImage picture(static_cast<long>(8 + of.size()), 4, 24, RASTER_FORMAT_BMP);
+  std::uint8_t* bytes = nullptr;
+  long size = 0;
+  EXPECT_TRUE(picture.Encode(&bytes, &size, RASTER_FORMAT_JPG));
+  std::string jpeg(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  std::free(bytes);
+  return jpeg;
 }
 
 std::vector<std::wstring> GroupNames(const CModalManager& modals, int g) {
@@ -82,7 +95,7 @@ class ModalManager : public WallOnController {
     });
     ASSERT_EQ(Vela_SaveModal(1, name.c_str(), ""), 1);
     for (const char* suffix : {"", "_left", "_right"}) {
-      sim.PutFile("\\Modals\\Group1\\" + name + suffix + ".jpg", "snapshot of " + name + suffix);
+      sim.PutFile("\\Modals\\Group1\\" + name + suffix + ".jpg", Snapshot(name + suffix));
     }
     sim.ClearRequests();
   }
@@ -137,8 +150,8 @@ TEST_F(ModalManager, LoadModalsFetchesTheFilesOfTheScreensInUse) {
   EXPECT_THAT(modals_->GetModalNames(0), ElementsAre(L"m 1"));
   EXPECT_TRUE(modals_->HasModal(0, L"m 1"));
   EXPECT_FALSE(modals_->HasModal(0, L"m"));
-  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), "snapshot of m 1");
-  EXPECT_EQ(TempFolder::Read(LocalFile("m 1_right.jpg")), "snapshot of m 1_right");
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), Snapshot("m 1"));
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1_right.jpg")), Snapshot("m 1_right"));
 
   // The controller's layout files rebuild its windows in the drawing.
   ASSERT_TRUE(wm().LoadLayout(0, L"m 1"));
@@ -161,7 +174,7 @@ TEST_F(ModalManager, ControllerOnThisPcAndEmptyListsFetchNothing) {
   TheAppState().g_bHostIsLocal = 0;
   modals_->LoadModals(0);
   EXPECT_THAT(FileRequests(), Contains("GET \\Modals\\Group1\\%E4%B8%AD%E6%96%87.jpg"));
-  EXPECT_EQ(TempFolder::Read(LocalFile("中文.jpg")), "snapshot of 中文");
+  EXPECT_EQ(TempFolder::Read(LocalFile("中文.jpg")), Snapshot("中文"));
 
   sim.WithState([](SimState& state) { return state.Part<SimModals>().byScreenGroup[1].modals.clear(), 0; });
   sim.ClearRequests();
@@ -173,6 +186,76 @@ TEST_F(ModalManager, ControllerOnThisPcAndEmptyListsFetchNothing) {
   modals_->AddModal(0, L"kept?", L"");
   modals_->LoadModals(0);
   EXPECT_THAT(modals_->GetModalNames(0), IsEmpty()) << "a failed list leaves none";
+}
+
+// A controller answering with 200 and a body that is no such file: the local
+// copies stay as the last good download left them, and a log line says so.
+TEST_F(ModalManager, FetchedFilesThatDoNotReadAsTheirKindLeaveTheLocalOnesAlone) {
+  SaveOnController("m 1");
+  modals_->LoadModals(0);
+  const std::string goodSnapshot = TempFolder::Read(LocalFile("m 1.jpg"));
+  const std::string goodLayout = TempFolder::Read(LocalFile("m 1.ziv"));
+  ASSERT_EQ(goodSnapshot, Snapshot("m 1"));
+  ASSERT_THAT(goodLayout, testing::HasSubstr("[BasicSetting]"));
+
+  struct Case {
+    const char* what;
+    std::string snapshot, layout;
+  };
+  const std::string garbage = "\x89\x01garbage\0\xff\xfe" + std::string(3000, '\x7f');
+  const Case cases[] = {
+      {"binary garbage", garbage, garbage},
+      {"text, no file", "<html>Not found</html>", "<html>Not found</html>"},
+      {"a cut picture, a layout without sections", Snapshot("m 1").substr(0, 40), "VideoName=x\r\n"},
+      {"each the other's kind", goodLayout, goodSnapshot},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.PutFile("\\Modals\\Group1\\m 1.jpg", c.snapshot);
+    sim.PutFile(".\\Modals\\Group1\\m 1.ziv", c.layout);
+    shell_.notices.clear();
+    modals_->LoadModals(0);
+    EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), goodSnapshot);
+    EXPECT_EQ(TempFolder::Read(LocalFile("m 1.ziv")), goodLayout);
+    ASSERT_EQ(shell_.notices.size(), 2u) << "one log line per file kept";
+    EXPECT_EQ(shell_.notices[0].code, MFN_LOG_ERROR);
+    EXPECT_THAT(std::get<std::wstring>(shell_.notices[1].payload), testing::HasSubstr(L"m 1.ziv"));
+    for (const auto& entry : std::filesystem::directory_iterator(LocalFile("m 1.jpg").parent_path())) {
+      EXPECT_EQ(entry.path().string().find(".fetched"), std::string::npos) << "nothing left beside: " << entry.path();
+    }
+  }
+  // The controller's good files replace them again.
+  sim.PutFile("\\Modals\\Group1\\m 1.jpg", Snapshot("m 1 again"));
+  modals_->LoadModals(0);
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), Snapshot("m 1 again"));
+}
+
+TEST(FetchedFiles, WhatReadsAsALayoutASetOrAPicture) {
+  struct Case {
+    std::string bytes;
+    FetchedFile kind;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"[BasicSetting]\r\nScrGroup=0\r\n[Window0]\r\nVideoName=a b\r\n", FetchedFile::kLayout, true},
+      {"; saved\n [Window0] \n WindowIdx = 4\n\n", FetchedFile::kLayout, true},
+      {"", FetchedFile::kLayout, false},
+      {"VideoName=x\r\n", FetchedFile::kLayout, false},
+      {"[BasicSetting\r\nScrGroup=0\r\n", FetchedFile::kLayout, false},
+      {"[BasicSetting]\r\nnot a key\r\n", FetchedFile::kLayout, false},
+      {std::string("[BasicSetting]\r\nScrGroup=0\0\r\n", 29), FetchedFile::kLayout, false},
+      {"", FetchedFile::kBackgroundSet, true},
+      {"[BGPic0]\r\nVideoName=red.jpg\r\n", FetchedFile::kBackgroundSet, true},
+      {"<html>error</html>", FetchedFile::kBackgroundSet, false},
+      {Snapshot("x"), FetchedFile::kPicture, true},
+      {Snapshot("x").substr(0, 30), FetchedFile::kPicture, false},
+      {"[BasicSetting]\r\n", FetchedFile::kPicture, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadsAs(c.bytes, c.kind, L"m.jpg"), c.reads) << testing::PrintToString(c.bytes.substr(0, 40));
+  }
+  EXPECT_FALSE(ReadsAs(Snapshot("x"), FetchedFile::kPicture, L"m.tif")) << "a format the shapes do not show";
 }
 
 TEST_F(ModalManager, RemoveModalTakesItOutOfEveryGroupOnceAndDeletesItsFiles) {
@@ -365,11 +448,11 @@ class ModalManagerOverFtp : public ModalManager {
 TEST_F(ModalManagerOverFtp, FilesComeFromTheFtpServiceUnderEncodedNames) {
   EnableScreens(true, false);
   SaveOnController("m 1");
-  ftp.PutFile("Modals/Group1/m+1.jpg", "ftp snapshot");
+  ftp.PutFile("Modals/Group1/m+1.jpg", Snapshot("ftp"));
   ftp.PutFile("Modals/Group1/m+1.ziv",
               "[BasicSetting]\r\nScrGroup=0\r\n[Window0]\r\nWindowIdx=4\r\nVideoName=by+ftp\r\n");
   // The whole stem travels encoded, the side's suffix too.
-  ftp.PutFile("Modals/Group1/m+1%5Fleft.jpg", "ftp left snapshot");
+  ftp.PutFile("Modals/Group1/m+1%5Fleft.jpg", Snapshot("ftp left"));
   ftp.PutFile("Modals/Group1/m+1%5Fleft.ziv", "[Window0]\r\nVideoName=left%2Bftp\r\n");
   ftp.ClearLog();
   modals_->LoadModals(0);
@@ -380,7 +463,7 @@ TEST_F(ModalManagerOverFtp, FilesComeFromTheFtpServiceUnderEncodedNames) {
   EXPECT_THAT(retrieved, ElementsAre("RETR ./Modals/Group1/m+1.jpg", "RETR ./Modals/Group1/m+1.ziv",
                                      "RETR ./Modals/Group1/m+1%5Fleft.jpg", "RETR ./Modals/Group1/m+1%5Fleft.ziv"));
   EXPECT_THAT(FileRequests(), IsEmpty());
-  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), "ftp snapshot");
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), Snapshot("ftp"));
   ASSERT_TRUE(wm().LoadLayout(0, L"m 1"));
   EXPECT_EQ(wm().GetScreenWindowShapes(0, 0)->at(0)->m_strName, L"by ftp");
   EXPECT_EQ(wm().GetScreenWindowShapes(0, 2)->at(0)->m_strName, L"left+ftp");

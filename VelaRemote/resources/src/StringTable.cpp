@@ -274,6 +274,8 @@ constexpr StringEntry kStrings[] = {
     {570, L"Modal name cannot be a file name: ", L"模式名称不能用作文件名："},
     {571, L"Background picture name from the controller cannot be a file name: ",
      L"控制器的背景图片名称不能用作文件名："},
+    {572, L"A file from the controller did not read as one, the local file was kept: ",
+     L"控制器的文件无法读取，已保留本地文件："},
     // Messages of the configuration dialogs; "{field}" and "{bytes}" are filled in.
     {580, L"The text of \"{field}\" is too long: at most {bytes} bytes, please shorten it.",
      L"“{field}”的内容过长：最多{bytes}字节，请缩短。"},
