@@ -124,6 +124,29 @@ TEST_F(OperatorDay, TheRoad) {
     EXPECT_EQ(CountCommands(sim, "Login"), logins + 1);
   });
 
+  road.Step("a look from the theme menu, the window made smaller and larger", [&] {
+    Control frame = program.WaitForWindow(kMainTitle, true);
+    const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
+    program.Click(Control{bar.json["help"]}.Centre());
+    // The menu beside the tabs: "Theme" first, its first look "Office 2007 (Blue)".
+    program.Key(WXK_DOWN);
+    program.Key(WXK_RIGHT);
+    program.Key(WXK_RETURN);
+    const std::filesystem::path settings = home / "config/Corvina Vela Series/VelaRemote.ini";
+    EXPECT_TRUE(Eventually([&] { return ReadFile(settings).find("ApplicationLook=215") != std::string::npos; }))
+        << ReadFile(settings);
+    program.Screenshot("road-05-blue-look");
+    const wxRect whole = frame.Rect();
+    for (const wxSize size : {wxSize(900, 600), whole.GetSize()}) {
+      ASSERT_TRUE(program.Resize(frame.Label(), size));
+      EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+        return ProgramDriver::TopLevel(dump, kMainTitle, true).Rect().GetSize() == size;
+      })) << size.x
+          << " x " << size.y;
+    }
+    program.Screenshot("road-06-resized");
+  });
+
   road.Step("switching the language starts the program again in Chinese, logged in", [&] {
     Control frame = program.WaitForWindow(kMainTitle, true);
     program.Click(CategoryTab(frame, "System").GetPosition() + wxPoint(20, 8));

@@ -20,6 +20,7 @@ namespace vela_test {
 // Xlib is kept in a file of its own (XWindows.cpp), away from wx's names.
 bool CloseTopLevelTitled(const std::string& title);
 bool TopLevelRectTitled(const std::string& title, int rect[4]);
+bool ResizeTopLevelTitled(const std::string& title, int width, int height);
 
 namespace {
 
@@ -200,6 +201,10 @@ std::string ProgramDriver::LogTail(std::size_t lineCount) const {
     tail += lines[i] + "\n";
   }
   return tail;
+}
+
+bool ProgramDriver::Resize(const std::string& title, wxSize size) {
+  return ResizeTopLevelTitled(title, size.x, size.y);
 }
 
 std::vector<std::string> ProgramDriver::SanitizerReports() const {

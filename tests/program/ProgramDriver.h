@@ -103,6 +103,8 @@ class ProgramDriver {
   // there is none. Message boxes are the toolkit's own windows, which the
   // probe cannot place.
   wxRect WindowOnScreen(const std::string& title);
+  // Resizes the top-level window of that title as a drag of its border does; false when there is none.
+  bool Resize(const std::string& title, wxSize size);
   // Waits for a message box of that title and answers it with `key` (Return:
   // its default button); the message it showed, empty when none came.
   std::string AnswerMessageBox(const std::string& title, int key = WXK_RETURN,

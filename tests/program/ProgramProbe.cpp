@@ -40,6 +40,10 @@ struct RibbonTabs : wxRibbonBar {
     constexpr auto pages = &RibbonTabs::m_pages;
     return (bar->*pages).Item(page).rect;
   }
+  static wxRect HelpButtonRect(const wxRibbonBar* bar) {
+    constexpr auto help = &RibbonTabs::m_help_button_rect;
+    return bar->*help;
+  }
 };
 
 Json::Value ScreenRect(const wxWindow* window, const wxRect& rect) {
@@ -216,6 +220,7 @@ Json::Value Describe(const wxWindow* window) {
       page["rect"] = ScreenRect(bar, RibbonTabs::TabRect(bar, i));
       entry["pages"].append(page);
     }
+    entry["help"]["rect"] = ScreenRect(bar, RibbonTabs::HelpButtonRect(bar));
   }
   if (const auto* buttons = dynamic_cast<const wxRibbonButtonBar*>(window)) {
     entry["buttons"] = Json::Value(Json::arrayValue);

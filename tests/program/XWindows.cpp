@@ -50,6 +50,20 @@ bool CloseTopLevelTitled(const std::string& title) {
   return window != 0;
 }
 
+// Resizes the window of that title as a user's drag of its border does
+// (there is no window manager to ask).
+bool ResizeTopLevelTitled(const std::string& title, int width, int height) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Window window = FindTitled(display, DefaultRootWindow(display), title);
+  if (window) {
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display);
+  }
+  XCloseDisplay(display);
+  return window != 0;
+}
+
 // Where the top-level window of that title lies on the screen: x, y, width,
 // height; false when there is none.
 bool TopLevelRectTitled(const std::string& title, int rect[4]) {

@@ -46,9 +46,12 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, wxWindowID id) : wxPanel(parent
                     LoadResString(155));
   toolBar_->Realize();
 
-  grid_ = new wxPropertyGridManager(this, IDC_GRID, wxDefaultPosition, wxDefaultSize,
+  // Made at a size that holds its description box: made smaller, it hands GTK a negative height.
+  grid_ = new wxPropertyGridManager(this, IDC_GRID, wxDefaultPosition, FromDIP(wxSize(200, 300)),
                                     wxPG_BOLD_MODIFIED | wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS);
   grid_->AddPage();
+  // Never laid out narrower or lower than that either.
+  grid_->SetMinSize(FromDIP(wxSize(120, 160)));
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(selector_, 0, wxEXPAND);
