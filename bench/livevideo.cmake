@@ -14,3 +14,8 @@ if(TARGET vela_shell)
   target_compile_definitions(bench_preview PRIVATE VELA_PREVIEW_PLAY_TOOL="$<TARGET_FILE:bench_preview_play>")
   add_dependencies(bench_preview bench_preview_play)
 endif()
+
+# The preview's decoding left running for hours, its memory a minute at a
+# time (the long soak of bench/README.md; run by hand, without sanitizers).
+add_executable(bench_preview_soak ${CMAKE_CURRENT_SOURCE_DIR}/PreviewSoakTool.cpp)
+target_link_libraries(bench_preview_soak PRIVATE vela_video)
