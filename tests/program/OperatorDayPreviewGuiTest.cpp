@@ -163,8 +163,8 @@ TEST_F(OperatorDay, RenameTheScreenGroupInTheScreenSettings) {
 
   road.Step("the screen settings rename the group: one request, the new name shown", [&] {
     Control frame = program.WaitForWindow(kMainTitle, true);
-    // No modal on the wall: the view is named " - " and the group's name.
-    EXPECT_EQ(Tabs(ViewTabs(frame)), std::vector<std::string>{"* - Lobby"});
+    // No modal on the wall: the view is named after its group alone.
+    EXPECT_EQ(Tabs(ViewTabs(frame)), std::vector<std::string>{"*Lobby"});
     program.Click(CategoryTab(frame, "Maintenance").GetPosition() + wxPoint(20, 8));
     frame = program.WaitForWindow(kMainTitle, true);
     const wxRect button = RibbonButton(frame, kScreenSettings);
@@ -216,7 +216,7 @@ TEST_F(OperatorDay, RenameTheScreenGroupInTheScreenSettings) {
               "Atrium");
 
     EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-      return Tabs(ViewTabs(ProgramDriver::TopLevel(dump, kMainTitle, true))) == std::vector<std::string>{"* - Atrium"};
+      return Tabs(ViewTabs(ProgramDriver::TopLevel(dump, kMainTitle, true))) == std::vector<std::string>{"*Atrium"};
     })) << ::testing::PrintToString(Tabs(ViewTabs(program.WaitForWindow(kMainTitle, true))));
     program.Screenshot("road-02-renamed");
   });
