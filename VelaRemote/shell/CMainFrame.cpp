@@ -15,6 +15,7 @@
 #include "COutlookBar.h"
 #include "COutputWnd.h"
 #include "CWindowManager.h"
+#include "ControllerCalls.h"
 #include "FrameCommandIds.h"
 #include "FrameRibbon.h"
 #include "GlobalHelpers.h"
@@ -421,6 +422,12 @@ void CMainFrame::OnPageClose(wxAuiNotebookEvent& event) {
 // --- the end -------------------------------------------------------------------------------------
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+  // Asked while a command waits for the controller: the frame closes once it has its answer.
+  if (ControllerCalls::Instance().Busy() && event.CanVeto()) {
+    event.Veto();
+    CallAfter([this] { Close(); });
+    return;
+  }
   ShutDown();
   event.Skip();  // the frame is destroyed
 }

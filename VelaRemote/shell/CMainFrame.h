@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "FrameLinks.h"
@@ -84,6 +85,7 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   void LoadScreenGroups();
   // What timer 1, 2 or 4 does at a tick.
   void OnTimerTick(int id);
+  void RunTimerTick(int id);
   bool IsTimerRunning(int id) const;
   const KeepAliveCounter& KeepAlive() const { return keepAlive_; }
   bool LayoutChanged(int g) const;
@@ -263,6 +265,8 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
 
   std::map<int, std::unique_ptr<wxTimer>> timers_;
   bool inTimerTick_ = false;
+  // Ticks that came while a call to the controller ran, each run once it has ended.
+  std::set<int> heldTicks_;
   KeepAliveCounter keepAlive_;
   std::array<bool, kViewSlots> layoutChanged_{};
   bool autoSave_ = false;

@@ -7,6 +7,7 @@
 #include "CCardManager.h"
 #include "CMainFrame.h"
 #include "CWindowManager.h"
+#include "ControllerCalls.h"
 #include "FrameCommandIds.h"
 #include "FrameCommands.h"
 #include "FrameRibbon.h"
@@ -268,11 +269,24 @@ bool CMainFrame::IsTimerRunning(int id) const {
   return timer != timers_.end() && timer->second->IsRunning();
 }
 
-void CMainFrame::OnTimer(wxTimerEvent& event) {
+void CMainFrame::OnTimer(wxTimerEvent& event) { RunTimerTick(event.GetId()); }
+
+void CMainFrame::RunTimerTick(int id) {
   // A tick that shows a message box runs the event loop; the next tick waits for it.
   if (inTimerTick_) return;
+  if (ControllerCalls::Instance().Busy()) {
+    // Held off until the call has ended (posted events wait for that); a tick
+    // already held stands for this one too, so held ticks never pile up.
+    if (heldTicks_.insert(id).second) {
+      CallAfter([this, id] {
+        heldTicks_.erase(id);
+        if (IsTimerRunning(id)) RunTimerTick(id);
+      });
+    }
+    return;
+  }
   inTimerTick_ = true;
-  OnTimerTick(event.GetId());
+  OnTimerTick(id);
   inTimerTick_ = false;
 }
 
@@ -281,8 +295,12 @@ void CMainFrame::OnTimerTick(int id) {
     case kInputPollTimer: HandleActiveVideoChanges(); break;
     case kKeepAliveTimer: {
       const KeepAliveCounter::Outcome outcome = keepAlive_.OnResult(Vela_KeepAlive() == 1);
+      // The round waits with the input poll: a recall sent to a controller that
+      // does not answer would reach it late, when it comes back.
       if (outcome.stopInputPoll) KillTimer(kInputPollTimer);
       if (outcome.resumeInputPoll) StartTimer(kInputPollTimer);
+      if (modalViewer_ && (outcome.stopInputPoll || outcome.resumeInputPoll))
+        modalViewer_->HoldRound(outcome.stopInputPoll);
       if (outcome.disconnect) {
         OnDisconnect();
         // The session ended without the user asking: the status bar says why.

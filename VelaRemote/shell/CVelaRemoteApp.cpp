@@ -5,6 +5,7 @@
 #include "AppState.h"
 #include "CDialogHostList.h"
 #include "CMainFrame.h"
+#include "ControllerCalls.h"
 #include "DataFolder.h"
 #include "GlobalHelpers.h"
 #include "LoginRules.h"
@@ -31,6 +32,7 @@ bool CVelaRemoteApp::OnInit() {
   services_ = std::make_unique<WxShellServices>(
       std::make_unique<platform::SettingsStore>(L"Corvina Vela Series", L"VelaRemote"));
   InstallShellServices(services_.get());
+  ControllerCalls::Instance().SetPump(KeepWindowsGoingDuringCall);
 
   instanceChecker_ = ClaimSingleInstance(wxFileName(argv[0]).GetFullName());
   if (!instanceChecker_) return false;
@@ -58,6 +60,8 @@ bool CVelaRemoteApp::OnInit() {
 }
 
 int CVelaRemoteApp::OnExit() {
+  ControllerCalls::Instance().SetPump(nullptr);
+  ControllerCalls::Instance().StopWorker();
   InstallShellServices(nullptr);
   services_.reset();
   instanceChecker_.reset();

@@ -83,6 +83,8 @@ class ModalViewerLink {
   virtual ~ModalViewerLink() = default;
   virtual void Refresh(int g) = 0;
   virtual void StopAllRounds() = 0;
+  // While the controller does not answer keep-alives the round recalls nothing.
+  virtual void HoldRound(bool hold) = 0;
 };
 
 // The IP-camera viewer (CIpCamViewer), outlook-bar tab 3.

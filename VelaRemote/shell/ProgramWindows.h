@@ -37,6 +37,7 @@ class FrameModalViewer : public CModalViewer, public ModalViewerLink {
   FrameModalViewer(wxWindow* parent, ViewerFrameHooks& frame) : CModalViewer(parent, frame) {}
   void Refresh(int g) override { CModalViewer::Refresh(g); }
   void StopAllRounds() override { CModalViewer::StopAllRounds(); }
+  void HoldRound(bool hold) override { CModalViewer::HoldRound(hold); }
 };
 
 class FrameCameraViewer : public CIpCamViewer, public CameraViewerLink {

@@ -1,6 +1,7 @@
 #include "WxShellServices.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
@@ -95,4 +96,12 @@ bool WxShellServices::WriteProfileInt(std::wstring_view name, int value) { retur
 
 bool WxShellServices::WriteProfileString(std::wstring_view name, std::wstring_view value) {
   return settings_->WriteString(name, value);
+}
+
+void KeepWindowsGoingDuringCall() {
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  // Only the window's thread runs its loop; another caller just waits.
+  if (!wxThread::IsMain() || !loop || loop->IsYielding()) return;
+  // Only these: a posted notice or a click could start a command in the middle of this one.
+  loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER);
 }

@@ -61,3 +61,9 @@ class WxShellServices : public ShellServices {
   std::unique_ptr<platform::SettingsStore> settings_;
   wxWeakRef<wxEvtHandler> mainFrame_;
 };
+
+// What the program does while it waits for a call to the controller
+// (ControllerCalls.h): it repaints and runs its window timers, while the
+// operator's input and the events posted meanwhile wait until the call has
+// ended. Nothing outside the event loop (start-up's first log-in).
+void KeepWindowsGoingDuringCall();

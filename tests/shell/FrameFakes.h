@@ -110,8 +110,10 @@ struct FakeSourceViewer : SourceViewerLink {
 struct FakeModalViewer : ModalViewerLink {
   void Refresh(int g) override { refreshed.push_back(g); }
   void StopAllRounds() override { ++roundsStopped; }
+  void HoldRound(bool hold) override { roundHeld = hold; }
   std::vector<int> refreshed;
   int roundsStopped = 0;
+  bool roundHeld = false;
 };
 
 struct FakeCameraViewer : CameraViewerLink {

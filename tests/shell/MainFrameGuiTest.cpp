@@ -178,11 +178,13 @@ TEST_F(MainFrameTest, KeepAliveSurvivesTwoFailuresAndEndsAtTheThird) {
   sim.Script("HeartBeat", ScriptedReply{500}, 2);
   frame->OnTimerTick(kKeepAliveTimer);
   EXPECT_FALSE(frame->IsTimerRunning(kInputPollTimer)) << "the input poll waits while keep-alives fail";
+  EXPECT_TRUE(modals.roundHeld) << "and so does the round";
   frame->OnTimerTick(kKeepAliveTimer);
   frame->OnTimerTick(kKeepAliveTimer);
   EXPECT_EQ(TheAppState().ConnectedFlag, 1);
   EXPECT_EQ(frame->KeepAlive().Failures(), 0);
   EXPECT_TRUE(frame->IsTimerRunning(kInputPollTimer)) << "the first success starts the poll again";
+  EXPECT_FALSE(modals.roundHeld);
   EXPECT_TRUE(sim.RequestsFor("Logout").empty());
 
   sim.Script("HeartBeat", ScriptedReply{500}, 3);

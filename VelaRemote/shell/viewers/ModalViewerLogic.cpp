@@ -92,6 +92,7 @@ void ModalViewerLogic::StopRound() {
 
 void ModalViewerLogic::StopAllRounds() {
   StopRound();
+  held_ = false;
   for (int id = kFirstRoundTimer + 1; id <= kLastRoundTimer; ++id) timers_.StopTimer(id);
 }
 
@@ -123,7 +124,7 @@ void ModalViewerLogic::ToggleRound(const std::wstring& boxText) {
 bool ModalViewerLogic::OnTimer(int id) {
   if (id < kFirstRoundTimer || id > kLastRoundTimer) return false;
   // Only screen group 0 has a round.
-  if (id != kFirstRoundTimer || roundList_.empty()) return true;
+  if (id != kFirstRoundTimer || roundList_.empty() || held_) return true;
   if (roundPosition_ >= roundList_.size()) roundPosition_ = 0;
   const std::wstring name = roundList_[roundPosition_];
   Recall(name);

@@ -82,6 +82,8 @@ class ModalViewerLogic {
   // A window timer went off: false for one that is not the round's.
   bool OnTimer(int id);
   void StopAllRounds();
+  // A held round stays running but its ticks recall nothing and move on to no next modal.
+  void HoldRound(bool hold) { held_ = hold; }
   bool IsRoundRunning() const { return running_; }
   const std::vector<std::wstring>& RoundList() const { return roundList_; }
   std::wstring RoundTimeText() const { return std::to_wstring(intervalSeconds_); }
@@ -115,5 +117,6 @@ class ModalViewerLogic {
   std::size_t roundPosition_ = 0;
   int intervalSeconds_ = 10;
   bool running_ = false;
+  bool held_ = false;
   bool selectAll_ = false;
 };

@@ -129,6 +129,28 @@ TEST_F(ModalViewer, RoundsRecallTheCheckedModalsInTurn) {
   EXPECT_EQ(frame.Recalled().size(), 4u);
 }
 
+// While the controller does not answer keep-alives the round recalls nothing
+// and stays where it was; a disconnect ends the hold with the round.
+TEST_F(ModalViewer, AHeldRoundRecallsNothingAndGoesOnWhereItStood) {
+  M viewer(frame, timers);
+  viewer.Refresh(0);
+  Check(viewer, {L"m1", L"m2", L"m3"});
+  viewer.ToggleRound(L"5");
+  viewer.OnTimer(M::kFirstRoundTimer);
+  viewer.HoldRound(true);
+  for (int tick = 0; tick < 4; ++tick) EXPECT_TRUE(viewer.OnTimer(M::kFirstRoundTimer));
+  EXPECT_TRUE(viewer.IsRoundRunning()) << "held, not stopped: Round stays pressed";
+  viewer.HoldRound(false);
+  viewer.OnTimer(M::kFirstRoundTimer);
+  EXPECT_EQ(frame.Recalled(), (std::vector<std::wstring>{L"m1", L"m2"}));
+
+  viewer.HoldRound(true);
+  viewer.StopAllRounds();
+  viewer.ToggleRound(L"5");
+  viewer.OnTimer(M::kFirstRoundTimer);
+  EXPECT_EQ(frame.Recalled().size(), 3u) << "a new round after a disconnect is not held";
+}
+
 TEST_F(ModalViewer, InTreeModeAModalCheckedUnderTwoGroupsComesTwiceACycle) {
   M viewer(frame, timers);
   viewer.SetTreeMode(true);

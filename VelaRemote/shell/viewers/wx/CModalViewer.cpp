@@ -12,6 +12,7 @@
 #include <wx/valtext.h>
 
 #include "CDialogModalGroupManager.h"
+#include "ControllerCalls.h"
 #include "GlobalHelpers.h"
 #include "ListItemClicks.h"
 #include "ModalThumbnail.h"
@@ -178,6 +179,9 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
       wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(logic_.CanEditRoundTime()); },
       roundTime_->GetId());
   Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+    // A tick that comes while a call to the controller runs skips its turn: a
+    // recall sent late would reach the wall after the operator expected it.
+    if (ControllerCalls::Instance().Busy()) return;
     if (logic_.OnTimer(event.GetId())) Sync(false);
   });
 

@@ -45,6 +45,7 @@ class CModalViewer : public wxPanel, private RoundTimers {
 
   void Refresh(int g);
   void StopAllRounds();
+  void HoldRound(bool hold) { logic_.HoldRound(hold); }
   void SetGroupDialogRunner(ModalViewerLogic::GroupDialogRunner runner) { runGroupDialog_ = std::move(runner); }
 
   ModalViewerLogic& Logic() { return logic_; }
