@@ -60,7 +60,7 @@ void CMainFrame::OnDisconnect() {
 
   UpdateRibbonCategories(false, false);
   if (wasConnected) HidePanesForLogout();
-  if (previewPane_) previewPane_->ReleaseAll();
+  if (previewPane_) previewPane_->ReleasePlayer();
   if (modalViewer_) modalViewer_->StopAllRounds();
 
   CWindowManager& wall = TheWindowManager();

@@ -43,6 +43,8 @@ void CPreviewWnd::PreviewStream(int sourceId) {
 
 void CPreviewWnd::Stop() { core_.Stop(); }
 
+void CPreviewWnd::ReleasePlayer() { core_.ReleasePlayer(); }
+
 void CPreviewWnd::ReleaseAll() { core_.ReleaseAll(); }
 
 void CPreviewWnd::ShowTitle() {

@@ -26,6 +26,8 @@ class CPreviewWnd : public wxPanel {
   void PreviewInput(int sourceId);
   void PreviewStream(int sourceId);
   void Stop();
+  // The player goes; libvlc stays for the next preview.
+  void ReleasePlayer();
   void ReleaseAll();
 
   const PreviewCore& Core() const { return core_; }

@@ -107,7 +107,8 @@ class PreviewPaneLink {
   // An IP camera or an active network source, into the window.
   virtual void PreviewStream(SOURCE_ID id) = 0;
   virtual void Stop() = 0;
-  virtual void ReleaseAll() = 0;
+  // Stops and releases the player; the next preview makes a new one.
+  virtual void ReleasePlayer() = 0;
 };
 
 // The properties pane (CPropertiesWnd).

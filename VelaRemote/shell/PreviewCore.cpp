@@ -85,6 +85,11 @@ bool PreviewCore::Create() {
 
 void PreviewCore::ReleaseAll() { player_.ReleaseInstance(); }
 
+void PreviewCore::ReleasePlayer() {
+  player_.Stop();
+  kind_ = kPreviewNothing;
+}
+
 void PreviewCore::PreviewInput(int sourceId) {
   if (!player_.HasInstance()) return;
   std::optional<PreviewPlan> plan = PlanInputPreview(sourceId);

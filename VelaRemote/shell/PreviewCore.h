@@ -70,6 +70,8 @@ class PreviewCore {
   bool Create();
   // Stops and releases the player and the libvlc instance.
   void ReleaseAll();
+  // Stops and releases the player only: a later preview plays again.
+  void ReleasePlayer();
 
   void PreviewInput(int sourceId);
   void PreviewStream(int sourceId);

@@ -19,7 +19,7 @@ class FramePreviewPane : public CPreviewWnd, public PreviewPaneLink {
   void PreviewInput(SOURCE_ID id) override { CPreviewWnd::PreviewInput(static_cast<int>(id)); }
   void PreviewStream(SOURCE_ID id) override { CPreviewWnd::PreviewStream(static_cast<int>(id)); }
   void Stop() override { CPreviewWnd::Stop(); }
-  void ReleaseAll() override { CPreviewWnd::ReleaseAll(); }
+  void ReleasePlayer() override { CPreviewWnd::ReleasePlayer(); }
 };
 
 // The viewers of the outlook bar and the properties pane as the frame reaches them.

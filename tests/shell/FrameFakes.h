@@ -129,7 +129,7 @@ struct FakePreviewPane : PreviewPaneLink {
   void PreviewInput(SOURCE_ID id) override { calls.push_back("input " + std::to_string(id)); }
   void PreviewStream(SOURCE_ID id) override { calls.push_back("stream " + std::to_string(id)); }
   void Stop() override { calls.push_back("stop"); }
-  void ReleaseAll() override { calls.push_back("release"); }
+  void ReleasePlayer() override { calls.push_back("release"); }
   std::vector<std::string> calls;
 };
 

@@ -235,6 +235,20 @@ TEST_F(InputPreview, TheControllersTileOfItsMosaicIsCutOut) {
   }
 }
 
+// A disconnect releases the player; the operator's next preview, after the
+// next log-in, plays again.
+TEST_F(InputPreview, APreviewPlaysAgainAfterThePlayerWasReleased) {
+  NamePreview(kVgaInput, fullHd, 0);
+  core.PreviewInput(kVgaInput);
+  ASSERT_TRUE(WaitForAnyFrame(core));
+  core.ReleasePlayer();
+  EXPECT_FALSE(core.IsPlaying());
+  EXPECT_EQ(core.Kind(), kPreviewNothing);
+  core.PreviewInput(kVgaInput);
+  EXPECT_TRUE(core.IsPlaying());
+  EXPECT_TRUE(WaitForAnyFrame(core)) << "frames come again";
+}
+
 TEST_F(InputPreview, OutsideTheMosaicTheWholePictureShows) {
   struct Case {
     int width, height, viPoint;
