@@ -41,6 +41,8 @@ void CMainFrame::OnConnect() {
   RecordSession(Shell().GetProfileString(L"HostIp", L""), app.loginName, app.password, local);
   keepAlive_.Reset();
   KillTimer(kInputPollTimer);
+  // Connected again: what the status bar said of a lost session is over.
+  ShowStatusText(LoadResString(100));
   UpdateRibbonCategories(false, false);
   RestorePanesAfterLogin();
   LoadAfterLogin();
@@ -93,6 +95,7 @@ void CMainFrame::OnChangeUser() {
   RecordSession(login->host, login->user, login->password, local);
   keepAlive_.Reset();
   KillTimer(kInputPollTimer);
+  ShowStatusText(LoadResString(100));
   baseTitle_ = MainFrameTitle(login->user);
   UpdateTitle();
   UpdateRibbonCategories(false, false);

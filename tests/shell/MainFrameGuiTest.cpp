@@ -199,6 +199,7 @@ TEST_F(MainFrameTest, KeepAliveSurvivesTwoFailuresAndEndsAtTheThird) {
   // A new log-in starts counting afresh: one failure does not end it.
   Command(ID_DEV_CONNECT);
   ASSERT_EQ(TheAppState().ConnectedFlag, 1);
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString(LoadResString(100))) << "connected again";
   EXPECT_TRUE(frame->IsTimerRunning(kKeepAliveTimer));
   sim.Script("HeartBeat", ScriptedReply{500}, 1);
   frame->OnTimerTick(kKeepAliveTimer);

@@ -46,6 +46,7 @@ void ModalViewerLogic::SetTreeMode(bool tree) {
 }
 
 void ModalViewerLogic::Refresh(int g) {
+  RememberChecks(false);
   currentGroup_ = g;
   tree_.Clear();
   selectAll_ = false;
@@ -54,8 +55,38 @@ void ModalViewerLogic::Refresh(int g) {
   list_.clear();
   for (const std::wstring& name : modals.GetModalNames(g)) {
     const bool inRound = std::find(roundList_.begin(), roundList_.end(), name) != roundList_.end();
-    list_.push_back({name, !treeMode_ && inRound, false});
+    list_.push_back({name, (!treeMode_ && inRound) || listChecks_.contains(name), false});
   }
+}
+
+namespace {
+
+std::wstring TreeCheckKey(const ViewerItem& item) {
+  return item.parent ? item.parent->label + L'\n' + item.label : item.label;
+}
+
+}  // namespace
+
+void ModalViewerLogic::RememberChecks(bool shownOnly) {
+  if (shownOnly) {
+    listChecks_.clear();
+    treeChecks_.clear();
+  }
+  // What is not shown now (nothing is while logged out) keeps the check it had.
+  for (const ListEntry& entry : list_) {
+    if (entry.checked) {
+      listChecks_.insert(entry.name);
+    } else {
+      listChecks_.erase(entry.name);
+    }
+  }
+  tree_.ForEach([this](ViewerItem& item) {
+    if (item.checked) {
+      treeChecks_.insert(TreeCheckKey(item));
+    } else {
+      treeChecks_.erase(TreeCheckKey(item));
+    }
+  });
 }
 
 void ModalViewerLogic::RefreshCurrent() {
@@ -64,7 +95,11 @@ void ModalViewerLogic::RefreshCurrent() {
 
 void ModalViewerLogic::AddGroupNode(const S_MODAL_GROUP& group) {
   ViewerItem& node = tree_.Add(nullptr, FieldText(group.GroupName), kImageGroup, kGroupNode);
-  for (const std::wstring& name : ModalsOf(group)) tree_.Add(&node, name, kImageModal, kModalNode);
+  node.checked = treeChecks_.contains(TreeCheckKey(node));
+  for (const std::wstring& name : ModalsOf(group)) {
+    ViewerItem& modal = tree_.Add(&node, name, kImageModal, kModalNode);
+    modal.checked = treeChecks_.contains(TreeCheckKey(modal));
+  }
 }
 
 void ModalViewerLogic::Recall(const std::wstring& name) { frame_.SendMainFrameNotify({MFN_LOAD_MODAL, name}); }
@@ -207,6 +242,7 @@ void ModalViewerLogic::DeleteChecked() {
     }
   }
   if (deleted) StopRound();
+  RememberChecks(true);
 }
 
 void ModalViewerLogic::DeleteGroup(const ViewerItem* item) {
@@ -228,6 +264,7 @@ void ModalViewerLogic::DeleteGroup(const ViewerItem* item) {
     modals.RemoveGroup(g, name);
     tree_.Remove(item);
   }
+  RememberChecks(true);
 }
 
 void ModalViewerLogic::AddGroup(const GroupDialogRunner& runDialog) {

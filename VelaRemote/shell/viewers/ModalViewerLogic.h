@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ class ModalViewerLogic {
   // Commands 238 and 239: only a change of mode is stored, and resets the select-all state.
   void SetTreeMode(bool tree);
 
-  // Makes g current and rebuilds both presentations; the list is checked by the round's names in list mode.
+  // Makes g current and rebuilds both presentations; the list is checked by the
+  // round's names in list mode, and every item keeps the check the operator
+  // left on it, also across refreshes that did not show it (while logged out).
   void Refresh(int g);
   int CurrentGroup() const { return currentGroup_; }
   // Command 32834: a refresh of the current group while it is group 0.
@@ -106,6 +109,8 @@ class ModalViewerLogic {
   void StopRound();
   void AddGroupNode(const S_MODAL_GROUP& group);
   void RemoveListItems(const std::wstring& name, bool firstOnly);
+  // Takes the checks shown into the remembered ones; `shownOnly` forgets the others.
+  void RememberChecks(bool shownOnly);
 
   ViewerFrameHooks& frame_;
   RoundTimers& timers_;
@@ -119,4 +124,6 @@ class ModalViewerLogic {
   bool running_ = false;
   bool held_ = false;
   bool selectAll_ = false;
+  std::set<std::wstring> listChecks_;
+  std::set<std::wstring> treeChecks_;  // group names, and "group\nmodal" for modals
 };

@@ -151,6 +151,46 @@ TEST_F(ModalViewer, AHeldRoundRecallsNothingAndGoesOnWhereItStood) {
   EXPECT_EQ(frame.Recalled().size(), 3u) << "a new round after a disconnect is not held";
 }
 
+// A refresh keeps the checks the operator left, also through one that showed
+// nothing (logged out), in both presentations; a deletion forgets the deleted.
+TEST_F(ModalViewer, ChecksOutliveRefreshesThatDidNotShowThem) {
+  M viewer(frame, timers);
+  viewer.Refresh(0);
+  Check(viewer, {L"m1", L"m3", L"m4"});
+  Node(viewer, L"Lobby", L"m3")->checked = true;
+  Node(viewer, L"Yard")->checked = true;
+  auto checkedNames = [&] {
+    std::vector<std::wstring> names;
+    for (const auto& entry : viewer.List()) {
+      if (entry.checked) names.push_back(entry.name);
+    }
+    return names;
+  };
+  viewer.Refresh(0);
+  EXPECT_EQ(checkedNames(), (std::vector<std::wstring>{L"m1", L"m3", L"m4"}));
+
+  // A refresh that shows none of them (a controller that lists nothing for a while).
+  const auto kept = sim.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimModals>(); });
+  sim.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimModals>() = {}, 0; });
+  TheModalManager().LoadModals(0);
+  TheModalManager().LoadGroups(0);
+  viewer.Refresh(0);
+  EXPECT_TRUE(viewer.List().empty());
+  sim.WithState([&](vela::test::SimState& state) { return state.Part<vela::test::SimModals>() = kept, 0; });
+  TheModalManager().LoadModals(0);
+  TheModalManager().LoadGroups(0);
+  viewer.Refresh(0);
+  EXPECT_EQ(checkedNames(), (std::vector<std::wstring>{L"m1", L"m3", L"m4"}));
+  EXPECT_TRUE(Node(viewer, L"Lobby", L"m3")->checked);
+  EXPECT_FALSE(Node(viewer, L"Lobby", L"m2")->checked);
+  EXPECT_TRUE(Node(viewer, L"Yard")->checked);
+
+  // The operator unchecks m1: the next refresh leaves it unchecked.
+  viewer.List()[0].checked = false;
+  viewer.Refresh(0);
+  EXPECT_EQ(checkedNames(), (std::vector<std::wstring>{L"m3", L"m4"}));
+}
+
 TEST_F(ModalViewer, InTreeModeAModalCheckedUnderTwoGroupsComesTwiceACycle) {
   M viewer(frame, timers);
   viewer.SetTreeMode(true);

@@ -240,7 +240,10 @@ void CModalViewer::Refresh(int g) {
   Sync(true);
 }
 
-void CModalViewer::StopAllRounds() { logic_.StopAllRounds(); }
+void CModalViewer::StopAllRounds() {
+  logic_.StopAllRounds();
+  roundBar_->ToggleTool(ID_ROUND, false);
+}
 
 void CModalViewer::ShowMode() {
   tree_->Show(logic_.IsTreeMode());
