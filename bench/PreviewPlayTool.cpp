@@ -111,7 +111,7 @@ int Show(const std::string& clip, int seconds, PreviewKind kind, int tile, int a
     wxTheApp->ExitMainLoop();
   });
   wxTheApp->CallAfter([&] {
-    pane->Core().Play({kind, 1, "file://" + clip, L"bench", tile});
+    pane->Play({kind, 1, "file://" + clip, L"bench", tile});
     settled.StartOnce(static_cast<int>(std::chrono::milliseconds(kSettling).count()));
   });
   wxTheApp->OnRun();

@@ -21,7 +21,6 @@ CPreviewWnd::CPreviewWnd(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_SHOW, &CPreviewWnd::OnShow, this);
   Bind(wxEVT_TIMER, &CPreviewWnd::OnTimer, this, kFrameTimerId);
   Bind(wxEVT_PAINT, &CPreviewWnd::OnPaint, this);
-  frameTimer_.Start(kFrameTimerMilliseconds);
 }
 
 CPreviewWnd::~CPreviewWnd() {
@@ -34,16 +33,40 @@ CPreviewWnd::~CPreviewWnd() {
 void CPreviewWnd::PreviewInput(int sourceId) {
   core_.PreviewInput(sourceId);
   ShowTitle();
+  FollowPlayer();
 }
 
 void CPreviewWnd::PreviewStream(int sourceId) {
   core_.PreviewStream(sourceId);
   ShowTitle();
+  FollowPlayer();
 }
 
-void CPreviewWnd::Stop() { core_.Stop(); }
+void CPreviewWnd::Play(const PreviewPlan& plan) {
+  core_.Play(plan);
+  FollowPlayer();
+}
 
-void CPreviewWnd::ReleasePlayer() { core_.ReleasePlayer(); }
+void CPreviewWnd::Stop() {
+  core_.Stop();
+  FollowPlayer();
+}
+
+void CPreviewWnd::ReleasePlayer() {
+  core_.ReleasePlayer();
+  FollowPlayer();
+}
+
+void CPreviewWnd::FollowPlayer() {
+  // The timer runs only while something plays: every tick costs the program
+  // an idle pass over its windows, which an idle program must not pay.
+  if (core_.IsPlaying()) {
+    if (!frameTimer_.IsRunning()) frameTimer_.Start(kFrameTimerMilliseconds);
+  } else {
+    frameTimer_.Stop();
+    PresentNewFrame();  // the pane's own black shows
+  }
+}
 
 void CPreviewWnd::ReleaseAll() { core_.ReleaseAll(); }
 
@@ -84,6 +107,7 @@ void CPreviewWnd::OnSize(wxSizeEvent& event) {
 void CPreviewWnd::OnShow(wxShowEvent& event) {
   event.Skip();
   core_.Show(event.IsShown());
+  FollowPlayer();
 }
 
 void CPreviewWnd::OnTimer(wxTimerEvent&) { PresentNewFrame(); }

@@ -25,6 +25,8 @@ class CPreviewWnd : public wxPanel {
 
   void PreviewInput(int sourceId);
   void PreviewStream(int sourceId);
+  // Plays a plan made elsewhere (PreviewCore::Play), with the pane's timer.
+  void Play(const PreviewPlan& plan);
   void Stop();
   // The player goes; libvlc stays for the next preview.
   void ReleasePlayer();
@@ -43,6 +45,8 @@ class CPreviewWnd : public wxPanel {
   // The title names what the core plays, in the pane's window text, tab and caption.
   void ShowTitle();
   void PresentNewFrame();
+  // The frame timer runs while the core plays, and not otherwise.
+  void FollowPlayer();
 
   PreviewCore core_;
   GLFramePresenter presenter_;
