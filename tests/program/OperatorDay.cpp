@@ -202,6 +202,31 @@ wxImage ExpectDrawingShowsWall(ProgramDriver& program, vela::test::ControllerSim
   return screen;
 }
 
+Control PreviewPane(const Json::Value& dump) {
+  const Control slot = ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kPreviewSlot);
+  return slot.Found() && !slot.json["children"].empty() ? Control{slot.json["children"][0]} : Control{};
+}
+
+bool AllBlack(const wxImage& picture) {
+  const unsigned char* rgb = picture.GetData();
+  for (std::size_t i = 0, n = static_cast<std::size_t>(picture.GetWidth()) * picture.GetHeight() * 3; i < n; ++i) {
+    if (rgb[i] > 16) return false;
+  }
+  return true;
+}
+
+int DifferentPixels(const wxImage& a, const wxImage& b) {
+  const unsigned char* one = a.GetData();
+  const unsigned char* other = b.GetData();
+  int differ = 0;
+  for (std::size_t p = 0, n = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight(); p < n; ++p) {
+    int distance = 0;
+    for (int c = 0; c < 3; ++c) distance += std::abs(one[p * 3 + c] - other[p * 3 + c]);
+    if (distance > 30) ++differ;
+  }
+  return differ;
+}
+
 // Polls the simulated controller's state until `holds`.
 bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -258,11 +283,12 @@ void OperatorDay::SetUp() {
   ASSERT_TRUE(discovery.Start(address, controllerName));
 }
 
-std::unique_ptr<ProgramDriver> OperatorDay::StartProgram() {
-  const std::vector<std::string> environment = {
-      "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_DATA_HOME=" + (home / "data").string(),
-      "VELA_DATA_DIR=" + DataFolder().string(),
-      "LSAN_OPTIONS=suppressions=" VELA_LSAN_SUPPRESSIONS ":print_suppressions=0"};
+std::unique_ptr<ProgramDriver> OperatorDay::StartProgram(const std::vector<std::string>& extra) {
+  std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + (home / "config").string(),
+                                          "XDG_DATA_HOME=" + (home / "data").string(),
+                                          "VELA_DATA_DIR=" + DataFolder().string(),
+                                          "LSAN_OPTIONS=suppressions=" VELA_LSAN_SUPPRESSIONS ":print_suppressions=0"};
+  environment.insert(environment.end(), extra.begin(), extra.end());
   // Each segment keeps its screenshots and the program's output in a folder of its own.
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::filesystem::path output =

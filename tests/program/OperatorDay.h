@@ -50,6 +50,9 @@ inline constexpr int kAutoLogin = 1169;
 inline constexpr int kSourceTree = 1012;
 // The list of modals of the "Group management" page.
 inline constexpr int kModalList = 1046;
+// The Round tool of the modal viewer, and the video viewer of the outlook bar.
+inline constexpr int kRound = 32838;
+inline constexpr int kVideoViewer = 407;
 
 // Ribbon commands.
 inline constexpr int kConnect = 32771;
@@ -76,6 +79,14 @@ void ShowModalList(vela_test::ProgramDriver& program);
 vela_test::Control RowInView(vela_test::ProgramDriver& program, const std::string& name);
 // Whether the tool of `command` on a tool bar of the main window is pressed.
 bool ToolState(const Json::Value& dump, int command);
+
+// The slot of the "Preview" tab, and the pane the preview plays in: the one window in that slot.
+inline constexpr int kPreviewSlot = 133;
+vela_test::Control PreviewPane(const Json::Value& dump);
+// Whether a picture is black (what the screen grab adds left aside), and how
+// many pixels of two pictures of one size differ by more than it could add.
+bool AllBlack(const wxImage& picture);
+int DifferentPixels(const wxImage& a, const wxImage& b);
 
 // The drawing of the main screen of the view shown: the largest drawing in the view notebook.
 vela_test::Control MainDrawing(const vela_test::Control& frame);
@@ -118,8 +129,9 @@ class OperatorDay : public ::testing::Test {
  protected:
   void SetUp() override;
 
-  // The program under test with this fixture's home and probe, started.
-  std::unique_ptr<vela_test::ProgramDriver> StartProgram();
+  // The program under test with this fixture's home and probe, started; `extra`
+  // variables of its environment come last and win.
+  std::unique_ptr<vela_test::ProgramDriver> StartProgram(const std::vector<std::string>& extra = {});
   // Logs in as admin through the log-in dialog, which lists the controller
   // found by discovery; with `remember`, with "remember" and "log in by
   // itself" ticked. Returns once the main window's title names the user.

@@ -35,7 +35,6 @@ constexpr int kGroupNameBox = 1050;
 constexpr int kEverydayMode = 1052;
 constexpr int kIntervalBox = 1095;
 // The modal viewer.
-constexpr int kRound = 32838;
 
 constexpr char kMessageBoxTitle[] = "VLRemote";
 constexpr char kModal[] = "m1";

@@ -23,42 +23,12 @@ using vela_test::ProgramDriver;
 namespace operator_day {
 namespace {
 
-constexpr int kVideoViewer = 407;
-constexpr int kPreviewSlot = 133;
 constexpr int kScreenSettings = 32782;
 // Controls of the screen settings dialog's group page.
 constexpr int kGroupName = 1048;
 
 // The part of the screen the control covers.
 wxImage PictureOf(const wxImage& screen, const Control& control) { return screen.GetSubImage(control.Rect()); }
-
-bool AllBlack(const wxImage& picture) {
-  const unsigned char* rgb = picture.GetData();
-  for (std::size_t i = 0, n = static_cast<std::size_t>(picture.GetWidth()) * picture.GetHeight() * 3; i < n; ++i) {
-    if (rgb[i] > 16) return false;
-  }
-  return true;
-}
-
-// Pixels of two pictures of one size whose colours differ by more than what
-// the screen grab could add.
-int DifferentPixels(const wxImage& a, const wxImage& b) {
-  const unsigned char* one = a.GetData();
-  const unsigned char* other = b.GetData();
-  int differ = 0;
-  for (std::size_t p = 0, n = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight(); p < n; ++p) {
-    int distance = 0;
-    for (int c = 0; c < 3; ++c) distance += std::abs(one[p * 3 + c] - other[p * 3 + c]);
-    if (distance > 30) ++differ;
-  }
-  return differ;
-}
-
-// The pane the preview plays in: the one window in the "Preview" tab's slot.
-Control PreviewPane(const Json::Value& dump) {
-  const Control slot = ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kPreviewSlot);
-  return slot.Found() && !slot.json["children"].empty() ? Control{slot.json["children"][0]} : Control{};
-}
 
 // The texts of a notebook's tabs, the one in front marked with a leading "*".
 std::vector<std::string> Tabs(const Control& notebook) {

@@ -87,6 +87,10 @@ class ProgramDriver {
   bool WaitFor(const std::function<bool(const Json::Value&)>& holds,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
   Json::Value Dump() { return probe_.Dump(); }
+  // The answer to one request of the probe's; null when it does not come in time.
+  Json::Value Ask(const std::string& request, std::chrono::milliseconds timeout) {
+    return probe_.Ask(request, timeout);
+  }
   static Control TopLevel(const Json::Value& dump, const std::string& title, bool part = false);
 
   // Real input at screen positions.

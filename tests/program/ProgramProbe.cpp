@@ -326,6 +326,8 @@ std::string ProgramProbe::Answer(const std::string& line) const {
     if (words >> x >> y)
       reply["watched"] = vela_test::WatchesPointerAt(wxPoint(x, y)) &&
                          dynamic_cast<const wxToolBar*>(wxFindWindowAtPoint(wxPoint(x, y))) == nullptr;
+  } else if (request == "ping") {
+    // Nothing to tell: the answer's coming says the program's thread is free.
   } else if (request == "dump") {
     reply["pid"] = static_cast<int>(getpid());
     reply["windows"] = Json::Value(Json::arrayValue);

@@ -15,6 +15,9 @@
 //     ("messageBoxes") and, with a point, whether a window
 //     of the program there is told of the pointer ("watched"). Answered once
 //     the program has handled what it had queued, so the step's effects are in.
+//   "ping": an empty answer, at once: how soon it comes tells whether the
+//     program's thread is free (it comes while the program waits for the
+//     controller, too).
 #pragma once
 
 #include <wx/modalhook.h>

@@ -59,6 +59,10 @@ class ControllerSim {
   const std::string& Address() const { return server_.Address(); }
   int Port() const { return server_.Port(); }
 
+  // The controller's program stops answering, then goes on (LoopbackHttpServer::Pause).
+  void Pause() { server_.Pause(); }
+  void Resume() { server_.Resume(); }
+
   std::vector<RecordedRequest> Requests() const { return server_.Requests(); }
   void ClearRequests() { server_.ClearRequests(); }
   // Requests that named this command (POST "Command" member or GET "Command=").

@@ -106,9 +106,26 @@ bool LoopbackHttpServer::StartOnFreeLoopback(int port) {
   return false;
 }
 
+void LoopbackHttpServer::Pause() {
+  std::lock_guard lock(mutex_);
+  paused_ = true;
+}
+
+void LoopbackHttpServer::Resume() {
+  {
+    std::lock_guard lock(mutex_);
+    paused_ = false;
+  }
+  resumed_.notify_all();
+}
+
 void LoopbackHttpServer::Stop() {
   if (listenSocket_ < 0) return;
-  stopping_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  resumed_.notify_all();
   char wake = 1;
   (void)!write(wakePipe_[1], &wake, 1);
   if (acceptThread_.joinable()) acceptThread_.join();
@@ -242,9 +259,11 @@ void LoopbackHttpServer::Serve(int socket, int connection) {
     pending.erase(0, contentLength);
 
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       requests_.push_back(request);
+      resumed_.wait(lock, [this] { return !paused_ || stopping_; });
     }
+    if (stopping_) break;
     HttpResponse response = handler_(request);
     if (response.delay.count() > 0 && !SleepUnlessStopped(response.delay)) break;
     if (response.fault == HttpResponse::Fault::kCloseBeforeReply) break;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -73,6 +74,11 @@ class LoopbackHttpServer {
   const std::string& Address() const { return address_; }
   int Port() const { return port_; }
 
+  // While paused the server takes requests in (and records them) but answers
+  // none, as a controller whose program stopped: each waits until Resume.
+  void Pause();
+  void Resume();
+
   std::vector<RecordedRequest> Requests() const;
   void ClearRequests();
   int ConnectionCount() const { return connections_.load(); }
@@ -92,6 +98,8 @@ class LoopbackHttpServer {
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
   std::atomic<std::size_t> bodyReadRate_{0};
+  bool paused_ = false;  // under mutex_
+  std::condition_variable resumed_;
   std::thread acceptThread_;
 
   mutable std::mutex mutex_;

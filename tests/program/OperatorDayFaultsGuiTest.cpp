@@ -1,0 +1,317 @@
+// The operator's wall left running. A soak of a few minutes (a round of three
+// modals at 5 seconds, an input previewed, the keep-alives) that samples the
+// program's memory, descriptors and threads and fails on growth; and the
+// faults a week brings: the controller stopped for 30 seconds (the program's
+// thread answers within a second throughout, no recall piles up for its
+// return), killed and started again (Connect works, the preview plays again,
+// the round keeps its checks, the status bar tells the connection as it is),
+// and answering the log-in's downloads with garbage (the local files stay).
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DemoWall.h"
+#include "OperatorDay.h"
+#include "RtspClipServer.h"
+#include "SimVideo.h"
+#include "VideoClips.h"
+
+using namespace std::chrono_literals;
+using vela_test::Control;
+using vela_test::ProgramDriver;
+
+namespace operator_day {
+namespace {
+
+constexpr char kStatusBarText[] = "Status bar";
+constexpr char kDisconnected[] = "Disconnect from the server, please log in again!";
+
+// What the system tells of a running program.
+struct ProcessFigures {
+  long rssKiB = 0;
+  int threads = 0;
+  int descriptors = 0;
+};
+
+ProcessFigures FiguresOf(int pid) {
+  ProcessFigures figures;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    if (key == "VmRSS:") words >> figures.rssKiB;
+    if (key == "Threads:") words >> figures.threads;
+  }
+  if (DIR* folder = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str())) {
+    while (const dirent* entry = readdir(folder)) figures.descriptors += entry->d_name[0] != '.';
+    closedir(folder);
+  }
+  return figures;
+}
+
+bool RoundPressed(const Json::Value& dump) { return ToolState(dump, kRound); }
+
+std::string StatusText(const Json::Value& dump) {
+  return ProgramDriver::TopLevel(dump, kMainTitle, true)
+      .Find([](const Json::Value& c) { return c["class"].asString() == "wxStatusBar"; })
+      .Value();
+}
+
+// The wall of the demonstration with an input whose preview stream is a
+// moving clip served over RTSP, as the preview segment has it.
+class LeftRunning : public OperatorDay {
+ protected:
+  void SetUp() override {
+    OperatorDay::SetUp();
+    if (!vela_test::InsideOwnNetworkNamespace() || HasFatalFailure()) return;
+    const std::string clip = vela_test::SharedMovingMosaicClip(VELA_TEST_CLIP_DIR, 1280, 720, 4);
+    ASSERT_FALSE(clip.empty()) << "ffmpeg made no clip";
+    ASSERT_TRUE(stream.Start(clip, "preview"));
+    Json::Value ask(Json::objectValue);
+    ask["Command"] = "GetVideoPreviewUrl";
+    ask["Video"] = vela::test::demo::InputId(Input());
+    const int tile = sim.Run(ask)["ViPoint"].asInt();
+    sim.WithState([&](vela::test::SimState& state) {
+      state.Part<vela::test::SimVideo>().previews[vela::test::demo::InputId(Input())] = {stream.Url(), tile};
+      return 0;
+    });
+  }
+
+  static const vela::test::demo::DemoInput& Input() { return vela::test::demo::Inputs()[0]; }
+
+  // "Image preview" from the input's menu in the source tree; the pane shows
+  // a picture that moves.
+  void PreviewTheInput(ProgramDriver& program, const std::string& shot) {
+    Control frame = program.WaitForWindow(kMainTitle, true);
+    program.Click(frame.FindClassLabel("wxButton", "Video input source").Centre());
+    ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) {
+      return ProgramDriver::TopLevel(dump, kMainTitle, true)
+          .FindId(kVideoViewer)
+          .FindId(kSourceTree)
+          .json["shown"]
+          .asBool();
+    })) << "the source tree is shown";
+    frame = program.WaitForWindow(kMainTitle, true);
+    const Json::Value item = frame.FindId(kVideoViewer).FindId(kSourceTree).TreeItem(Input().name);
+    ASSERT_FALSE(item.isNull()) << "the source tree lists " << Input().name;
+    program.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
+    program.Key(WXK_DOWN);
+    program.Key(WXK_DOWN);
+    program.Key(WXK_RETURN);
+    Control pane;
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      pane = PreviewPane(dump);
+      return pane.Found() && pane.json["shown"].asBool();
+    })) << "the preview pane is shown";
+    wxImage screen, first, second;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    do {
+      program.Screenshot(shot + "-first", &screen);
+      first = screen.GetSubImage(pane.Rect());
+    } while (AllBlack(first) && std::chrono::steady_clock::now() < deadline);
+    ASSERT_FALSE(AllBlack(first)) << "no picture in the pane";
+    do {
+      program.Screenshot(shot + "-second", &screen);
+      second = screen.GetSubImage(pane.Rect());
+    } while (DifferentPixels(first, second) < 100 && std::chrono::steady_clock::now() < deadline);
+    EXPECT_GE(DifferentPixels(first, second), 100) << "the picture moves";
+  }
+
+  // Three modals of the demonstration checked in the list of the "Group
+  // management" page, 5 seconds typed, Round pressed.
+  void RoundOfThree(ProgramDriver& program) {
+    Control frame = program.WaitForWindow(kMainTitle, true);
+    program.Click(frame.FindClassLabel("wxButton", "Group management").Centre());
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) { return ModalList(dump).Found(); }));
+    const std::vector<std::string> names = ModalList(program.Dump()).Items();
+    ASSERT_GE(names.size(), 3u);
+    roundNames.assign(names.begin(), names.begin() + 3);
+    std::sort(roundNames.begin(), roundNames.end());
+    for (const std::string& name : roundNames) {
+      const Control row{ModalList(program.Dump()).TreeItem(name)};
+      ASSERT_TRUE(row.Found()) << name;
+      program.Click(wxPoint(row.Rect().x + 14, row.Centre().y));
+    }
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) { return CheckedModals(dump) == roundNames; }))
+        << "three modals checked: " << ::testing::PrintToString(roundNames) << " wanted, "
+        << ::testing::PrintToString(CheckedModals(program.Dump())) << " checked";
+    frame = program.WaitForWindow(kMainTitle, true);
+    const Control roundTime = frame.Find([](const Json::Value& c) {
+      return c["class"].asString() == "wxTextCtrl" && c["shown"].asBool() && c["value"].asString() == "10";
+    });
+    ASSERT_TRUE(roundTime.Found()) << "the round-time box";
+    program.Click(roundTime.Centre());
+    program.Key('A', wxMOD_CONTROL);
+    program.Type("5");
+    const wxRect round = ToolButton(frame, kRound);
+    ASSERT_FALSE(round.IsEmpty());
+    program.Click(round.GetPosition() + round.GetSize() / 2);
+    ASSERT_TRUE(program.WaitFor(RoundPressed)) << "Round is pressed";
+    const int loads = CountCommands(sim, "LoadModal");
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadModal") > loads; }, 8s)) << "the round recalls";
+  }
+
+  // Logged in, a round of three modals running and an input previewed.
+  void StartTheDay(vela_test::Road& road, ProgramDriver& program, const std::string& shot) {
+    road.Step("log in", [&] { LogIn(program); });
+    road.Step("a round of three modals at 5 seconds", [&] { RoundOfThree(program); });
+    road.Step("an input previewed", [&] { PreviewTheInput(program, shot); });
+  }
+
+  // In the order of their names, as `roundNames`.
+  static std::vector<std::string> CheckedModals(const Json::Value& dump) {
+    std::vector<std::string> checked;
+    const vela_test::Control list = ModalList(dump);
+    for (const Json::Value& item : list.json["items"]) {
+      if (item["checked"].asBool()) checked.push_back(item["text"].asString());
+    }
+    std::sort(checked.begin(), checked.end());
+    return checked;
+  }
+
+  vela_test::RtspClipServer stream;
+  std::vector<std::string> roundNames;
+};
+
+// --- the soak ---------------------------------------------------------------------------
+
+// Long enough to see a leak of a few descriptors, threads or megabytes a
+// minute, short enough to sit beside the other segments.
+constexpr auto kSoakTime = 150s;
+constexpr auto kSoakSample = 10s;
+// Growth allowed from the first sample after the warm-up to the last: the
+// decoder's and the sanitizer's pools settle within it.
+constexpr long kRssGrowthKiB = 48 * 1024;
+constexpr int kThreadGrowth = 2;
+constexpr int kDescriptorGrowth = 2;
+
+TEST_F(LeftRunning, SoakOfARoundAPreviewAndTheKeepAlives) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  // The address sanitizer keeps freed memory aside, up to 256 MiB by default:
+  // a small store lets the memory the program holds show.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::unique_ptr<ProgramDriver> driver =
+      StartProgram({"ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":quarantine_size_mb=4"});
+  ProgramDriver& program = *driver;
+  vela_test::Road road(program);
+  StartTheDay(road, program, "road-soak-preview");
+  road.Step("left running: memory, threads and descriptors stay level", [&] {
+    const int pid = program.Dump()["pid"].asInt();
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(20s);  // the round's three layouts drawn once, the decoder's pools filled
+    const ProcessFigures first = FiguresOf(pid);
+    const int keepAlives = CountCommands(sim, "HeartBeat");
+    const int recalls = CountCommands(sim, "LoadModal");
+    ProcessFigures last = first;
+    std::string samples;
+    for (auto waited = 0s; waited < kSoakTime; waited += kSoakSample) {
+      std::this_thread::sleep_for(kSoakSample);
+      last = FiguresOf(pid);
+      samples += std::to_string(last.rssKiB) + " KiB " + std::to_string(last.threads) + " threads " +
+                 std::to_string(last.descriptors) + " fds\n";
+    }
+    program.Screenshot("road-soak-end");
+    EXPECT_LE(last.rssKiB - first.rssKiB, kRssGrowthKiB) << samples;
+    EXPECT_LE(last.threads - first.threads, kThreadGrowth) << samples;
+    EXPECT_LE(last.descriptors - first.descriptors, kDescriptorGrowth) << samples;
+    const double seconds = std::chrono::duration<double>(kSoakTime).count();
+    // The timers keep their periods: a keep-alive every 3 s, a recall every 5 s.
+    EXPECT_NEAR(CountCommands(sim, "HeartBeat") - keepAlives, seconds / 3, 3);
+    EXPECT_NEAR(CountCommands(sim, "LoadModal") - recalls, seconds / 5, 2);
+    EXPECT_TRUE(RoundPressed(program.Dump()));
+  });
+  road.Step("close the program", [&] { CloseCleanly(program); });
+}
+
+// --- the faults ---------------------------------------------------------------------------
+
+TEST_F(LeftRunning, ControllerStoppedKilledAndAnsweringGarbage) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  const std::unique_ptr<ProgramDriver> driver = StartProgram();
+  ProgramDriver& program = *driver;
+  vela_test::Road road(program);
+  StartTheDay(road, program, "road-faults-preview");
+
+  road.Step("the controller stops for 30 s: the program answers throughout, no recall waits for its return", [&] {
+    const int recallsBefore = CountCommands(sim, "LoadModal");
+    sim.Pause();
+    const auto stopped = std::chrono::steady_clock::now();
+    auto slowest = 0ms;
+    int unanswered = 0;
+    while (std::chrono::steady_clock::now() - stopped < 30s) {
+      const auto asked = std::chrono::steady_clock::now();
+      if (program.Ask("ping", 2000ms).isNull()) ++unanswered;
+      slowest = std::max(
+          slowest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked));
+      std::this_thread::sleep_for(100ms);
+    }
+    program.Screenshot("road-faults-stopped");
+    // Recalls the round sent while the controller did not answer: it handles them all at once when it goes on.
+    const int waiting = CountCommands(sim, "LoadModal") - recallsBefore;
+    sim.Resume();
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_LT(slowest, 1000ms) << "the program's thread answered within a second throughout";
+    // At most the one recall already on its way when the controller stopped; the round held the others.
+    EXPECT_LE(waiting, 1);
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "HeartBeat") > 0 && RoundPressed(program.Dump()); }));
+  });
+
+  std::map<std::filesystem::path, std::string> localFiles;
+  road.Step("the controller is killed: the session ends, the round stops and the status bar says why", [&] {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder() / "Modals")) {
+      if (entry.is_regular_file()) localFiles[entry.path()] = ReadFile(entry.path());
+    }
+    ASSERT_FALSE(localFiles.empty()) << "the log-in fetched the modals' files";
+    sim.Stop();
+    sim.WithState([](vela::test::SimState& state) {
+      state.users.sessions.clear();
+      state.users.sessionUser.clear();
+      return 0;
+    });
+    ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) { return StatusText(dump) == kDisconnected; }, 30s))
+        << "three keep-alives fail";
+    EXPECT_FALSE(RoundPressed(program.Dump())) << "the round stopped with the session";
+    program.Screenshot("road-faults-killed");
+  });
+
+  road.Step("started again answering downloads with garbage: Connect works, the local files stay", [&] {
+    ASSERT_TRUE(sim.Start(80, kAddress));
+    const std::string garbage = std::string("\x89garbage\0\xff", 10) + std::string(4000, '\x7f');
+    for (const auto& [path, bytes] : localFiles) {
+      std::string name;
+      for (char c : path.filename().string()) name += c == ' ' ? std::string("%20") : std::string(1, c);
+      const bool layout = name.ends_with(".ziv");
+      // As the program asks for them (the answers' scripts go by the path on the wire).
+      sim.Script((layout ? ".\\Modals\\Group1\\" : "\\Modals\\Group1\\") + name,
+                 vela::test::ScriptedReply{.body = garbage}, -1);
+    }
+    const Control frame = program.WaitForWindow(kMainTitle, true);
+    const int logins = CountCommands(sim, "Login");
+    program.Click(RibbonButton(frame, kConnect).GetPosition() + wxPoint(20, 20));
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "Login") > logins; }));
+    ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) { return StatusText(dump) == kStatusBarText; }, 20s))
+        << "connected again, the status bar no longer says the session ended";
+    program.Click(program.WaitForWindow(kMainTitle, true).FindClassLabel("wxButton", "Group management").Centre());
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) { return CheckedModals(dump) == roundNames; }))
+        << "the round's three checks are kept";
+    EXPECT_FALSE(RoundPressed(program.Dump()));
+    for (const auto& [path, bytes] : localFiles) EXPECT_EQ(ReadFile(path), bytes) << path;
+    sim.ClearScripts();
+    program.Screenshot("road-faults-connected");
+  });
+  road.Step("the preview plays again", [&] { PreviewTheInput(program, "road-faults-preview-again"); });
+  road.Step("close the program", [&] { CloseCleanly(program); });
+}
+
+}  // namespace
+}  // namespace operator_day
