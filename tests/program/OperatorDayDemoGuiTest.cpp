@@ -25,7 +25,6 @@ namespace {
 constexpr int kRefresh = 32783;
 constexpr int kClearWall = 32787;
 constexpr int kDisconnect = 32772;
-// The modal viewer's round.
 
 // The panes of the main window by their windows' ids: the outlook bar, the
 // output pane, and the properties and preview pages of the side pane.
