@@ -112,10 +112,17 @@ bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemo
     std::filesystem::remove(arrived, ignored);
     return false;
   }
-  if (!ReadsAs(FileBytes(arrived), kind, local)) {
+  const std::string bytes = FileBytes(arrived);
+  if (!ReadsAs(bytes, kind, local)) {
     std::filesystem::remove(arrived, ignored);
     PostErrorLogLine(LoadResString(kUnreadableFileText) + local);
     return false;
+  }
+  // An unchanged copy is not renamed over the local one, for the reason
+  // ReplacementFile::CommitUnlessSame gives: most of a log-in's fetches are.
+  if (std::filesystem::is_regular_file(target, ignored) && FileBytes(target) == bytes) {
+    std::filesystem::remove(arrived, ignored);
+    return true;
   }
   std::error_code renamed;
   std::filesystem::rename(arrived, target, renamed);

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -228,6 +229,14 @@ TEST_F(ModalManager, FetchedFilesThatDoNotReadAsTheirKindLeaveTheLocalOnesAlone)
   // The controller's good files replace them again.
   sim.PutFile("\\Modals\\Group1\\m 1.jpg", Snapshot("m 1 again"));
   modals_->LoadModals(0);
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), Snapshot("m 1 again"));
+  // Fetched again unchanged, the local copies are left as they are, not written anew.
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const char* name : {"m 1.jpg", "m 1.ziv"}) std::filesystem::last_write_time(LocalFile(name), longAgo);
+  modals_->LoadModals(0);
+  for (const char* name : {"m 1.jpg", "m 1.ziv"}) {
+    EXPECT_EQ(std::filesystem::last_write_time(LocalFile(name)), longAgo) << name;
+  }
   EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), Snapshot("m 1 again"));
 }
 
