@@ -177,13 +177,8 @@ TEST_F(VideoPlayerTest, RtspIsPlayedThroughLibavformat) {
 }
 
 TEST_F(VideoPlayerTest, RtspPauseAndResumeReopenTheStream) {
-  // The server answers DESCRIBE with 500 while its clip restarts its loop (no
-  // stream to describe): a clip longer than the test keeps the reopening away
-  // from that moment.
-  const std::string clip = vela_test::SharedMosaicClip(VELA_TEST_CLIP_DIR, 1920, 1080, 30);
-  ASSERT_FALSE(clip.empty());
   vela_test::RtspClipServer server;
-  ASSERT_TRUE(server.Start(clip));
+  ASSERT_TRUE(server.Start(TheClips().fullHd));
   ASSERT_TRUE(player.Play(server.Url(), {":network-caching=500"}));
   ASSERT_TRUE(WaitForAnyFrame(player));
   player.Pause();
