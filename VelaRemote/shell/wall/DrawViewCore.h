@@ -51,6 +51,21 @@ enum class DrawViewCursor { kDefault, kArrow, kSizeNWSE, kSizeNESW, kSizeNS, kSi
 
 enum class DrawViewKey { kEscape, kDelete, kSelectAll, kOther };
 
+// The keys the view handles, as the keyboard sends them (the key's code, with
+// Ctrl or not), and their names: the view reads its keys from this table, and
+// the program's list of what an operator can reach reads their names.
+struct DrawViewKeyBinding {
+  DrawViewKey key;
+  int code;  // the character, or 27 for Escape and 127 for Delete
+  bool control;
+  const char* name;
+};
+inline constexpr DrawViewKeyBinding kDrawViewKeys[] = {
+    {DrawViewKey::kEscape, 27, false, "Escape"},
+    {DrawViewKey::kDelete, 127, false, "Delete"},
+    {DrawViewKey::kSelectAll, 'A', true, "Ctrl+A"},
+};
+
 class DrawViewCore {
  public:
   using Clock = std::chrono::steady_clock;

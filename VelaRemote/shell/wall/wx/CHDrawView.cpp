@@ -295,13 +295,12 @@ void CHDrawView::StopLivePicture() {
 
 void CHDrawView::OnKeyDown(wxKeyEvent& event) {
   DrawViewKey key = DrawViewKey::kOther;
-  if (event.GetKeyCode() == WXK_ESCAPE) {
-    key = DrawViewKey::kEscape;
-  } else if (event.GetKeyCode() == WXK_DELETE) {
-    key = DrawViewKey::kDelete;
-  } else if (event.GetKeyCode() == 'A' && event.GetModifiers() == wxMOD_CONTROL) {
-    key = DrawViewKey::kSelectAll;
+  for (const DrawViewKeyBinding& binding : kDrawViewKeys) {
+    if (event.GetKeyCode() == binding.code && (!binding.control || event.GetModifiers() == wxMOD_CONTROL)) {
+      key = binding.key;
+    }
   }
+  static_assert(WXK_ESCAPE == 27 && WXK_DELETE == 127);
   if (!core_.OnKeyDown(key)) event.Skip();
 }
 

@@ -1,0 +1,64 @@
+#include "EntryPoints.h"
+
+#include "platform/TextCodec.h"
+
+namespace {
+
+void AddRibbonElements(const std::string& place, const std::string& prefix, const std::vector<RibbonElement>& elements,
+                       std::vector<EntryPoint>& entries) {
+  for (const RibbonElement& element : elements) {
+    const std::string label = prefix + platform::WideToUtf8(element.label.english);
+    if (element.kind == RibbonElementKind::kGallery) {
+      // A gallery's items are its pictures, chosen by their place.
+      for (std::size_t i = 0; i < element.items.size(); ++i) {
+        entries.push_back(
+            {place, label + " > " + platform::WideToUtf8(element.items[i].label.english), static_cast<int>(i)});
+      }
+    } else if (element.kind == RibbonElementKind::kMenu) {
+      // The button of a menu only opens it; its items are the entries.
+      AddRibbonElements(place, label + " > ", element.items, entries);
+    } else if (element.id >= 0) {
+      entries.push_back({place, label, element.id});
+    }
+  }
+}
+
+void AddMenuItems(const std::string& place, const std::string& prefix, std::span<const resources::MenuItem> items,
+                  std::vector<EntryPoint>& entries) {
+  for (const resources::MenuItem& item : items) {
+    const std::string label = prefix + platform::WideToUtf8(item.english);
+    if (item.items.empty()) {
+      entries.push_back({place, label, static_cast<int>(item.id)});
+    } else {
+      AddMenuItems(place, label + " > ", item.items, entries);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
+                                      std::span<const std::span<const resources::MenuItem>> menus,
+                                      std::span<const DrawViewKeyBinding> wallViewKeys) {
+  std::vector<EntryPoint> entries;
+  AddRibbonElements("Beside the tabs", "", ribbon.tabRow, entries);
+  for (const RibbonCategoryLayout& category : ribbon.categories) {
+    for (const RibbonPanelLayout& panel : category.panels) {
+      AddRibbonElements(
+          "Ribbon: " + platform::WideToUtf8(category.label.english) + " > " + platform::WideToUtf8(panel.label.english),
+          "", panel.elements, entries);
+    }
+  }
+  for (std::span<const resources::MenuItem> menu : menus) {
+    for (const resources::MenuItem& popup : menu) {
+      AddMenuItems("Menu: " + platform::WideToUtf8(popup.english), "", popup.items, entries);
+    }
+  }
+  for (const DrawViewKeyBinding& key : wallViewKeys) entries.push_back({"Keys: wall view", key.name, 0});
+  return entries;
+}
+
+std::vector<EntryPoint> ProgramEntryPoints() {
+  const std::span<const resources::MenuItem> menus[] = {resources::ContextMenu339(), resources::ContextMenu119()};
+  return EntryPointsOf(ProgramRibbonLayout(), menus, kDrawViewKeys);
+}

@@ -1,0 +1,151 @@
+#include "EntrySweep.h"
+
+namespace entry_sweep {
+namespace {
+
+constexpr Sweep kElsewhere = Sweep::kElsewhere;
+constexpr Sweep kNothingToDo = Sweep::kNothingToDo;
+constexpr Sweep kNotYet = Sweep::kNotYet;
+
+// The segments that reach an entry through the same input as an operator.
+constexpr char kTheRoad[] = "OperatorDay.TheRoad";
+constexpr char kDemonstration[] = "TheDemonstration.RecallsRoundsReconnectsAsRunShStagesIt";
+constexpr char kWindowsByHand[] = "OperatorDay.WindowsByHand";
+constexpr char kModals[] = "OperatorDay.ModalsSavedRecalledAndRoundedByTheTimer";
+constexpr char kCaptions[] = "OperatorDay.CaptionsAndBackground";
+constexpr char kScreenSettings[] = "OperatorDay.RenameTheScreenGroupInTheScreenSettings";
+
+constexpr char kSegmentToCome[] = "the sweep segment does not reach it yet";
+constexpr char kWallMenus[] = "the wall menus segment, once it lands";
+constexpr char kViewerMenus[] = "the viewers' popups are not swept yet";
+
+constexpr Row kRows[] = {
+    {"Beside the tabs", "Theme > Office 2007 (Blue)(&B)", 215, kElsewhere, kTheRoad},
+    {"Beside the tabs", "Theme > Office 2007 (Black)(&L)", 216, kNotYet, kSegmentToCome},
+    {"Beside the tabs", "Theme > Office 2007 (Silver)(&S)", 217, kNotYet, kSegmentToCome},
+    {"Beside the tabs", "Theme > Office 2007 (Aqua)(&A)", 218, kNotYet, kSegmentToCome},
+    {"Beside the tabs", "Theme > Windows 7(&D)", 219, kNotYet, kSegmentToCome},
+    {"Beside the tabs", "About", 57664, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Window control", "Refresh", 32783, kElsewhere, kDemonstration},
+    {"Ribbon: Main function > Window control", "Clear", 32787, kElsewhere, kDemonstration},
+    {"Ribbon: Main function > Window control", "Row", 32855, kElsewhere, kWindowsByHand},
+    {"Ribbon: Main function > Window control", "Colu", 32857, kElsewhere, kWindowsByHand},
+    {"Ribbon: Main function > Window control", "Quickly window", 32859, kElsewhere, kWindowsByHand},
+    {"Ribbon: Main function > Window control", "Save modal", 32785, kElsewhere, kModals},
+    {"Ribbon: Main function > Window control", "Auto save", 32786, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Group1", 32778, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Group2", 32779, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Group3", 32780, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Group4", 32781, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Matrix model", 32879, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Show image", 32874, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Back picture", 32875, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Stop OSD", 32999, kNothingToDo,
+     "never enabled: the button carries no command of its own"},
+    {"Ribbon: Main function > Screen group", "Left screen", 32876, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Right screen", 32877, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > View", "Zoom in", 32775, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > View", "Zoom out", 32777, kElsewhere, kWindowsByHand},
+    {"Ribbon: Background manage > Switch", "Start edit", 32803, kElsewhere, kCaptions},
+    {"Ribbon: Background manage > Switch", "End edit", 32804, kElsewhere, kCaptions},
+    {"Ribbon: Background manage > Switch", "Cancel", 32936, kNotYet, kSegmentToCome},
+    {"Ribbon: Background manage > Picture", "Add picture", 32805, kElsewhere, kCaptions},
+    {"Ribbon: Background manage > Picture", "Clear picture", 32806, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Switch", "Start edit", 32807, kElsewhere, kCaptions},
+    {"Ribbon: Subtitle manage > Switch", "End edit", 32808, kElsewhere, kCaptions},
+    {"Ribbon: Subtitle manage > Control", "Import", 32809, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Control", "Clear", 32810, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Attribute", "Edit text", 32811, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Attribute", "Font", 32813, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Attribute", "Size", 32814, kElsewhere, kCaptions},
+    {"Ribbon: Subtitle manage > Attribute", "Colour", 32815, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Attribute", "Background colour", 32816, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Attribute", "Scroll left on top", 32817, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Attribute", "Scroll left at bottom", 32818, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Attribute", "Scroll up", 32822, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Attribute", "Background alpha up", 32823, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Attribute", "Background alpha down", 32824, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Still", 0, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Slow", 1, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Medium", 2, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Fast", 3, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Set", "Screen set", 32782, kElsewhere, kScreenSettings},
+    {"Ribbon: Maintenance > Set", "Decoder", 32795, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Set", "Encoder", 32924, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Set", "COM set", 32918, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Signal name", "Show switch", 32788, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Signal name", "Font", 32860, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Signal name", "Colour", 32863, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Signal name", "Size up", 32861, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Signal name", "Size down", 32862, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Screen switch", "Open", 32937, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Screen switch", "Close", 32893, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Screen switch", "Switch command", 32794, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Advanced setting", "Run info", 32889, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Advanced setting", "Device status", 32890, kNothingToDo,
+     "never enabled: the controller has no device status to show"},
+    {"Ribbon: Maintenance > Advanced setting", "Advance diagnostic", 32891, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Advanced setting", "Modify EDID", 32948, kNotYet, kSegmentToCome},
+    {"Ribbon: System > Connect", "Connect", 32771, kElsewhere, kDemonstration},
+    {"Ribbon: System > Connect", "Disconnect", 32772, kElsewhere, kDemonstration},
+    {"Ribbon: System > Connect", "Power control > Power on", 32883, kNotYet, kSegmentToCome},
+    {"Ribbon: System > Connect", "Power control > Power off", 32884, kNotYet, kSegmentToCome},
+    {"Ribbon: System > User", "User manage > User manage", 32938, kNotYet, kSegmentToCome},
+    {"Ribbon: System > User", "User manage > Change user", 32939, kNotYet, kSegmentToCome},
+    {"Ribbon: System > User", "User manage > Modify passsword", 32797, kNotYet, kSegmentToCome},
+    {"Ribbon: System > User", "Language > 简体中文", 32920, kElsewhere, kTheRoad},
+    {"Ribbon: System > User", "Language > English", 32921, kNotYet, kSegmentToCome},
+    {"Ribbon: System > User", "Restore factory defaults", 32802, kNotYet, kSegmentToCome},
+
+    // The wall's window menu, on a window of the drawing.
+    {"Menu: Window popup menu", "Move up", 32841, kNotYet, kWallMenus},
+    {"Menu: Window popup menu", "Move down", 32842, kNotYet, kWallMenus},
+    {"Menu: Window popup menu", "Front", 32843, kNotYet, kWallMenus},
+    {"Menu: Window popup menu", "Back", 32844, kNotYet, kWallMenus},
+    {"Menu: Window popup menu", "Window attribute", 32845, kNotYet, kWallMenus},
+    {"Menu: Window popup menu", "Image attribute", 32856, kNotYet, kWallMenus},
+    {"Menu: Window popup menu", "Change video source", 32909, kNotYet, kWallMenus},
+    {"Menu: Window popup menu", "Clear screen", 32847, kNotYet, kWallMenus},
+    // The source viewer's menu on an input.
+    {"Menu: Video source popup menu", "Image attribute", 32856, kNotYet, kViewerMenus},
+    {"Menu: Video source popup menu", "Image preview", 32848, kNotYet, kViewerMenus},
+    // The wall's screen menu, on the wall outside its windows.
+    {"Menu: Screen popup menu", "Quick template > One screen", 32849, kNotYet, kWallMenus},
+    {"Menu: Screen popup menu", "Quick template > Four screens", 32850, kNotYet, kWallMenus},
+    {"Menu: Screen popup menu", "Quick template > Nine screens", 32851, kNotYet, kWallMenus},
+    {"Menu: Screen popup menu", "Quick template > Sixteen screens", 32853, kNotYet, kWallMenus},
+    {"Menu: Screen popup menu", "Quick template > Forty eight screes", 32943, kNothingToDo,
+     "the wall's screen menu leaves the templates of 48 and 60 windows out"},
+    {"Menu: Screen popup menu", "Quick template > Sixty screens", 32942, kNothingToDo,
+     "the wall's screen menu leaves the templates of 48 and 60 windows out"},
+    {"Menu: Screen popup menu", "Adjust brightness", 32854, kNotYet, kWallMenus},
+    {"Menu: Screen popup menu", "Clear screen", 32847, kNotYet, kWallMenus},
+    // The camera viewer's menu on a camera.
+    {"Menu: IPCAM_POPUP", "Edit", 361, kNotYet, kViewerMenus},
+    {"Menu: IPCAM_POPUP", "Delete", 357, kNotYet, kViewerMenus},
+    {"Menu: IPCAM_POPUP", "Preview", 32926, kNotYet, kViewerMenus},
+    // The source viewer's menu on a combined video.
+    {"Menu: COMBVI_POPUP", "Edit", 32901, kNotYet, kViewerMenus},
+    {"Menu: COMBVI_POPUP", "Delete", 32902, kNotYet, kViewerMenus},
+    // The modal viewer's menu on a group of modals.
+    {"Menu: MODAL_GROUP", "Edit", 32908, kNotYet, kViewerMenus},
+    {"Menu: MODAL_GROUP", "Add new group", 32914, kNotYet, kViewerMenus},
+    {"Menu: MODAL_GROUP", "Delete", 32916, kNotYet, kViewerMenus},
+    // The main view's menu, on the grey around the drawings.
+    {"Menu: Edit", "Cu&t", 57635, kNothingToDo,
+     "the main view holds nothing to cut, copy or paste: no command handles it"},
+    {"Menu: Edit", "&Copy", 57634, kNothingToDo,
+     "the main view holds nothing to cut, copy or paste: no command handles it"},
+    {"Menu: Edit", "&Paste", 57637, kNothingToDo,
+     "the main view holds nothing to cut, copy or paste: no command handles it"},
+
+    {"Keys: wall view", "Escape", 0, kNotYet, kSegmentToCome},
+    {"Keys: wall view", "Delete", 0, kNotYet, kSegmentToCome},
+    {"Keys: wall view", "Ctrl+A", 0, kNotYet, kSegmentToCome},
+};
+
+}  // namespace
+
+std::span<const Row> Rows() { return kRows; }
+
+}  // namespace entry_sweep

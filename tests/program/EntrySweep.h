@@ -1,0 +1,44 @@
+// The sweep of every entry point of the program: one row per entry of the
+// program's inventory (EntryPoints.h), saying how the sweep segment reaches it
+// and what it then checks, or why it is not swept there. The shell's tests
+// compare the rows with the inventory: an entry without its row, or a row
+// without its entry, fails them.
+#pragma once
+
+#include <span>
+
+namespace entry_sweep {
+
+enum class Sweep {
+  kHere,         // the sweep segment reaches it through the X server's input and checks `effect`
+  kElsewhere,    // another segment reaches it through the same input; `note` names it
+  kNothingToDo,  // nothing to do here; `note` says why
+  kNotYet,       // not swept yet; `note` says what it waits for
+};
+
+// What reaching the entry must do.
+enum class Effect {
+  kNone,
+  kRequest,     // `what` reaches the controller, with `members` ("Name=value", ';' between them)
+  kDialog,      // a dialog titled `what` opens; it is cancelled
+  kMessage,     // a message box holding `what` opens; it is answered No (or closed)
+  kCategories,  // the ribbon shows the categories `what` (',' between them), the active one first
+  kZoom,        // the wall's drawing grows (`what` "in") or shrinks ("out")
+  kProfile,     // the program's settings file holds `what` ("key=value")
+  kDrawn,       // the wall's drawing shows what `what` names (see the segment)
+};
+
+struct Row {
+  const char* place;  // as the inventory names it
+  const char* label;
+  int command;
+  Sweep sweep;
+  const char* note = "";
+  Effect effect = Effect::kNone;
+  const char* what = "";
+  const char* members = "";
+};
+
+std::span<const Row> Rows();
+
+}  // namespace entry_sweep
