@@ -7,6 +7,7 @@
 #   the same folder with -tsan: the test programs of threaded code, under ThreadSanitizer;
 #   the same folder with -fuzz: clang and libFuzzer, each fuzz target run for
 #     $VELA_FUZZ_SECONDS (default 10) from its corpus, several at once.
+# The second and third are built while the first one's tests run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -20,16 +21,39 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELA_WARNINGS_AS_ERRORS=ON)
 cmake -S "$root" -B "$build" "${common[@]}" -DVELA_SANITIZE=address,undefined -DVELA_BENCH=ON
 "$root/tools/check-sources.sh" "$build"
 cmake --build "$build" -j "$jobs"
+# The other two configurations build while the first one's tests run, at idle priority
+# (SCHED_IDLE): the tests wait on their X servers, timers and sockets much of their
+# time, and the builds take only the processor time the tests leave, giving it back at
+# once when a test wakes. Their output goes to a log, shown once they are done.
+tsan="$build-tsan"
+fuzz="$build-fuzz"
+later_log="$build-later-builds.log"
+later_builds() {
+  chrt --idle --pid 0 $BASHPID
+  cmake -S "$root" -B "$tsan" "${common[@]}" -DVELA_SANITIZE=thread -DVELA_GUI=OFF
+  cmake --build "$tsan" -j "$jobs" --target vela_threaded_tests
+  CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" "${common[@]}" -DVELA_FUZZ=ON -DVELA_GUI=OFF \
+    -DVELA_FUZZ_SECONDS="${VELA_FUZZ_SECONDS:-10}"
+  cmake --build "$fuzz" -j "$jobs" --target vela_fuzz_targets
+}
+# In a process group of its own (set -m), so that a failed test or an interrupt ends it.
+set -m
+later_builds >"$later_log" 2>&1 </dev/null &
+later=$!
+set +m
+trap 'kill -- -$later 2>/dev/null || true' EXIT
+
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-tsan="$build-tsan"
-cmake -S "$root" -B "$tsan" "${common[@]}" -DVELA_SANITIZE=thread -DVELA_GUI=OFF
-cmake --build "$tsan" -j "$jobs" --target vela_threaded_tests
+echo "test: waiting for the ThreadSanitizer and fuzzing builds"
+if ! wait "$later"; then
+  cat "$later_log" >&2
+  echo "test: the ThreadSanitizer or fuzzing build failed" >&2
+  exit 1
+fi
+trap - EXIT
+cat "$later_log"
+
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -L threads
-
-fuzz="$build-fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" "${common[@]}" -DVELA_FUZZ=ON -DVELA_GUI=OFF \
-  -DVELA_FUZZ_SECONDS="${VELA_FUZZ_SECONDS:-10}"
-cmake --build "$fuzz" -j "$jobs" --target vela_fuzz_targets
 ctest --test-dir "$fuzz" --output-on-failure -j "$jobs" -L fuzz
