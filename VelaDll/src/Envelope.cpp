@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "Transport.h"
@@ -209,6 +210,6 @@ const char* RefreshLastErrorAnsi() {
   return g_lastErrorAnsi;
 }
 
-void FreeList(void* list) noexcept { delete[] static_cast<char*>(list); }
+void FreeList(void* list) noexcept { std::free(list); }
 
 }  // namespace vela

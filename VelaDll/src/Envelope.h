@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -205,8 +206,12 @@ Record* AllocateList(std::size_t count) {
   if (count > kMaxListBytes / sizeof(Record)) {
     throw ListTooLong("Reply list too long: " + std::to_string(count) + " entries");
   }
-  auto* bytes = new char[count * sizeof(Record)]();
-  return reinterpret_cast<Record*>(bytes);
+  // calloc: a large list comes fresh from the system already zeroed, and filling
+  // it with zeros first would touch every page of records the reply leaves empty
+  // (a modal group is 128 KB, mostly room for names).
+  void* bytes = std::calloc(count, sizeof(Record));
+  if (bytes == nullptr) throw std::bad_alloc();
+  return static_cast<Record*>(bytes);
 }
 void FreeList(void* list) noexcept;
 
