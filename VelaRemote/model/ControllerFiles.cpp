@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "AppState.h"
@@ -64,9 +62,19 @@ bool DecodesAsPicture(std::string_view bytes, const std::wstring& name) {
          picture.IsValid();
 }
 
+// The file's bytes; none when it cannot be read.
 std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::string bytes;
+  platform::ReadFileBytes(path, bytes);
+  return bytes;
+}
+
+// Whether `path` is a regular file holding these very bytes; one read of it,
+// and none when its size already differs.
+bool HoldsBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::error_code failed;
+  const std::uintmax_t size = std::filesystem::file_size(path, failed);
+  return !failed && size == bytes.size() && FileBytes(path) == bytes;
 }
 
 }  // namespace
@@ -120,7 +128,7 @@ bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemo
   }
   // An unchanged copy is not renamed over the local one, for the reason
   // ReplacementFile::CommitUnlessSame gives: most of a log-in's fetches are.
-  if (std::filesystem::is_regular_file(target, ignored) && FileBytes(target) == bytes) {
+  if (HoldsBytes(target, bytes)) {
     std::filesystem::remove(arrived, ignored);
     return true;
   }
