@@ -3,6 +3,7 @@
 namespace entry_sweep {
 namespace {
 
+constexpr Sweep kHere = Sweep::kHere;
 constexpr Sweep kElsewhere = Sweep::kElsewhere;
 constexpr Sweep kNothingToDo = Sweep::kNothingToDo;
 constexpr Sweep kNotYet = Sweep::kNotYet;
@@ -15,6 +16,10 @@ constexpr char kModals[] = "OperatorDay.ModalsSavedRecalledAndRoundedByTheTimer"
 constexpr char kCaptions[] = "OperatorDay.CaptionsAndBackground";
 constexpr char kScreenSettings[] = "OperatorDay.RenameTheScreenGroupInTheScreenSettings";
 
+constexpr char kFiveCategories[] = "Main function,Background manage,Subtitle manage,Maintenance,System";
+
+constexpr char kDrawingWithoutKeys[] =
+    "dead: a click on the drawing leaves the keyboard where it was (the ribbon), so the view never sees the key";
 constexpr char kSegmentToCome[] = "the sweep segment does not reach it yet";
 constexpr char kWallMenus[] = "the wall menus segment, once it lands";
 constexpr char kViewerMenus[] = "the viewers' popups are not swept yet";
@@ -32,29 +37,35 @@ constexpr Row kRows[] = {
     {"Ribbon: Main function > Window control", "Colu", 32857, kElsewhere, kWindowsByHand},
     {"Ribbon: Main function > Window control", "Quickly window", 32859, kElsewhere, kWindowsByHand},
     {"Ribbon: Main function > Window control", "Save modal", 32785, kElsewhere, kModals},
-    {"Ribbon: Main function > Window control", "Auto save", 32786, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Window control", "Auto save", 32786, kHere, "", Effect::kProfile, "AutoSave=1", "",
+     Before::kNothing, "AutoSave=0"},
     {"Ribbon: Main function > Screen group", "Group1", 32778, kNotYet, kSegmentToCome},
     {"Ribbon: Main function > Screen group", "Group2", 32779, kNotYet, kSegmentToCome},
     {"Ribbon: Main function > Screen group", "Group3", 32780, kNotYet, kSegmentToCome},
     {"Ribbon: Main function > Screen group", "Group4", 32781, kNotYet, kSegmentToCome},
-    {"Ribbon: Main function > Screen group", "Matrix model", 32879, kNotYet, kSegmentToCome},
-    {"Ribbon: Main function > Screen group", "Show image", 32874, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Matrix model", 32879, kHere, "", Effect::kRequest, "ScreenCtrl",
+     "Control=MatOn", Before::kNothing, "Control=MatOff"},
+    {"Ribbon: Main function > Screen group", "Show image", 32874, kHere, "", Effect::kRequest, "ScreenCtrl",
+     "Control=BgOn", Before::kNothing, "Control=BgOff"},
     {"Ribbon: Main function > Screen group", "Back picture", 32875, kNotYet, kSegmentToCome},
     {"Ribbon: Main function > Screen group", "Stop OSD", 32999, kNothingToDo,
      "never enabled: the button carries no command of its own"},
     {"Ribbon: Main function > Screen group", "Left screen", 32876, kNotYet, kSegmentToCome},
     {"Ribbon: Main function > Screen group", "Right screen", 32877, kNotYet, kSegmentToCome},
-    {"Ribbon: Main function > View", "Zoom in", 32775, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > View", "Zoom in", 32775, kHere, "", Effect::kZoom, "in"},
     {"Ribbon: Main function > View", "Zoom out", 32777, kElsewhere, kWindowsByHand},
     {"Ribbon: Background manage > Switch", "Start edit", 32803, kElsewhere, kCaptions},
     {"Ribbon: Background manage > Switch", "End edit", 32804, kElsewhere, kCaptions},
-    {"Ribbon: Background manage > Switch", "Cancel", 32936, kNotYet, kSegmentToCome},
+    {"Ribbon: Background manage > Switch", "Cancel", 32936, kHere, "", Effect::kCategories, kFiveCategories, "",
+     Before::kBackgroundEdit},
     {"Ribbon: Background manage > Picture", "Add picture", 32805, kElsewhere, kCaptions},
     {"Ribbon: Background manage > Picture", "Clear picture", 32806, kNotYet, kSegmentToCome},
     {"Ribbon: Subtitle manage > Switch", "Start edit", 32807, kElsewhere, kCaptions},
     {"Ribbon: Subtitle manage > Switch", "End edit", 32808, kElsewhere, kCaptions},
-    {"Ribbon: Subtitle manage > Control", "Import", 32809, kNotYet, kSegmentToCome},
-    {"Ribbon: Subtitle manage > Control", "Clear", 32810, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Control", "Import", 32809, kHere, "", Effect::kDialog, "wxFileDialog", "",
+     Before::kCaptionEdit},
+    {"Ribbon: Subtitle manage > Control", "Clear", 32810, kHere, "", Effect::kRequest, "ClearOsdText", "",
+     Before::kCaptionEdit},
     {"Ribbon: Subtitle manage > Attribute", "Edit text", 32811, kNotYet, kSegmentToCome},
     {"Ribbon: Subtitle manage > Attribute", "Font", 32813, kNotYet, kSegmentToCome},
     {"Ribbon: Subtitle manage > Attribute", "Size", 32814, kElsewhere, kCaptions},
@@ -70,22 +81,23 @@ constexpr Row kRows[] = {
     {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Medium", 2, kNotYet, kSegmentToCome},
     {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Fast", 3, kNotYet, kSegmentToCome},
     {"Ribbon: Maintenance > Set", "Screen set", 32782, kElsewhere, kScreenSettings},
-    {"Ribbon: Maintenance > Set", "Decoder", 32795, kNotYet, kSegmentToCome},
-    {"Ribbon: Maintenance > Set", "Encoder", 32924, kNotYet, kSegmentToCome},
-    {"Ribbon: Maintenance > Set", "COM set", 32918, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Set", "Decoder", 32795, kHere, "", Effect::kDialog, "Decoder set"},
+    {"Ribbon: Maintenance > Set", "Encoder", 32924, kHere, "", Effect::kDialog, "Encoder set"},
+    {"Ribbon: Maintenance > Set", "COM set", 32918, kHere, "", Effect::kDialog, "COM set"},
     {"Ribbon: Maintenance > Signal name", "Show switch", 32788, kNotYet, kSegmentToCome},
     {"Ribbon: Maintenance > Signal name", "Font", 32860, kNotYet, kSegmentToCome},
     {"Ribbon: Maintenance > Signal name", "Colour", 32863, kNotYet, kSegmentToCome},
     {"Ribbon: Maintenance > Signal name", "Size up", 32861, kNotYet, kSegmentToCome},
     {"Ribbon: Maintenance > Signal name", "Size down", 32862, kNotYet, kSegmentToCome},
-    {"Ribbon: Maintenance > Screen switch", "Open", 32937, kNotYet, kSegmentToCome},
-    {"Ribbon: Maintenance > Screen switch", "Close", 32893, kNotYet, kSegmentToCome},
-    {"Ribbon: Maintenance > Screen switch", "Switch command", 32794, kNotYet, kSegmentToCome},
-    {"Ribbon: Maintenance > Advanced setting", "Run info", 32889, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Screen switch", "Open", 32937, kHere, "", Effect::kRequest, "ScreenCtrl", "Control=On"},
+    {"Ribbon: Maintenance > Screen switch", "Close", 32893, kHere, "", Effect::kRequest, "ScreenCtrl", "Control=Off"},
+    {"Ribbon: Maintenance > Screen switch", "Switch command", 32794, kHere, "", Effect::kDialog,
+     "Screen control command"},
+    {"Ribbon: Maintenance > Advanced setting", "Run info", 32889, kHere, "", Effect::kPane, "149"},
     {"Ribbon: Maintenance > Advanced setting", "Device status", 32890, kNothingToDo,
      "never enabled: the controller has no device status to show"},
-    {"Ribbon: Maintenance > Advanced setting", "Advance diagnostic", 32891, kNotYet, kSegmentToCome},
-    {"Ribbon: Maintenance > Advanced setting", "Modify EDID", 32948, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Advanced setting", "Advance diagnostic", 32891, kHere, "", Effect::kDialog, "Debugger"},
+    {"Ribbon: Maintenance > Advanced setting", "Modify EDID", 32948, kHere, "", Effect::kDialog, "EDID set"},
     {"Ribbon: System > Connect", "Connect", 32771, kElsewhere, kDemonstration},
     {"Ribbon: System > Connect", "Disconnect", 32772, kElsewhere, kDemonstration},
     {"Ribbon: System > Connect", "Power control > Power on", 32883, kNotYet, kSegmentToCome},
@@ -95,7 +107,8 @@ constexpr Row kRows[] = {
     {"Ribbon: System > User", "User manage > Modify passsword", 32797, kNotYet, kSegmentToCome},
     {"Ribbon: System > User", "Language > 简体中文", 32920, kElsewhere, kTheRoad},
     {"Ribbon: System > User", "Language > English", 32921, kNotYet, kSegmentToCome},
-    {"Ribbon: System > User", "Restore factory defaults", 32802, kNotYet, kSegmentToCome},
+    {"Ribbon: System > User", "Restore factory defaults", 32802, kHere, "", Effect::kMessage,
+     "Restore factory Settings will delete"},
 
     // The wall's window menu, on a window of the drawing.
     {"Menu: Window popup menu", "Move up", 32841, kNotYet, kWallMenus},
@@ -139,9 +152,10 @@ constexpr Row kRows[] = {
     {"Menu: Edit", "&Paste", 57637, kNothingToDo,
      "the main view holds nothing to cut, copy or paste: no command handles it"},
 
-    {"Keys: wall view", "Escape", 0, kNotYet, kSegmentToCome},
-    {"Keys: wall view", "Delete", 0, kNotYet, kSegmentToCome},
-    {"Keys: wall view", "Ctrl+A", 0, kNotYet, kSegmentToCome},
+    {"Keys: wall view", "Escape", 0, kNothingToDo,
+     "the view hands Escape on to the main view, which has no use for it"},
+    {"Keys: wall view", "Delete", 0, kNotYet, kDrawingWithoutKeys},
+    {"Keys: wall view", "Ctrl+A", 0, kNotYet, kDrawingWithoutKeys},
 };
 
 }  // namespace

@@ -20,12 +20,21 @@ enum class Sweep {
 enum class Effect {
   kNone,
   kRequest,     // `what` reaches the controller, with `members` ("Name=value", ';' between them)
-  kDialog,      // a dialog titled `what` opens; it is cancelled
+  kDialog,      // a dialog titled `what` (a file chooser: "wxFileDialog") opens; it is cancelled
   kMessage,     // a message box holding `what` opens; it is answered No (or closed)
-  kCategories,  // the ribbon shows the categories `what` (',' between them), the active one first
+  kCategories,  // the ribbon shows the categories `what` (',' between them)
   kZoom,        // the wall's drawing grows (`what` "in") or shrinks ("out")
   kProfile,     // the program's settings file holds `what` ("key=value")
-  kDrawn,       // the wall's drawing shows what `what` names (see the segment)
+  kSelection,   // the drawing of the wall shows `what` ("all", "none") of its windows selected
+  kPane,        // the pane titled `what` shows
+};
+
+// What must hold before the entry is reached; the segment brings it about.
+enum class Before {
+  kNothing,
+  kBackgroundEdit,  // the background pictures are being edited
+  kCaptionEdit,     // the captions are being edited
+  kWindowSelected,  // the wall holds two windows or more, the one on top selected
 };
 
 struct Row {
@@ -37,6 +46,10 @@ struct Row {
   Effect effect = Effect::kNone;
   const char* what = "";
   const char* members = "";
+  Before before = Before::kNothing;
+  // For a switch: what reaching it a second time must do instead, in place of
+  // `members` (a request) or `what` (the settings file); empty: reached once.
+  const char* again = "";
 };
 
 std::span<const Row> Rows();

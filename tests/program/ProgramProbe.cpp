@@ -332,6 +332,12 @@ std::string ProgramProbe::Answer(const std::string& line) const {
     reply["pid"] = static_cast<int>(getpid());
     reply["windows"] = Json::Value(Json::arrayValue);
     for (const wxWindow* window : wxTopLevelWindows) reply["windows"].append(Describe(window));
+    // The window the keys go to, as wx knows it.
+    if (const wxWindow* focus = wxWindow::FindFocus()) {
+      reply["focus"]["class"] = Utf8(focus->GetClassInfo()->GetClassName());
+      reply["focus"]["id"] = focus->GetId();
+      reply["focus"]["rect"] = ScreenRect(focus, focus->GetClientRect());
+    }
     reply["modals"] = Json::Value(Json::arrayValue);
     for (const Modal& modal : modals_) {
       Json::Value entry(Json::objectValue);

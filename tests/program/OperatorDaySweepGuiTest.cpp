@@ -1,0 +1,345 @@
+// Every entry point of the program reached as an operator reaches it, in one
+// run of the program: the sweep's table (EntrySweep.h) says, row by row, what
+// must hold first and what the entry must then do, at the simulated
+// controller (the request and its members), on the screen (a dialog, opened
+// then cancelled; a pane; the drawing of the wall) or in the settings file.
+// Rows swept by another segment, or with nothing to do here, are left to
+// their notes; the shell's tests keep the table whole.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EntrySweep.h"
+#include "OperatorDay.h"
+#include "WxTestSupport.h"
+
+using entry_sweep::Before;
+using entry_sweep::Effect;
+using entry_sweep::Row;
+using vela::test::ControllerSim;
+using vela_test::Control;
+using vela_test::ProgramDriver;
+
+namespace operator_day {
+namespace sweep_segment {
+
+constexpr int kBackgroundStart = 32803;
+constexpr int kBackgroundCancel = 32936;
+constexpr int kCaptionStart = 32807;
+constexpr int kCaptionEnd = 32808;
+
+// The buttons that open the ribbon's menus, by the label the inventory gives them.
+const std::map<std::string, int> kMenuButtons = {{"Power control", 32882}, {"User manage", 32904}, {"Language", 32798}};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream stream(text);
+  for (std::string part; std::getline(stream, part, separator);) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+// "Ribbon: Main function > Window control" -> "Main function".
+std::string CategoryOf(const std::string& place) {
+  const std::string inside = place.substr(std::string("Ribbon: ").size());
+  return inside.substr(0, inside.find(" > "));
+}
+
+// The labels of a menu path as GTK shows them: "A > B" -> {"A", "B"}, mnemonics dropped.
+std::vector<std::string> MenuPath(const std::string& label) {
+  std::vector<std::string> path;
+  std::string rest = label;
+  for (std::size_t at; (at = rest.find(" > ")) != std::string::npos; rest = rest.substr(at + 3)) {
+    path.push_back(rest.substr(0, at));
+  }
+  path.push_back(rest);
+  for (std::string& part : path) std::erase(part, '&');
+  return path;
+}
+
+class Sweeper {
+ public:
+  Sweeper(ProgramDriver& program, ControllerSim& sim, std::filesystem::path settings)
+      : program_(program), sim_(sim), settings_(std::move(settings)) {}
+
+  void Sweep(const Row& row) {
+    SCOPED_TRACE(std::string(row.place) + " | " + row.label);
+    Bring(row.before);
+    const std::size_t first = sim_.Requests().size();
+    const Control before = Frame();
+    Reach(row);
+    Check(row, row.effect == Effect::kRequest ? row.members : row.what, first, before);
+    if (*row.again) {
+      // A switch, reached again, goes back.
+      const std::size_t second = sim_.Requests().size();
+      Reach(row);
+      Check(row, row.again, second, Frame());
+    }
+    Leave(row.before);
+  }
+
+ private:
+  Control Frame() { return program_.WaitForWindow(kMainTitle, true); }
+
+  void ShowCategory(const std::string& category) {
+    const Control frame = Frame();
+    if (Contains(ShownCategories(frame), "*" + category)) return;
+    const wxRect tab = CategoryTab(frame, category);
+    ASSERT_FALSE(tab.IsEmpty()) << category << " is shown";
+    program_.Click(tab.GetPosition() + wxPoint(20, tab.height / 2));
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      return Contains(ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)), "*" + category);
+    })) << category;
+  }
+
+  void Press(const std::string& category, int command) {
+    ShowCategory(category);
+    wxRect button;
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      button = RibbonButton(ProgramDriver::TopLevel(dump, kMainTitle, true), command);
+      return !button.IsEmpty();
+    })) << "the button of "
+        << command << " is shown";
+    program_.Click(button.GetPosition() + wxPoint(std::min(button.width / 2, 16), std::min(button.height / 2, 16)));
+  }
+
+  // The categories shown once an edit began or ended.
+  void AwaitCategories(std::size_t count) {
+    EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)).size() == count;
+    })) << count
+        << " categories";
+  }
+
+  void Bring(Before before) {
+    if (before == Before::kWindowSelected) {
+      // Two windows at least, opened from the source tree by double clicks where the wall has fewer.
+      for (const char* input : {"HDMI 1", "HDMI 2"}) {
+        if (MainDrawing(Frame()).json["items"].size() >= 2) break;
+        const std::size_t shown = MainDrawing(Frame()).json["items"].size();
+        const Json::Value item = Frame().FindId(kSourceTree).TreeItem(input);
+        ASSERT_TRUE(item.isObject()) << input << " in the source tree";
+        program_.DoubleClick(Control{item}.Centre());
+        ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          return MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).json["items"].size() > shown;
+        })) << input
+            << " opens a window";
+      }
+      // The window on top, chosen by a click inside it, which gives the main
+      // window the keyboard as a window manager would.
+      const Json::Value items = MainDrawing(Frame()).json["items"];
+      const wxRect window = Control{items[items.size() - 1]}.Rect();
+      const wxPoint inside = window.GetPosition() + wxPoint(window.width / 3, window.height * 3 / 4);
+      program_.MoveTo(inside);
+      vela_test::FocusTopLevelUnderPointer();
+      program_.Click(inside);
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        const Json::Value drawn = MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).json["items"];
+        return !drawn.empty() && drawn[drawn.size() - 1]["selected"].asBool();
+      })) << "the window is selected";
+      return;
+    }
+    if (before == Before::kBackgroundEdit) Press("Background manage", kBackgroundStart);
+    if (before == Before::kCaptionEdit) Press("Subtitle manage", kCaptionStart);
+    if (before != Before::kNothing) AwaitCategories(1);
+  }
+
+  void Leave(Before before) {
+    if (before == Before::kNothing || before == Before::kWindowSelected) return;
+    // An entry that ended the edit itself leaves the five categories shown.
+    if (ShownCategories(Frame()).size() == 1) {
+      Press(before == Before::kBackgroundEdit ? "Background manage" : "Subtitle manage",
+            before == Before::kBackgroundEdit ? kBackgroundCancel : kCaptionEnd);
+    }
+    AwaitCategories(5);
+  }
+
+  void Reach(const Row& row) {
+    const std::string place = row.place;
+    const std::vector<std::string> path = MenuPath(row.label);
+    if (place.rfind("Ribbon: ", 0) == 0) {
+      if (path.size() == 1) return Press(CategoryOf(place), row.command);
+      const auto menu = kMenuButtons.find(path[0]);
+      ASSERT_NE(menu, kMenuButtons.end()) << "a menu button of the ribbon: " << path[0];
+      Press(CategoryOf(place), menu->second);
+      return ChooseFromMenu({path.begin() + 1, path.end()});
+    }
+    if (place == "Beside the tabs") {
+      const Control bar = Frame().Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
+      program_.Click(Control{bar.json["help"]}.Centre());
+      return ChooseFromMenu(path);
+    }
+    if (place == "Keys: wall view") {
+      // The keys go to the window under the pointer: the drawing of the wall.
+      const Json::Value items = MainDrawing(Frame()).json["items"];
+      ASSERT_FALSE(items.empty());
+      const wxRect window = Control{items[items.size() - 1]}.Rect();
+      program_.MoveTo(window.GetPosition() + wxPoint(window.width / 3, window.height * 3 / 4));
+      if (std::string(row.label) == "Ctrl+A") return program_.Key('A', wxMOD_CONTROL);
+      return program_.Key(std::string(row.label) == "Delete" ? WXK_DELETE : WXK_ESCAPE);
+    }
+    FAIL() << "the sweep does not reach " << place << " yet";
+  }
+
+  // Checks the row's effect, `expected` standing for its `members` (a request) or its `what`.
+  void ChooseFromMenu(const std::vector<std::string>& path) {
+    FAIL() << "the sweep does not choose from menus yet: " << path.back();
+  }
+
+  void Check(const Row& row, const std::string& expected, std::size_t first, const Control& before) {
+    const std::string what = row.effect == Effect::kRequest ? row.what : expected;
+    switch (row.effect) {
+      case Effect::kNone: FAIL() << "a row swept here checks something"; break;
+      case Effect::kRequest: ExpectRequest(first, what, expected); break;
+      case Effect::kDialog: ExpectDialogThenCancel(what); break;
+      case Effect::kMessage: {
+        const std::string said = program_.AnswerMessageBox("VLRemote", WXK_ESCAPE);
+        EXPECT_NE(said.find(what), std::string::npos) << "the message box said \"" << said << "\"";
+        break;
+      }
+      case Effect::kCategories: {
+        const std::vector<std::string> labels = Split(what, ',');
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          std::vector<std::string> shown = ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true));
+          for (std::string& label : shown) std::erase(label, '*');
+          return shown == labels;
+        })) << what;
+        break;
+      }
+      case Effect::kZoom: {
+        const int width = MainDrawing(before).Rect().width;
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          const int now = MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).Rect().width;
+          return what == "in" ? now > width : now < width;
+        })) << "zoomed "
+            << what;
+        break;
+      }
+      case Effect::kProfile:
+        EXPECT_TRUE(Eventually([&] { return ReadFile(settings_).find(what) != std::string::npos; }))
+            << ReadFile(settings_);
+        break;
+      case Effect::kSelection:
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          const Json::Value items = MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).json["items"];
+          int selected = 0;
+          for (const Json::Value& item : items) selected += item["selected"].asBool();
+          return items.size() > 1 && selected == (what == "all" ? static_cast<int>(items.size()) : 0);
+        })) << what
+            << " selected";
+        break;
+      case Effect::kPane: {
+        const int id = std::stoi(what);
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          return ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(id).json["shown"].asBool();
+        })) << "the pane "
+            << id << " shows";
+        break;
+      }
+    }
+  }
+
+  std::vector<std::string> RequestsSince(std::size_t first) {
+    std::vector<std::string> commands;
+    const std::vector<vela::test::RecordedRequest> requests = sim_.Requests();
+    for (std::size_t i = first; i < requests.size(); ++i) commands.push_back(vela::test::CommandOf(requests[i]));
+    return commands;
+  }
+
+  void ExpectRequest(std::size_t first, const std::string& command, const std::string& members) {
+    Json::Value sent;
+    const bool came = Eventually([&] {
+      const std::vector<vela::test::RecordedRequest> requests = sim_.Requests();
+      for (std::size_t i = first; i < requests.size(); ++i) {
+        if (vela::test::CommandOf(requests[i]) == command) {
+          sent = vela::test::ArgsOf(requests[i]);
+          return true;
+        }
+      }
+      return false;
+    });
+    ASSERT_TRUE(came) << command << " reaches the controller; it had " << ::testing::PrintToString(RequestsSince(first))
+                      << "; the keys go to " << program_.Dump()["focus"].toStyledString();
+    for (const std::string& member : Split(members, ';')) {
+      const std::size_t equals = member.find('=');
+      const std::string name = member.substr(0, equals);
+      const Json::Value& value = sent[name];
+      EXPECT_EQ(
+          value.isString() ? value.asString() : value.toStyledString().substr(0, value.toStyledString().size() - 1),
+          member.substr(equals + 1))
+          << command << "'s " << name;
+    }
+  }
+
+  static std::string WindowTitles(const Json::Value& dump) {
+    std::string titles;
+    for (const Json::Value& window : dump["windows"]) {
+      if (window["shown"].asBool()) titles += "\"" + window["label"].asString() + "\" ";
+    }
+    for (const Json::Value& modal : dump["modals"]) titles += "modal \"" + modal["title"].asString() + "\" ";
+    return titles;
+  }
+
+  // A dialog of the program's own by its title, or the toolkit's (the file
+  // chooser, which has none) by its class, as the probe saw it open modally;
+  // where it lies, empty when it is not shown.
+  static wxRect DialogShown(const Json::Value& dump, const std::string& title) {
+    const Control window = ProgramDriver::TopLevel(dump, title);
+    if (window.Found() && window.json["shown"].asBool()) return window.Rect();
+    for (const Json::Value& modal : dump["modals"]) {
+      if (modal["title"].asString() == title || modal["class"].asString() == title) return Control{modal}.Rect();
+    }
+    return {};
+  }
+
+  void ExpectDialogThenCancel(const std::string& title) {
+    wxRect where;
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      where = DialogShown(dump, title);
+      return !where.IsEmpty();
+    })) << "the dialog \""
+        << title << "\" opens; shown: " << WindowTitles(program_.Dump());
+    const Control cancel = ProgramDriver::TopLevel(program_.Dump(), title).FindId(wxID_CANCEL);
+    if (cancel.Found() && cancel.json["shown"].asBool()) {
+      program_.Click(cancel.Centre());
+    } else {
+      // No window manager gives the dialog the keyboard: it follows the pointer.
+      program_.MoveTo(where.GetPosition() + where.GetSize() / 2);
+      program_.Key(WXK_ESCAPE);
+    }
+    EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) { return DialogShown(dump, title).IsEmpty(); }))
+        << "the dialog \"" << title << "\" is cancelled";
+  }
+
+  ProgramDriver& program_;
+  ControllerSim& sim_;
+  std::filesystem::path settings_;
+};
+
+}  // namespace sweep_segment
+
+TEST_F(OperatorDay, EveryEntryPointSwept) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  const std::unique_ptr<ProgramDriver> driver = StartProgram();
+  ProgramDriver& program = *driver;
+  vela_test::Road road(program);
+  road.Step("log in", [&] { LogIn(program); });
+
+  sweep_segment::Sweeper sweeper(program, sim, home / "config/Corvina Vela Series/VelaRemote.ini");
+  int swept = 0;
+  for (const Row& row : entry_sweep::Rows()) {
+    if (row.sweep != entry_sweep::Sweep::kHere) continue;
+    ++swept;
+    road.Step(std::string(row.place) + " | " + row.label, [&] { sweeper.Sweep(row); });
+  }
+  std::printf("[ sweep    ] %d entries swept\n", swept);
+  road.Step("close the program", [&] { CloseCleanly(program); });
+}
+
+}  // namespace operator_day
