@@ -150,7 +150,12 @@ void CMainFrame::LoadAfterLogin() {
   if (!TheAppState().g_bHostIsLocal) RefreshBackgrounds();
   if (MayUseGroup(0)) OpenGroupView(0);
   LoadBackgroundSet();
-  if (MayUseGroup(0)) wall.LoadWindowList(0);
+  if (MayUseGroup(0)) {
+    wall.LoadWindowList(0);
+    // Drawn now: a repaint while the controller was asked may already have
+    // passed, and nothing else asks for one.
+    if (slots_[0].view) slots_[0].view->Relayout();
+  }
   LoadSignalNameSettings();
   StartTimer(kInputPollTimer);
 

@@ -589,9 +589,13 @@ TEST_F(MainFrameTest, RibbonButtonsAnswerTheRealPointer) {
   const wxRect connect = frame->Ribbon().ScreenRectOf(ID_DEV_CONNECT);
   ASSERT_FALSE(connect.IsEmpty());
   sim.ClearRequests();
+  const int layouts = View()->layouts;
   pointer.ClickAt(connect.GetPosition() + connect.GetSize() / 2);
   EXPECT_EQ(sim.RequestsFor("Login").size(), 1u);
   EXPECT_EQ(TheAppState().ConnectedFlag, 1);
+  // The windows just read from the controller are drawn, not left to a repaint
+  // that may have passed while the controller was asked.
+  EXPECT_GT(View()->layouts, layouts);
 }
 
 TEST_F(MainFrameTest, ARibbonToggleShowsTheStateItsClickLeft) {
