@@ -18,8 +18,6 @@ constexpr char kScreenSettings[] = "OperatorDay.RenameTheScreenGroupInTheScreenS
 
 constexpr char kFiveCategories[] = "Main function,Background manage,Subtitle manage,Maintenance,System";
 
-constexpr char kDrawingWithoutKeys[] =
-    "dead: a click on the drawing leaves the keyboard where it was (the ribbon), so the view never sees the key";
 constexpr char kSegmentToCome[] = "the sweep segment does not reach it yet";
 constexpr char kWallMenus[] = "the wall menus segment, once it lands";
 constexpr char kViewerMenus[] = "the viewers' popups are not swept yet";
@@ -154,8 +152,8 @@ constexpr Row kRows[] = {
 
     {"Keys: wall view", "Escape", 0, kNothingToDo,
      "the view hands Escape on to the main view, which has no use for it"},
-    {"Keys: wall view", "Delete", 0, kNotYet, kDrawingWithoutKeys},
-    {"Keys: wall view", "Ctrl+A", 0, kNotYet, kDrawingWithoutKeys},
+    {"Keys: wall view", "Delete", 0, kHere, "", Effect::kRequest, "CloseWindow", "", Before::kWindowSelected},
+    {"Keys: wall view", "Ctrl+A", 0, kHere, "", Effect::kSelection, "all", "", Before::kWindowSelected},
 };
 
 }  // namespace

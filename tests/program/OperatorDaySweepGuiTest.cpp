@@ -32,6 +32,7 @@ constexpr int kBackgroundStart = 32803;
 constexpr int kBackgroundCancel = 32936;
 constexpr int kCaptionStart = 32807;
 constexpr int kCaptionEnd = 32808;
+constexpr int kZoomOut = 32777;
 
 // The buttons that open the ribbon's menus, by the label the inventory gives them.
 const std::map<std::string, int> kMenuButtons = {{"Power control", 32882}, {"User manage", 32904}, {"Language", 32798}};
@@ -119,6 +120,18 @@ class Sweeper {
 
   void Bring(Before before) {
     if (before == Before::kWindowSelected) {
+      // The whole wall in view: zoomed out as far as it takes.
+      for (int step = 0; step < 6; ++step) {
+        const Control frame = Frame();
+        const wxRect view =
+            frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; }).Rect();
+        const int width = MainDrawing(frame).Rect().width;
+        if (width <= view.width) break;
+        Press("Main function", kZoomOut);
+        ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          return MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).Rect().width < width;
+        })) << "zoomed out";
+      }
       // Two windows at least, opened from the source tree by double clicks where the wall has fewer.
       for (const char* input : {"HDMI 1", "HDMI 2"}) {
         if (MainDrawing(Frame()).json["items"].size() >= 2) break;
@@ -131,18 +144,28 @@ class Sweeper {
         })) << input
             << " opens a window";
       }
-      // The window on top, chosen by a click inside it, which gives the main
-      // window the keyboard as a window manager would.
-      const Json::Value items = MainDrawing(Frame()).json["items"];
-      const wxRect window = Control{items[items.size() - 1]}.Rect();
-      const wxPoint inside = window.GetPosition() + wxPoint(window.width / 3, window.height * 3 / 4);
+      // The window on top of those in view, chosen by a click inside it (the
+      // main window given the keyboard as a window manager would).
+      const Control frame = Frame();
+      const wxRect view =
+          frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; }).Rect();
+      const Json::Value items = MainDrawing(frame).json["items"];
+      int chosen = -1;
+      wxRect shown;
+      for (int i = static_cast<int>(items.size()) - 1; i >= 0 && chosen < 0; --i) {
+        shown = Control{items[i]}.Rect().Intersect(view);
+        if (shown.width > 40 && shown.height > 40) chosen = i;
+      }
+      ASSERT_GE(chosen, 0) << "a window of the wall in view";
+      const wxPoint inside = shown.GetPosition() + wxPoint(shown.width / 2, shown.height * 3 / 4);
       program_.MoveTo(inside);
       vela_test::FocusTopLevelUnderPointer();
       program_.Click(inside);
       ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
         const Json::Value drawn = MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).json["items"];
-        return !drawn.empty() && drawn[drawn.size() - 1]["selected"].asBool();
+        return static_cast<int>(drawn.size()) > chosen && drawn[chosen]["selected"].asBool();
       })) << "the window is selected";
+      keysAt_ = inside;
       return;
     }
     if (before == Before::kBackgroundEdit) Press("Background manage", kBackgroundStart);
@@ -177,10 +200,7 @@ class Sweeper {
     }
     if (place == "Keys: wall view") {
       // The keys go to the window under the pointer: the drawing of the wall.
-      const Json::Value items = MainDrawing(Frame()).json["items"];
-      ASSERT_FALSE(items.empty());
-      const wxRect window = Control{items[items.size() - 1]}.Rect();
-      program_.MoveTo(window.GetPosition() + wxPoint(window.width / 3, window.height * 3 / 4));
+      program_.MoveTo(keysAt_);
       if (std::string(row.label) == "Ctrl+A") return program_.Key('A', wxMOD_CONTROL);
       return program_.Key(std::string(row.label) == "Delete" ? WXK_DELETE : WXK_ESCAPE);
     }
@@ -320,6 +340,7 @@ class Sweeper {
   ProgramDriver& program_;
   ControllerSim& sim_;
   std::filesystem::path settings_;
+  wxPoint keysAt_;  // on the window chosen last
 };
 
 }  // namespace sweep_segment
