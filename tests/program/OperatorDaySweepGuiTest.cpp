@@ -7,6 +7,7 @@
 // their notes; the shell's tests keep the table whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -191,12 +192,12 @@ class Sweeper {
       const auto menu = kMenuButtons.find(path[0]);
       ASSERT_NE(menu, kMenuButtons.end()) << "a menu button of the ribbon: " << path[0];
       Press(CategoryOf(place), menu->second);
-      return ChooseFromMenu({path.begin() + 1, path.end()});
+      return ChooseFromMenu(MenuPlaces(row, 1));
     }
     if (place == "Beside the tabs") {
       const Control bar = Frame().Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
       program_.Click(Control{bar.json["help"]}.Centre());
-      return ChooseFromMenu(path);
+      return ChooseFromMenu(MenuPlaces(row, 0));
     }
     if (place == "Keys: wall view") {
       // The keys go to the window under the pointer: the drawing of the wall.
@@ -205,6 +206,36 @@ class Sweeper {
       return program_.Key(std::string(row.label) == "Delete" ? WXK_DELETE : WXK_ESCAPE);
     }
     FAIL() << "the sweep does not reach " << place << " yet";
+  }
+
+  // Checks the row's effect, `expected` standing for its `members` (a request) or its `what`.
+  // Where each label of `row`'s menu path stands in its menu, from `depth`
+  // on: the table lists a menu's items in the menu's order, as the resources do.
+  static std::vector<int> MenuPlaces(const Row& row, std::size_t depth) {
+    const std::vector<std::string> path = MenuPath(row.label);
+    std::vector<int> places;
+    for (std::size_t level = depth; level < path.size(); ++level) {
+      std::vector<std::string> siblings;
+      for (const Row& other : entry_sweep::Rows()) {
+        const std::vector<std::string> otherPath = MenuPath(other.label);
+        if (std::string(other.place) != row.place || otherPath.size() <= level ||
+            !std::equal(path.begin(), path.begin() + static_cast<long>(level), otherPath.begin()))
+          continue;
+        if (!Contains(siblings, otherPath[level])) siblings.push_back(otherPath[level]);
+      }
+      places.push_back(static_cast<int>(std::find(siblings.begin(), siblings.end(), path[level]) - siblings.begin()));
+    }
+    return places;
+  }
+
+  // Chooses from the menu just opened with the keys, which GTK's menu takes
+  // whatever the pointer does: down to the item, right into a sub-menu, Return.
+  void ChooseFromMenu(const std::vector<int>& places) {
+    for (std::size_t level = 0; level < places.size(); ++level) {
+      if (level > 0) program_.Key(WXK_RIGHT);
+      for (int step = 0; step < places[level] + (level == 0 ? 1 : 0); ++step) program_.Key(WXK_DOWN);
+    }
+    program_.Key(WXK_RETURN);
   }
 
   // Checks the row's effect, `expected` standing for its `members` (a request) or its `what`.
