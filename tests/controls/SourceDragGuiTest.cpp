@@ -102,16 +102,17 @@ class SourceDrag : public ::testing::Test {
     return tree->ClientToScreen(wxPoint(label.x + 10, label.y + label.height / 2));
   }
 
-  // Drags from `from` to the wall's client point `to`, checking the picture on the way.
-  void DragToWall(wxPoint from, wxPoint to, const char* screenshot) {
+  // Drags from `from` to the wall's client point `to`, checking the picture on
+  // the way: the first steps short and on the item, or, `quickly`, the first
+  // step already off it.
+  void DragToWall(wxPoint from, wxPoint to, const char* screenshot, bool quickly = false) {
     pointer.MoveTo(from);
     pointer.Down();
     const wxPoint target = wall->ClientToScreen(to);
     const wxPoint halfway = (from + target) / 2;
-    // The first steps short, on the item: the generic list starts a drag only when three moves stay on it.
     const wxPoint started = from + wxPoint(18, 0);
-    pointer.GlideTo(from, started, 3);
-    pointer.GlideTo(started, halfway, 6);
+    if (!quickly) pointer.GlideTo(from, started, 3);
+    pointer.GlideTo(quickly ? from : started, halfway, quickly ? 2 : 6);
     ASSERT_TRUE(SourceDragImage::Get().IsDragging());
     wxWindow* picture = SourceDragImage::Get().GetPictureWindow();
     ASSERT_NE(picture, nullptr);
@@ -168,10 +169,17 @@ TEST_F(SourceDrag, FromAListItemOntoTheWall) {
   ASSERT_TRUE(list->GetItemRect(0, item));
 
   // On the item's icon: the generic list's hit test misses parts of the rectangle it gives for the item.
-  DragToWall(list->ClientToScreen(item.GetPosition() + wxPoint(8, 6)), wxPoint(200, 60), "source-drag-list.png");
-  ASSERT_TRUE(dropAt);
-  EXPECT_EQ(*dropAt, wxPoint(200, 60));
-  ExpectDragOver();
+  // A quick drag leaves the item at its first move, as an operator's flick towards the wall does.
+  for (const bool quickly : {false, true}) {
+    SCOPED_TRACE(quickly ? "quickly" : "slowly");
+    dropAt.reset();
+    DragToWall(list->ClientToScreen(item.GetPosition() + wxPoint(8, 6)), wxPoint(200, 60),
+               quickly ? "source-drag-list-quick.png" : "source-drag-list.png", quickly);
+    ASSERT_TRUE(dropAt);
+    EXPECT_EQ(*dropAt, wxPoint(200, 60));
+    ExpectDragOver();
+    RealPointer::Settle(std::chrono::milliseconds(700));
+  }
 }
 
 TEST_F(SourceDrag, AReleaseAwayFromTheWallStillEndsTheDrag) {

@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -14,6 +15,43 @@ const wxColour kMaskColour(255, 0, 255);
 constexpr int kLabelMargin = 2;
 
 }  // namespace
+
+CListCtrlExtra::CListCtrlExtra(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style)
+    : wxListCtrl(parent, id, position, size, style) {
+  // The pointer's events reach the window that shows the items: the list's
+  // child (it has no header in the list and icon views the viewer uses).
+  for (wxWindow* child : GetChildren()) {
+    child->Bind(wxEVT_LEFT_DOWN, &CListCtrlExtra::OnPointer, this);
+    child->Bind(wxEVT_LEFT_UP, &CListCtrlExtra::OnPointer, this);
+    child->Bind(wxEVT_MOTION, &CListCtrlExtra::OnPointer, this);
+  }
+}
+
+void CListCtrlExtra::OnPointer(wxMouseEvent& event) {
+  if (event.LeftDown()) {
+    int flags = 0;
+    pressedItem_ = HitTest(event.GetPosition(), flags);
+    pressedAt_ = event.GetPosition();
+    dragBegun_ = false;
+  } else if (event.LeftUp()) {
+    pressedItem_ = -1;
+  } else if (event.Dragging() && event.LeftIsDown()) {
+    // The list's own drag counting never sees these moves.
+    const wxPoint moved = event.GetPosition() - pressedAt_;
+    if (pressedItem_ >= 0 && !dragBegun_ &&
+        (std::abs(moved.x) > wxSystemSettings::GetMetric(wxSYS_DRAG_X, this) ||
+         std::abs(moved.y) > wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this))) {
+      dragBegun_ = true;
+      wxListEvent begin(wxEVT_LIST_BEGIN_DRAG, GetId());
+      begin.SetEventObject(this);
+      begin.m_itemIndex = pressedItem_;
+      begin.m_pointDrag = pressedAt_;
+      GetEventHandler()->ProcessEvent(begin);
+    }
+    return;
+  }
+  event.Skip();
+}
 
 wxBitmap CListCtrlExtra::CreateDragPicture(long item) const {
   if (item < 0 || item >= GetItemCount()) return wxBitmap();

@@ -83,7 +83,7 @@ class VideoViewerLogic {
   void ShowImageAttribute(std::optional<SOURCE_ID> treeData, std::optional<SOURCE_ID> listData);
   void PreviewImage(std::optional<SOURCE_ID> treeData, std::optional<SOURCE_ID> listData);
   Menu MenuFor(bool inList, SOURCE_ID data) const;
-  // "Add comb", "Add matrix", and Edit and Delete of a combined video.
+  // Delete of a combined video.
   static bool HasVideoInputRight();
 
   // Asks, then takes the combined video off the page: in list mode the list

@@ -32,9 +32,7 @@ CVideoViewer::CVideoViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
 
   toolBar_->AddRadioTool(ID_TREE_MODE, ViewerLabel(ViewerText::kTree), wxNullBitmap);
   toolBar_->AddRadioTool(ID_LIST_MODE, ViewerLabel(ViewerText::kList), wxNullBitmap);
-  toolBar_->AddSeparator();
-  toolBar_->AddTool(ID_ADD_COMB, ViewerLabel(ViewerText::kAddComb), wxNullBitmap);
-  toolBar_->AddTool(ID_ADD_MATRIX, ViewerLabel(ViewerText::kAddMatrix), wxNullBitmap);
+  // "Add comb" and "Add matrix" have nothing to do here: they are not offered.
   toolBar_->Realize();
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -59,13 +57,6 @@ CVideoViewer::CVideoViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   }
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { Refill(true, true); }, ID_REFRESH);
-  // "Add comb" and "Add matrix" do nothing; they are offered with the right to change inputs.
-  for (int command : {ID_ADD_COMB, ID_ADD_MATRIX, ID_EDIT_COMBINED}) {
-    Bind(
-        wxEVT_TOOL, [](wxCommandEvent&) {}, command);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(VideoViewerLogic::HasVideoInputRight()); }, command);
-  }
   Bind(
       wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(VideoViewerLogic::HasVideoInputRight()); },
       ID_DELETE_COMBINED);
@@ -182,7 +173,7 @@ void CVideoViewer::ShowMenu(VideoViewerLogic::Menu menu) {
   switch (menu) {
     case VideoViewerLogic::Menu::None: return;
     case VideoViewerLogic::Menu::CombinedVideo:
-      popup.Append(ID_EDIT_COMBINED, ViewerLabel(ViewerText::kEdit));
+      // Only Delete: editing a combined video has nothing to do here.
       popup.Append(ID_DELETE_COMBINED, ViewerLabel(ViewerText::kDelete));
       break;
     case VideoViewerLogic::Menu::Source:

@@ -1,5 +1,4 @@
-// The "Video input source" page of the outlook bar: a toolbar (Tree, List,
-// "Add comb", "Add matrix"), and the source tree and the source list of
+// The "Video input source" page of the outlook bar: a toolbar (Tree, List), and the source tree and the source list of
 // VideoViewerLogic, one of them shown. Clicks, double clicks, drags and menus
 // go to the logic; a drag shows the source's list picture on the pointer.
 #pragma once
@@ -26,14 +25,11 @@ class CVideoViewer : public wxPanel {
     IDC_TREE = 1012,
     IDC_LIST = 1015,
     ID_REFRESH = 32828,
-    ID_ADD_COMB = 32829,
-    ID_ADD_MATRIX = 32830,
     ID_TREE_MODE = 32831,
     ID_LIST_MODE = 32832,
     ID_ICON_MODE = 32833,
     ID_IMAGE_PREVIEW = 32848,
     ID_IMAGE_ATTRIBUTE = 32856,
-    ID_EDIT_COMBINED = 32901,
     ID_DELETE_COMBINED = 32902,
   };
 

@@ -17,8 +17,6 @@ constexpr Label kLabels[] = {
     {ViewerText::kTree, L"Tree", L"树形"},
     {ViewerText::kList, L"List", L"列表"},
     {ViewerText::kIcons, L"Icons", L"图标"},
-    {ViewerText::kAddComb, L"Add comb", L"添加组合"},
-    {ViewerText::kAddMatrix, L"Add matrix", L"添加矩阵"},
     {ViewerText::kImageAttribute, L"Image attribute", L"图像属性"},
     {ViewerText::kImagePreview, L"Image preview", L"图像预览"},
     {ViewerText::kEdit, L"Edit", L"编辑"},

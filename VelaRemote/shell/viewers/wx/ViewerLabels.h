@@ -12,8 +12,6 @@ enum class ViewerText {
   kTree,
   kList,
   kIcons,
-  kAddComb,
-  kAddMatrix,
   kImageAttribute,
   kImagePreview,
   kEdit,
