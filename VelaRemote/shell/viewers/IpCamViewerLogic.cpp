@@ -1,8 +1,12 @@
 #include "IpCamViewerLogic.h"
 
+#include <algorithm>
+
 #include "AppState.h"
 #include "CCardManager.h"
 #include "CIpCamManager.h"
+#include "DialogFields.h"
+#include "GlobalHelpers.h"
 #include "LibraryRecords.h"
 #include "ShellServices.h"
 #include "ViewerFrameHooks.h"
@@ -10,6 +14,8 @@
 namespace {
 
 constexpr std::size_t kMoveTargets = IpCamViewerLogic::kLastMoveCommand - IpCamViewerLogic::kFirstMoveCommand + 1;
+constexpr unsigned kSearchFailedText = 591;
+constexpr unsigned kSearchDoneText = 592;
 
 // The image of a remote-desktop source by its type; none for other types.
 std::optional<int> RemoteDesktopImage(const std::wstring& type) {
@@ -168,7 +174,7 @@ void IpCamViewerLogic::DeleteSelected(const std::vector<const ViewerItem*>& sele
   }
 }
 
-void IpCamViewerLogic::FindCameras(const FindDialogRunner& runDialog) {
+void IpCamViewerLogic::FindCameras(const FindDialogRunner& runDialog, const std::function<void()>& listed) {
   if (TheAppState().FTP_TRANSFER_FLAG && runDialog) {
     if (const std::optional<FindIpcSetLogic> entered = runDialog(findRecord_)) {
       findRecord_.IsNeedUser = entered->needUser;
@@ -178,7 +184,21 @@ void IpCamViewerLogic::FindCameras(const FindDialogRunner& runDialog) {
       }
     }
   }
-  Vela_FindIpCam(findRecord_);
+  // The controller searches; the cameras it finds come with its camera list,
+  // which is read at once so that the operator sees them.
+  std::vector<IP_CAM_PARA> before;
+  TheIpCamManager().GetAllCameras(before);
+  if (!Vela_FindIpCam(findRecord_)) {
+    Shell().ShowMessageBox(LoadResString(kSearchFailedText) + LibraryLastError(), MessageIcon::Warning);
+    return;
+  }
+  FillTree();
+  if (listed) listed();
+  std::vector<IP_CAM_PARA> after;
+  TheIpCamManager().GetAllCameras(after);
+  const long found = std::max<long>(static_cast<long>(after.size()) - static_cast<long>(before.size()), 0);
+  Shell().ShowMessageBox(ReplacePlaceholder(LoadResString(kSearchDoneText), L"{count}", std::to_wstring(found)),
+                         MessageIcon::Information);
 }
 
 void IpCamViewerLogic::Preview(const ViewerItem* current) {

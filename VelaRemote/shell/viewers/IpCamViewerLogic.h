@@ -68,8 +68,11 @@ class IpCamViewerLogic : public IpCamViewerHooks {
 
   // Command 357 over the selection in its order: asks once, stops at the ungrouped group.
   void DeleteSelected(const std::vector<const ViewerItem*>& selection);
-  // Command 358: the credentials dialog only in FTP device mode, then the search with the kept record.
-  void FindCameras(const FindDialogRunner& runDialog);
+  // Command 358: the credentials dialog only in FTP device mode, then the
+  // search with the kept record. The tree is filled again with what the
+  // controller lists then (`listed` shows it), and the operator is told how
+  // many cameras were found, or why the search failed.
+  void FindCameras(const FindDialogRunner& runDialog, const std::function<void()>& listed = {});
   void Preview(const ViewerItem* current);
   // Commands 363 to 403.
   void MoveToGroup(int commandId, const std::vector<const ViewerItem*>& selection);

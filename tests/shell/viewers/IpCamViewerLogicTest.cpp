@@ -167,6 +167,30 @@ TEST_F(CameraViewer, FindOpensTheDialogOnlyInFtpDeviceMode) {
   }
 }
 
+TEST_F(CameraViewer, FindListsTheCamerasTheControllerFoundAndSaysHowMany) {
+  sim.WithState([](vela::test::SimState& state) {
+    vela::test::SimCameras& cameras = state.Part<vela::test::SimCameras>();
+    Json::Value found = cameras.cameras.front();
+    found["Name"] = "Gate";
+    cameras.onNetwork.push_back(found);
+    return 0;
+  });
+  viewer.FindCameras({});
+  EXPECT_NE(Item(L"Gate"), nullptr) << "listed at once";
+  ASSERT_FALSE(shell.boxes.empty());
+  EXPECT_EQ(shell.boxes.back().text, L"The camera search is done: 1 new cameras listed.");
+  viewer.FindCameras({});
+  EXPECT_EQ(shell.boxes.back().text, L"The camera search is done: 0 new cameras listed.");
+
+  // A search the controller refuses says why and changes nothing.
+  sim.Script("FindIpCam", {.body = R"({"Status":"Error","Message":"Search busy"})"});
+  const std::size_t boxes = shell.boxes.size();
+  viewer.FindCameras({});
+  ASSERT_EQ(shell.boxes.size(), boxes + 1);
+  EXPECT_EQ(shell.boxes.back().text, L"The camera search failed: Search busy");
+  EXPECT_NE(Item(L"Gate"), nullptr);
+}
+
 TEST_F(CameraViewer, ClicksPreviewsAndDrags) {
   EXPECT_TRUE(viewer.OnClick(Item(L"Lobby")));
   EXPECT_FALSE(viewer.OnClick(Item(L"Desk")));

@@ -89,7 +89,13 @@ void RegisterCameraCommands(ControllerSim& sim) {
     if (command.args.get("IsNeedUser", 0).asInt() != 0 && Text(command.args, "UserName").empty()) {
       return ControllerSim::Fail("User name missing");
     }
-    ++state.Part<SimCameras>().searches;
+    SimCameras& cameras = state.Part<SimCameras>();
+    ++cameras.searches;
+    for (Json::Value& found : cameras.onNetwork) {
+      found["Id"] = CameraIdOf(found["Name"].asString());
+      cameras.cameras.push_back(found);
+    }
+    cameras.onNetwork.clear();
     return ControllerSim::Ok();
   });
 

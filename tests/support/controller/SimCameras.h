@@ -16,6 +16,8 @@ struct SimCameras {
   // Cameras with all thirteen members, "Id" given by the controller from the name.
   std::vector<Json::Value> cameras;
   int searches = 0;  // "FindIpCam" commands received
+  // Cameras on the network that the controller does not list yet: a search adds them to `cameras`.
+  std::vector<Json::Value> onNetwork;
 };
 
 }  // namespace vela::test

@@ -188,13 +188,15 @@ void CIpCamViewer::OpenCameraDialog(int cameraId) {
 }
 
 void CIpCamViewer::OnFind() {
-  logic_.FindCameras([this](const S_FIND_IPCAM& record) -> std::optional<FindIpcSetLogic> {
-    CDialogFindIpcSet dialog(record, this);
-    if (runDialog_(dialog) != wxID_OK) return std::nullopt;
-    FindIpcSetLogic entered(record);
-    entered.needUser = dialog.GetNeedUser();
-    entered.userName = dialog.GetUserName();
-    entered.password = dialog.GetPassword();
-    return entered;
-  });
+  logic_.FindCameras(
+      [this](const S_FIND_IPCAM& record) -> std::optional<FindIpcSetLogic> {
+        CDialogFindIpcSet dialog(record, this);
+        if (runDialog_(dialog) != wxID_OK) return std::nullopt;
+        FindIpcSetLogic entered(record);
+        entered.needUser = dialog.GetNeedUser();
+        entered.userName = dialog.GetUserName();
+        entered.password = dialog.GetPassword();
+        return entered;
+      },
+      [this] { Sync(); });
 }
