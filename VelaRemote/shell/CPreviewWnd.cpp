@@ -1,17 +1,26 @@
 #include "CPreviewWnd.h"
 
+#include <wx/arrstr.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bookctrl.h>
 #include <wx/dcclient.h>
 
 #include "FrameScaler.h"
 #include "GlobalHelpers.h"
+#include "ShellServices.h"
+
+namespace {
+
+constexpr unsigned kPreviewText = 157;
+constexpr unsigned kPreviewFailedText = 590;
+
+}  // namespace
 
 CPreviewWnd::CPreviewWnd(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
       frameTimer_(this, kFrameTimerId) {
   SetBackgroundColour(*wxBLACK);
-  SetLabel(wxString(LoadResString(157)));  // "Preview"
+  SetLabel(wxString(LoadResString(kPreviewText)));
   core_.Create();
   rendererReady_ = presenter_.Create(this, 1280, 720);
   const wxSize size = GetClientSize();
@@ -34,12 +43,27 @@ void CPreviewWnd::PreviewInput(int sourceId) {
   core_.PreviewInput(sourceId);
   ShowTitle();
   FollowPlayer();
+  Refresh();
+  TellNewFailure();
 }
 
 void CPreviewWnd::PreviewStream(int sourceId) {
   core_.PreviewStream(sourceId);
   ShowTitle();
   FollowPlayer();
+  Refresh();
+  TellNewFailure();
+}
+
+std::wstring CPreviewWnd::FailureText() const {
+  return core_.Failed() ? LoadResString(kPreviewFailedText) + core_.Name() : std::wstring();
+}
+
+void CPreviewWnd::TellNewFailure() {
+  if (!core_.TakeNewFailure()) return;
+  // The pane says it where the picture would be; the output pane keeps it.
+  Refresh();
+  PostErrorLogLine(FailureText());
 }
 
 void CPreviewWnd::Play(const PreviewPlan& plan) {
@@ -71,8 +95,8 @@ void CPreviewWnd::FollowPlayer() {
 void CPreviewWnd::ReleaseAll() { core_.ReleaseAll(); }
 
 void CPreviewWnd::ShowTitle() {
-  const wxString title(core_.Name());
-  if (title.empty()) return;
+  // A source without a name leaves the pane's own title.
+  const wxString title(core_.Name().empty() ? LoadResString(kPreviewText) : core_.Name());
   SetLabel(title);
   // The operator reads the title where the pane is docked: the tab of the
   // notebook page it fills, and the caption of the docking pane while that
@@ -128,10 +152,30 @@ void CPreviewWnd::PresentNewFrame() {
   } else if (core_.CurrentFrame().bits == nullptr) {
     // Stopped, or not started yet: the pane's own black shows.
     presenter_.Hide();
+    // A stream libvlc could not open fails after the preview began.
+    TellNewFailure();
   }
 }
 
 void CPreviewWnd::OnPaint(wxPaintEvent&) {
-  // The picture comes from the presenter; the pane only validates.
-  wxPaintDC validate(this);
+  // The picture comes from the presenter; the pane itself only says why there is none.
+  wxPaintDC dc(this);
+  const std::wstring failure = FailureText();
+  if (failure.empty()) return;
+  dc.SetTextForeground(*wxWHITE);
+  dc.SetFont(GetFont());
+  const wxSize size = GetClientSize();
+  // Word by word into lines as wide as the pane.
+  wxString lines, line;
+  for (const wxString& word : wxSplit(wxString(failure), ' ')) {
+    if (word.empty()) continue;
+    const wxString longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && dc.GetTextExtent(longer).x > size.x - 8) {
+      lines += line + "\n";
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  dc.DrawLabel(lines + line, wxRect(4, 4, size.x - 8, size.y - 8), wxALIGN_CENTER);
 }

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "GLFramePresenter.h"
@@ -44,6 +45,9 @@ class CPreviewWnd : public wxPanel {
   void OnPaint(wxPaintEvent& event);
   // The title names what the core plays, in the pane's window text, tab and caption.
   void ShowTitle();
+  // A preview that cannot be played: said in the pane, and once in the output pane.
+  std::wstring FailureText() const;
+  void TellNewFailure();
   void PresentNewFrame();
   // The frame timer runs while the core plays, and not otherwise.
   void FollowPlayer();

@@ -36,6 +36,16 @@ std::string CameraPreviewAddress(const IP_CAM_PARA& camera) {
   return platform::WideToUtf8(L"rtsp://" + address);
 }
 
+std::wstring InputPreviewName(int sourceId) {
+  const SOURCE_ID id = static_cast<SOURCE_ID>(sourceId);
+  S_ACTIVE_VIDEO active{};
+  const SOURCE_ID kind = SourceKindOf(id);
+  if ((kind == kSourceActive1 || kind == kSourceActive2) && TheCardManager().FindActiveVideo(id, active)) {
+    return FieldText(active.Name);
+  }
+  return PortName(id);
+}
+
 std::optional<PreviewPlan> PlanStreamPreview(int sourceId) {
   const SOURCE_ID id = static_cast<SOURCE_ID>(sourceId);
   if (IsCameraSource(id)) {
@@ -57,13 +67,7 @@ std::optional<PreviewPlan> PlanInputPreview(int sourceId) {
   std::wstring address;
   int tile = 0;  // a reply without a tile shows the whole picture
   if (!QueryPreviewUrl(id, address, tile)) return std::nullopt;
-  PreviewPlan plan{kPreviewInput, sourceId, platform::WideToUtf8(address), PortName(id), tile};
-  S_ACTIVE_VIDEO active{};
-  const SOURCE_ID kind = SourceKindOf(id);
-  if ((kind == kSourceActive1 || kind == kSourceActive2) && TheCardManager().FindActiveVideo(id, active)) {
-    plan.name = FieldText(active.Name);
-  }
-  return plan;
+  return PreviewPlan{kPreviewInput, sourceId, platform::WideToUtf8(address), InputPreviewName(sourceId), tile};
 }
 
 FrameSize PreviewDecodeBounds(FrameSize pane, int tile) {
@@ -92,19 +96,38 @@ void PreviewCore::ReleasePlayer() {
 
 void PreviewCore::PreviewInput(int sourceId) {
   if (!player_.HasInstance()) return;
-  std::optional<PreviewPlan> plan = PlanInputPreview(sourceId);
-  if (!plan) {
-    // What played before does not go on under the pane's old title.
-    player_.Stop();
-    return;
+  if (std::optional<PreviewPlan> plan = PlanInputPreview(sourceId)) {
+    Play(*plan);
+  } else {
+    Fail(sourceId, InputPreviewName(sourceId));
   }
-  Play(*plan);
 }
 
 void PreviewCore::PreviewStream(int sourceId) {
   if (!player_.HasInstance()) return;
+  if (std::optional<PreviewPlan> plan = PlanStreamPreview(sourceId)) {
+    Play(*plan);
+  } else {
+    // A camera or source the lists do not hold has no name to show.
+    Fail(sourceId, {});
+  }
+}
+
+void PreviewCore::Fail(int sourceId, std::wstring name) {
   player_.Stop();
-  if (std::optional<PreviewPlan> plan = PlanStreamPreview(sourceId)) Play(*plan);
+  kind_ = kPreviewNothing;
+  sourceId_ = sourceId;
+  name_ = std::move(name);
+  refused_ = true;
+  failureTold_ = false;
+}
+
+bool PreviewCore::Failed() const { return refused_ || player_.HasFailed(); }
+
+bool PreviewCore::TakeNewFailure() {
+  if (failureTold_ || !Failed()) return false;
+  failureTold_ = true;
+  return true;
 }
 
 void PreviewCore::Play(const PreviewPlan& plan) {
@@ -118,7 +141,8 @@ void PreviewCore::Play(const PreviewPlan& plan) {
   player_.SetTile(controllerSource ? plan.tile : -1);
   player_.SetDecodeBounds(PreviewDecodeBounds(paneSize_, controllerSource ? plan.tile : -1));
   gate_.Restart();
-  player_.Play(plan.address, {kNetworkCaching});
+  failureTold_ = false;
+  refused_ = !player_.Play(plan.address, {kNetworkCaching});
 }
 
 void PreviewCore::Stop() {

@@ -37,10 +37,13 @@ struct PreviewPlan {
 };
 
 // The plan of a controller source: its preview address and tile from the
-// controller; its name that of the input port its slot fields name, or of the
-// active source with its id (kinds 0x10000000, 0x14000000). None when the
-// controller gives no address.
+// controller, its name InputPreviewName. None when the controller gives no
+// address.
 std::optional<PreviewPlan> PlanInputPreview(int sourceId);
+// A controller source's name: that of the input port its slot fields name, or
+// of the active source with its id (kinds 0x10000000, 0x14000000); empty when
+// neither is known.
+std::wstring InputPreviewName(int sourceId);
 // The plan of an IP camera (kinds 0x1C000000 and 0x20000000) or of an active
 // network source (0x24000000, its stream address); none for another kind or
 // an unknown source.
@@ -73,10 +76,18 @@ class PreviewCore {
   // Stops and releases the player only: a later preview plays again.
   void ReleasePlayer();
 
+  // A preview asked for: whatever played before stops, and the pane's title
+  // names the source asked for, even when it cannot be played.
   void PreviewInput(int sourceId);
   void PreviewStream(int sourceId);
   // Plays a plan: the previous player stopped first. Nothing without an instance.
   void Play(const PreviewPlan& plan);
+  // The preview asked last could not be played: the controller gave no
+  // address, the source is unknown, or libvlc could not open the stream or
+  // gave up on it before its first picture.
+  bool Failed() const;
+  // True once for each preview that failed: the pane tells the operator then.
+  bool TakeNewFailure();
   // Ends a controller-source preview; a camera's goes on.
   void Stop();
   // The size of the pane the pictures are shown in; what plays from now on is
@@ -99,8 +110,13 @@ class PreviewCore {
  private:
   VideoPlayer player_;
   FrameGate gate_;
+  // Nothing plays for the source asked for; its name still titles the pane.
+  void Fail(int sourceId, std::wstring name);
+
   PreviewKind kind_ = kPreviewNothing;
   FrameSize paneSize_;
   int sourceId_ = -1;
   std::wstring name_;
+  bool refused_ = false;  // the last preview never started
+  bool failureTold_ = false;
 };

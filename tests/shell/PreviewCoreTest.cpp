@@ -146,18 +146,42 @@ TEST_F(CameraPreview, HidingThePaneStopsTheCameraAndShowingPlaysItAgain) {
   EXPECT_TRUE(core.IsPlaying());
 }
 
-TEST_F(CameraPreview, AnUnknownSourceStopsWhatPlayedAndKeepsTheTitle) {
+TEST_F(CameraPreview, AnUnknownSourceStopsWhatPlayedAndSaysThePreviewFailed) {
   core.PreviewStream(AddCamera("Gate", server.Url(), 0));
   ASSERT_TRUE(WaitForAnyFrame(core));
+  EXPECT_FALSE(core.Failed());
+  EXPECT_FALSE(core.TakeNewFailure());
   for (int unknown : {0x1C000000 | 0x999, 0x20000001, 0x08000001, 0x04000000}) {
     core.PreviewStream(unknown);
     EXPECT_FALSE(core.IsPlaying()) << std::hex << unknown;
-    EXPECT_EQ(core.Name(), L"Gate");
-    EXPECT_EQ(core.SourceId(), 0x1C000123);
+    EXPECT_EQ(core.Name(), L"") << "no longer the camera played before";
+    EXPECT_EQ(core.SourceId(), unknown);
+    EXPECT_TRUE(core.Failed());
+    EXPECT_TRUE(core.TakeNewFailure()) << "each failed preview is told once";
+    EXPECT_FALSE(core.TakeNewFailure());
   }
   // No player: showing the pane starts nothing.
   core.Show(true);
   EXPECT_FALSE(core.IsPlaying());
+}
+
+TEST_F(CameraPreview, AStreamThatCannotBeOpenedFailsAfterItBegan) {
+  // Nothing listens on the discard port of loopback: the connection is refused.
+  core.PreviewStream(AddCamera("Dead", "rtsp://127.0.0.1:9/none", 0));
+  EXPECT_EQ(core.Name(), L"Dead");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!core.Failed() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(core.Failed());
+  EXPECT_TRUE(core.TakeNewFailure());
+  EXPECT_FALSE(core.TakeNewFailure());
+  // A camera that plays is no failure.
+  core.PreviewStream(AddCamera("Gate", server.Url(), 0));
+  EXPECT_FALSE(core.Failed());
+  ASSERT_TRUE(WaitForAnyFrame(core));
+  EXPECT_FALSE(core.Failed());
+  EXPECT_FALSE(core.TakeNewFailure());
 }
 
 TEST(PreviewCore, WithoutALibvlcInstanceNothingPlays) {
@@ -333,14 +357,27 @@ TEST_F(InputPreview, ActiveSourcesAreNamedByTheControllersList) {
   EXPECT_TRUE(core.IsPlaying());
 }
 
-TEST_F(InputPreview, ASourceWithoutAPreviewStopsWhatPlayedAndKeepsTheTitle) {
-  NamePreview(kVgaInput, fullHd, 0);
-  core.PreviewInput(kVgaInput);
-  ASSERT_TRUE(WaitForAnyFrame(core));
-  core.PreviewInput(0x0000FF1F);  // no such input: the controller gives no address
-  EXPECT_FALSE(core.IsPlaying());
-  EXPECT_EQ(core.Name(), L"VGA 1");
-  EXPECT_EQ(core.CurrentFrame().bits, nullptr);
+TEST_F(InputPreview, ASourceWithoutAPreviewStopsWhatPlayedAndIsNamedAsFailed) {
+  struct Case {
+    int source;
+    const wchar_t* name;
+  };
+  // The controller refuses the first input's preview; the second source is no input at all.
+  for (const Case& c : {Case{0x00000000, L"HDMI 1"}, Case{0x0000FF1F, L""}}) {
+    NamePreview(kVgaInput, fullHd, 0);
+    core.PreviewInput(kVgaInput);
+    ASSERT_TRUE(WaitForAnyFrame(core));
+    EXPECT_FALSE(core.Failed());
+    sim.Script("GetVideoPreviewUrl", {.body = R"({"Status":"Error","Message":"No preview"})"});
+    core.PreviewInput(c.source);
+    EXPECT_FALSE(core.IsPlaying());
+    EXPECT_EQ(core.Name(), c.name) << "the source asked for, not the one played before";
+    EXPECT_EQ(core.SourceId(), c.source);
+    EXPECT_EQ(core.CurrentFrame().bits, nullptr);
+    EXPECT_TRUE(core.Failed());
+    EXPECT_TRUE(core.TakeNewFailure());
+    EXPECT_FALSE(core.TakeNewFailure());
+  }
 }
 
 TEST_F(InputPreview, StopEndsAControllerSourcesPreview) {

@@ -41,6 +41,7 @@ bool VideoPlayer::Play(const std::string& address, const std::vector<std::string
   Stop();
   if (instance_ == nullptr) return false;
   address_ = address;
+  framesBeforePlay_ = decodedFrames_.load();
   libvlc_media_t* media = nullptr;
   if (IsRtsp(address)) {
     rtsp_ = std::make_unique<RtspTsSource>(address);
@@ -91,6 +92,12 @@ bool VideoPlayer::Resume() {
   if (player_ == nullptr) return false;
   if (rtsp_ != nullptr) rtsp_->Rearm();
   return libvlc_media_player_play(player_) == 0;
+}
+
+bool VideoPlayer::HasFailed() const {
+  if (player_ == nullptr) return false;
+  const libvlc_state_t state = libvlc_media_player_get_state(player_);
+  return state == libvlc_Error || (state == libvlc_Ended && decodedFrames_.load() == framesBeforePlay_);
 }
 
 bool VideoPlayer::NextFrame() {

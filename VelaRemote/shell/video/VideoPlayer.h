@@ -62,6 +62,9 @@ class VideoPlayer {
   void Pause();
   bool Resume();
   bool HasPlayer() const { return player_ != nullptr; }
+  // libvlc could not open what it was given to play, or it ended before its
+  // first picture: nothing will show.
+  bool HasFailed() const;
   const std::string& Address() const { return address_; }
 
   // What becomes of each decoded frame before it is queued, set while nothing
@@ -127,4 +130,5 @@ class VideoPlayer {
   std::atomic<int> decodedHeight_{0};
   std::atomic<int> decodedFrames_{0};
   std::atomic<int> queuedFrames_{0};
+  int framesBeforePlay_ = 0;  // decoded frames counted when the player began
 };
