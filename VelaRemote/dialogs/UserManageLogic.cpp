@@ -87,6 +87,11 @@ void UserManageLogic::Init() {
   for (int code = 0; code < kRoles; ++code) roleNames_.push_back(GetUserRoleName(code));
   rows.clear();
   LoadUsers(rows);
+  roleOf_.clear();
+  for (const std::wstring& name : rows) {
+    S_USER_ROLE rights{};
+    if (GetUserRole(name, &rights)) roleOf_[name] = rights.Role;
+  }
   screenGroup1Enabled = TheWindowManager().IsScreenEnabled(0, 0) != 0;
   ApplyRoleTemplate(kAdministrator);
   changeButtonsEnabled = false;
@@ -116,7 +121,14 @@ void UserManageLogic::SelectRow(int row) {
   S_USER_ROLE rights{};
   if (!GetUserRole(name, &rights)) return;
   userName = name;
+  roleOf_[name] = rights.Role;
   ShowRights(rights);
+}
+
+std::wstring UserManageLogic::RoleText(int row) const {
+  if (row < 0 || row >= static_cast<int>(rows.size())) return {};
+  const auto known = roleOf_.find(rows[row]);
+  return known == roleOf_.end() ? std::wstring() : GetUserRoleName(known->second);
 }
 
 void UserManageLogic::ShowRights(const S_USER_ROLE& rights) {
@@ -163,6 +175,7 @@ bool UserManageLogic::Add() {
   }
   Shell().ShowMessageBox(LoadResString(kAddedText), MessageIcon::None);
   rows.push_back(userName);
+  roleOf_[userName] = role;
   return true;
 }
 
@@ -195,5 +208,6 @@ bool UserManageLogic::Modify() {
     return false;
   }
   Shell().ShowMessageBox(LoadResString(kModifiedText), MessageIcon::None);
+  roleOf_[userName] = role;
   return true;
 }

@@ -53,6 +53,9 @@ class UserManageLogic {
 
   // The list's rows, one user name each.
   std::vector<std::wstring> rows;
+  // The "Role" column of a row: the name of the role the controller holds for
+  // its user, as last read or set here; empty when the controller knows none.
+  std::wstring RoleText(int row) const;
   std::wstring userName;
   // The role list's code; one outside 0-3 is shown without a choice and kept.
   int role = 0;
@@ -72,6 +75,7 @@ class UserManageLogic {
 
   PasswordAsker askPassword_;
   std::vector<std::wstring> roleNames_;
+  std::map<std::wstring, int> roleOf_;  // by user name
 };
 
 // The account that this dialog neither changes nor deletes.

@@ -50,6 +50,9 @@ TEST_F(UserDialogOnScreen, RolesRowsAndAUserAddedWithItsPassword) {
   ASSERT_EQ(list->GetItemCount(), 3);
   EXPECT_EQ(list->GetItemText(0), "admin");
   EXPECT_EQ(list->GetItemText(1), "op1");
+  EXPECT_EQ(list->GetItemText(0, 1), "Administrator") << "each row's role, as the controller holds it";
+  EXPECT_EQ(list->GetItemText(1, 1), "Operator");
+  EXPECT_EQ(list->GetItemText(2, 1), "Web control");
   EXPECT_EQ(Get<wxChoice>(&dialog, D::IDC_ROLE)->GetStringSelection(), "Administrator");
   EXPECT_FALSE(dialog.FindWindow(D::IDC_DELETE)->IsEnabled());
   EXPECT_FALSE(dialog.FindWindow(D::IDC_VIDEO_JURISDICTION)->IsEnabled());

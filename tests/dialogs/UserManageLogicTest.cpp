@@ -280,6 +280,32 @@ TEST_F(UserLogicOnController, ModifySendsTheRightsOfTheBoxes) {
   EXPECT_EQ(shell.messages.back(), L"Modify user success!");
 }
 
+TEST_F(UserLogicOnController, TheRoleColumnShowsTheRolesTheControllerHolds) {
+  // A user whose rights the controller cannot give has no role to show.
+  sim.Script("GetUserRole", {.body = R"({"Status":"Error","Message":"User not exist"})"});
+  UserManageLogic logic = Opened();
+  auto column = [&] {
+    std::vector<std::wstring> roles;
+    for (int row = 0; row < static_cast<int>(logic.rows.size()); ++row) roles.push_back(logic.RoleText(row));
+    return roles;
+  };
+  EXPECT_EQ(column(), (std::vector<std::wstring>{L"", L"Operator", L"Web control"}));
+  logic.SelectRow(0);
+  EXPECT_EQ(column(), (std::vector<std::wstring>{L"Administrator", L"Operator", L"Web control"})) << "read again";
+
+  // A role changed or a user added here shows what the controller took.
+  logic.SelectRow(2);
+  logic.ApplyRoleTemplate(3);
+  shell.answers = {true};
+  ASSERT_TRUE(logic.Modify());
+  logic.userName = L"screens";
+  logic.ApplyRoleTemplate(1);
+  ASSERT_TRUE(logic.Add());
+  EXPECT_EQ(column(), (std::vector<std::wstring>{L"Administrator", L"Operator", L"Subtitle control", L"Operator"}));
+  EXPECT_EQ(logic.RoleText(4), L"");
+  EXPECT_EQ(logic.RoleText(-1), L"");
+}
+
 TEST(ModifyPassword, NewPasswordAndConfirmationMustAgreeExactly) {
   struct Case {
     const wchar_t* newPassword;

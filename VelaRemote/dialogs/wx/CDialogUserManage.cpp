@@ -94,7 +94,10 @@ CDialogUserManage::CDialogUserManage(wxWindow* parent)
       wxEVT_BUTTON,
       [this](wxCommandEvent&) {
         ControlsToFields();
-        if (logic_.Add()) AppendRow(logic_.rows.back());
+        if (logic_.Add()) {
+          AppendRow(logic_.rows.back());
+          ShowRoles();
+        }
       },
       IDC_ADD);
   Bind(
@@ -109,7 +112,7 @@ CDialogUserManage::CDialogUserManage(wxWindow* parent)
       wxEVT_BUTTON,
       [this](wxCommandEvent&) {
         ControlsToFields();
-        logic_.Modify();
+        if (logic_.Modify()) ShowRoles();
       },
       IDC_MODIFY);
   // What a user may see of the sources and modals is not set here.
@@ -123,6 +126,7 @@ void CDialogUserManage::InitControls() {
   logic_.Init();
   for (const std::wstring& name : logic_.RoleNames()) role_->Append(wxString(name));
   for (const std::wstring& name : logic_.rows) AppendRow(name);
+  ShowRoles();
   FieldsToControls();
 }
 
@@ -130,9 +134,14 @@ void CDialogUserManage::AppendRow(const std::wstring& name) {
   users_->InsertItem(users_->GetItemCount(), wxString(name));
 }
 
+void CDialogUserManage::ShowRoles() {
+  for (int row = 0; row < users_->GetItemCount(); ++row) users_->SetItem(row, 1, wxString(logic_.RoleText(row)));
+}
+
 void CDialogUserManage::OnSelectionChanged() {
   ControlsToFields();
   logic_.SelectRow(static_cast<int>(users_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
+  ShowRoles();
   FieldsToControls();
 }
 

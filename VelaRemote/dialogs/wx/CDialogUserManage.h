@@ -38,6 +38,8 @@ class CDialogUserManage : public VelaDialog {
   void FieldsToControls();
   void ControlsToFields();
   void AppendRow(const std::wstring& name);
+  // The "Role" column of every row, as the logic knows the users' roles.
+  void ShowRoles();
   void OnSelectionChanged();
 
   UserManageLogic logic_;
