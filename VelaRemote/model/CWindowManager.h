@@ -166,9 +166,10 @@ class CWindowManager {
   // cannot be file names ("/", "\", "..") are skipped with a log line.
   void SyncCaptions();
   // Reads N".cap" into the record (the key table's defaults for what is
-  // missing) and, for a holder that renders in FTP device mode, N".dat" into
-  // its buffer, or renders it anew (always with `reRender`, or when the file
-  // is missing or too big).
+  // missing; without the file, the caption as LoadCurrentOsd last read it from
+  // the controller, when it was there) and, for a holder that renders in FTP
+  // device mode, N".dat" into its buffer, or renders it anew (always with
+  // `reRender`, or when the file is missing or too big).
   void LoadCaption(int g, const std::wstring& name, S_CAPTION_INFO* info, int reRender);
   // The text of N".txt"; empty when there is none.
   std::wstring ReadCaptionText(const std::wstring& name) const;
@@ -307,6 +308,8 @@ class CWindowManager {
   bool SendPowerCommand(bool on);
 
  private:
+  // The caption of that name as the controller last reported it; null when it did not.
+  const S_OSD_TEXT* FindWallCaption(const std::wstring& name) const;
   bool ValidScreen(int g, int s) const { return g == 0 && s >= 0 && s < kScreenCount; }
   // The list of a kind on a screen, or null.
   ShapeList* ListFor(int g, int s, int kind);
@@ -329,6 +332,7 @@ class CWindowManager {
   int SendStackingMove(int g, int s, int kind, int code);
 
   CScreenGroup group_;
+  std::vector<S_OSD_TEXT> wallCaptions_;  // of group 0, as LoadCurrentOsd last read them
   std::array<int, 20> editedWidths_;
   std::array<int, 20> editedHeights_;
   std::array<int, kScreenCount> editedScreenFlags_{};
@@ -341,6 +345,9 @@ class CWindowManager {
 
 // "BGPics/Background_<g + 1>_<n>.jpg" and "BGPics/Background_<g + 1>.ini" of the data folder.
 std::wstring BackgroundPicturePath(int g, int n);
+
+// A caption's settings from the controller's record of it: the inverse of MakeOsdText.
+void CaptionFromOsdText(const S_OSD_TEXT& osd, S_CAPTION_INFO& info);
 std::wstring BackgroundSetPath(int g);
 
 // The one window manager of the process.

@@ -12,6 +12,7 @@
 #include "ControllerFiles.h"
 #include "DataFolder.h"
 #include "GlobalHelpers.h"
+#include "LibraryRecords.h"
 #include "ShellServices.h"
 #include "StringCodec.h"
 #include "platform/FileIo.h"
@@ -47,7 +48,40 @@ bool ReadRenderedCaption(const std::wstring& name, S_CAPTION_INFO& info) {
   return true;
 }
 
+// "RRGGBB" of the controller as a colour 0x00BBGGRR; black for a text that is no colour.
+std::uint32_t ParseColorHex(const char* text, std::size_t size) {
+  const std::string hex(text, strnlen(text, size));
+  if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return 0;
+  const unsigned long rgb = std::stoul(hex, nullptr, 16);
+  return static_cast<std::uint32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
 }  // namespace
+
+void CaptionFromOsdText(const S_OSD_TEXT& osd, S_CAPTION_INFO& info) {
+  info.Left = osd.ScrRange[0];
+  info.Top = osd.ScrRange[1];
+  info.Right = osd.ScrRange[2];
+  info.Bottom = osd.ScrRange[3];
+  info.TextColor = ParseColorHex(osd.TextColor, sizeof osd.TextColor);
+  info.BGColor = ParseColorHex(osd.BgColor, sizeof osd.BgColor);
+  info.BGAlpha = osd.Alpha;
+  info.FontSize = osd.FontSize;
+  info.TopPostion = osd.TopPostion;
+  info.ScrollSpeed = std::max(osd.ScrollSpeed - 1, 0);
+  info.FontName = FieldText(osd.FontName, sizeof osd.FontName);
+  info.TextMode = osd.ScrollDir == 3 ? 3 : 1;
+  info.LeftScrollPos = osd.ScrollDir == 3 ? 0 : osd.ScrollDir;
+  info.TextLines = osd.TextLine;
+  info.RowHeight = osd.RowHeight;
+}
+
+const S_OSD_TEXT* CWindowManager::FindWallCaption(const std::wstring& name) const {
+  for (const S_OSD_TEXT& caption : wallCaptions_) {
+    if (FieldText(caption.Name, sizeof caption.Name) == name) return &caption;
+  }
+  return nullptr;
+}
 
 void CWindowManager::SyncCaptions() {
   if (!RequireConnection()) return;
@@ -81,25 +115,31 @@ void CWindowManager::SyncCaptions() {
 void CWindowManager::LoadCaption(int g, const std::wstring& name, S_CAPTION_INFO* info, int reRender) {
   if (g != 0 || info == nullptr) return;
   const std::filesystem::path cap = CaptionFile(name, L".cap");
-  info->Left = ReadKey(cap, L"Left", 0);
-  info->Top = ReadKey(cap, L"Top", 0);
-  info->Right = ReadKey(cap, L"Right", 100);
-  info->Bottom = ReadKey(cap, L"Bottom", 100);
-  info->BGColor = static_cast<std::uint32_t>(ReadKey(cap, L"BGColor", 0));
-  info->TextColor = static_cast<std::uint32_t>(ReadKey(cap, L"TextColor", 255));
-  info->BGAlpha = ReadKey(cap, L"BGAlpha", 128);
-  info->FontSize = ReadKey(cap, L"FontSize", 120);
-  info->TopPostion = ReadKey(cap, L"TopPostion", 0);
-  info->ScrollSpeed = ReadKey(cap, L"ScrollSpeed", 2);
-  info->FontName = platform::ReadIniString(cap, kSection, L"FontName", L"宋体", kFontNameChars);
-  // A caption from an FTP controller keeps its font name percent-encoded, as its text.
-  if (FtpMode() && IsUtf8File(CaptionFile(name, L".txt"))) {
-    info->FontName = platform::AnsiToWide(CStringCodec().UrlDecodeToAnsi(platform::WideToAnsi(info->FontName)));
+  // Without a settings file here the caption is as the controller last showed it.
+  const S_OSD_TEXT* onWall = std::filesystem::exists(cap) ? nullptr : FindWallCaption(name);
+  if (onWall) {
+    CaptionFromOsdText(*onWall, *info);
+  } else {
+    info->Left = ReadKey(cap, L"Left", 0);
+    info->Top = ReadKey(cap, L"Top", 0);
+    info->Right = ReadKey(cap, L"Right", 100);
+    info->Bottom = ReadKey(cap, L"Bottom", 100);
+    info->BGColor = static_cast<std::uint32_t>(ReadKey(cap, L"BGColor", 0));
+    info->TextColor = static_cast<std::uint32_t>(ReadKey(cap, L"TextColor", 255));
+    info->BGAlpha = ReadKey(cap, L"BGAlpha", 128);
+    info->FontSize = ReadKey(cap, L"FontSize", 120);
+    info->TopPostion = ReadKey(cap, L"TopPostion", 0);
+    info->ScrollSpeed = ReadKey(cap, L"ScrollSpeed", 2);
+    info->FontName = platform::ReadIniString(cap, kSection, L"FontName", L"宋体", kFontNameChars);
+    // A caption from an FTP controller keeps its font name percent-encoded, as its text.
+    if (FtpMode() && IsUtf8File(CaptionFile(name, L".txt"))) {
+      info->FontName = platform::AnsiToWide(CStringCodec().UrlDecodeToAnsi(platform::WideToAnsi(info->FontName)));
+    }
+    info->TextMode = ReadKey(cap, L"TextMode", 1);
+    info->TextLines = ReadKey(cap, L"TextLines", 0);
+    info->RowHeight = ReadKey(cap, L"RowHeight", 0);
+    info->LeftScrollPos = ReadKey(cap, L"LeftScrollPos", 0);
   }
-  info->TextMode = ReadKey(cap, L"TextMode", 1);
-  info->TextLines = ReadKey(cap, L"TextLines", 0);
-  info->RowHeight = ReadKey(cap, L"RowHeight", 0);
-  info->LeftScrollPos = ReadKey(cap, L"LeftScrollPos", 0);
   info->Name = name;
   info->BitsLength = 0;
   if (info->Bits == nullptr || !FtpMode()) return;

@@ -115,6 +115,7 @@ void CWindowManager::RebuildScreenWindows(int g, int s, const std::vector<S_WIND
 void CWindowManager::RebuildCaptions(int g, const std::vector<S_OSD_TEXT>& captions) {
   if (g != 0) return;
   group_.captionShapes.clear();
+  wallCaptions_ = captions;
   for (const S_OSD_TEXT& caption : captions) {
     WindowDescription d;
     d.name = FieldText(caption.Name, sizeof caption.Name);

@@ -408,7 +408,8 @@ void FrameRibbon::SetControlText(int id, const wxString& text) {
   if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
     combo->ChangeValue(text);
   } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
-    choice->SetStringSelection(text);
+    // A font this machine lacks is still the caption's: it is listed so that it shows.
+    if (!choice->SetStringSelection(text) && !text.empty()) choice->SetSelection(choice->Append(text));
   }
 }
 

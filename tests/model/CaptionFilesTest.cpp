@@ -280,6 +280,63 @@ TEST_F(CaptionFiles, LoadCaptionTakesTheKeyTablesDefaults) {
   EXPECT_EQ(info.FontName, std::wstring(127, L'f'));
 }
 
+TEST_F(CaptionFiles, WithoutItsFileACaptionIsAsTheControllerShowsIt) {
+  // What the controller shows: the caption's record as the program sends it.
+  S_CAPTION_INFO sent;
+  sent.Name = L"welcome";
+  sent.Left = 24;
+  sent.Top = 16;
+  sent.Right = 3816;
+  sent.Bottom = 136;
+  sent.TextColor = 0x00FFFF;  // yellow
+  sent.BGColor = 0x800000;
+  sent.BGAlpha = 40;
+  sent.FontName = L"SimSun";
+  sent.FontSize = 48;
+  sent.ScrollSpeed = 2;
+  sent.TextMode = 1;
+  sent.LeftScrollPos = 2;
+  sent.TextLines = 1;
+  sent.RowHeight = 80;
+  WriteCaptionFile("welcome.txt", Utf16File(L"Welcome"));
+  S_OSD_TEXT osd;
+  ASSERT_TRUE(wm().MakeOsdText(sent, 0, osd));
+  Json::Value command(Json::objectValue);
+  command["Command"] = "SetOsdText";
+  command["ScrGroup"] = 1;
+  for (const auto& [member, value] : {std::pair<const char*, Json::Value>{"Name", "welcome"},
+                                      {"Text", "Welcome"},
+                                      {"TextColor", osd.TextColor},
+                                      {"BgColor", osd.BgColor},
+                                      {"Alpha", osd.Alpha},
+                                      {"FontName", "SimSun"},
+                                      {"FontSize", osd.FontSize},
+                                      {"ScrollDir", osd.ScrollDir},
+                                      {"ScrollSpeed", osd.ScrollSpeed},
+                                      {"TextLine", osd.TextLine},
+                                      {"RowHeight", osd.RowHeight},
+                                      {"TopPostion", osd.TopPostion}}) {
+    command[member] = value;
+  }
+  for (int edge : osd.ScrRange) command["ScrRange"].append(edge);
+  ASSERT_EQ(sim.Run(command)["Status"].asString(), "Ok");
+  std::filesystem::remove(CaptionFile("welcome.txt"));
+  wm().LoadCurrentOsd(0);
+
+  S_CAPTION_INFO loaded;
+  wm().LoadCaption(0, L"welcome", &loaded, 0);
+  EXPECT_EQ(FieldsOf(loaded), FieldsOf(sent)) << "no file here: the controller's record";
+  EXPECT_EQ(loaded.Name, L"welcome");
+
+  // A file of its own wins; a caption neither here nor on the wall takes the defaults.
+  platform::WriteIniString(CaptionFile("welcome.cap"), L"CapProperty", L"FontSize", L"72");
+  wm().LoadCaption(0, L"welcome", &loaded, 0);
+  EXPECT_EQ(loaded.FontSize, 72);
+  EXPECT_EQ(loaded.FontName, L"宋体");
+  wm().LoadCaption(0, L"absent", &loaded, 0);
+  EXPECT_EQ(loaded.FontSize, 120);
+}
+
 TEST_F(CaptionFiles, CaptionTextFiles) {
   struct Case {
     const char* what;
