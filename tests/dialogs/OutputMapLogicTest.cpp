@@ -3,10 +3,13 @@
 // sizes), drags, drops and clears, and what it leaves alone.
 #include <gtest/gtest.h>
 
+#include "CCardManager.h"
+#include "DemoWall.h"
 #include "GlobalHelpers.h"
 #include "OutputMaps.h"
 #include "ScreenGroupOnController.h"
 #include "SetVoMapLogic.h"
+#include "SimScreenGroups.h"
 
 namespace {
 
@@ -61,6 +64,35 @@ TEST_F(OutputMapLogic, TheOutputsAreTheNumberedPortsOfTheOutputList) {
   EXPECT_EQ(outputs[0].cards[1].ports, (std::vector<int>{OutputCode(3, 4), OutputCode(3, 5), OutputCode(3, 6)}))
       << "port 40 cannot be carried by a code";
   EXPECT_EQ(OutputLabel(OutputCode(3, 4)), L"O1:Port4");
+}
+
+TEST_F(OutputMapLogic, TheDemonstrationsDisplaysAreFedByOutputsOfItsList) {
+  // Each output a display of the demonstration's wall shows is a port of the
+  // dialog's list, and the list names where it feeds: the two sides agree.
+  vela::test::demo::StageDemoWall(sim);
+  TheCardManager().LoadVoList();
+  const Json::Value maps = sim.WithState(
+      [](vela::test::SimState& state) { return state.Part<vela::test::SimScreenGroups>().settings[1]["PortMap"]; });
+  VoMapRequest request;
+  for (int kind = 0; kind < kScreenKinds; ++kind) {
+    request.cols[kind] = maps[kind].isArray() ? maps[kind][0].asInt() : -1;
+    request.rows[kind] = maps[kind].isArray() ? maps[kind][1].asInt() : -1;
+    for (const Json::Value& value : maps[kind]) request.maps[kind].push_back(value.asInt());
+  }
+  const SetVoMapLogic logic(request);
+  std::vector<int> listed;
+  for (const OutputFrame& frame : ControllerOutputs()) {
+    for (const OutputCard& card : frame.cards) listed.insert(listed.end(), card.ports.begin(), card.ports.end());
+  }
+  int shown = 0;
+  for (int kind = 0; kind < kScreenKinds; ++kind) {
+    for (int code : MapCodes(request.maps[kind])) {
+      ++shown;
+      EXPECT_NE(std::find(listed.begin(), listed.end(), code), listed.end()) << OutputLabel(code) << " is listed";
+      EXPECT_EQ(logic.PlaceOf(code), L"Group1 " + ScreenKindName(kind)) << OutputLabel(code);
+    }
+  }
+  EXPECT_EQ(shown, 5) << "four on the main screen, one on the left";
 }
 
 TEST_F(OutputMapLogic, MapsAreMadeToTheScreensSizes) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "SimCameras.h"
 #include "SimCaptions.h"
 #include "SimModals.h"
 #include "SimScreenGroups.h"
@@ -52,10 +53,15 @@ void SetUpScreenGroup(ControllerSim& sim) {
   settings["CustomHeights"] = Json::Value();
   settings["PhyWidth"] = Ints({2 * kSimDisplayWidth, 0, kSimDisplayWidth, 0});
   settings["PhyHeight"] = Ints({2 * kSimDisplayHeight, 0, kSimDisplayHeight, 0});
+  // The displays are fed by outputs of the controller's output list, named as
+  // clients name them: card slot << 8 | the port's number less one. The list
+  // numbers the first output card's ports 1-4 and the second's 5-8, and the
+  // frame has no input cards before them.
+  const auto output = [](int slot, int number) { return (slot << 8) | (number - 1); };
   Json::Value maps(Json::arrayValue);
-  maps.append(Ints({2, 2, 1, 2, 3, 4}));
+  maps.append(Ints({2, 2, output(0, 1), output(0, 2), output(0, 3), output(0, 4)}));
   maps.append(Json::Value());
-  maps.append(Ints({1, 1, 5}));
+  maps.append(Ints({1, 1, output(1, 5)}));
   maps.append(Json::Value());
   settings["PortMap"] = maps;
   Require(sim.Run(settings), "the screen group");
@@ -142,6 +148,10 @@ void SetUpVideo(SimVideo& video) {
       kCombinedDesks, "Desks", 2, 2, {InputId(inputs[2]), InputId(inputs[3]), InputId(inputs[4]), InputId(inputs[6])}));
   for (const Json::Value& other : SimVideo().activeSources) active.append(other);
   video.activeSources = active;
+  // The demonstration's controller gives its cards no names: the program names them in its own language.
+  for (Json::Value& frame : video.frames) {
+    for (Json::Value& card : frame["CardsArray"]) card.removeMember("CardName");
+  }
 }
 
 Json::Value Camera(const std::string& group, const std::string& name, const std::string& url) {
@@ -180,6 +190,13 @@ std::vector<Source> SetUpCameras(ControllerSim& sim) {
     Require(reply, "a camera");
     sources.push_back({reply["Id"].asInt(), name});
   }
+  // A camera on the network that the controller lists once the operator searches for cameras.
+  sim.WithState([](SimState& state) {
+    Json::Value lift = Camera("Entrance", "Lift", "rtsp://127.0.0.1:8554/Lift");
+    lift.removeMember("Command");
+    state.Part<SimCameras>().onNetwork = {lift};
+    return 0;
+  });
   return sources;
 }
 

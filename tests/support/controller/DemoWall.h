@@ -2,9 +2,10 @@
 // and for the tests that walk through an operator's day: one frame without
 // sub-frames, whose screen group 1 is a 2 x 2 wall of 1920 x 1080 displays
 // with borders and a left screen; eight inputs on cards of four types (one
-// without signal), two combined videos, two IP cameras in two groups, three
-// modals in two modal groups with their snapshots, a caption on the wall, and
-// windows open on both screens.
+// without signal), two combined videos, two IP cameras in two groups (and a
+// third on the network that a camera search finds), three modals in two modal
+// groups with their snapshots, a caption on the wall, and windows open on
+// both screens.
 #pragma once
 
 #include <string>
