@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "CWindowManager.h"
+#include "DialogLayout.h"
 #include "DiscoveryMessages.h"
 #include "GlobalHelpers.h"
 #include "IpAddressCtrl.h"
@@ -32,23 +33,23 @@ wxString LeadingAddress(const wxString& text) {
 }  // namespace
 
 CDialogHostList::CDialogHostList(wxWindow* parent)
-    : wxDialog(parent, IDD, "Login", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
+    : wxDialog(parent, IDD, InLanguage(L"Login"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
   auto* fields = new wxFlexGridSizer(2, wxSize(8, 6));
   fields->AddGrowableCol(1);
   hostList_ = new wxListBox(this, IDC_HOST_LIST, wxDefaultPosition, wxSize(FromDIP(320), FromDIP(120)));
   hostAddress_ = new IpAddressCtrl(this, IDC_HOST_IP);
   userEdit_ = new wxTextCtrl(this, IDC_USERNAME);
   passwordEdit_ = new wxTextCtrl(this, IDC_PASSWORD, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
-  fields->Add(new wxStaticText(this, wxID_ANY, "Host IP:"), 0, wxALIGN_CENTER_VERTICAL);
+  fields->Add(new wxStaticText(this, wxID_ANY, InLanguage(L"Host IP:")), 0, wxALIGN_CENTER_VERTICAL);
   fields->Add(hostAddress_);
-  fields->Add(new wxStaticText(this, wxID_ANY, "Username:"), 0, wxALIGN_CENTER_VERTICAL);
+  fields->Add(new wxStaticText(this, wxID_ANY, InLanguage(L"Username:")), 0, wxALIGN_CENTER_VERTICAL);
   fields->Add(userEdit_, 1, wxEXPAND);
-  fields->Add(new wxStaticText(this, wxID_ANY, "Password:"), 0, wxALIGN_CENTER_VERTICAL);
+  fields->Add(new wxStaticText(this, wxID_ANY, InLanguage(L"Password:")), 0, wxALIGN_CENTER_VERTICAL);
   fields->Add(passwordEdit_, 1, wxEXPAND);
 
   auto* checks = new wxBoxSizer(wxHORIZONTAL);
-  remember_ = new wxCheckBox(this, IDC_REMEMBER, "Remember");
-  autoLogin_ = new wxCheckBox(this, IDC_AUTO_LOGIN, "Auto login");
+  remember_ = new wxCheckBox(this, IDC_REMEMBER, InLanguage(L"Remember"));
+  autoLogin_ = new wxCheckBox(this, IDC_AUTO_LOGIN, InLanguage(L"Auto login"));
   checks->Add(remember_, 0, wxRIGHT, 12);
   checks->Add(autoLogin_);
 
@@ -56,10 +57,10 @@ CDialogHostList::CDialogHostList(wxWindow* parent)
   message_->SetForegroundColour(wxColour(255, 0, 0));
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(this, IDC_POWER_ON, "Remote power on"));
+  buttons->Add(new wxButton(this, IDC_POWER_ON, InLanguage(L"Remote power on")));
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 6);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
+  buttons->Add(new wxButton(this, wxID_OK, InLanguage(L"OK")), 0, wxRIGHT, 6);
+  buttons->Add(new wxButton(this, wxID_CANCEL, InLanguage(L"Cancel")));
 
   auto* page = new wxBoxSizer(wxVERTICAL);
   page->Add(hostList_, 1, wxEXPAND | wxALL, 10);

@@ -10,11 +10,12 @@ using namespace frame_ids;
 bool operator==(const FrameStateRecord& a, const FrameStateRecord& b) {
   auto sameRights = std::memcmp(&a.rights, &b.rights, sizeof a.rights) == 0;
   auto tie = [](const FrameStateRecord& r) {
-    return std::tie(r.connected, r.ftpDeviceMode, r.created, r.autoSave, r.subFrame, r.look, r.captionLabelsShown,
-                    r.groupScreenEnabled, r.groupViewOpen, r.hasMainView, r.groupCustomMode, r.groupMatrixMode,
-                    r.groupShowsBackground, r.groupHasLeftScreens, r.groupHasRightScreens, r.leftShown, r.rightShown,
-                    r.livePictureOn, r.encoderAddressKnown, r.hasDrawView, r.drawViewKind, r.drawViewMatrixMode,
-                    r.backgroundEdit, r.captionEdit, r.captionSelected, r.captionTextMode, r.captionLeftScrollPos);
+    return std::tie(r.connected, r.ftpDeviceMode, r.created, r.autoSave, r.subFrame, r.look, r.chinese,
+                    r.captionLabelsShown, r.groupScreenEnabled, r.groupViewOpen, r.hasMainView, r.groupCustomMode,
+                    r.groupMatrixMode, r.groupShowsBackground, r.groupHasLeftScreens, r.groupHasRightScreens,
+                    r.leftShown, r.rightShown, r.livePictureOn, r.encoderAddressKnown, r.hasDrawView, r.drawViewKind,
+                    r.drawViewMatrixMode, r.backgroundEdit, r.captionEdit, r.captionSelected, r.captionTextMode,
+                    r.captionLeftScrollPos);
   };
   return sameRights && tie(a) == tie(b);
 }
@@ -103,6 +104,8 @@ CommandState CommandStateOf(int id, const FrameStateRecord& s) {
     case ID_DEV_CONNECT: return Enabled(!s.connected);
     case ID_DEV_DISCONNECT: return Enabled(s.connected);
     case ID_SERVER_ADDRESS: return Enabled(s.ftpDeviceMode);
+    case ID_LANGUAGE_CHNSIMPLE: return Enabled(true, s.chinese);
+    case ID_LANGUAGE_ENGLISH: return Enabled(true, !s.chinese);
     default: break;
   }
   if (id >= ID_VIEW_APPLOOK_WIN_2000 && id <= ID_VIEW_APPLOOK_WINDOWS_7) return Enabled(true, s.look == id);

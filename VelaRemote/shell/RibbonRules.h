@@ -24,6 +24,7 @@ struct FrameStateRecord {
   bool autoSave = false;  // the "Auto save" option
   bool subFrame = false;  // the controller reports sub-frames
   int look = 210;         // the current application look (205-219)
+  bool chinese = false;   // the interface language the program runs in
   bool captionLabelsShown = false;
   // Screen 0 of each screen group is enabled, and the group's view is open.
   std::array<bool, 4> groupScreenEnabled{};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
@@ -20,6 +21,7 @@
 #include "IpAddressCtrl.h"
 #include "OwnNetworkNamespace.h"
 #include "WxTestSupport.h"
+#include "resources/StringTable.h"
 
 using vela::test::ControllerSim;
 using vela_test::Click;
@@ -195,6 +197,25 @@ TEST_F(LoginDialog, DiscoversControllersAndLogsIn) {
   EXPECT_EQ(shell.settings[L"AutoLogin"], L"1");
   EXPECT_EQ(shell.settings[L"Password"], L"kept");
   EXPECT_EQ(sim.RequestsFor("Login").size(), 3u);
+}
+
+TEST_F(LoginDialog, InTheChineseInterfaceItsTextsAreChinese) {
+  if (!Inside()) return;
+  resources::ApplyLanguageSetting(1);
+  CDialogHostList dialog;
+  dialog.Show();
+  EXPECT_EQ(dialog.GetTitle(), wxString(L"登录"));
+  EXPECT_EQ(Find<wxCheckBox>(&dialog, CDialogHostList::IDC_REMEMBER)->GetLabel(), wxString(L"记住密码"));
+  EXPECT_EQ(Find<wxCheckBox>(&dialog, CDialogHostList::IDC_AUTO_LOGIN)->GetLabel(), wxString(L"自动登录"));
+  EXPECT_EQ(Find<wxButton>(&dialog, CDialogHostList::IDC_POWER_ON)->GetLabel(), wxString(L"远程开机"));
+  EXPECT_EQ(Find<wxButton>(&dialog, wxID_CANCEL)->GetLabel(), wxString(L"取消"));
+  // No English word is left among the labels.
+  for (wxWindow* child : dialog.GetChildren()) {
+    if (dynamic_cast<wxStaticText*>(child) == nullptr) continue;
+    EXPECT_EQ(child->GetLabel().find_first_of("abcdefghijklmnopqrstuvwxyz"), wxString::npos) << child->GetLabel();
+  }
+  vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/login-dialog-chinese.png");
+  resources::ApplyLanguageSetting(0);
 }
 
 TEST_F(LoginDialog, RememberStoresThePasswordAndUnreachableHostsAreReported) {

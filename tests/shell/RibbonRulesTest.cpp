@@ -194,6 +194,10 @@ TEST(RibbonCommandStates, FollowTheRecord) {
        [](FrameStateRecord& s) { s.look = ID_VIEW_APPLOOK_OFF_2007_AQUA; },
        {true, true}},
       {"another look", ID_VIEW_APPLOOK_WINDOWS_7, [](FrameStateRecord&) {}, {true, false}},
+      {"Chinese, in English", ID_LANGUAGE_CHNSIMPLE, [](FrameStateRecord&) {}, {true, false}},
+      {"English, in English", ID_LANGUAGE_ENGLISH, [](FrameStateRecord&) {}, {true, true}},
+      {"Chinese, in Chinese", ID_LANGUAGE_CHNSIMPLE, [](FrameStateRecord& s) { s.chinese = true; }, {true, true}},
+      {"English, in Chinese", ID_LANGUAGE_ENGLISH, [](FrameStateRecord& s) { s.chinese = true; }, {true, false}},
       {"a command without rules", ID_MODAL_REFRESH, [](FrameStateRecord& s) { s.connected = false; }, {true, false}},
   };
   for (const Case& c : cases) {

@@ -12,6 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "resources/InterfaceTexts.h"
+
 namespace {
 
 constexpr int kGap = 6;
@@ -24,6 +26,11 @@ wxArrayString ToArray(const std::vector<std::wstring>& items) {
 }
 
 }  // namespace
+
+wxString InLanguage(const wxString& english) {
+  const std::wstring_view text = resources::InLanguage(english.ToStdWstring());
+  return wxString(text.data(), text.size());
+}
 
 DialogLayout::DialogLayout(wxDialog* dialog) : dialog_(dialog), form_(new wxGridBagSizer(kGap, kGap)) {}
 
@@ -46,13 +53,16 @@ wxComboBox* DialogLayout::EditableList(int id, const std::vector<std::wstring>& 
   return new wxComboBox(dialog_, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, ToArray(items), style);
 }
 
-wxCheckBox* DialogLayout::Check(int id, const wxString& label) { return new wxCheckBox(dialog_, id, label); }
-
-wxRadioButton* DialogLayout::Radio(int id, const wxString& label, bool firstOfGroup) {
-  return new wxRadioButton(dialog_, id, label, wxDefaultPosition, wxDefaultSize, firstOfGroup ? wxRB_GROUP : 0);
+wxCheckBox* DialogLayout::Check(int id, const wxString& label) {
+  return new wxCheckBox(dialog_, id, InLanguage(label));
 }
 
-wxButton* DialogLayout::Button(int id, const wxString& label) { return new wxButton(dialog_, id, label); }
+wxRadioButton* DialogLayout::Radio(int id, const wxString& label, bool firstOfGroup) {
+  return new wxRadioButton(dialog_, id, InLanguage(label), wxDefaultPosition, wxDefaultSize,
+                           firstOfGroup ? wxRB_GROUP : 0);
+}
+
+wxButton* DialogLayout::Button(int id, const wxString& label) { return new wxButton(dialog_, id, InLanguage(label)); }
 
 void DialogLayout::Row(const wxString& label, std::initializer_list<wxWindow*> controls) {
   auto* line = new wxBoxSizer(wxHORIZONTAL);
@@ -66,7 +76,7 @@ void DialogLayout::Row(const wxString& label, std::initializer_list<wxWindow*> c
 
 void DialogLayout::Row(const wxString& label, wxSizer* controls) {
   if (!label.empty()) {
-    form_->Add(new wxStaticText(dialog_, wxID_ANY, label), wxGBPosition(rows_, 0), wxDefaultSpan,
+    form_->Add(new wxStaticText(dialog_, wxID_ANY, InLanguage(label)), wxGBPosition(rows_, 0), wxDefaultSpan,
                wxALIGN_CENTER_VERTICAL);
   }
   form_->Add(controls, wxGBPosition(rows_, 1), wxDefaultSpan, wxEXPAND);

@@ -28,6 +28,10 @@ class wxSizer;
 class wxTextCtrl;
 class wxWindow;
 
+// A window's text, written in English, in the interface language. The layout
+// passes every label, check box, radio button and button text through it.
+wxString InLanguage(const wxString& english);
+
 class DialogLayout {
  public:
   explicit DialogLayout(wxDialog* dialog);

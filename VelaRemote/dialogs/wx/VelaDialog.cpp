@@ -3,8 +3,11 @@
 #include <wx/colour.h>
 #include <wx/textctrl.h>
 
+#include "DialogLayout.h"
+
 VelaDialog::VelaDialog(wxWindow* parent, int resourceId, const wxString& title, long style)
-    : wxDialog(parent, resourceId, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | style) {
+    : wxDialog(parent, resourceId, InLanguage(title), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | style) {
   // The close box clicks Cancel when there is one and otherwise ends with wxID_CANCEL, never with OK.
   SetEscapeId(wxID_CANCEL);
   Bind(wxEVT_CHAR_HOOK, &VelaDialog::OnCharHook, this);

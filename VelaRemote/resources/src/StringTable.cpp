@@ -287,6 +287,11 @@ constexpr StringEntry kStrings[] = {
     {584, L"The screen group settings could not be read from the controller.", L"无法从控制器读取屏幕组设置。"},
     {585, L"The controller did not take the screen group settings.", L"控制器未接受屏幕组设置。"},
     {586, L"The controller did not take the EDID resolution.", L"控制器未接受EDID分辨率。"},
+    // The preview pane's word when a source cannot be previewed.
+    {590, L"The preview could not be played: ", L"无法播放预览："},
+    // What the camera search of the camera viewer tells; "{count}" is filled in.
+    {591, L"The camera search failed: ", L"搜索摄像机失败："},
+    {592, L"The camera search is done: {count} new cameras listed.", L"摄像机搜索完成：新列出{count}台摄像机。"},
     // Messages of the maintenance dialogs (serial port, screen power, users, addresses, debug console).
     {600, L"Please choose an item in every list.", L"请在每个列表中选择一项。"},
     {601, L"The controller did not take the settings.", L"控制器未接受该设置。"},

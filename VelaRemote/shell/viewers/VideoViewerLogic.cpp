@@ -17,6 +17,14 @@
 namespace {
 
 constexpr int kNoCard = 15;
+constexpr unsigned kCardText = 110;
+
+// A card is shown under the name the controller gives it; one it gives no
+// name is the interface language's "Card" and its number.
+std::wstring CardNodeLabel(const S_CARD_INFO& card) {
+  const std::wstring name = FieldText(card.CardName);
+  return name.empty() ? LoadResString(kCardText) + L" " + std::to_wstring(card.Card) : name;
+}
 
 // The list's image of a port of a module type; none for types the list leaves
 // out (the decoders among them, whose inputs the list does not offer).
@@ -59,7 +67,7 @@ void VideoViewerLogic::Refill(bool withCombinedVideos, bool withList) {
     for (int slot = 0; slot < CCardManager::kCards; ++slot) {
       const S_CARD_INFO& card = frameRecord.Cards[slot];
       if (card.Card < 1 || card.Card > CCardManager::kCards) continue;
-      ViewerItem& cardNode = tree_.Add(&frame, FieldText(card.CardName), kTreeCard, kGroupNode);
+      ViewerItem& cardNode = tree_.Add(&frame, CardNodeLabel(card), kTreeCard, kGroupNode);
       for (int module : {1, 0}) {
         const int type = module ? card.SubCards[0].CardType2 : card.SubCards[0].CardType;
         ViewerItem& moduleNode =

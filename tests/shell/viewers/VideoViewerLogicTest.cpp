@@ -7,6 +7,7 @@
 #include "VideoViewerLogic.h"
 #include "ViewerWorld.h"
 #include "platform/IniFile.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -32,6 +33,21 @@ TEST_F(SourceViewer, TreeAndListItemByItem) {
       EXPECT_TRUE(item.expanded) << item.label;
     }
   });
+}
+
+TEST_F(SourceViewer, ACardTheControllerGivesNoNameIsNamedInTheInterfaceLanguage) {
+  ChangeVideo([](vela::test::SimVideo& video) { video.frames[0]["CardsArray"][0].removeMember("CardName"); });
+  Reload();
+  V viewer(frame);
+  for (const auto& [setting, label] : {std::pair{0, L"Card 1"}, std::pair{1, L"板卡 1"}}) {
+    resources::ApplyLanguageSetting(setting);
+    viewer.Refill(true, true);
+    const ViewerItem& frameNode = *viewer.Tree().Roots().front();
+    ASSERT_GE(frameNode.children.size(), 2u);
+    EXPECT_EQ(frameNode.children[0]->label, label);
+    EXPECT_EQ(frameNode.children[1]->label, L"Input card 2") << "a name the controller gives is shown as it is";
+  }
+  resources::ApplyLanguageSetting(0);
 }
 
 TEST_F(SourceViewer, WithoutCombinedVideosAndWithoutFrames) {
