@@ -17,6 +17,7 @@
 #include "CWindowManager.h"
 #include "ControllerCalls.h"
 #include "FrameCommandIds.h"
+#include "FramePlacement.h"
 #include "FrameRibbon.h"
 #include "GlobalHelpers.h"
 #include "ProgramRestart.h"
@@ -207,6 +208,7 @@ FrameStateRecord CMainFrame::CurrentState() {
   s.autoSave = autoSave_;
   s.subFrame = subFrame_;
   s.look = look_;
+  s.chinese = resources::InterfaceLanguage() == resources::Language::Chinese;
   s.captionLabelsShown = TheCardManager().IsCaptionShown();
   for (int g = 0; g < kViewSlots; ++g) {
     s.groupScreenEnabled[g] = wall.IsScreenEnabled(g, 0) != 0;
@@ -435,6 +437,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 void CMainFrame::ShutDown() {
   if (shutDown_) return;
   shutDown_ = true;
+  const wxRect rect = GetRect();
+  StoreFramePlacement({rect.x, rect.y, rect.width, rect.height, IsMaximized()});
   OnDisconnect();
   TheWindowManager().ReleaseAll();
   if (languageChanged_) RequestRestart();

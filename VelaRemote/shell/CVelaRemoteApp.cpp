@@ -1,12 +1,14 @@
 #include "CVelaRemoteApp.h"
 
 #include <wx/filename.h>
+#include <wx/gdicmn.h>
 
 #include "AppState.h"
 #include "CDialogHostList.h"
 #include "CMainFrame.h"
 #include "ControllerCalls.h"
 #include "DataFolder.h"
+#include "FramePlacement.h"
 #include "GlobalHelpers.h"
 #include "LoginRules.h"
 #include "ProgramRestart.h"
@@ -51,7 +53,12 @@ bool CVelaRemoteApp::OnInit() {
   SetTopWindow(frame);
   AttachProgramWindows(*frame);
   services_->SetMainFrame(frame);
-  frame->Maximize();
+  // As the operator left it when it last closed; the first time maximised.
+  const wxRect area = wxGetClientDisplayRect();
+  const std::optional<FramePlacement> placement =
+      OpeningPlacement(StoredFramePlacement(), {area.x, area.y, area.width, area.height});
+  if (placement) frame->SetSize(placement->x, placement->y, placement->width, placement->height);
+  if (!placement || placement->maximized) frame->Maximize();
   frame->Show();
   frame->LoadAfterLogin();
   frame->UpdateRibbonCategories(false, false);

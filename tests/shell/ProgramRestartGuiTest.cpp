@@ -1,7 +1,8 @@
 // The language restart of the real program: a driver process made of
 // VelaRemote's application object logs in to the simulated controller,
 // chooses 简体中文 once, and must come back as the same process, in Chinese,
-// logged in again, without meeting its own single-instance lock.
+// logged in again, its main window where it was, without meeting its own
+// single-instance lock.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -83,6 +84,8 @@ TEST(ProgramRestart, ChineseChosenOnceRestartsTheSameProcessLoggedInInChinese) {
   EXPECT_EQ(Field(lives[0], "category"), "Main_function");
   EXPECT_EQ(Field(lives[1], "category"), "主功能");
   EXPECT_EQ(Field(lives[1], "marker"), "0") << "descriptors above 2 do not outlive the restart";
+  EXPECT_EQ(Field(lives[0], "frame"), "30,40,900,640") << "placed as the user left it";
+  EXPECT_EQ(Field(lives[1], "frame"), Field(lives[0], "frame")) << "the main window comes back where it was";
 
   std::ifstream settings(home / "config/Corvina Vela Series/VelaRemote.ini");
   const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());

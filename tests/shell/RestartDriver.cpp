@@ -3,9 +3,11 @@
 // on them. Each time the process comes up it appends one line to the file
 // named by VELA_DRIVER_REPORT:
 //   life pid=<pid> started=<0|1> category=<active ribbon category, "_" for blanks> marker=<0|1>
-//   messages=<n>[ | <text>]...
-// In its first life it leaves descriptor 50 open (without close-on-exec) and
-// chooses 简体中文 from the ribbon; in its second it closes its main window.
+//   frame=<x>,<y>,<width>,<height> messages=<n>[ | <text>]...
+// In its first life it leaves descriptor 50 open (without close-on-exec),
+// moves and sizes its main window as a window manager would for the user
+// (kFirstFrame), and chooses 简体中文 from the ribbon; in its second it closes
+// its main window.
 #include <fcntl.h>
 #include <unistd.h>
 #include <wx/modalhook.h>
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr int kMarkerDescriptor = 50;
+const wxRect kFirstFrame(30, 40, 900, 640);
 
 class MessageRecorder : public wxModalDialogHook {
  public:
@@ -63,7 +66,7 @@ class RestartDriverApp : public CVelaRemoteApp {
     firstLife_ = EarlierLives() == 0;
     const bool started = CVelaRemoteApp::OnInit();
     if (!started) {
-      Report(false, "");
+      Report(false, "", wxRect());
       return false;
     }
     CallAfter([this] { Drive(); });
@@ -77,7 +80,11 @@ class RestartDriverApp : public CVelaRemoteApp {
     const std::wstring category = frame->Ribbon().CategoryLabel(frame->Ribbon().ActiveCategory());
     std::string label = platform::WideToUtf8(category);
     std::replace(label.begin(), label.end(), ' ', '_');
-    Report(true, label);
+    if (firstLife_) {
+      frame->SetSize(kFirstFrame);
+      wxYield();
+    }
+    Report(true, label, frame->GetRect());
     if (firstLife_) {
       const int file = open("/dev/null", O_RDONLY);
       dup2(file, kMarkerDescriptor);
@@ -89,10 +96,11 @@ class RestartDriverApp : public CVelaRemoteApp {
     }
   }
 
-  void Report(bool started, const std::string& category) {
+  void Report(bool started, const std::string& category, const wxRect& frame) {
     std::ostringstream line;
     line << "life pid=" << getpid() << " started=" << started << " category=" << category
-         << " marker=" << (fcntl(kMarkerDescriptor, F_GETFD) != -1) << " messages=" << recorder_.messages.size();
+         << " marker=" << (fcntl(kMarkerDescriptor, F_GETFD) != -1) << " frame=" << frame.x << "," << frame.y << ","
+         << frame.width << "," << frame.height << " messages=" << recorder_.messages.size();
     for (const std::string& message : recorder_.messages) line << " | " << message;
     std::ofstream(ReportPath(), std::ios::app) << line.str() << "\n";
   }
