@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/combobox.h>
 #include <wx/ctrlsub.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
@@ -95,6 +97,13 @@ void AddListItems(const wxListCtrl* list, Json::Value& items) {
     if (list->GetItemRect(i, rect)) entry["rect"] = ScreenRect(list, rect);
     if (list->GetItemRect(i, rect, wxLIST_RECT_ICON)) entry["icon"] = ScreenRect(list, rect);
     entry["selected"] = list->GetItemState(i, wxLIST_STATE_SELECTED) != 0;
+    // A report list's row: the text of every column.
+    if (list->InReportView()) {
+      entry["columns"] = Json::Value(Json::arrayValue);
+      for (int column = 0; column < list->GetColumnCount(); ++column) {
+        entry["columns"].append(Utf8(list->GetItemText(i, column)));
+      }
+    }
     if (list->HasCheckBoxes()) entry["checked"] = list->IsItemChecked(i);
     items.append(entry);
   }
@@ -182,6 +191,10 @@ Json::Value Describe(const wxWindow* window) {
   if (const auto* check = dynamic_cast<const wxCheckBox*>(window)) entry["checked"] = check->GetValue();
   if (const auto* status = dynamic_cast<const wxStatusBar*>(window)) entry["value"] = Utf8(status->GetStatusText(0));
   if (const auto* spin = dynamic_cast<const wxSpinCtrl*>(window)) entry["value"] = std::to_string(spin->GetValue());
+  if (const auto* combo = dynamic_cast<const wxComboBox*>(window)) entry["value"] = Utf8(combo->GetValue());
+  if (const auto* picker = dynamic_cast<const wxColourPickerCtrl*>(window)) {
+    entry["value"] = Utf8(picker->GetColour().GetAsString(wxC2S_HTML_SYNTAX));
+  }
   if (const auto* list = dynamic_cast<const wxListCtrl*>(window)) {
     entry["items"] = Json::Value(Json::arrayValue);
     AddListItems(list, entry["items"]);
