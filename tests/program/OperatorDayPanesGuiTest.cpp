@@ -22,8 +22,6 @@ using vela_test::ProgramDriver;
 namespace operator_day {
 namespace {
 
-constexpr int kVideoViewer = 407;
-constexpr int kPreviewSlot = 133;
 constexpr int kOutputPane = 149;
 constexpr int kSourceList = 1015;
 constexpr int kCameraTree = 359;
@@ -44,12 +42,6 @@ int InputId(const std::string& name) {
     if (name == input.name) return vela::test::demo::InputId(input);
   }
   return -1;
-}
-
-// The pane the preview plays in: the one window in the "Preview" tab's slot.
-Control PreviewPane(const Json::Value& dump) {
-  const Control slot = ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kPreviewSlot);
-  return slot.Found() && !slot.json["children"].empty() ? Control{slot.json["children"][0]} : Control{};
 }
 
 // Every line of the output pane's tabs.
