@@ -325,7 +325,11 @@ TEST_F(CaptionFiles, WithoutItsFileACaptionIsAsTheControllerShowsIt) {
 
   S_CAPTION_INFO loaded;
   wm().LoadCaption(0, L"welcome", &loaded, 0);
-  EXPECT_EQ(FieldsOf(loaded), FieldsOf(sent)) << "no file here: the controller's record";
+  // The wall's list does not tell the line count and row height; the renderer works them out again.
+  S_CAPTION_INFO shown = sent;
+  shown.TextLines = 0;
+  shown.RowHeight = 0;
+  EXPECT_EQ(FieldsOf(loaded), FieldsOf(shown)) << "no file here: the controller's record";
   EXPECT_EQ(loaded.Name, L"welcome");
 
   // A file of its own wins; a caption neither here nor on the wall takes the defaults.
