@@ -251,6 +251,16 @@ std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+int InputId(const std::string& name) {
+  for (const vela::test::demo::DemoInput& input : vela::test::demo::Inputs()) {
+    if (input.name == name) return vela::test::demo::InputId(input);
+  }
+  ADD_FAILURE() << "the demonstration has no input " << name;
+  return -1;
+}
+
+vela_test::Control Frame(vela_test::ProgramDriver& program) { return program.WaitForWindow(kMainTitle, true); }
+
 std::vector<vela::test::SimWindow> WindowsOnWall(ControllerSim& sim) {
   return sim.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimWindows>().groups[1][0]; });
 }

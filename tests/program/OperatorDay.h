@@ -46,19 +46,21 @@ inline constexpr int kPassword = 1143;
 inline constexpr int kRemember = 1168;
 inline constexpr int kAutoLogin = 1169;
 
-// The source tree of the "Video input source" page.
+// The source viewer, and the source tree of its "Video input source" page.
+inline constexpr int kVideoViewer = 407;
 inline constexpr int kSourceTree = 1012;
 // The list of modals of the "Group management" page.
 inline constexpr int kModalList = 1046;
-// The Round tool of the modal viewer, and the video viewer of the outlook bar.
+// The Round tool of the modal viewer.
 inline constexpr int kRound = 32838;
-inline constexpr int kVideoViewer = 407;
 
 // Ribbon commands.
 inline constexpr int kConnect = 32771;
 inline constexpr int kLanguageMenu = 32798;
 
 int CountCommands(const vela::test::ControllerSim& sim, const std::string& command);
+// The source identifier of the demonstration's input of this name.
+int InputId(const std::string& name);
 bool Contains(const std::vector<std::string>& items, const std::string& item);
 
 // The labels of the ribbon's categories shown, in order, the active one
@@ -88,6 +90,8 @@ vela_test::Control PreviewPane(const Json::Value& dump);
 bool AllBlack(const wxImage& picture);
 int DifferentPixels(const wxImage& a, const wxImage& b);
 
+// The main window, once it is shown.
+vela_test::Control Frame(vela_test::ProgramDriver& program);
 // The drawing of the main screen of the view shown: the largest drawing in the view notebook.
 vela_test::Control MainDrawing(const vela_test::Control& frame);
 // A point of the wall (in wall units of the main screen) on its drawing.

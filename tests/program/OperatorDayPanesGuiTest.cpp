@@ -23,7 +23,7 @@ namespace operator_day {
 namespace {
 
 constexpr int kOutputPane = 149;
-constexpr int kSourceList = 1015;
+constexpr int kSourceListView = 1015;
 constexpr int kCameraTree = 359;
 // Tools of the viewers.
 constexpr int kListMode = 32832;
@@ -34,15 +34,6 @@ constexpr int kFindCameras = 358;
 constexpr int kUserMenu = 32904;
 // The user dialog's list.
 constexpr int kUserList = 1139;
-
-Control Frame(ProgramDriver& program) { return program.WaitForWindow(kMainTitle, true); }
-
-int InputId(const std::string& name) {
-  for (const vela::test::demo::DemoInput& input : vela::test::demo::Inputs()) {
-    if (name == input.name) return vela::test::demo::InputId(input);
-  }
-  return -1;
-}
 
 // Every line of the output pane's tabs.
 std::vector<std::string> OutputLines(const Json::Value& dump) {
@@ -117,7 +108,7 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
     program.Click(list.GetPosition() + list.GetSize() / 2);
     Control sources;
     ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-      sources = ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kVideoViewer).FindId(kSourceList);
+      sources = ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kVideoViewer).FindId(kSourceListView);
       return sources.json["shown"].asBool() && !sources.Items().empty();
     })) << "the list shown";
     // Window 2 shows another input than the one dragged.

@@ -21,7 +21,6 @@ using vela::test::ArgsOf;
 using vela::test::ControllerSim;
 using vela::test::SimRect;
 using vela::test::SimWindow;
-using vela::test::demo::DemoInput;
 using vela::test::demo::kLeftRightBorder;
 using vela::test::demo::kTopBottomBorder;
 using vela_test::Control;
@@ -43,15 +42,6 @@ constexpr int kChosenList = 194;
 const wxColour kSelectedTitleBar(0x5F, 0x79, 0x92);
 const wxColour kBlack(0, 0, 0);
 
-// The source identifier of the demonstration's input of this name.
-int InputId(const std::string& name) {
-  for (const DemoInput& input : vela::test::demo::Inputs()) {
-    if (input.name == name) return vela::test::demo::InputId(input);
-  }
-  ADD_FAILURE() << "the demonstration has no input " << name;
-  return -1;
-}
-
 // The name the program gives a window of that input: the input's full name at the controller.
 std::string WindowName(const std::string& input) { return "Lobby " + input; }
 
@@ -71,8 +61,6 @@ std::vector<std::string> CommandsSince(const ControllerSim& sim, std::size_t fir
 
 // What settles after a request: a second one would follow at once.
 void LetFollowersArrive() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
-
-Control Frame(ProgramDriver& program) { return program.WaitForWindow(kMainTitle, true); }
 
 // The window with this identifier as the drawing shows it; null when it shows none.
 Json::Value DrawnWindow(const Control& drawing, int id) {
