@@ -38,8 +38,6 @@ class TheDemonstration : public OperatorDay {
     OperatorDay::SetUp();
   }
 
-  Control Frame(ProgramDriver& program) { return program.WaitForWindow(kMainTitle, true); }
-
   // Where each pane lies and whether it is shown, as text to compare.
   std::map<int, std::string> PanePlaces(ProgramDriver& program) {
     const Control frame = Frame(program);
