@@ -238,6 +238,8 @@ TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
         },
         std::chrono::seconds(30)))
         << "no log-in stored: the program starts again with its log-in dialog";
+    EXPECT_EQ(login.Label(), "登录") << "the log-in dialog speaks Chinese";
+    EXPECT_EQ(login.FindId(wxID_OK).Label(), "确定");
     program.Screenshot("road-demo-10-login-chinese");
     LogIn(program);
     EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
