@@ -104,7 +104,7 @@ CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
 
   engine_ = std::make_unique<lanseek::LanseekEngine>(settings_.engine, [this](const lanseek::DeviceRecord& record) {
     // One call for the window however many answers come; it lists them by the batch.
-    if (replies_->Push(record)) CallAfter([this] { listTimer_.Start(kListTickMilliseconds); });
+    if (replies_->Push(record)) CallAfter([this] { listTimer_.StartOnce(kListTickMilliseconds); });
   });
   // The answer port is taken now, so that a busy one is told at start.
   std::string error;
@@ -146,7 +146,9 @@ void CLanseekDemoDlg::OnListTimer(wxTimerEvent&) {
     for (const lanseek::DeviceRecord& record : replies_->Take(kRowsPerStep, &more)) AppendDevice(record);
   }
   list_->Thaw();
-  if (!more) listTimer_.Stop();
+  // Once, from now: a repeating timer whose ticks take longer than its period
+  // is always due and keeps the toolkit from repainting or handling posted events.
+  if (more) listTimer_.StartOnce(kListTickMilliseconds);
   if (const std::size_t dropped = replies_->Dropped()) {
     listFull_->SetLabel(
         wxString::Format("The list is full: it shows the first %zu devices; %zu more answers were "

@@ -38,9 +38,10 @@ class CLanseekDemoDlg : public wxDialog {
     kListTimer = 2,
   };
   // The list takes waiting answers at each tick of its timer for at most this
-  // long, a few rows at a time, so that the window's input comes in between.
+  // long, a few rows at a time; the next tick comes this long after the last
+  // one has ended, so that the window's input and repaints come in between.
   static constexpr std::chrono::milliseconds kListTickBudget{40};
-  static constexpr std::size_t kRowsPerStep = 16;
+  static constexpr std::size_t kRowsPerStep = 4;
   static constexpr int kListTickMilliseconds = 100;
 
   explicit CLanseekDemoDlg(wxWindow* parent = nullptr, LanseekSettings settings = {});

@@ -2,6 +2,7 @@
 // loopback, under Xvfb. Message boxes, the file dialog and modal runs go
 // through a stand-in that records them and answers for the user.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
@@ -16,10 +17,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes allocated and not freed.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "CLanseekDemoDlg.h"
 #include "Ckwv_updateDlg.h"
@@ -93,8 +100,10 @@ class LanseekGui : public ::testing::Test {
   // The main dialog, talking to `device` on loopback.
   std::unique_ptr<CLanseekDemoDlg> OpenMainDialog(SimulatedDevice& device,
                                                   std::chrono::milliseconds searchDuration = 20s,
-                                                  std::uint16_t upgradePort = lanseek::kUpgradePort) {
+                                                  std::uint16_t upgradePort = lanseek::kUpgradePort,
+                                                  std::size_t listBound = LanseekSettings{}.listBound) {
     LanseekSettings settings;
+    settings.listBound = listBound;
     settings.engine.broadcastAddress = "127.0.0.1";
     settings.engine.devicePort = device.Port();
     settings.engine.answerAddress = "127.0.0.1";
@@ -379,4 +388,83 @@ TEST_F(LanseekGui, UpgradeRunsOffTheUiThreadWithProgress) {
   EXPECT_TRUE(received->complete) << received->fault;
   EXPECT_EQ(received->firmware, vela_test::Bytes(120000, 'f'));
   std::filesystem::remove(firmware);
+}
+
+namespace {
+
+// The heap the program holds now, in KiB: what its allocations keep, without
+// what the allocator (or the address sanitizer's store of freed memory) has
+// not given back.
+long HeapKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+#endif
+}
+
+}  // namespace
+
+// 50 000 answers in 10 s: the window goes on answering (what is posted to it
+// while the answers pour in is handled within a second), the list stops at its
+// bound and says so, and the memory that costs stays within what the bound
+// allows.
+TEST_F(LanseekGui, AFloodOfAnswersNeitherFreezesTheWindowNorFillsTheMemory) {
+  SimulatedDevice device;
+  device.SetReplies({});
+  // A bound the sanitized build lists in seconds.
+  constexpr std::size_t bound = 1000;
+  auto dialog = OpenMainDialog(device, 20s, lanseek::kUpgradePort, bound);
+  wxListCtrl* list = dialog->DeviceList();
+  Click(dialog.get(), CLanseekDemoDlg::IDC_SEARCH_DEVICE);
+  PumpUntil([] { return false; }, 200ms);
+  const long heapBefore = HeapKiB();
+
+  constexpr int kAnswers = 50000;
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    const vela_test::Bytes reply = vela_test::ReplyDatagram(FirstDevice());
+    const auto start = std::chrono::steady_clock::now();
+    for (int sent = 0; sent < kAnswers; ++sent) {
+      device.SendRaw(reply);
+      // 500 every 100 ms.
+      if (sent % 500 == 499) std::this_thread::sleep_until(start + (sent / 500 + 1) * 100ms);
+    }
+    flooding = false;
+  });
+  // What an operator's click or a repaint meets: an event posted to the
+  // window every 50 ms, and how long it waits before the window handles it.
+  std::atomic<long> slowestMs{0};
+  std::atomic<int> posted{0}, handled{0};
+  std::thread watcher([&] {
+    while (flooding) {
+      const auto sent = std::chrono::steady_clock::now();
+      ++posted;
+      dialog->CallAfter([&, sent] {
+        const long waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+        slowestMs = std::max(slowestMs.load(), waited);
+        ++handled;
+      });
+      std::this_thread::sleep_for(50ms);
+    }
+  });
+  PumpUntil([&] { return !flooding; }, 60s);
+  flood.join();
+  watcher.join();
+  ASSERT_TRUE(PumpUntil([&] { return handled == posted; }, 30s));
+  EXPECT_LT(slowestMs.load(), 1000) << "the longest wait of an event posted to the window during the flood";
+  ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == static_cast<int>(bound); }, 30s)) << list->GetItemCount();
+  PumpUntil([] { return false; }, 500ms);
+  EXPECT_EQ(list->GetItemCount(), static_cast<int>(bound)) << "no row beyond the bound";
+  const wxWindow* notice = nullptr;
+  for (const wxWindow* child : dialog->GetChildren()) {
+    if (child->IsShown() && child->GetLabel().StartsWith("The list is full")) notice = child;
+  }
+  ASSERT_NE(notice, nullptr) << "the dialog says the list is full";
+  // Some 5 KiB a row: the bound's rows, and room for the toolkit's own.
+  EXPECT_LT(HeapKiB() - heapBefore, static_cast<long>(bound) * 5 + 16 * 1024);
+  wxString screenshot = wxString(VELA_TEST_BINARY_DIR) + "/lanseek-flood.png";
+  EXPECT_TRUE(SaveScreenshot(dialog.get(), screenshot));
 }
