@@ -189,6 +189,25 @@ class LeftRunning : public OperatorDay {
 // minute, short enough to sit beside the other segments.
 constexpr auto kSoakTime = 150s;
 constexpr auto kSoakSample = 10s;
+// A soak run by hand lasts hours: VELA_SOAK_MINUTES sets its length (a sample
+// a minute then), VELA_SOAK_LOG names a file each sample is appended to as it
+// is taken, so that a run still going can be read.
+struct SoakPlan {
+  std::chrono::seconds length = kSoakTime;
+  std::chrono::seconds sample = kSoakSample;
+  std::string log;
+};
+
+SoakPlan SoakPlanFromEnvironment() {
+  SoakPlan plan;
+  if (const char* minutes = std::getenv("VELA_SOAK_MINUTES"); minutes && std::atoi(minutes) > 0) {
+    plan.length = std::chrono::minutes(std::atoi(minutes));
+    plan.sample = 60s;
+  }
+  if (const char* log = std::getenv("VELA_SOAK_LOG")) plan.log = log;
+  return plan;
+}
+
 // Growth allowed from the first sample after the warm-up to the last: the
 // decoder's and the sanitizer's pools settle within it.
 constexpr long kRssGrowthKiB = 48 * 1024;
@@ -209,25 +228,36 @@ TEST_F(LeftRunning, SoakOfARoundAPreviewAndTheKeepAlives) {
     const int pid = program.Dump()["pid"].asInt();
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(20s);  // the round's three layouts drawn once, the decoder's pools filled
+    const SoakPlan plan = SoakPlanFromEnvironment();
     const ProcessFigures first = FiguresOf(pid);
     const int keepAlives = CountCommands(sim, "HeartBeat");
     const int recalls = CountCommands(sim, "LoadModal");
     ProcessFigures last = first;
     std::string samples;
-    for (auto waited = 0s; waited < kSoakTime; waited += kSoakSample) {
-      std::this_thread::sleep_for(kSoakSample);
+    std::ofstream log;
+    if (!plan.log.empty()) log.open(plan.log, std::ios::app);
+    const auto started = std::chrono::steady_clock::now();
+    for (auto waited = 0s; waited < plan.length; waited += plan.sample) {
+      std::this_thread::sleep_for(started + waited + plan.sample - std::chrono::steady_clock::now());
       last = FiguresOf(pid);
-      samples += std::to_string(last.rssKiB) + " KiB " + std::to_string(last.threads) + " threads " +
-                 std::to_string(last.descriptors) + " fds\n";
+      const std::string sample = std::to_string(last.rssKiB) + " KiB " + std::to_string(last.threads) + " threads " +
+                                 std::to_string(last.descriptors) + " fds";
+      samples += sample + "\n";
+      if (log.is_open()) {
+        log << std::chrono::duration_cast<std::chrono::minutes>(waited + plan.sample).count() << " min " << sample
+            << " " << CountCommands(sim, "HeartBeat") - keepAlives << " keep-alives "
+            << CountCommands(sim, "LoadModal") - recalls << " recalls" << std::endl;
+      }
     }
     program.Screenshot("road-soak-end");
     EXPECT_LE(last.rssKiB - first.rssKiB, kRssGrowthKiB) << samples;
     EXPECT_LE(last.threads - first.threads, kThreadGrowth) << samples;
     EXPECT_LE(last.descriptors - first.descriptors, kDescriptorGrowth) << samples;
-    const double seconds = std::chrono::duration<double>(kSoakTime).count();
-    // The timers keep their periods: a keep-alive every 3 s, a recall every 5 s.
-    EXPECT_NEAR(CountCommands(sim, "HeartBeat") - keepAlives, seconds / 3, 3);
-    EXPECT_NEAR(CountCommands(sim, "LoadModal") - recalls, seconds / 5, 2);
+    const double seconds = std::chrono::duration<double>(plan.length).count();
+    // The timers keep their periods: a keep-alive every 3 s, a recall every 5 s
+    // (over hours, within a thousandth).
+    EXPECT_NEAR(CountCommands(sim, "HeartBeat") - keepAlives, seconds / 3, std::max(3.0, seconds / 3000));
+    EXPECT_NEAR(CountCommands(sim, "LoadModal") - recalls, seconds / 5, std::max(2.0, seconds / 5000));
     EXPECT_TRUE(RoundPressed(program.Dump()));
   });
   road.Step("close the program", [&] { CloseCleanly(program); });
