@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -40,7 +41,11 @@ std::vector<std::string> ShownCategories(const Control& frame) {
   std::vector<std::string> labels;
   const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
   for (const Json::Value& page : bar.json["pages"]) {
-    if (page["shown"].asBool()) labels.push_back((page["active"].asBool() ? "*" : "") + page["label"].asString());
+    if (!page["shown"].asBool()) continue;
+    // Appended rather than "*" + label: g++ 12 at -O3 then warns of a copy it cannot bound.
+    std::string label = page["active"].asBool() ? "*" : "";
+    label += page["label"].asString();
+    labels.push_back(label);
   }
   return labels;
 }
@@ -143,8 +148,9 @@ std::vector<std::string> DrawingAgainstWall(const Control& drawing, const std::v
   std::vector<std::string> differences;
   const Json::Value& drawn = drawing.json["items"];
   auto text = [](const wxRect& r) {
-    return "(" + std::to_string(r.x) + "," + std::to_string(r.y) + ")-(" + std::to_string(r.GetRight() + 1) + "," +
-           std::to_string(r.GetBottom() + 1) + ")";
+    std::ostringstream written;
+    written << "(" << r.x << "," << r.y << ")-(" << r.GetRight() + 1 << "," << r.GetBottom() + 1 << ")";
+    return written.str();
   };
   if (drawn.size() != windows.size()) {
     differences.push_back("drawn " + std::to_string(drawn.size()) + " windows, the controller has " +
