@@ -63,8 +63,7 @@ CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
   SetIcon(ProgramIcon());
   SetSize(ConvertDialogToPixels(wxSize(500, 240)));
 
-  list_ = new wxListCtrl(this, IDC_DEVICE_LIST, wxDefaultPosition, wxDefaultSize,
-                         wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+  list_ = new DeviceListCtrl(this, IDC_DEVICE_LIST);
   const lanseek::DeviceRowTexts widest = WidestRow();
   for (std::size_t column = 0; column < lanseek::kDeviceColumnCount; ++column) {
     const lanseek::DeviceColumn& heading = lanseek::DeviceColumns()[column];
@@ -104,7 +103,7 @@ CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
 
   engine_ = std::make_unique<lanseek::LanseekEngine>(settings_.engine, [this](const lanseek::DeviceRecord& record) {
     // One call for the window however many answers come; it lists them by the batch.
-    if (replies_->Push(record)) CallAfter([this] { listTimer_.StartOnce(kListTickMilliseconds); });
+    if (replies_->Push(record)) CallAfter([this] { listTimer_.StartOnce(static_cast<int>(listTickDelay_.count())); });
   });
   // The answer port is taken now, so that a busy one is told at start.
   std::string error;
@@ -123,7 +122,7 @@ CLanseekDemoDlg::~CLanseekDemoDlg() {
 }
 
 void CLanseekDemoDlg::OnSearchDevice(wxCommandEvent&) {
-  list_->DeleteAllItems();
+  list_->Clear();
   replies_->Restart();
   listFull_->Hide();
   Layout();
@@ -141,48 +140,38 @@ void CLanseekDemoDlg::OnTimer(wxTimerEvent&) { searchButton_->Enable(); }
 void CLanseekDemoDlg::OnListTimer(wxTimerEvent&) {
   const auto start = std::chrono::steady_clock::now();
   bool more = true;
-  list_->Freeze();
+  bool added = false;
   while (more && std::chrono::steady_clock::now() - start < kListTickBudget) {
-    for (const lanseek::DeviceRecord& record : replies_->Take(kRowsPerStep, &more)) AppendDevice(record);
-  }
-  list_->Thaw();
-  // Once, from now: a repeating timer whose ticks take longer than its period
-  // is always due and keeps the toolkit from repainting or handling posted events.
-  if (more) listTimer_.StartOnce(kListTickMilliseconds);
-  if (const std::size_t dropped = replies_->Dropped()) {
-    listFull_->SetLabel(
-        wxString::Format("The list is full: it shows the first %zu devices; %zu more answers were "
-                         "not listed.",
-                         replies_->Bound(), dropped));
-    if (!listFull_->IsShown()) {
-      listFull_->Show();
-      Layout();
+    for (const lanseek::DeviceRecord& record : replies_->Take(kRowsPerStep, &more)) {
+      list_->Append(nextRowId_++, lanseek::FormatDeviceRow(record));
+      added = true;
     }
   }
+  if (added) {
+    list_->ShowAppended();
+    // Drawn now rather than when the window is next idle, so that the tick
+    // knows what its rows cost.
+    list_->Update();
+  }
+  if (const std::size_t dropped = replies_->Dropped()) ShowListFull(dropped);
+  const auto spent = std::chrono::steady_clock::now() - start;
+  // However slow the machine, the list takes at most half of the window's
+  // time: the rest is the operator's.
+  listTickDelay_ = std::max(kListTickDelay, std::chrono::duration_cast<std::chrono::milliseconds>(spent));
+  // Once, from now: a timer due again before its tick and repaint have ended
+  // keeps the toolkit from handling input and posted events.
+  if (more) listTimer_.StartOnce(static_cast<int>(listTickDelay_.count()));
 }
 
-void CLanseekDemoDlg::AppendDevice(const lanseek::DeviceRecord& record) {
-  lanseek::DeviceRowTexts texts = lanseek::FormatDeviceRow(record);
-  long row = list_->InsertItem(list_->GetItemCount(), FromUtf8(texts[lanseek::kDeviceTypeColumn]));
-  list_->SetItemPtrData(row, nextRowId_++);
-  for (std::size_t column = lanseek::kDeviceTypeColumn + 1; column < texts.size(); ++column) {
-    list_->SetItem(row, static_cast<int>(column), FromUtf8(texts[column]));
+void CLanseekDemoDlg::ShowListFull(std::size_t dropped) {
+  const wxString notice =
+      wxString::Format("The list is full: it shows the first %zu devices; %zu more answers were not listed.",
+                       replies_->Bound(), dropped);
+  if (listFull_->GetLabel() != notice) listFull_->SetLabel(notice);
+  if (!listFull_->IsShown()) {
+    listFull_->Show();
+    Layout();
   }
-}
-
-long CLanseekDemoDlg::RowOfId(wxUIntPtr rowId) const {
-  for (long row = 0; row < list_->GetItemCount(); ++row) {
-    if (list_->GetItemData(row) == rowId) return row;
-  }
-  return -1;
-}
-
-lanseek::DeviceRowTexts CLanseekDemoDlg::RowTexts(long row) const {
-  lanseek::DeviceRowTexts texts;
-  for (std::size_t column = 0; column < texts.size(); ++column) {
-    texts[column] = list_->GetItemText(row, static_cast<int>(column)).utf8_string();
-  }
-  return texts;
 }
 
 void CLanseekDemoDlg::OnParameterSetting(wxCommandEvent&) { OpenSetDialog(); }
@@ -192,7 +181,7 @@ void CLanseekDemoDlg::OnListDblClk(wxListEvent&) { OpenSetDialog(); }
 void CLanseekDemoDlg::OpenSetDialog() {
   long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
   if (row < 0) return;
-  NetSetting dialog(this, lanseek::ValuesFromRow(RowTexts(row)), list_->GetItemData(row));
+  NetSetting dialog(this, lanseek::ValuesFromRow(list_->Texts(row)), list_->RowId(row));
   LanseekPrompts::Current().RunModal(dialog);
 }
 
@@ -225,11 +214,11 @@ void CLanseekDemoDlg::ShowSetVerdict(wxUIntPtr rowId, const lanseek::NetSettingV
   switch (verdict) {
     case lanseek::SetVerdict::Applied: {
       // The device's own row, wherever it is now; gone after a new search.
-      long row = RowOfId(rowId);
+      long row = list_->RowOfId(rowId);
       if (row >= 0) {
         lanseek::WrittenBackTexts texts = lanseek::WrittenBackColumns(values);
         for (std::size_t column = 0; column < texts.size(); ++column) {
-          list_->SetItem(row, static_cast<int>(column), FromUtf8(texts[column]));
+          list_->SetText(row, column, texts[column]);
         }
       }
       prompts.ShowMessage(this, "Set ok Please reboot", GetTitle(), wxOK);

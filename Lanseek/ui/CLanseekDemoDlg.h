@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 
+#include "DeviceListCtrl.h"
 #include "lanseek/DeviceReplyQueue.h"
 #include "lanseek/FirmwareUpgrade.h"
 #include "lanseek/LanseekEngine.h"
@@ -38,11 +39,12 @@ class CLanseekDemoDlg : public wxDialog {
     kListTimer = 2,
   };
   // The list takes waiting answers at each tick of its timer for at most this
-  // long, a few rows at a time; the next tick comes this long after the last
-  // one has ended, so that the window's input and repaints come in between.
+  // long, by steps of a few rows; the next tick comes at least this long
+  // after the last one has ended (longer after a slow tick), so that the
+  // window's input and repaints come in between.
   static constexpr std::chrono::milliseconds kListTickBudget{40};
-  static constexpr std::size_t kRowsPerStep = 4;
-  static constexpr int kListTickMilliseconds = 100;
+  static constexpr std::size_t kRowsPerStep = 64;
+  static constexpr std::chrono::milliseconds kListTickDelay{100};
 
   explicit CLanseekDemoDlg(wxWindow* parent = nullptr, LanseekSettings settings = {});
   ~CLanseekDemoDlg() override;
@@ -65,17 +67,18 @@ class CLanseekDemoDlg : public wxDialog {
   void OnListTimer(wxTimerEvent& event);
 
   void OpenSetDialog();
-  void AppendDevice(const lanseek::DeviceRecord& record);
-  long RowOfId(wxUIntPtr rowId) const;
-  lanseek::DeviceRowTexts RowTexts(long row) const;
+  // Tells that the list is full and how many answers it did not list.
+  void ShowListFull(std::size_t dropped);
   void ShowSetVerdict(wxUIntPtr rowId, const lanseek::NetSettingValues& values,
                       lanseek::SetVerdict verdict);
 
   LanseekSettings settings_;
-  wxListCtrl* list_ = nullptr;
+  DeviceListCtrl* list_ = nullptr;
   wxButton* searchButton_ = nullptr;
   wxTimer searchTimer_;
   wxTimer listTimer_;
+  // From the end of one tick to the next.
+  std::chrono::milliseconds listTickDelay_ = kListTickDelay;
   wxStaticText* listFull_ = nullptr;
   wxUIntPtr nextRowId_ = 1;
   std::unique_ptr<lanseek::DeviceReplyQueue> replies_;
