@@ -19,7 +19,10 @@ constexpr char kScreenSettings[] = "OperatorDay.RenameTheScreenGroupInTheScreenS
 constexpr char kFiveCategories[] = "Main function,Background manage,Subtitle manage,Maintenance,System";
 
 constexpr char kSegmentToCome[] = "the sweep segment does not reach it yet";
-constexpr char kWallMenus[] = "the wall menus segment, once it lands";
+// Chosen through the real popup, the wall's window menu sends nothing yet (its
+// items carry renumbered ids the frame does not know); the wall issue maps
+// them and brings the segment that sweeps both wall menus.
+constexpr char kWallMenus[] = "dead until the wall menus' ids are mapped; the wall menus segment, once it lands";
 constexpr char kViewerMenus[] = "the viewers' popups are not swept yet";
 
 constexpr Row kRows[] = {

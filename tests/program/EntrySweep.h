@@ -34,7 +34,7 @@ enum class Before {
   kNothing,
   kBackgroundEdit,  // the background pictures are being edited
   kCaptionEdit,     // the captions are being edited
-  kWindowSelected,  // the wall holds two windows or more, the one on top selected
+  kWindowSelected,  // the wall holds two windows or more, the one on top of those in view selected
 };
 
 struct Row {

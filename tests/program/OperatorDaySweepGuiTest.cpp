@@ -151,13 +151,14 @@ class Sweeper {
       const wxRect view =
           frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; }).Rect();
       const Json::Value items = MainDrawing(frame).json["items"];
-      int chosen = -1;
-      wxRect shown;
-      for (int i = static_cast<int>(items.size()) - 1; i >= 0 && chosen < 0; --i) {
-        shown = Control{items[i]}.Rect().Intersect(view);
-        if (shown.width > 40 && shown.height > 40) chosen = i;
+      std::vector<int> inView;
+      for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const wxRect shown = Control{items[i]}.Rect().Intersect(view);
+        if (shown.width > 40 && shown.height > 40) inView.push_back(i);
       }
-      ASSERT_GE(chosen, 0) << "a window of the wall in view";
+      ASSERT_FALSE(inView.empty()) << "a window of the wall in view";
+      const int chosen = inView.back();
+      const wxRect shown = Control{items[chosen]}.Rect().Intersect(view);
       const wxPoint inside = shown.GetPosition() + wxPoint(shown.width / 2, shown.height * 3 / 4);
       program_.MoveTo(inside);
       vela_test::FocusTopLevelUnderPointer();
