@@ -126,8 +126,9 @@ class Sweeper {
         const Control frame = Frame();
         const wxRect view =
             frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; }).Rect();
-        const int width = MainDrawing(frame).Rect().width;
-        if (width <= view.width) break;
+        const wxRect drawing = MainDrawing(frame).Rect();
+        const int width = drawing.width;
+        if (width <= view.width && drawing.height <= view.height) break;
         Press("Main function", kZoomOut);
         ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
           return MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).Rect().width < width;
