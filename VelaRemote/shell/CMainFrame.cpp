@@ -103,10 +103,13 @@ void CMainFrame::CreatePanes() {
                                .CloseButton(false));
 
   // The preview pane is a tab of the properties pane, shown and active.
-  sidePanes_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(200, 200), wxNB_BOTTOM);
-  propertiesSlot_ = new wxPanel(sidePanes_, kPropertiesPaneId);
+  const wxSize sideSize(200, 200);
+  sidePanes_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, sideSize, wxNB_BOTTOM);
+  // Its pages are made at its size: GTK sizes them only once shown, and the properties
+  // grid laid out in a page of the default 20 x 20 hands GTK a scroll bar of negative size.
+  propertiesSlot_ = new wxPanel(sidePanes_, kPropertiesPaneId, wxDefaultPosition, sideSize);
   propertiesSlot_->SetSizer(new wxBoxSizer(wxVERTICAL));
-  previewSlot_ = new wxPanel(sidePanes_, kPreviewPaneId);
+  previewSlot_ = new wxPanel(sidePanes_, kPreviewPaneId, wxDefaultPosition, sideSize);
   previewSlot_->SetSizer(new wxBoxSizer(wxVERTICAL));
   previewSlot_->SetBackgroundColour(*wxBLACK);
   sidePanes_->AddPage(propertiesSlot_, wxEmptyString);
@@ -119,7 +122,14 @@ void CMainFrame::CreatePanes() {
   panes_.AddPane(sidePanes_, wxAuiPaneInfo().Name(kSidePane).Caption(Text(157)).Right().BestSize(200, 200));
 
   output_ = new COutputWnd(this, kOutputPaneId);
-  panes_.AddPane(output_, wxAuiPaneInfo().Name(kOutputPane).Caption(Text(159)).Bottom().BestSize(100, 100));
+  // Never lower than its tabs and a list with both scroll bars: GTK refuses a notebook
+  // smaller than that, at every layout.
+  panes_.AddPane(output_, wxAuiPaneInfo()
+                              .Name(kOutputPane)
+                              .Caption(Text(159))
+                              .Bottom()
+                              .BestSize(100, 100)
+                              .MinSize(FromDIP(wxSize(100, 120))));
 
   notebook_ = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |

@@ -4,13 +4,16 @@
 // source in the properties pane, and a double click opening a window through
 // the frame only while the active drawing view edits neither captions nor
 // backgrounds; with the program's own wall views, that double click reaches
-// the controller as one new window.
+// the controller as one new window. The frame is made, shown, made smaller and
+// larger without GTK complaining of a widget laid out smaller than it can take.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 #include <wx/propgrid/manager.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -202,6 +205,49 @@ TEST_F(FrameViewers, ADoubleClickOpensAWindowOnlyInADrawingViewThatDoesNotEdit) 
     RealPointer::Settle(std::chrono::milliseconds(200));
     EXPECT_EQ(opened, opens ? std::vector<SOURCE_ID>{id} : std::vector<SOURCE_ID>{});
   }
+}
+
+// The frame with every pane filled, as GTK hears of it: GTK complains (a
+// Gtk-CRITICAL line on the standard error) of each widget laid out smaller than
+// it can take, from the frame's making on.
+class FrameViewersUnderGtk : public FrameViewers {
+ protected:
+  void SetUp() override {
+    ::testing::internal::CaptureStderr();
+    capturing_ = true;
+    FrameViewers::SetUp();
+  }
+  void TearDown() override {
+    FrameViewers::TearDown();
+    Complaints();
+  }
+
+  // GTK's complaints so far; the standard error is heard no more.
+  std::vector<std::string> Complaints() {
+    std::vector<std::string> complaints;
+    if (!capturing_) return complaints;
+    capturing_ = false;
+    std::istringstream lines(::testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos) {
+        complaints.push_back(line);
+      }
+    }
+    return complaints;
+  }
+
+ private:
+  bool capturing_ = false;
+};
+
+TEST_F(FrameViewersUnderGtk, MadeShownMadeSmallerAndLargerWithoutAComplaint) {
+  const wxSize whole = frame->GetSize();
+  for (const wxSize size : {wxSize(900, 600), whole}) {
+    frame->SetSize(size);
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetSize() == size; })) << size.x << " x " << size.y;
+    RealPointer::Settle(std::chrono::milliseconds(300));
+  }
+  EXPECT_THAT(Complaints(), ::testing::IsEmpty());
 }
 
 // The program's own wall views and wall commands behind the viewers, as the

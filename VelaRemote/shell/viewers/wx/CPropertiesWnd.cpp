@@ -48,7 +48,12 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, wxWindowID id) : wxPanel(parent
 
   // Made at a size that holds its description box: made smaller, it hands GTK a negative height.
   grid_ = new wxPropertyGridManager(this, IDC_GRID, wxDefaultPosition, FromDIP(wxSize(200, 300)),
-                                    wxPG_BOLD_MODIFIED | wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS);
+                                    wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS);
+  // The description box comes once the grid knows its width: on its first size event
+  // the grid lays the box out at a width it has not been given yet, a negative one.
+  grid_->SendSizeEvent();
+  grid_->SetWindowStyleFlag(grid_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+  grid_->SetDescBoxHeight(FromDIP(100));
   grid_->AddPage();
   // Never laid out narrower or lower than that either.
   grid_->SetMinSize(FromDIP(wxSize(120, 160)));
