@@ -280,6 +280,8 @@ void CloseCleanly(ProgramDriver& program) {
       << "; the program's last lines:\n"
       << program.LogTail(15);
   EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
+  const std::vector<std::string> warnings = program.ToolkitWarnings();
+  EXPECT_TRUE(warnings.empty()) << warnings.size() << " lines of GTK's, the first: " << warnings.front();
 }
 
 void OperatorDay::SetUp() {

@@ -125,8 +125,8 @@ std::vector<vela::test::SimWindow> WindowsOnWall(vela::test::ControllerSim& sim)
 
 std::string ReadFile(const std::filesystem::path& path);
 
-// Closes the program as its window's close box would: it ends with status 0
-// and without a sanitizer report.
+// Closes the program as its window's close box would: it ends with status 0,
+// without a sanitizer report and without a complaint of GTK's.
 void CloseCleanly(vela_test::ProgramDriver& program);
 
 class OperatorDay : public ::testing::Test {

@@ -124,7 +124,7 @@ TEST_F(OperatorDay, TheRoad) {
     EXPECT_EQ(CountCommands(sim, "Login"), logins + 1);
   });
 
-  road.Step("a look from the theme menu, the window made smaller and larger", [&] {
+  road.Step("a look from the theme menu, the window made smaller and larger: GTK finds nothing to say", [&] {
     Control frame = program.WaitForWindow(kMainTitle, true);
     const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
     program.Click(Control{bar.json["help"]}.Centre());
@@ -145,6 +145,7 @@ TEST_F(OperatorDay, TheRoad) {
           << " x " << size.y;
     }
     program.Screenshot("road-06-resized");
+    EXPECT_TRUE(program.ToolkitWarnings().empty()) << program.ToolkitWarnings().front();
   });
 
   road.Step("switching the language starts the program again in Chinese, logged in", [&] {

@@ -203,6 +203,16 @@ std::string ProgramDriver::LogTail(std::size_t lineCount) const {
   return tail;
 }
 
+std::vector<std::string> ProgramDriver::ToolkitWarnings() const {
+  std::vector<std::string> warnings;
+  for (const std::string& line : LogLines()) {
+    if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos) {
+      warnings.push_back(line);
+    }
+  }
+  return warnings;
+}
+
 bool ProgramDriver::Resize(const std::string& title, wxSize size) {
   return ResizeTopLevelTitled(title, size.x, size.y);
 }

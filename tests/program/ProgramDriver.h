@@ -79,6 +79,8 @@ class ProgramDriver {
   std::string LogTail(std::size_t lineCount) const;
   // Sanitizer reports in the log, the sanitizers' own fatal errors among them.
   std::vector<std::string> SanitizerReports() const;
+  // GTK's complaints about what the program asked of it (Gtk-CRITICAL, Gtk-WARNING).
+  std::vector<std::string> ToolkitWarnings() const;
 
   // The top-level window whose title is `title` (or holds it, `part`), once shown.
   Control WaitForWindow(const std::string& title, bool part = false,
