@@ -15,6 +15,7 @@
 #include "COutlookBar.h"
 #include "COutputWnd.h"
 #include "CWindowManager.h"
+#include "CommandIds.h"
 #include "ControllerCalls.h"
 #include "FrameCommandIds.h"
 #include "FramePlacement.h"
@@ -147,7 +148,7 @@ void CMainFrame::BindCommands() {
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-    const int id = event.GetId();
+    const int id = CommandOfWxId(event.GetId());
     switch (id) {
       case ID_MODAL_REFRESH: return OnRefresh();
       case ID_MODAL_CLEAR: return OnClear();
@@ -274,11 +275,12 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
   const std::vector<int>& commands = ribbon_->Commands();
-  if (std::find(commands.begin(), commands.end(), event.GetId()) == commands.end()) {
+  const int id = CommandOfWxId(event.GetId());
+  if (std::find(commands.begin(), commands.end(), id) == commands.end()) {
     event.Skip();
     return;
   }
-  const CommandState state = CommandStateOf(event.GetId(), CurrentState());
+  const CommandState state = CommandStateOf(id, CurrentState());
   event.Enable(state.enabled);
   if (event.IsCheckable()) event.Check(state.checked);
 }

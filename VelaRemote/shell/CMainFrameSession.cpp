@@ -7,6 +7,7 @@
 #include "CCardManager.h"
 #include "CMainFrame.h"
 #include "CWindowManager.h"
+#include "CommandIds.h"
 #include "ControllerCalls.h"
 #include "FrameCommandIds.h"
 #include "FrameCommands.h"
@@ -105,7 +106,7 @@ void CMainFrame::OnChangeUser() {
 
   if (MayUseGroup(0)) {
     if (!slots_[0].page) {
-      wxCommandEvent open(wxEVT_MENU, ID_SCREEN_GROUP1);
+      wxCommandEvent open(wxEVT_MENU, WxIdOfCommand(ID_SCREEN_GROUP1));
       ProcessWindowEvent(open);
       activeGroup_ = 0;
     }

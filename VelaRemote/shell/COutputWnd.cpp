@@ -7,6 +7,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+#include "CommandIds.h"
 #include "GlobalHelpers.h"
 #include "ShellServices.h"
 #include "resources/StringTable.h"
@@ -38,7 +39,8 @@ COutputList::COutputList(wxWindow* parent, int id)
   SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier New")));
   Bind(wxEVT_CONTEXT_MENU, &COutputList::OnContextMenu, this);
   Bind(wxEVT_MENU, &COutputList::OnCommand, this);
-  wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'C', ID_EDIT_COPY}, {wxACCEL_CTRL, 'A', ID_COPY_ALL}};
+  wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'C', WxIdOfCommand(ID_EDIT_COPY)},
+                               {wxACCEL_CTRL, 'A', WxIdOfCommand(ID_COPY_ALL)}};
   SetAcceleratorTable(wxAcceleratorTable(2, keys));
 }
 
@@ -81,17 +83,15 @@ void COutputList::OnHide() {
 
 void COutputList::OnContextMenu(wxContextMenuEvent&) {
   wxMenu menu;
-  menu.Append(ID_EDIT_COPY, MenuText(ID_EDIT_COPY));
-  menu.Append(ID_COPY_ALL, MenuText(ID_COPY_ALL));
-  menu.Append(ID_EDIT_CLEAR, MenuText(ID_EDIT_CLEAR));
+  for (int command : {ID_EDIT_COPY, ID_COPY_ALL, ID_EDIT_CLEAR}) menu.Append(WxIdOfCommand(command), MenuText(command));
   menu.AppendSeparator();
-  menu.Append(ID_VIEW_OUTPUTWND, MenuText(ID_VIEW_OUTPUTWND));
+  menu.Append(WxIdOfCommand(ID_VIEW_OUTPUTWND), MenuText(ID_VIEW_OUTPUTWND));
   PopupMenu(&menu);
   SetFocus();
 }
 
 void COutputList::OnCommand(wxCommandEvent& event) {
-  switch (event.GetId()) {
+  switch (CommandOfWxId(event.GetId())) {
     case ID_EDIT_COPY: OnCopySelected(); break;
     case ID_COPY_ALL: OnCopyAll(); break;
     case ID_EDIT_CLEAR: OnClear(); break;

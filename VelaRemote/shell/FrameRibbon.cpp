@@ -26,6 +26,8 @@
 #include "RibbonPictures.h"
 #include "TextContrast.h"
 
+#include "CommandIds.h"
+
 namespace {
 
 // The sizes of a large button's picture and of a small one's.
@@ -213,7 +215,7 @@ void FrameRibbon::AddPanel(wxRibbonPage* page, const RibbonPanelLayout& layout, 
         kind = wxRIBBON_BUTTON_DROPDOWN;
         menus_[element.id] = &element;
       }
-      buttons->AddButton(element.id, label, Picture(element.id, colour, kLargeIcon),
+      buttons->AddButton(WxIdOfCommand(element.id), label, Picture(element.id, colour, kLargeIcon),
                          Picture(element.id, colour, kSmallIcon), wxNullBitmap, wxNullBitmap, kind);
       buttons_[element.id] = buttons;
     } else if (element.kind == RibbonElementKind::kGallery) {
@@ -308,30 +310,30 @@ wxMenu* FrameRibbon::MakeMenu(const RibbonElement& element) const {
     if (!item.items.empty()) {
       menu->AppendSubMenu(MakeMenu(item), wxString(item.label.In(language_)));
     } else {
-      menu->AppendCheckItem(item.id, wxString(item.label.In(language_)));
+      menu->AppendCheckItem(WxIdOfCommand(item.id), wxString(item.label.In(language_)));
     }
   }
   return menu;
 }
 
 void FrameRibbon::Raise(int id) {
-  wxCommandEvent command(wxEVT_MENU, id);
+  wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(id));
   command.SetEventObject(bar_);
   frame_->GetEventHandler()->ProcessEvent(command);
 }
 
 void FrameRibbon::OnButton(wxCommandEvent& event) {
-  const int id = event.GetId();
+  const int id = CommandOfWxId(event.GetId());
   Raise(id);
   // A toggle button flips itself when clicked; it shows the command's state,
   // which the frame hands back when the command changed it.
   auto known = states_.find(id);
   auto bar = buttons_.find(id);
-  if (known != states_.end() && bar != buttons_.end()) bar->second->ToggleButton(id, known->second.checked);
+  if (known != states_.end() && bar != buttons_.end()) bar->second->ToggleButton(event.GetId(), known->second.checked);
 }
 
 void FrameRibbon::OnDropdown(wxCommandEvent& event) {
-  auto found = menus_.find(event.GetId());
+  auto found = menus_.find(CommandOfWxId(event.GetId()));
   if (found == menus_.end()) return;
   std::unique_ptr<wxMenu> menu(MakeMenu(*found->second));
   static_cast<wxRibbonButtonBarEvent&>(event).PopupMenu(menu.get());
@@ -344,7 +346,7 @@ void FrameRibbon::OnHelp(wxCommandEvent&) {
     if (element.kind == RibbonElementKind::kMenu) {
       menu.AppendSubMenu(MakeMenu(element), wxString(element.label.In(language_)));
     } else {
-      menu.Append(element.id, wxString(element.label.In(language_)));
+      menu.Append(WxIdOfCommand(element.id), wxString(element.label.In(language_)));
     }
   }
   bar_->PopupMenu(&menu);
@@ -372,8 +374,8 @@ void FrameRibbon::ApplyState(int id, const CommandState& state) {
   if (known != states_.end() && known->second == state) return;
   states_[id] = state;
   if (auto bar = buttons_.find(id); bar != buttons_.end()) {
-    bar->second->EnableButton(id, state.enabled);
-    bar->second->ToggleButton(id, state.checked);
+    bar->second->EnableButton(WxIdOfCommand(id), state.enabled);
+    bar->second->ToggleButton(WxIdOfCommand(id), state.checked);
   } else if (wxWindow* control = Control(id)) {
     control->Enable(state.enabled);
   }
@@ -441,7 +443,7 @@ void FrameRibbon::SetGallerySelection(int id, int index) {
 wxRect FrameRibbon::ScreenRectOf(int id) const {
   if (auto bar = buttons_.find(id); bar != buttons_.end()) {
     if (!bar->second->IsShownOnScreen()) return {};
-    wxRect rect = bar->second->GetItemRect(id);
+    wxRect rect = bar->second->GetItemRect(WxIdOfCommand(id));
     rect.SetPosition(bar->second->ClientToScreen(rect.GetPosition()));
     return rect;
   }

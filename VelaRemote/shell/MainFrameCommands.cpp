@@ -22,6 +22,7 @@
 #include "CSaveModalDialog.h"
 #include "CSelVideoInputDialog.h"
 #include "CWindowManager.h"
+#include "CommandIds.h"
 #include "FrameCommandIds.h"
 #include "FrameRibbon.h"
 #include "GlobalHelpers.h"
@@ -98,7 +99,7 @@ void MainFrameCommands::ShowDebugConsole() {
 }
 
 void MainFrameCommands::RunFrameCommand(int id) {
-  wxCommandEvent command(wxEVT_MENU, id);
+  wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(id));
   frame_.ProcessWindowEvent(command);
 }
 

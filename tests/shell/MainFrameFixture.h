@@ -16,6 +16,7 @@
 
 #include "AppState.h"
 #include "CMainFrame.h"
+#include "CommandIds.h"
 #include "ControllerSim.h"
 #include "FrameFakes.h"
 #include "LoginRules.h"
@@ -55,11 +56,6 @@ inline std::wstring Wide(const std::string& text) { return std::wstring(text.beg
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A failed wx check fails the test instead of waiting in a dialog.
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& function, const wxString& condition,
-                          const wxString& message) {
-      ADD_FAILURE_AT(file.utf8_str(), line) << function << ": " << condition << " " << message;
-    });
     TheAppState() = AppState();
     ASSERT_TRUE(sim.Start(80)) << "port 80 on a loopback address is needed";
     host = Wide(sim.Address());
@@ -133,7 +129,7 @@ class MainFrameTest : public ::testing::Test {
   }
 
   void Command(int id) {
-    wxCommandEvent command(wxEVT_MENU, id);
+    wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(id));
     frame->ProcessWindowEvent(command);
   }
 

@@ -8,14 +8,18 @@
 #include <unistd.h>
 #include <wx/aui/auibook.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/statusbr.h>
+#include <wx/toolbar.h>
 
+#include <functional>
 #include <thread>
 
 #include "CCardManager.h"
 #include "COutlookBar.h"
 #include "COutputWnd.h"
 #include "CWindowManager.h"
+#include "CommandIds.h"
 #include "ControllerPower.h"
 #include "FrameCommandIds.h"
 #include "FrameRibbon.h"
@@ -558,6 +562,24 @@ TEST_F(MainFrameTest, RibbonButtonsAnswerTheRealPointer) {
   frame->UpdateCommandStates();
   RealPointer pointer;
   RealPointer::Settle(std::chrono::milliseconds(300));
+
+  // No window, tool or ribbon button of the frame carries an id wx refuses:
+  // the commands' numbers reach wx only as the ids that stand for them.
+  std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+    EXPECT_LT(window->GetId(), 0x7fff) << window->GetClassInfo()->GetClassName();
+    if (auto* tools = dynamic_cast<wxToolBar*>(window)) {
+      for (std::size_t i = 0; i < tools->GetToolsCount(); ++i) {
+        EXPECT_LT(tools->GetToolByPos(static_cast<int>(i))->GetId(), 0x7fff);
+      }
+    }
+    if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(window)) {
+      for (std::size_t i = 0; i < buttons->GetButtonCount(); ++i) {
+        EXPECT_TRUE(IsIdWxTakes(buttons->GetItemId(buttons->GetItem(i))));
+      }
+    }
+    for (wxWindow* child : window->GetChildren()) walk(child);
+  };
+  walk(frame);
 
   // Enabled pictures keep their colour, disabled ones are greyed: Group1 against Group2.
   const wxImage ribbon = vela_test::GrabWindow(frame->Ribbon().Bar());

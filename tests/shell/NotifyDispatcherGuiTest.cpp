@@ -11,6 +11,7 @@
 
 #include "CCardManager.h"
 #include "COutputWnd.h"
+#include "CommandIds.h"
 #include "FrameCommandIds.h"
 #include "LibraryRecords.h"
 #include "MainFrameFixture.h"
@@ -77,7 +78,7 @@ TEST_F(NotifyDispatcher, ClosingTheViewsPageEmptiesTheSlot) {
   EXPECT_EQ(frame->ViewInSlot(0), nullptr);
   EXPECT_EQ(frame->GetActiveMainView(), nullptr);
   // Opening it again makes a new view in the slot.
-  wxCommandEvent open(wxEVT_MENU, ID_SCREEN_GROUP1);
+  wxCommandEvent open(wxEVT_MENU, WxIdOfCommand(ID_SCREEN_GROUP1));
   frame->ProcessWindowEvent(open);
   ASSERT_NE(View(), nullptr);
   EXPECT_EQ(frame->Notebook()->GetPageCount(), 1u);
@@ -105,7 +106,7 @@ TEST_F(NotifyDispatcher, LogLinesReachTheErrorTabOnlyWhileTheOutputPaneIsShown) 
   EXPECT_EQ(errors->GetCount(), 1u);
 
   // "Run info" brings the pane back.
-  wxCommandEvent runInfo(wxEVT_MENU, ID_BUTTON_RUNTIME_INFO);
+  wxCommandEvent runInfo(wxEVT_MENU, WxIdOfCommand(ID_BUTTON_RUNTIME_INFO));
   frame->ProcessWindowEvent(runInfo);
   EXPECT_TRUE(frame->IsPaneShown("output"));
   for (int i = 0; i < 501; ++i) Post(MFN_LOG_ERROR, std::wstring(L"line"));

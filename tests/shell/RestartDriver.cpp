@@ -7,7 +7,8 @@
 // In its first life it leaves descriptor 50 open (without close-on-exec),
 // moves and sizes its main window as a window manager would for the user
 // (kFirstFrame), and chooses 简体中文 from the ribbon; in its second it closes
-// its main window.
+// its main window. A wx check it fails adds a line of its own to the report,
+// which the test then finds beside the two lives.
 #include <fcntl.h>
 #include <unistd.h>
 #include <wx/modalhook.h>
@@ -22,6 +23,7 @@
 
 #include "CMainFrame.h"
 #include "CVelaRemoteApp.h"
+#include "CommandIds.h"
 #include "FrameCommandIds.h"
 #include "FrameRibbon.h"
 #include "platform/TextCodec.h"
@@ -61,6 +63,14 @@ int EarlierLives() {
 
 class RestartDriverApp : public CVelaRemoteApp {
  public:
+  RestartDriverApp() {
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& function, const wxString& condition,
+                          const wxString& message) {
+      std::ofstream(ReportPath(), std::ios::app)
+          << "wx assertion failed: " << condition.utf8_string() << " in " << function.utf8_string() << " ("
+          << file.utf8_string() << ":" << line << "): " << message.utf8_string() << "\n";
+    });
+  }
   bool OnInit() override {
     recorder_.Register();
     firstLife_ = EarlierLives() == 0;
@@ -89,7 +99,7 @@ class RestartDriverApp : public CVelaRemoteApp {
       const int file = open("/dev/null", O_RDONLY);
       dup2(file, kMarkerDescriptor);
       close(file);
-      wxCommandEvent choose(wxEVT_MENU, frame_ids::ID_LANGUAGE_CHNSIMPLE);
+      wxCommandEvent choose(wxEVT_MENU, WxIdOfCommand(frame_ids::ID_LANGUAGE_CHNSIMPLE));
       frame->ProcessWindowEvent(choose);
     } else {
       frame->Close();

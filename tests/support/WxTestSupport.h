@@ -34,14 +34,13 @@ inline void FailOnWxAssert(const wxString& file, int line, const wxString& funct
                 << "): " << message;
 }
 
-enum class WxAsserts { kAsWx, kFailTheTest };
-
+// wx for the whole test program, its checks on: a failed one fails the test
+// that was running.
 class WxEnvironment : public ::testing::Environment {
  public:
-  explicit WxEnvironment(const char* programName, WxAsserts asserts = WxAsserts::kAsWx)
-      : programName_(programName), asserts_(asserts) {}
+  explicit WxEnvironment(const char* programName) : programName_(programName) {}
   void SetUp() override {
-    if (asserts_ == WxAsserts::kFailTheTest) wxSetAssertHandler(&FailOnWxAssert);
+    wxSetAssertHandler(&FailOnWxAssert);
     static int argc = 1;
     static char* argv[] = {const_cast<char*>(programName_), nullptr};
     wxApp::SetInstance(new wxApp);
@@ -53,7 +52,6 @@ class WxEnvironment : public ::testing::Environment {
 
  private:
   const char* programName_;
-  WxAsserts asserts_;
 };
 
 // Runs the event loop until `done` holds or the time is up.

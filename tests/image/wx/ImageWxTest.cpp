@@ -11,22 +11,11 @@
 
 #include <string>
 
+#include "WxTestSupport.h"
+
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "ImageWxTests";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
-  }
-  void TearDown() override { wxEntryCleanup(); }
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("ImageWxTests"));
 
 // A device of one colour; its pixels are read once the drawing is done.
 class Device {

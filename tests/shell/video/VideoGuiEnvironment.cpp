@@ -6,7 +6,6 @@
 
 namespace {
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(
-    new vela_test::WxEnvironment("VideoGuiTests", vela_test::WxAsserts::kFailTheTest));
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("VideoGuiTests"));
 
 }  // namespace

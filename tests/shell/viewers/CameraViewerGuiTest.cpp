@@ -8,6 +8,7 @@
 
 #include "CClassTreeWnd.h"
 #include "CIpCamViewer.h"
+#include "CommandIds.h"
 #include "ViewerOnScreen.h"
 
 using vela_test::PumpUntil;
@@ -105,7 +106,7 @@ TEST_F(CameraViewerOnScreen, FilterTypedAndCleared) {
 TEST_F(CameraViewerOnScreen, MoveToGroupAndFind) {
   pointer.ClickAt(OnItem("Desk"));
   ASSERT_TRUE(PumpUntil([&] { return viewer->GetSelectedCameraId() == CameraIdOf("Desk"); }));
-  wxCommandEvent move(wxEVT_MENU, IpCamViewerLogic::kFirstMoveCommand + 2);
+  wxCommandEvent move(wxEVT_MENU, WxIdOfCommand(IpCamViewerLogic::kFirstMoveCommand + 2));
   viewer->GetEventHandler()->ProcessEvent(move);
   EXPECT_EQ(sim.RequestsFor("ChangeIpCamGroup").size(), 1u);
   EXPECT_EQ(Lines()[4], L"Yard|10");

@@ -10,6 +10,7 @@
 #include "CDialogModalGroupManager.h"
 #include "CModalManager.h"
 #include "CModalViewer.h"
+#include "CommandIds.h"
 #include "ModalsWorld.h"
 #include "ViewerOnScreen.h"
 
@@ -119,6 +120,14 @@ TEST_F(ModalViewerOnScreen, ListRoundWithTheTimeBroughtIntoRange) {
   ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
   ASSERT_TRUE(PumpUntil([&] { return !viewer->Logic().IsRoundRunning(); }));
 
+  // The session's end stops every round, and the button shows it.
+  ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
+  ASSERT_TRUE(PumpUntil([&] { return viewer->Logic().IsRoundRunning(); }));
+  ASSERT_TRUE(viewer->RoundBar()->GetToolState(WxIdOfCommand(CModalViewer::ID_ROUND)));
+  viewer->StopAllRounds();
+  EXPECT_FALSE(viewer->Logic().IsRoundRunning());
+  EXPECT_FALSE(viewer->RoundBar()->GetToolState(WxIdOfCommand(CModalViewer::ID_ROUND)));
+
   // An empty box starts nothing; nor does a round with nothing checked.
   TypeRoundTime("");
   ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
@@ -130,7 +139,7 @@ TEST_F(ModalViewerOnScreen, ListRoundWithTheTimeBroughtIntoRange) {
   ClickTool(pointer, viewer->RoundBar(), CModalViewer::ID_ROUND);
   RealPointer::Settle(std::chrono::milliseconds(200));
   EXPECT_FALSE(viewer->Logic().IsRoundRunning());
-  EXPECT_FALSE(viewer->RoundBar()->GetToolState(CModalViewer::ID_ROUND));
+  EXPECT_FALSE(viewer->RoundBar()->GetToolState(WxIdOfCommand(CModalViewer::ID_ROUND)));
 }
 
 TEST_F(ModalViewerOnScreen, AListClickRecallsEvenTheSelectedModalWhileKeysAndCheckBoxesRecallNothing) {
@@ -246,7 +255,7 @@ TEST_F(ModalViewerOnScreen, AGroupAddedThroughTheGroupDialog) {
     name->SetValue("Roof");
     vela_test::Click(dialog, wxID_OK);
   });
-  wxCommandEvent add(wxEVT_MENU, CModalViewer::ID_ADD_GROUP);
+  wxCommandEvent add(wxEVT_MENU, WxIdOfCommand(CModalViewer::ID_ADD_GROUP));
   viewer->ProcessWindowEvent(add);
   EXPECT_EQ(sim.RequestsFor("NewModalGroup").size(), 1u);
   // Two groups with two modals each, and the new group without any.

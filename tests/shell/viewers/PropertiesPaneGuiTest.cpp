@@ -8,6 +8,7 @@
 #include <wx/toolbar.h>
 
 #include "CPropertiesWnd.h"
+#include "CommandIds.h"
 #include "ViewerOnScreen.h"
 
 using vela_test::PumpUntil;
@@ -101,7 +102,7 @@ TEST_F(PropertiesPaneOnScreen, ScreenAndCameraPages) {
 
   pane->ShowIpCamProperties(static_cast<SOURCE_ID>(CameraIdOf("Desk")));
   EXPECT_EQ(pane->PageSelector()->GetSelection(), P::kPageIpCam);
-  EXPECT_FALSE(pane->ToolBar()->GetToolEnabled(CPropertiesWnd::ID_SAVE));
+  EXPECT_FALSE(pane->ToolBar()->GetToolEnabled(WxIdOfCommand(CPropertiesWnd::ID_SAVE)));
   ASSERT_TRUE(SaveScreenshot(pane, ScreenshotPath("properties_camera")));
 }
 

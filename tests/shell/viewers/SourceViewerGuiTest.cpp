@@ -9,6 +9,7 @@
 #include "CClassTreeWnd.h"
 #include "CListCtrlExtra.h"
 #include "CVideoViewer.h"
+#include "CommandIds.h"
 #include "ExpectedSources.h"
 #include "SourceDragImage.h"
 #include "ViewerOnScreen.h"
@@ -170,7 +171,7 @@ TEST_F(SourceViewerOnScreen, ImagePreviewSendsOrPostsByKind) {
   pointer.ClickAt(OnTreeItem(PortCode(kHdmiSlot, 0)));
   ASSERT_TRUE(PumpUntil([&] { return !frame.sent.empty(); }));
   frame.sent.clear();
-  wxCommandEvent preview(wxEVT_MENU, CVideoViewer::ID_IMAGE_PREVIEW);
+  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(CVideoViewer::ID_IMAGE_PREVIEW));
   viewer->GetEventHandler()->ProcessEvent(preview);
   EXPECT_EQ(frame.Sent(), (std::vector<std::pair<int, std::int64_t>>{{MFN_PREVIEW_SOURCE, 0}}));
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandIds.h"
 #include "RealPointer.h"
 #include "RecordingFrame.h"
 #include "ViewerWorld.h"
@@ -112,7 +113,7 @@ inline void ClickTool(RealPointer& pointer, wxToolBar* tools, int id) {
     const wxToolBarToolBase* tool = tools->GetToolByPos(i);
     if (tool->IsSeparator() || tool->IsControl()) continue;
     ASSERT_LT(run, runs.size()) << "tool " << id << " is not on the bar";
-    if (tool->GetId() == id) {
+    if (CommandOfWxId(tool->GetId()) == id) {
       const int x = (runs[run].first + runs[run].second) / 2;
       pointer.ClickAt(tools->ClientToScreen(wxPoint(x, bar.GetHeight() / 2)));
       return;

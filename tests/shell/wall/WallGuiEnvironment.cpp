@@ -18,7 +18,6 @@ class DataFolderEnvironment : public ::testing::Environment {
 
 const auto* const data = ::testing::AddGlobalTestEnvironment(new DataFolderEnvironment);
 // Every wx assertion fails the test that caused it instead of opening a dialog.
-const auto* const environment = ::testing::AddGlobalTestEnvironment(
-    new vela_test::WxEnvironment("WallGuiTests", vela_test::WxAsserts::kFailTheTest));
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("WallGuiTests"));
 
 }  // namespace

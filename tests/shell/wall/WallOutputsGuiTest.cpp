@@ -1,5 +1,6 @@
 // What the wall views give besides the screen: snapshots, printouts, the
 // context menus, the title-bar pictures, and which drawing view is current.
+#include <gtest/gtest-spi.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
@@ -72,7 +73,7 @@ TEST_F(WallOutputs, ContextMenusCarryTheFramesCommands) {
   auto ids = [](const wxMenu& menu) {
     std::vector<int> found;
     for (const wxMenuItem* item : menu.GetMenuItems()) {
-      found.push_back(item->IsSubMenu() ? 0 : static_cast<int>(CommandOfWxId(item->GetId())));
+      found.push_back(item->IsSubMenu() ? 0 : CommandOfWxId(item->GetId()));
     }
     return found;
   };
@@ -84,11 +85,18 @@ TEST_F(WallOutputs, ContextMenusCarryTheFramesCommands) {
   EXPECT_EQ(ids(*screenMenu->FindItemByPosition(0)->GetSubMenu()), (std::vector<int>{32849, 32850, 32851, 32853}));
   EXPECT_EQ(ids(*BuildDrawViewMenu(DrawViewMenu::kScreenMatrix)), (std::vector<int>{32854, 32847}));
 
-  // The commands the edit popup carries are wx's own.
-  EXPECT_EQ(WxIdOfCommand(57634), wxID_COPY);
-  EXPECT_EQ(CommandOfWxId(wxID_PASTE), 57637u);
-  EXPECT_EQ(CommandOfWxId(WxIdOfCommand(361)), 361u);
-  EXPECT_EQ(CommandOfWxId(wxID_ANY), 0u);
+  // The main view's edit popup carries wx's own edit commands.
+  const std::unique_ptr<wxMenu> edit = BuildPopupMenu(resources::ContextMenu119()[0]);
+  EXPECT_EQ(ids(*edit), (std::vector<int>{57635, 57634, 57637}));
+  EXPECT_EQ(edit->FindItemByPosition(1)->GetId(), wxID_COPY);
+
+  // A command's own number handed to wx as a menu id is refused, and that fails the test that did it.
+  EXPECT_NONFATAL_FAILURE(
+      {
+        wxMenu refused;
+        refused.Append(32841, "Move up");
+      },
+      "0x7fff");
 
   resources::SetInterfaceLanguage(resources::Language::Chinese);
   const std::unique_ptr<wxMenu> chinese = BuildDrawViewMenu(DrawViewMenu::kWindow);

@@ -10,6 +10,7 @@
 #include "CClassTreeWnd.h"
 #include "CDialogAddIpCamera.h"
 #include "CDialogFindIpcSet.h"
+#include "CommandIds.h"
 #include "GlobalHelpers.h"
 #include "SourceDragImage.h"
 #include "ViewerFrameHooks.h"
@@ -45,9 +46,9 @@ CIpCamViewer::CIpCamViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
       mirror_(*tree_),
       runDialog_([](wxDialog& dialog) { return dialog.ShowModal(); }) {
   tree_->SetImageList(images_.get());
-  toolBar_->AddTool(ID_ADD, ViewerLabel(ViewerText::kAdd), wxNullBitmap);
-  toolBar_->AddTool(ID_DELETE, ViewerLabel(ViewerText::kDelete), wxNullBitmap);
-  toolBar_->AddTool(ID_FIND, ViewerLabel(ViewerText::kFind), wxNullBitmap);
+  toolBar_->AddTool(WxIdOfCommand(ID_ADD), ViewerLabel(ViewerText::kAdd), wxNullBitmap);
+  toolBar_->AddTool(WxIdOfCommand(ID_DELETE), ViewerLabel(ViewerText::kDelete), wxNullBitmap);
+  toolBar_->AddTool(WxIdOfCommand(ID_FIND), ViewerLabel(ViewerText::kFind), wxNullBitmap);
   toolBar_->Realize();
 
   auto* filterRow = new wxBoxSizer(wxHORIZONTAL);
@@ -61,7 +62,7 @@ CIpCamViewer::CIpCamViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
 
   Bind(
-      wxEVT_TOOL, [this](wxCommandEvent&) { OpenCameraDialog(-1); }, ID_ADD);
+      wxEVT_TOOL, [this](wxCommandEvent&) { OpenCameraDialog(-1); }, WxIdOfCommand(ID_ADD));
   Bind(
       wxEVT_MENU,
       [this](wxCommandEvent&) {
@@ -69,25 +70,25 @@ CIpCamViewer::CIpCamViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
           OpenCameraDialog(static_cast<int>(item->data));
         }
       },
-      ID_EDIT);
+      WxIdOfCommand(ID_EDIT));
   Bind(
       wxEVT_TOOL,
       [this](wxCommandEvent&) {
         logic_.DeleteSelected(SelectedItems());
         Sync();
       },
-      ID_DELETE);
+      WxIdOfCommand(ID_DELETE));
   Bind(
-      wxEVT_TOOL, [this](wxCommandEvent&) { OnFind(); }, ID_FIND);
+      wxEVT_TOOL, [this](wxCommandEvent&) { OnFind(); }, WxIdOfCommand(ID_FIND));
   Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { logic_.Preview(Current()); }, ID_PREVIEW);
+      wxEVT_MENU, [this](wxCommandEvent&) { logic_.Preview(Current()); }, WxIdOfCommand(ID_PREVIEW));
   Bind(
       wxEVT_MENU,
       [this](wxCommandEvent& event) {
-        logic_.MoveToGroup(event.GetId(), SelectedItems());
+        logic_.MoveToGroup(CommandOfWxId(event.GetId()), SelectedItems());
         Sync();
       },
-      IpCamViewerLogic::kFirstMoveCommand, IpCamViewerLogic::kLastMoveCommand);
+      WxIdOfCommand(IpCamViewerLogic::kFirstMoveCommand), WxIdOfCommand(IpCamViewerLogic::kLastMoveCommand));
   filter_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
     logic_.Filter(filter_->GetValue().ToStdWstring());
     Sync();
@@ -152,13 +153,13 @@ void CIpCamViewer::OnRightClick(wxTreeEvent& event) {
   if (!menu.shown) return;
   tree_->SetItemState(event.GetItem(), kTreeItemSelected, kTreeItemSelected);
   wxMenu popup;
-  popup.Append(ID_EDIT, ViewerLabel(ViewerText::kEdit));
-  popup.Append(ID_DELETE, ViewerLabel(ViewerText::kDelete));
-  popup.Append(ID_PREVIEW, ViewerLabel(ViewerText::kPreview));
+  popup.Append(WxIdOfCommand(ID_EDIT), ViewerLabel(ViewerText::kEdit));
+  popup.Append(WxIdOfCommand(ID_DELETE), ViewerLabel(ViewerText::kDelete));
+  popup.Append(WxIdOfCommand(ID_PREVIEW), ViewerLabel(ViewerText::kPreview));
   if (!menu.moveTargets.empty()) {
     auto* groups = new wxMenu;
     for (std::size_t i = 0; i < menu.moveTargets.size(); ++i) {
-      groups->Append(IpCamViewerLogic::kFirstMoveCommand + static_cast<int>(i), menu.moveTargets[i]);
+      groups->Append(WxIdOfCommand(IpCamViewerLogic::kFirstMoveCommand + static_cast<int>(i)), menu.moveTargets[i]);
     }
     popup.AppendSubMenu(groups, LoadResString(283));
   }
@@ -166,10 +167,10 @@ void CIpCamViewer::OnRightClick(wxTreeEvent& event) {
   popup.Bind(
       wxEVT_MENU,
       [this](wxCommandEvent&) {
-        wxCommandEvent remove(wxEVT_TOOL, ID_DELETE);
+        wxCommandEvent remove(wxEVT_TOOL, WxIdOfCommand(ID_DELETE));
         ProcessWindowEvent(remove);
       },
-      ID_DELETE);
+      WxIdOfCommand(ID_DELETE));
   PopupMenu(&popup);
 }
 

@@ -12,6 +12,7 @@
 #include <wx/valtext.h>
 
 #include "CDialogModalGroupManager.h"
+#include "CommandIds.h"
 #include "ControllerCalls.h"
 #include "GlobalHelpers.h"
 #include "ListItemClicks.h"
@@ -101,8 +102,8 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   // Three rows, so that every command fits the outlook bar's width: in one
   // row the round's box and button fell behind the bar's overflow arrow, and
   // the arrow's menu has no box to type in.
-  toolBar_->AddCheckTool(ID_SELECT_ALL, LoadResString(32835), wxNullBitmap);
-  toolBar_->AddTool(ID_DELETE, LoadResString(32836), wxNullBitmap);
+  toolBar_->AddCheckTool(WxIdOfCommand(ID_SELECT_ALL), LoadResString(32835), wxNullBitmap);
+  toolBar_->AddTool(WxIdOfCommand(ID_DELETE), LoadResString(32836), wxNullBitmap);
   toolBar_->Realize();
   // The round time: a numbers-only box with a spin, 5 to 1000 seconds.
   // Window ids stay below 32767, so the box takes one of its own in place of the command's.
@@ -113,10 +114,10 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   roundSpin_->SetValue(10);
   roundBar_->AddControl(roundTime_, LoadResString(32837));
   roundBar_->AddControl(roundSpin_);
-  roundBar_->AddCheckTool(ID_ROUND, LoadResString(32838), wxNullBitmap);
+  roundBar_->AddCheckTool(WxIdOfCommand(ID_ROUND), LoadResString(32838), wxNullBitmap);
   roundBar_->Realize();
-  modeBar_->AddRadioTool(ID_TREE_MODE, LoadResString(238), wxNullBitmap);
-  modeBar_->AddRadioTool(ID_LIST_MODE, LoadResString(239), wxNullBitmap);
+  modeBar_->AddRadioTool(WxIdOfCommand(ID_TREE_MODE), LoadResString(238), wxNullBitmap);
+  modeBar_->AddRadioTool(WxIdOfCommand(ID_LIST_MODE), LoadResString(239), wxNullBitmap);
   modeBar_->Realize();
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -136,7 +137,7 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
         logic_.RefreshCurrent();
         Sync(true);
       },
-      ID_REFRESH);
+      WxIdOfCommand(ID_REFRESH));
   Bind(
       wxEVT_TOOL,
       [this](wxCommandEvent&) {
@@ -144,7 +145,7 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
         logic_.ToggleSelectAll();
         Sync(false);
       },
-      ID_SELECT_ALL);
+      WxIdOfCommand(ID_SELECT_ALL));
   Bind(
       wxEVT_TOOL,
       [this](wxCommandEvent&) {
@@ -152,9 +153,9 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
         logic_.DeleteChecked();
         Sync(true);
       },
-      ID_DELETE);
+      WxIdOfCommand(ID_DELETE));
   Bind(
-      wxEVT_TOOL, [this](wxCommandEvent&) { OnRound(); }, ID_ROUND);
+      wxEVT_TOOL, [this](wxCommandEvent&) { OnRound(); }, WxIdOfCommand(ID_ROUND));
   for (int mode : {ID_TREE_MODE, ID_LIST_MODE}) {
     Bind(
         wxEVT_TOOL,
@@ -163,18 +164,21 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
           logic_.SetTreeMode(mode == ID_TREE_MODE);
           ShowMode();
         },
-        mode);
+        WxIdOfCommand(mode));
     Bind(
         wxEVT_UPDATE_UI,
-        [this, mode](wxUpdateUIEvent& event) { event.Check(logic_.IsTreeMode() == (mode == ID_TREE_MODE)); }, mode);
+        [this, mode](wxUpdateUIEvent& event) { event.Check(logic_.IsTreeMode() == (mode == ID_TREE_MODE)); },
+        WxIdOfCommand(mode));
   }
   Bind(
-      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(logic_.SelectAllState()); }, ID_SELECT_ALL);
+      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(logic_.SelectAllState()); },
+      WxIdOfCommand(ID_SELECT_ALL));
   Bind(
       wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(ModalViewerLogic::HasModalManageRight()); },
-      ID_DELETE);
+      WxIdOfCommand(ID_DELETE));
   Bind(
-      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(logic_.IsRoundRunning()); }, ID_ROUND);
+      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(logic_.IsRoundRunning()); },
+      WxIdOfCommand(ID_ROUND));
   Bind(
       wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(logic_.CanEditRoundTime()); },
       roundTime_->GetId());
@@ -201,21 +205,21 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
         mirror_.Sync(logic_.Tree(), true);
         ShowTreeChecks();
       },
-      ID_EDIT_GROUP);
+      WxIdOfCommand(ID_EDIT_GROUP));
   Bind(
       wxEVT_MENU,
       [this](wxCommandEvent&) {
         logic_.AddGroup(runGroupDialog_);
         Sync(false);
       },
-      ID_ADD_GROUP);
+      WxIdOfCommand(ID_ADD_GROUP));
   Bind(
       wxEVT_MENU,
       [this](wxCommandEvent&) {
         logic_.DeleteGroup(menuItem_);
         Sync(true);
       },
-      ID_DELETE_GROUP);
+      WxIdOfCommand(ID_DELETE_GROUP));
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { list_->SetFocus(); });
   ShowMode();
 }
@@ -242,7 +246,7 @@ void CModalViewer::Refresh(int g) {
 
 void CModalViewer::StopAllRounds() {
   logic_.StopAllRounds();
-  roundBar_->ToggleTool(ID_ROUND, false);
+  roundBar_->ToggleTool(WxIdOfCommand(ID_ROUND), false);
 }
 
 void CModalViewer::ShowMode() {
@@ -314,9 +318,9 @@ void CModalViewer::OnTreeRightClick(wxTreeEvent& event) {
   if (!ModalViewerLogic::HasGroupMenu(item)) return;
   menuItem_ = item;
   wxMenu popup;
-  popup.Append(ID_EDIT_GROUP, ViewerLabel(ViewerText::kEdit));
-  popup.Append(ID_ADD_GROUP, ViewerLabel(ViewerText::kAddGroup));
-  popup.Append(ID_DELETE_GROUP, ViewerLabel(ViewerText::kDelete));
+  popup.Append(WxIdOfCommand(ID_EDIT_GROUP), ViewerLabel(ViewerText::kEdit));
+  popup.Append(WxIdOfCommand(ID_ADD_GROUP), ViewerLabel(ViewerText::kAddGroup));
+  popup.Append(WxIdOfCommand(ID_DELETE_GROUP), ViewerLabel(ViewerText::kDelete));
   PopupMenu(&popup);
   menuItem_ = nullptr;
 }
@@ -325,5 +329,5 @@ void CModalViewer::OnRound() {
   TakeChecks();
   logic_.ToggleRound(roundTime_->GetValue().ToStdWstring());
   if (!roundTime_->IsEmpty()) roundTime_->ChangeValue(logic_.RoundTimeText());
-  roundBar_->ToggleTool(ID_ROUND, logic_.IsRoundRunning());
+  roundBar_->ToggleTool(WxIdOfCommand(ID_ROUND), logic_.IsRoundRunning());
 }

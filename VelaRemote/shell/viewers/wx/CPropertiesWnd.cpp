@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include "CommandIds.h"
 #include "GlobalHelpers.h"
 #include "ViewerLabels.h"
 
@@ -35,15 +36,15 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, wxWindowID id) : wxPanel(parent
 
   toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
   const wxSize icon(16, 16);
-  toolBar_->AddTool(ID_EXPAND, ViewerLabel(ViewerText::kExpand),
+  toolBar_->AddTool(WxIdOfCommand(ID_EXPAND), ViewerLabel(ViewerText::kExpand),
                     wxArtProvider::GetBitmap(wxART_PLUS, wxART_TOOLBAR, icon), LoadResString(156));
-  toolBar_->AddCheckTool(ID_SORT, ViewerLabel(ViewerText::kSort),
+  toolBar_->AddCheckTool(WxIdOfCommand(ID_SORT), ViewerLabel(ViewerText::kSort),
                          wxArtProvider::GetBitmap(wxART_GO_DOWN, wxART_TOOLBAR, icon), wxNullBitmap,
                          LoadResString(152));
-  toolBar_->AddTool(ID_UNDO, LoadResString(311), wxArtProvider::GetBitmap(wxART_UNDO, wxART_TOOLBAR, icon),
-                    LoadResString(154));
-  toolBar_->AddTool(ID_SAVE, LoadResString(515), wxArtProvider::GetBitmap(wxART_FILE_SAVE, wxART_TOOLBAR, icon),
-                    LoadResString(155));
+  toolBar_->AddTool(WxIdOfCommand(ID_UNDO), LoadResString(311),
+                    wxArtProvider::GetBitmap(wxART_UNDO, wxART_TOOLBAR, icon), LoadResString(154));
+  toolBar_->AddTool(WxIdOfCommand(ID_SAVE), LoadResString(515),
+                    wxArtProvider::GetBitmap(wxART_FILE_SAVE, wxART_TOOLBAR, icon), LoadResString(155));
   toolBar_->Realize();
 
   // Made at a size that holds its description box: made smaller, it hands GTK a negative height.
@@ -66,14 +67,14 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, wxWindowID id) : wxPanel(parent
 
   grid_->Bind(wxEVT_PG_CHANGED, &CPropertiesWnd::OnPropertyChanged, this);
   Bind(
-      wxEVT_TOOL, [this](wxCommandEvent&) { grid_->GetGrid()->ExpandAll(); }, ID_EXPAND);
+      wxEVT_TOOL, [this](wxCommandEvent&) { grid_->GetGrid()->ExpandAll(); }, WxIdOfCommand(ID_EXPAND));
   Bind(
-      wxEVT_TOOL, [this](wxCommandEvent&) { OnSort(); }, ID_SORT);
+      wxEVT_TOOL, [this](wxCommandEvent&) { OnSort(); }, WxIdOfCommand(ID_SORT));
   Bind(
-      wxEVT_TOOL, [this](wxCommandEvent&) { OnUndo(); }, ID_UNDO);
+      wxEVT_TOOL, [this](wxCommandEvent&) { OnUndo(); }, WxIdOfCommand(ID_UNDO));
   // "Save" changes nothing: every edit is applied as it is made.
   Bind(
-      wxEVT_TOOL, [](wxCommandEvent&) {}, ID_SAVE);
+      wxEVT_TOOL, [](wxCommandEvent&) {}, WxIdOfCommand(ID_SAVE));
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { grid_->SetFocus(); });
   UpdateTools();
 }
@@ -209,7 +210,7 @@ void CPropertiesWnd::OnSort() {
 }
 
 void CPropertiesWnd::UpdateTools() {
-  toolBar_->ToggleTool(ID_SORT, alphabetical_);
-  toolBar_->EnableTool(ID_UNDO, logic_.CanUndo());
-  toolBar_->EnableTool(ID_SAVE, logic_.CanSave());
+  toolBar_->ToggleTool(WxIdOfCommand(ID_SORT), alphabetical_);
+  toolBar_->EnableTool(WxIdOfCommand(ID_UNDO), logic_.CanUndo());
+  toolBar_->EnableTool(WxIdOfCommand(ID_SAVE), logic_.CanSave());
 }

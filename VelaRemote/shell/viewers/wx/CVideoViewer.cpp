@@ -7,6 +7,7 @@
 
 #include "CClassTreeWnd.h"
 #include "CListCtrlExtra.h"
+#include "CommandIds.h"
 #include "ListItemClicks.h"
 #include "SourceDragImage.h"
 #include "SourceImages.h"
@@ -30,8 +31,8 @@ CVideoViewer::CVideoViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   list_->SetImageList(largeImages_.get(), wxIMAGE_LIST_NORMAL);
   list_->SetImageList(smallImages_.get(), wxIMAGE_LIST_SMALL);
 
-  toolBar_->AddRadioTool(ID_TREE_MODE, ViewerLabel(ViewerText::kTree), wxNullBitmap);
-  toolBar_->AddRadioTool(ID_LIST_MODE, ViewerLabel(ViewerText::kList), wxNullBitmap);
+  toolBar_->AddRadioTool(WxIdOfCommand(ID_TREE_MODE), ViewerLabel(ViewerText::kTree), wxNullBitmap);
+  toolBar_->AddRadioTool(WxIdOfCommand(ID_LIST_MODE), ViewerLabel(ViewerText::kList), wxNullBitmap);
   // "Add comb" and "Add matrix" have nothing to do here: they are not offered.
   toolBar_->Realize();
 
@@ -50,23 +51,25 @@ CVideoViewer::CVideoViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
           logic_.SetViewMode(mode - ID_TREE_MODE);
           ShowMode();
         },
-        mode);
+        WxIdOfCommand(mode));
     Bind(
         wxEVT_UPDATE_UI,
-        [this, mode](wxUpdateUIEvent& event) { event.Check(logic_.GetViewMode() == mode - ID_TREE_MODE); }, mode);
+        [this, mode](wxUpdateUIEvent& event) { event.Check(logic_.GetViewMode() == mode - ID_TREE_MODE); },
+        WxIdOfCommand(mode));
   }
   Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { Refill(true, true); }, ID_REFRESH);
+      wxEVT_MENU, [this](wxCommandEvent&) { Refill(true, true); }, WxIdOfCommand(ID_REFRESH));
   Bind(
       wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(VideoViewerLogic::HasVideoInputRight()); },
-      ID_DELETE_COMBINED);
+      WxIdOfCommand(ID_DELETE_COMBINED));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { logic_.ShowImageAttribute(TreeCurrent(), ListSelected()); },
-      ID_IMAGE_ATTRIBUTE);
+      WxIdOfCommand(ID_IMAGE_ATTRIBUTE));
   Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { logic_.PreviewImage(TreeCurrent(), ListSelected()); }, ID_IMAGE_PREVIEW);
+      wxEVT_MENU, [this](wxCommandEvent&) { logic_.PreviewImage(TreeCurrent(), ListSelected()); },
+      WxIdOfCommand(ID_IMAGE_PREVIEW));
   Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { OnDeleteCombined(); }, ID_DELETE_COMBINED);
+      wxEVT_MENU, [this](wxCommandEvent&) { OnDeleteCombined(); }, WxIdOfCommand(ID_DELETE_COMBINED));
 
   tree_->Bind(EVT_MULTITREE_CLICK, &CVideoViewer::OnTreeClick, this);
   tree_->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CVideoViewer::OnTreeRightClick, this);
@@ -174,14 +177,14 @@ void CVideoViewer::ShowMenu(VideoViewerLogic::Menu menu) {
     case VideoViewerLogic::Menu::None: return;
     case VideoViewerLogic::Menu::CombinedVideo:
       // Only Delete: editing a combined video has nothing to do here.
-      popup.Append(ID_DELETE_COMBINED, ViewerLabel(ViewerText::kDelete));
+      popup.Append(WxIdOfCommand(ID_DELETE_COMBINED), ViewerLabel(ViewerText::kDelete));
       break;
     case VideoViewerLogic::Menu::Source:
-      popup.Append(ID_IMAGE_ATTRIBUTE, ViewerLabel(ViewerText::kImageAttribute));
-      popup.Append(ID_IMAGE_PREVIEW, ViewerLabel(ViewerText::kImagePreview));
+      popup.Append(WxIdOfCommand(ID_IMAGE_ATTRIBUTE), ViewerLabel(ViewerText::kImageAttribute));
+      popup.Append(WxIdOfCommand(ID_IMAGE_PREVIEW), ViewerLabel(ViewerText::kImagePreview));
       break;
     case VideoViewerLogic::Menu::PreviewOnly:
-      popup.Append(ID_IMAGE_PREVIEW, ViewerLabel(ViewerText::kImagePreview));
+      popup.Append(WxIdOfCommand(ID_IMAGE_PREVIEW), ViewerLabel(ViewerText::kImagePreview));
       break;
   }
   PopupMenu(&popup);

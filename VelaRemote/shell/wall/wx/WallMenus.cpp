@@ -10,18 +10,6 @@ wxString TextOf(const resources::MenuItem& item) {
   return wxString(text.data(), text.size());
 }
 
-// Commands from 0x8000 land on 0x6000 and up, clear of the stock ids and
-// of the dialogs' control ids.
-constexpr unsigned kFirstCommand = 0x8000;
-constexpr int kFirstCommandWxId = 0x6000;
-constexpr unsigned kLastCommand = kFirstCommand + (0x7fff - kFirstCommandWxId) - 1;
-
-struct EditCommand {
-  unsigned command;
-  int wxId;
-};
-constexpr EditCommand kEditCommands[] = {{57635, wxID_CUT}, {57634, wxID_COPY}, {57637, wxID_PASTE}};
-
 constexpr std::size_t kWindowPopup = 0;
 constexpr std::size_t kScreenPopup = 2;
 constexpr std::size_t kQuickTemplate = 0;
@@ -30,29 +18,11 @@ constexpr std::size_t kFirstLargeTemplate = 4;
 
 }  // namespace
 
-int WxIdOfCommand(unsigned command) {
-  for (const EditCommand& edit : kEditCommands) {
-    if (edit.command == command) return edit.wxId;
-  }
-  if (command < kFirstCommand) return static_cast<int>(command);
-  if (command <= kLastCommand) return static_cast<int>(command - kFirstCommand) + kFirstCommandWxId;
-  return wxID_NONE;
-}
-
-unsigned CommandOfWxId(int id) {
-  for (const EditCommand& edit : kEditCommands) {
-    if (edit.wxId == id) return edit.command;
-  }
-  if (id >= kFirstCommandWxId && id < 0x7fff) return static_cast<unsigned>(id - kFirstCommandWxId) + kFirstCommand;
-  if (id > 0 && id < kFirstCommandWxId) return static_cast<unsigned>(id);
-  return 0;
-}
-
 std::unique_ptr<wxMenu> BuildPopupMenu(const resources::MenuItem& popup) {
   auto menu = std::make_unique<wxMenu>();
   for (const resources::MenuItem& item : popup.items) {
     if (item.items.empty()) {
-      menu->Append(WxIdOfCommand(item.id), TextOf(item));
+      menu->Append(WxIdOfCommand(static_cast<int>(item.id)), TextOf(item));
     } else {
       menu->AppendSubMenu(BuildPopupMenu(item).release(), TextOf(item));
     }
