@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -271,6 +272,59 @@ std::vector<vela::test::SimWindow> WindowsOnWall(ControllerSim& sim) {
   return sim.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimWindows>().groups[1][0]; });
 }
 
+void PressInCategory(ProgramDriver& program, const std::string& category, int command) {
+  const Control frame = program.WaitForWindow(kMainTitle, true);
+  if (!Contains(ShownCategories(frame), "*" + category)) {
+    program.Click(CategoryTab(frame, category).GetPosition() + wxPoint(20, 8));
+  }
+  wxRect button;
+  ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+    const Control shown = ProgramDriver::TopLevel(dump, kMainTitle, true);
+    button = RibbonButton(shown, command);
+    return Contains(ShownCategories(shown), "*" + category) && !button.IsEmpty();
+  })) << category;
+  program.Click(button.GetPosition() + wxPoint(20, 20));
+}
+
+Control SettledDrawing(ProgramDriver& program) {
+  Control drawing;
+  wxRect before;
+  EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+    drawing = MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true));
+    const bool settled = drawing.Found() && drawing.Rect() == before;
+    before = drawing.Rect();
+    return settled;
+  }));
+  return drawing;
+}
+
+std::string WindowName(const std::string& input) { return "Lobby " + input; }
+
+std::vector<std::string> CommandsSince(const ControllerSim& sim, std::size_t first) {
+  static const std::set<std::string> background = {"HeartBeat", "GetActiveVideo", "GetVOList"};
+  std::vector<std::string> commands;
+  const std::vector<vela::test::RecordedRequest> requests = sim.Requests();
+  for (std::size_t i = first; i < requests.size(); ++i) {
+    const std::string command = vela::test::CommandOf(requests[i]);
+    if (!background.count(command)) commands.push_back(command);
+  }
+  return commands;
+}
+
+void LetFollowersArrive() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+
+Json::Value DrawnWindow(const Control& drawing, int id) {
+  for (const Json::Value& item : drawing.json["items"]) {
+    if (item["window"].asInt() == id) return item;
+  }
+  return {};
+}
+
+wxPoint InBody(const Json::Value& window) {
+  const wxRect rect = Control{window}.Rect();
+  return {rect.x + rect.width / 3, rect.y + rect.height * 3 / 4};
+}
+
 void CloseCleanly(ProgramDriver& program) {
   const std::optional<int> status = program.Close(std::chrono::seconds(30));
   ASSERT_TRUE(status.has_value()) << "the program did not end";
@@ -280,6 +334,7 @@ void CloseCleanly(ProgramDriver& program) {
       << "; the program's last lines:\n"
       << program.LogTail(15);
   EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
+  EXPECT_TRUE(program.WxAssertions().empty()) << ::testing::PrintToString(program.WxAssertions());
   const std::vector<std::string> warnings = program.ToolkitWarnings();
   EXPECT_TRUE(warnings.empty()) << warnings.size() << " lines of GTK's, the first: " << warnings.front();
 }

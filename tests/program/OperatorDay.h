@@ -57,6 +57,15 @@ inline constexpr int kRound = 32838;
 // Ribbon commands.
 inline constexpr int kConnect = 32771;
 inline constexpr int kLanguageMenu = 32798;
+inline constexpr int kClearWall = 32787;
+inline constexpr int kCaptionBeginEdit = 32807;
+inline constexpr int kCaptionEndEdit = 32808;
+inline constexpr int kBackgroundBeginEdit = 32803;
+
+// The source selection dialog and its lists.
+inline constexpr char kSelectSources[] = "Select video source";
+inline constexpr int kSourceList = 193;
+inline constexpr int kChosenList = 194;
 
 int CountCommands(const vela::test::ControllerSim& sim, const std::string& command);
 // The source identifier of the demonstration's input of this name.
@@ -125,8 +134,30 @@ std::vector<vela::test::SimWindow> WindowsOnWall(vela::test::ControllerSim& sim)
 
 std::string ReadFile(const std::filesystem::path& path);
 
+// The name the program gives a window of that input: the input's full name at the controller.
+std::string WindowName(const std::string& input);
+
+// The commands the controller received from the `first`-th request on,
+// without those the program sends by itself all day (the keep-alive, the
+// poll of the active sources).
+std::vector<std::string> CommandsSince(const vela::test::ControllerSim& sim, std::size_t first);
+// What settles after a request: a second one would follow at once.
+void LetFollowersArrive();
+
+// Opens a category of the ribbon and presses one of its buttons, once the category shows it.
+void PressInCategory(vela_test::ProgramDriver& program, const std::string& category, int command);
+// The main drawing once it stays where it is: the view moves while the
+// panes hide or come back around an edit mode.
+vela_test::Control SettledDrawing(vela_test::ProgramDriver& program);
+
+// The window with this identifier as the drawing shows it; null when it shows none.
+Json::Value DrawnWindow(const vela_test::Control& drawing, int id);
+// A point of a drawn window's body that neither its texts nor the drawing's
+// cell lines cover.
+wxPoint InBody(const Json::Value& window);
+
 // Closes the program as its window's close box would: it ends with status 0,
-// without a sanitizer report and without a complaint of GTK's.
+// without a sanitizer report, a failed wx check or a complaint of GTK's.
 void CloseCleanly(vela_test::ProgramDriver& program);
 
 class OperatorDay : public ::testing::Test {

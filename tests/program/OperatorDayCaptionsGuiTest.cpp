@@ -30,9 +30,6 @@ namespace operator_day {
 namespace {
 
 // Ribbon commands and the caption editor's controls.
-constexpr int kCaptionBeginEdit = 32807;
-constexpr int kCaptionEndEdit = 32808;
-constexpr int kBackgroundBeginEdit = 32803;
 constexpr int kBackgroundEndEdit = 32804;
 constexpr int kBackgroundAddPicture = 32805;
 constexpr int kCaptionNameField = 197;
@@ -85,35 +82,6 @@ Json::Value StoredCaption(vela::test::ControllerSim& sim, const std::string& nam
     }
     return Json::Value();
   });
-}
-
-// Opens a category of the ribbon and presses one of its buttons, once the category shows it.
-void PressInCategory(ProgramDriver& program, const std::string& category, int command) {
-  const Control frame = program.WaitForWindow(kMainTitle, true);
-  if (!Contains(ShownCategories(frame), "*" + category)) {
-    program.Click(CategoryTab(frame, category).GetPosition() + wxPoint(20, 8));
-  }
-  wxRect button;
-  ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-    const Control shown = ProgramDriver::TopLevel(dump, kMainTitle, true);
-    button = RibbonButton(shown, command);
-    return Contains(ShownCategories(shown), "*" + category) && !button.IsEmpty();
-  })) << category;
-  program.Click(button.GetPosition() + wxPoint(20, 20));
-}
-
-// The main drawing once it stays where it is: the view moves while the
-// panes hide or come back around an edit mode.
-Control SettledDrawing(ProgramDriver& program) {
-  Control drawing;
-  wxRect before;
-  EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-    drawing = MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true));
-    const bool settled = drawing.Found() && drawing.Rect() == before;
-    before = drawing.Rect();
-    return settled;
-  }));
-  return drawing;
 }
 
 // Waits until the main drawing, where the screen shows it now, shows what

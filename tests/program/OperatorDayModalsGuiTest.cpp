@@ -23,7 +23,6 @@ namespace {
 
 // Ribbon commands.
 constexpr int kSaveModal = 32785;
-constexpr int kClearWall = 32787;
 // The save-modal dialog.
 constexpr char kSaveModalTitle[] = "Save modal";
 constexpr int kModalNameBox = 1043;

@@ -33,49 +33,10 @@ namespace {
 // Ribbon commands of the main function.
 constexpr int kZoomOut = 32777;
 constexpr int kQuicklyWindow = 32859;
-// The source selection dialog and its lists.
-constexpr char kSelectSources[] = "Select video source";
-constexpr int kSourceList = 193;
-constexpr int kChosenList = 194;
 // Pixels as red, green, blue, which failures print.
 // A window the drawing shows as selected has its title bar in this colour.
 const wxColour kSelectedTitleBar(0x5F, 0x79, 0x92);
 const wxColour kBlack(0, 0, 0);
-
-// The name the program gives a window of that input: the input's full name at the controller.
-std::string WindowName(const std::string& input) { return "Lobby " + input; }
-
-// The commands the controller received from the `first`-th request on,
-// without those the program sends by itself all day (the keep-alive, the
-// poll of the active sources).
-std::vector<std::string> CommandsSince(const ControllerSim& sim, std::size_t first) {
-  static const std::set<std::string> background = {"HeartBeat", "GetActiveVideo", "GetVOList"};
-  std::vector<std::string> commands;
-  const std::vector<vela::test::RecordedRequest> requests = sim.Requests();
-  for (std::size_t i = first; i < requests.size(); ++i) {
-    const std::string command = vela::test::CommandOf(requests[i]);
-    if (!background.count(command)) commands.push_back(command);
-  }
-  return commands;
-}
-
-// What settles after a request: a second one would follow at once.
-void LetFollowersArrive() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
-
-// The window with this identifier as the drawing shows it; null when it shows none.
-Json::Value DrawnWindow(const Control& drawing, int id) {
-  for (const Json::Value& item : drawing.json["items"]) {
-    if (item["window"].asInt() == id) return item;
-  }
-  return {};
-}
-
-// A point of a drawn window's body that neither its texts nor the drawing's
-// cell lines cover.
-wxPoint InBody(const Json::Value& window) {
-  const wxRect rect = Control{window}.Rect();
-  return {rect.x + rect.width / 3, rect.y + rect.height * 3 / 4};
-}
 
 // Zoomed out a notch from where the program starts, the whole wall fits in the view.
 Control WholeWallInView(ProgramDriver& program) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ProgramProbe.h"
 #include "WxTestSupport.h"
 
 namespace vela_test {
@@ -238,6 +239,14 @@ std::vector<std::string> ProgramDriver::SanitizerReports() const {
   return reports;
 }
 
+std::vector<std::string> ProgramDriver::WxAssertions() const {
+  std::vector<std::string> failed;
+  for (const std::string& line : LogLines()) {
+    if (line.find(kWxAssertionMark) != std::string::npos) failed.push_back(line);
+  }
+  return failed;
+}
+
 Control ProgramDriver::TopLevel(const Json::Value& dump, const std::string& title, bool part) {
   for (const Json::Value& window : dump["windows"]) {
     const std::string label = window["label"].asString();
@@ -391,6 +400,35 @@ void ProgramDriver::Key(int keyCode, int modifiers) {
   if (!AwaitKeys(before, 1)) Settle();
 }
 
+bool ProgramDriver::ChooseFromMenu(const std::vector<std::string>& labels,
+                                   std::vector<std::vector<std::string>>* shown) {
+  if (shown) shown->clear();
+  for (std::size_t depth = 0; depth < labels.size(); ++depth) {
+    // The item as the menu of this depth shows it (a sub-menu comes after its menu).
+    wxRect item;
+    std::vector<std::string> menuLabels;
+    const bool found = WaitFor([&](const Json::Value& dump) {
+      const Json::Value& menus = dump["menus"];
+      if (menus.size() <= depth) return false;
+      menuLabels.clear();
+      for (const Json::Value& entry : menus[static_cast<Json::ArrayIndex>(depth)]["items"]) {
+        menuLabels.push_back(entry["label"].asString());
+        if (entry["label"].asString() == labels[depth]) item = Control{entry}.Rect();
+      }
+      return !item.IsEmpty();
+    });
+    if (shown) shown->push_back(menuLabels);
+    if (!found) return false;
+    const wxPoint centre = item.GetPosition() + item.GetSize() / 2;
+    if (depth + 1 < labels.size()) {
+      MoveTo(centre);
+    } else {
+      Click(centre);
+    }
+  }
+  return WaitFor([](const Json::Value& dump) { return dump["menus"].empty(); });
+}
+
 wxRect ProgramDriver::WindowOnScreen(const std::string& title) {
   int rect[4] = {};
   return TopLevelRectTitled(title, rect) ? wxRect(rect[0], rect[1], rect[2], rect[3]) : wxRect();
@@ -441,9 +479,12 @@ bool Road::Step(const std::string& name, const std::function<void()>& body) {
   std::printf("[ road     ] step %s \"%s\"\n", number, name.c_str());
   std::fflush(stdout);
   const bool failedBefore = ::testing::Test::HasFailure();
+  const std::size_t assertionsBefore = driver_.WxAssertions().size();
   {
     SCOPED_TRACE("road step " + std::string(number) + " \"" + name + "\"");
     body();
+    const std::vector<std::string> assertions = driver_.WxAssertions();
+    for (std::size_t i = assertionsBefore; i < assertions.size(); ++i) ADD_FAILURE() << assertions[i];
   }
   const bool failed = ::testing::Test::HasFailure() && !failedBefore;
   const std::filesystem::path shot = driver_.Screenshot(std::string(failed ? "road-failed-" : "road-") + number);

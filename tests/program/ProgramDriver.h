@@ -81,6 +81,8 @@ class ProgramDriver {
   std::vector<std::string> SanitizerReports() const;
   // GTK's complaints about what the program asked of it (Gtk-CRITICAL, Gtk-WARNING).
   std::vector<std::string> ToolkitWarnings() const;
+  // The wx checks the program failed so far, as it wrote them to its log.
+  std::vector<std::string> WxAssertions() const;
 
   // The top-level window whose title is `title` (or holds it, `part`), once shown.
   Control WaitForWindow(const std::string& title, bool part = false,
@@ -101,6 +103,12 @@ class ProgramDriver {
   void DoubleClick(wxPoint point);
   void Drag(wxPoint from, wxPoint to);
   void Wheel(wxPoint point, int notches, int modifiers = 0);
+  // Chooses an item of the popup menu open now by its label, through the
+  // sub-menus named before it: each is pointed at once the probe shows it,
+  // and the last is clicked. The labels of each menu on the way go to
+  // `shown`, when given. False when an item does not show or the menu stays
+  // open.
+  bool ChooseFromMenu(const std::vector<std::string>& labels, std::vector<std::vector<std::string>>* shown = nullptr);
   // Keys go to the window under the pointer: there is no window manager to give the focus.
   void Type(const std::string& text);
   void Key(int keyCode, int modifiers = 0);
@@ -150,6 +158,7 @@ class ProgramDriver {
 };
 
 // The steps of a road run in order; after a failed step the rest are not run.
+// A step during which the program failed a wx check fails.
 class Road {
  public:
   explicit Road(ProgramDriver& driver) : driver_(driver) {}

@@ -12,7 +12,9 @@
 #include <wx/combobox.h>
 #include <wx/ctrlsub.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -31,6 +33,7 @@
 #include <sstream>
 
 #include "CHDrawView.h"
+#include "CommandIds.h"
 #include "HStrokeWindow.h"
 
 namespace {
@@ -124,6 +127,10 @@ void AddDrawnShapes(const CHDrawView* view, Json::Value& items) {
     entry["rect"] = ScreenRect(view, wxRect(wxPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
                                             wxPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1)));
     entry["selected"] = shape->m_bSelected != 0;
+    // Where the window stands on the wall, in the controller's units.
+    entry["real"] = Json::Value(Json::arrayValue);
+    const ShapeRect& real = shape->m_rcReal;
+    for (int part : {real.left, real.top, real.right, real.bottom}) entry["real"].append(part);
     // Kept as blue, green, red from the low byte up.
     const std::uint32_t fill = shape->m_crPenColor;
     entry["colour"] = Json::Value(Json::arrayValue);
@@ -155,7 +162,7 @@ void AddTools(const wxToolBar* bar, Json::Value& entry) {
   for (std::size_t i = 0; i < bar->GetToolsCount(); ++i) {
     const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
     Json::Value item(Json::objectValue);
-    item["id"] = tool->GetId();
+    item["id"] = CommandOfWxId(tool->GetId());
     item["label"] = Utf8(tool->GetLabel());
     item["toggled"] = tool->IsToggled();
     item["enabled"] = tool->IsEnabled();
@@ -174,6 +181,36 @@ void AddTools(const wxToolBar* bar, Json::Value& entry) {
     }
     entry["tools"].append(item);
   }
+}
+
+// A menu's items as GTK shows them now: label, command, state and where each
+// lies on the screen (GTK keeps that to itself, as with the tool bars).
+Json::Value DescribeMenu(const wxMenu* menu) {
+  static auto* const windowOf = GtkFunction<void*(GtkWidget*)>("gtk_widget_get_window");
+  static auto* const mapped = GtkFunction<int(GtkWidget*)>("gtk_widget_get_mapped");
+  static auto* const allocation = GtkFunction<void(GtkWidget*, GtkBox*)>("gtk_widget_get_allocation");
+  static auto* const origin = GtkFunction<int(void*, int*, int*)>("gdk_window_get_origin");
+  Json::Value entry(Json::objectValue);
+  entry["items"] = Json::Value(Json::arrayValue);
+  for (const wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSeparator()) continue;
+    Json::Value described(Json::objectValue);
+    described["label"] = Utf8(item->GetItemLabelText());
+    described["command"] = CommandOfWxId(item->GetId());
+    described["enabled"] = item->IsEnabled();
+    described["submenu"] = item->IsSubMenu();
+    GtkWidget* widget = item->GetMenuItem();
+    if (widget && windowOf && mapped && allocation && origin && mapped(widget)) {
+      GtkBox box{};
+      allocation(widget, &box);
+      int x = 0, y = 0;
+      origin(windowOf(widget), &x, &y);
+      described["rect"] = Json::Value(Json::arrayValue);
+      for (int part : {x + box.x, y + box.y, box.width, box.height}) described["rect"].append(part);
+    }
+    entry["items"].append(described);
+  }
+  return entry;
 }
 
 Json::Value Describe(const wxWindow* window) {
@@ -209,6 +246,12 @@ Json::Value Describe(const wxWindow* window) {
     entry["selection"] = items->GetSelection();
   }
   if (const auto* bar = dynamic_cast<const wxToolBar*>(window)) AddTools(bar, entry);
+  if (const auto* grid = dynamic_cast<const wxPropertyGrid*>(window)) {
+    entry["items"] = Json::Value(Json::arrayValue);
+    for (wxPropertyGridConstIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+      entry["items"].append(Utf8((*it)->GetLabel() + "=" + (*it)->GetValueAsString()));
+    }
+  }
   if (const auto* tree = dynamic_cast<const wxTreeCtrl*>(window)) {
     entry["items"] = Json::Value(Json::arrayValue);
     AddTreeItems(tree, tree->GetRootItem(), entry["items"], 0);
@@ -240,7 +283,7 @@ Json::Value Describe(const wxWindow* window) {
     for (std::size_t i = 0; i < buttons->GetButtonCount(); ++i) {
       Json::Value button(Json::objectValue);
       const int id = buttons->GetItemId(buttons->GetItem(i));
-      button["id"] = id;
+      button["id"] = CommandOfWxId(id);
       button["rect"] = ScreenRect(buttons, buttons->GetItemRect(id));
       entry["buttons"].append(button);
     }
@@ -270,10 +313,12 @@ ProgramProbe::ProgramProbe() {
   Start(20);
   Register();
   wxEvtHandler::AddFilter(&input_);
+  wxEvtHandler::AddFilter(&openMenus_);
 }
 
 ProgramProbe::~ProgramProbe() {
   if (socket_ >= 0) {
+    wxEvtHandler::RemoveFilter(&openMenus_);
     wxEvtHandler::RemoveFilter(&input_);
     Unregister();
   }
@@ -363,6 +408,8 @@ std::string ProgramProbe::Answer(const std::string& line) const {
       for (int value : {rect.x, rect.y, rect.width, rect.height}) entry["rect"].append(value);
       reply["modals"].append(entry);
     }
+    reply["menus"] = Json::Value(Json::arrayValue);
+    for (const wxMenu* menu : openMenus_.menus) reply["menus"].append(DescribeMenu(menu));
   } else {
     reply["error"] = "unknown request";
   }
@@ -370,6 +417,15 @@ std::string ProgramProbe::Answer(const std::string& line) const {
   builder["indentation"] = "";
   builder["emitUTF8"] = true;
   return Json::writeString(builder, reply);
+}
+
+int ProgramProbe::OpenMenus::FilterEvent(wxEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if (type != wxEVT_MENU_OPEN && type != wxEVT_MENU_CLOSE) return Event_Skip;
+  wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+  std::erase(menus, menu);
+  if (type == wxEVT_MENU_OPEN && menu) menus.push_back(menu);
+  return Event_Skip;
 }
 
 int ProgramProbe::Enter(wxDialog* dialog) {

@@ -8,8 +8,10 @@
 //   "dump": every top-level window with its controls (class, id, label, name,
 //     screen rectangle, shown, enabled, and the text or items a control
 //     holds: the entries of lists and trees, the windows a drawing of the wall
-//     shows, the texts of a notebook's tabs), and the modal dialogs open now
-//     (class, title and screen rectangle), message boxes with their texts.
+//     shows (where on the screen and, "real", where on the wall), a property grid's rows as "label=value", the texts of
+//     a notebook's tabs), and the modal dialogs open now (class, title and screen rectangle), message boxes with their
+//     texts, and the menus open now ("menus"), each with its items: label, command number, whether enabled, whether it
+//     opens a sub-menu, and where it lies on the screen.
 //   "input [x y]": the input delivered so far (InputCounter.h's counts, the
 //     last motion as "lastMotion" [x, y]), the message boxes open
 //     ("messageBoxes") and, with a point, whether a window
@@ -20,11 +22,17 @@
 //     controller, too).
 #pragma once
 
+#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
 #include <string>
 #include <vector>
+
+class wxMenu;
+
+// What the program under test writes before the text of a failed wx check.
+inline constexpr char kWxAssertionMark[] = "wx assertion failed:";
 
 #include "../support/InputCounter.h"
 
@@ -42,8 +50,16 @@ class ProgramProbe : public wxTimer, private wxModalDialogHook {
   int Enter(wxDialog* dialog) override;
   void Exit(wxDialog* dialog) override;
 
+  // The menus open now, in the order they opened (a sub-menu after its menu).
+  class OpenMenus : public wxEventFilter {
+   public:
+    int FilterEvent(wxEvent& event) override;
+    std::vector<wxMenu*> menus;
+  };
+
   int socket_ = -1;
   vela_test::InputCounter input_;
+  OpenMenus openMenus_;
   std::string pending_;
   struct Modal {
     wxDialog* dialog;

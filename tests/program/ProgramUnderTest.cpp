@@ -1,6 +1,11 @@
 // VelaRemote as users run it, with the probe of the end-to-end tests
 // (ProgramProbe.h) started before anything else, so that it answers from the
-// log-in dialog on.
+// log-in dialog on. A failed wx check is written to the program's output
+// (kWxAssertionMark), where the road finds it and fails, instead of opening a
+// dialog that nobody closes.
+#include <wx/debug.h>
+
+#include <cstdio>
 #include <memory>
 
 #include "CVelaRemoteApp.h"
@@ -8,6 +13,14 @@
 
 class ProgramUnderTest : public CVelaRemoteApp {
  public:
+  ProgramUnderTest() {
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& function, const wxString& condition,
+                          const wxString& message) {
+      std::fprintf(stderr, "%s %s in %s (%s:%d): %s\n", kWxAssertionMark, condition.utf8_str().data(),
+                   function.utf8_str().data(), file.utf8_str().data(), line, message.utf8_str().data());
+      std::fflush(stderr);
+    });
+  }
   bool OnInit() override {
     probe_ = std::make_unique<ProgramProbe>();
     return CVelaRemoteApp::OnInit();
