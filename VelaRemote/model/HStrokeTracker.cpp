@@ -2,6 +2,14 @@
 
 #include "ShapeCanvas.h"
 
+namespace {
+
+constexpr int kDottedPenStyle = 2;
+constexpr std::uint32_t kBandLight = 0xFFFFFF;
+constexpr std::uint32_t kBandDark = 0x202020;
+
+}  // namespace
+
 ShapeRect HStrokeTracker::MoveHandle(int handle, ShapePoint from, ShapePoint to) const {
   const int dx = to.x - from.x;
   const int dy = to.y - from.y;
@@ -30,4 +38,15 @@ void HStrokeTracker::DrawFrame(ShapeCanvas& canvas) const {
   canvas.Draw3dRect(r, 0xC0C0C0, 0xC0C0C0);
   r = r.Deflated(1);
   canvas.Draw3dRect(r, 0x404040, 0x808080);
+}
+
+void HStrokeTracker::DrawBand(ShapeCanvas& canvas, const ShapeRect& rect) {
+  const ShapeRect band = rect.Normalized();
+  const CanvasBrush brush = canvas.SelectBrush(std::nullopt);
+  const CanvasPen pen = canvas.SelectPen({0, 1, kBandLight});
+  canvas.Rectangle(band);
+  canvas.SelectPen({kDottedPenStyle, 1, kBandDark});
+  canvas.Rectangle(band);
+  canvas.SelectPen(pen);
+  canvas.SelectBrush(brush);
 }

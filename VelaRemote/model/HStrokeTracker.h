@@ -32,6 +32,12 @@ class HStrokeTracker {
   // Three nested one-unit 3-D frames around the true rectangle.
   void DrawFrame(ShapeCanvas& canvas) const;
 
+  // The rectangle the mouse drags (a new window's band, or where a tracked
+  // shape would go), plain on every background the wall has: dark dots over
+  // a white line. Dark, not black: black is where the live picture shows
+  // through the drawing.
+  static void DrawBand(ShapeCanvas& canvas, const ShapeRect& rect);
+
   ShapeRect m_rect;
   int m_nStyle = 0;
   bool m_bAllowInvert = false;

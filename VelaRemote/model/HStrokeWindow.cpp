@@ -1,5 +1,6 @@
 #include "HStrokeWindow.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "GlobalHelpers.h"
@@ -17,6 +18,10 @@ constexpr std::uint32_t kSelectedTitleColour = 0x92795F;
 constexpr std::uint32_t kHotTitleColour = 0xC8B9A9;
 constexpr std::uint32_t kFrameTopLeft = 0x852D07;
 constexpr std::uint32_t kFrameBottomRight = 0xF89870;
+// The title bar ends this far below the window's top; the button strip
+// begins this far left of its right edge.
+constexpr int kTitleBarBottom = 19;
+constexpr int kStripLeft = 83;
 
 }  // namespace
 
@@ -56,16 +61,8 @@ void HStrokeWindow::DrawContent(ShapeCanvas& canvas, bool noFill, bool noDecor) 
   const ShapePoint b = m_points[1];
   const ShapeRect r{a.x, a.y, b.x, b.y};
 
-  // The body text follows the drawing's zoom; a window without a real width
-  // (not placed yet) is drawn at zoom 1 rather than divided by zero.
-  const double realWidth = static_cast<double>(m_rcReal.right) - m_rcReal.left;
-  const double zoom = realWidth != 0.0 ? (static_cast<float>(b.x - a.x) / static_cast<float>(realWidth)) : 1.0;
-  const CanvasFont bodyFont{kWindowFontFace, FontTenths(zoom * 500.0)};
-  const CanvasFont titleFont{kWindowFontFace, 100};
-
   const CanvasBrush previousBrush = canvas.SelectBrush(m_crPenColor);
   const CanvasPen previousPen = canvas.SelectPen({0, 1, kBlack});
-  const CanvasFont previousFont = canvas.SelectFont(bodyFont);
   canvas.SetTransparentText();
 
   if (m_pPicture && m_nContentMode == kContentPicture) {
@@ -73,38 +70,68 @@ void HStrokeWindow::DrawContent(ShapeCanvas& canvas, bool noFill, bool noDecor) 
   } else if (!noFill) {
     canvas.FillSolidRect(r, m_crPenColor);
   }
-
-  if (!noDecor) {
-    canvas.SetTextColour(kBlack);
-    const std::wstring& body = m_nContentMode == kContentPictureName ? m_strPicture : m_strName;
-    canvas.DrawText(body, {a.x + 5, a.y + 5, b.x, b.y}, TextLayout::kTopLeft);
-    if (m_bSelected || m_bHot) {
-      if (!noFill) {
-        canvas.FillSolidRect({a.x + 1, a.y + 1, b.x - 1, a.y + 19},
-                             m_bSelected ? kSelectedTitleColour : kHotTitleColour);
-      }
-      canvas.SetTextColour(kWhite);
-      canvas.SelectFont(titleFont);
-      canvas.DrawText(m_strName, {a.x + 2, a.y + 3, b.x - 83, a.y + 17}, TextLayout::kSingleLineCentredEllipsis);
-      if (m_bShowButtons) {
-        const auto& table = TitleBarImageTable();
-        if (m_nButtonImage >= 0 && m_nButtonImage < static_cast<int>(table.size()) && table[m_nButtonImage] &&
-            table[m_nButtonImage]->IsValid()) {
-          canvas.DrawImage(*table[m_nButtonImage], b.x - 81, a.y + 1, 80, 16);
-        }
-        m_rcButtons[kRestore] = {b.x - 83, a.y + 3, b.x - 66, a.y + 19};
-        m_rcButtons[kEnlarge] = {b.x - 65, a.y + 3, b.x - 47, a.y + 19};
-        m_rcButtons[kFullScreen] = {b.x - 46, a.y + 3, b.x - 28, a.y + 19};
-        m_rcButtons[kClose] = {b.x - 30, a.y + 3, b.x - 3, a.y + 19};
-      }
-    }
-  }
-
+  if (!noDecor) DrawTexts(canvas, noFill);
   if (!noFill) canvas.Draw3dRect(r, kFrameTopLeft, kFrameBottomRight);
 
-  canvas.SelectFont(previousFont);
   canvas.SelectPen(previousPen);
   canvas.SelectBrush(previousBrush);
+}
+
+void HStrokeWindow::DrawDecorations(ShapeCanvas& canvas, bool noFill) {
+  if (!HasTwoPoints()) return;
+  canvas.SetTransparentText();
+  DrawTexts(canvas, noFill);
+  if (m_bSelected) m_tracker.DrawFrame(canvas);
+}
+
+void HStrokeWindow::DrawTexts(ShapeCanvas& canvas, bool noFill) {
+  const ShapePoint a = m_points[0];
+  const ShapePoint b = m_points[1];
+  // The body text follows the drawing's zoom; a window without a real width
+  // (not placed yet) is drawn at zoom 1 rather than divided by zero.
+  const double realWidth = static_cast<double>(m_rcReal.right) - m_rcReal.left;
+  const double zoom = realWidth != 0.0 ? (static_cast<float>(b.x - a.x) / static_cast<float>(realWidth)) : 1.0;
+  const CanvasFont bodyFont{kWindowFontFace, FontTenths(zoom * 500.0)};
+  const CanvasFont titleFont{kWindowFontFace, 100};
+  const CanvasFont previousFont = canvas.SelectFont(bodyFont);
+
+  const bool titleBar = m_bSelected || m_bHot;
+  // The title bar shows the name already: the body does not show it a second
+  // time, larger, under the bar.
+  if (!titleBar || m_nContentMode == kContentPictureName) {
+    canvas.SetTextColour(kBlack);
+    const std::wstring& body = m_nContentMode == kContentPictureName ? m_strPicture : m_strName;
+    const int top = titleBar ? a.y + kTitleBarBottom + 2 : a.y + 5;
+    canvas.DrawText(body, {a.x + 5, top, b.x, b.y}, TextLayout::kTopLeft);
+  }
+  if (titleBar) {
+    // Inside the window however small it is drawn.
+    const int barBottom = std::min(a.y + kTitleBarBottom, b.y - 1);
+    if (!noFill) {
+      canvas.FillSolidRect({a.x + 1, a.y + 1, b.x - 1, barBottom},
+                           m_bSelected ? kSelectedTitleColour : kHotTitleColour);
+    }
+    // The buttons only where the whole strip fits inside the window's frame;
+    // a window too small for them keeps none to hit.
+    const bool buttons = m_bShowButtons && b.x - kStripLeft > a.x + 1 && b.y > a.y + kTitleBarBottom;
+    canvas.SetTextColour(kWhite);
+    canvas.SelectFont(titleFont);
+    canvas.DrawText(m_strName, {a.x + 2, a.y + 3, buttons ? b.x - kStripLeft : b.x - 2, std::min(a.y + 17, barBottom)},
+                    TextLayout::kSingleLineCentredEllipsis);
+    m_rcButtons = {};
+    if (buttons) {
+      const auto& table = TitleBarImageTable();
+      if (m_nButtonImage >= 0 && m_nButtonImage < static_cast<int>(table.size()) && table[m_nButtonImage] &&
+          table[m_nButtonImage]->IsValid()) {
+        canvas.DrawImage(*table[m_nButtonImage], b.x - 81, a.y + 1, 80, 16);
+      }
+      m_rcButtons[kRestore] = {b.x - 83, a.y + 3, b.x - 66, a.y + 19};
+      m_rcButtons[kEnlarge] = {b.x - 65, a.y + 3, b.x - 47, a.y + 19};
+      m_rcButtons[kFullScreen] = {b.x - 46, a.y + 3, b.x - 28, a.y + 19};
+      m_rcButtons[kClose] = {b.x - 30, a.y + 3, b.x - 3, a.y + 19};
+    }
+  }
+  canvas.SelectFont(previousFont);
 }
 
 int HStrokeWindow::HitTestSubRect(ShapePoint point) const {

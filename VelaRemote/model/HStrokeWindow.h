@@ -37,6 +37,11 @@ class HStrokeWindow : public HStrokeLine {
   // Drags a rectangle from P0 to the point.
   void TrackTo(ShapeCanvas& canvas, ShapePoint point) override;
   void DrawContent(ShapeCanvas& canvas, bool noFill, bool noDecor) override;
+  // What a drawing lays over its displays' bezels, so that it stays
+  // readable where a window runs under one: the texts, the title bar with
+  // its buttons and the selection frame. Drawn after the shape itself was
+  // drawn without them (DrawWithPen with noDecor), with the same noFill.
+  void DrawDecorations(ShapeCanvas& canvas, bool noFill);
 
   // 0-3: the first button rectangle holding the point; -1 for none.
   int HitTestSubRect(ShapePoint point) const;
@@ -70,4 +75,6 @@ class HStrokeWindow : public HStrokeLine {
 
  private:
   void ReleasePicture();
+  // The body text, and while selected or hovered the title bar, its text and buttons.
+  void DrawTexts(ShapeCanvas& canvas, bool noFill);
 };

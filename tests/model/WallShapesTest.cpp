@@ -215,10 +215,13 @@ TEST(WallShapes, WindowDrawsBodyTitleBarAndLaysOutButtons) {
   ASSERT_EQ(fills.size(), 2u);
   EXPECT_EQ(fills[1].rect, (ShapeRect{101, 51, 299, 69}));
   EXPECT_EQ(fills[1].colour, 0x92795Fu);
+  // The name in the title bar alone: not a second time, larger, in the body under it.
   const auto texts = canvas.Named("text");
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[1].colour, 0xFFFFFFu);
-  EXPECT_EQ(texts[1].font.tenthsOfPoint, 100);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, L"Camera 1");
+  EXPECT_EQ(texts[0].rect, (ShapeRect{102, 53, 217, 67}));
+  EXPECT_EQ(texts[0].colour, 0xFFFFFFu);
+  EXPECT_EQ(texts[0].font.tenthsOfPoint, 100);
   EXPECT_EQ(window->HitTestSubRect({220, 60}), HStrokeWindow::kRestore);
   EXPECT_EQ(window->HitTestSubRect({290, 60}), HStrokeWindow::kClose);
   EXPECT_EQ(window->HitTestSubRect({260, 60}), HStrokeWindow::kFullScreen);
@@ -238,6 +241,94 @@ TEST(WallShapes, WindowDrawsBodyTitleBarAndLaysOutButtons) {
   window->DrawContent(canvas, true, false);  // no fill: neither body nor title bar painted
   EXPECT_TRUE(canvas.Named("fill").empty());
   EXPECT_TRUE(canvas.Named("frame").empty());
+}
+
+// A window drawn too small for the button strip keeps its title bar, its
+// title and no button inside its frame; one too low for the bar has the bar
+// cut at its bottom. A picture window's file name stays in the body, under the bar.
+TEST(WallShapes, TitleBarAndButtonsStayInsideTheWindow) {
+  struct Case {
+    const char* name;
+    ShapePoint a, b;
+    int contentMode;
+    bool buttons;
+    ShapeRect bar;
+    std::vector<ShapeRect> texts;
+  };
+  const Case cases[] = {
+      {"wide enough",
+       {100, 50},
+       {300, 150},
+       HStrokeWindow::kContentVideo,
+       true,
+       {101, 51, 299, 69},
+       {{102, 53, 217, 67}}},
+      {"one pixel too narrow",
+       {100, 50},
+       {184, 150},
+       HStrokeWindow::kContentVideo,
+       false,
+       {101, 51, 183, 69},
+       {{102, 53, 182, 67}}},
+      {"lower than the bar",
+       {100, 50},
+       {300, 62},
+       HStrokeWindow::kContentVideo,
+       false,
+       {101, 51, 299, 61},
+       {{102, 53, 298, 61}}},
+      {"a picture's file name",
+       {100, 50},
+       {300, 150},
+       HStrokeWindow::kContentPictureName,
+       true,
+       {101, 51, 299, 69},
+       {{105, 71, 300, 150}, {102, 53, 217, 67}}},
+  };
+  TitleBarImageTable() = {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = MakeShape<HStrokeWindow>(c.a, c.b);
+    window->m_rcReal = {0, 0, 800, 400};
+    window->m_strName = L"Camera 1";
+    window->m_strPicture = L"door.png";
+    window->m_nContentMode = c.contentMode;
+    window->m_bHot = 1;
+    window->m_rcButtons[HStrokeWindow::kClose] = {1, 1, 2, 2};  // from an earlier drawing at another size
+    RecordingCanvas canvas;
+    window->DrawContent(canvas, false, false);
+    EXPECT_EQ(canvas.Named("fill").back().rect, c.bar);
+    const auto texts = canvas.Named("text");
+    ASSERT_EQ(texts.size(), c.texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i].rect, c.texts[i]) << i;
+    const ShapeRect inside{c.a.x, c.a.y, c.b.x, c.b.y};
+    int laidOut = 0;
+    for (const ShapeRect& button : window->m_rcButtons) {
+      if (button.Width() <= 0) continue;
+      ++laidOut;
+      EXPECT_TRUE(button.left >= inside.left && button.right <= inside.right && button.bottom <= inside.bottom);
+    }
+    EXPECT_EQ(laidOut, c.buttons ? 4 : 0);
+  }
+}
+
+// What the view draws over its bezels: the texts, the title bar and the
+// selection frame, nothing of the body.
+TEST(WallShapes, DecorationsAreTheTextsTitleBarAndSelectionFrame) {
+  auto window = MakeShape<HStrokeWindow>({100, 50}, {300, 150});
+  window->m_rcReal = {0, 0, 800, 400};
+  window->m_strName = L"Camera 1";
+  window->m_bSelected = 1;
+  RecordingCanvas canvas;
+  window->DrawWithPen(canvas, false, true);
+  EXPECT_EQ(canvas.Named("fill").size(), 1u) << "the body";
+  EXPECT_TRUE(canvas.Named("text").empty());
+  canvas.calls.clear();
+  window->DrawDecorations(canvas, false);
+  ASSERT_EQ(canvas.Named("fill").size(), 1u);
+  EXPECT_EQ(canvas.Named("fill")[0].rect, (ShapeRect{101, 51, 299, 69})) << "the title bar";
+  EXPECT_EQ(canvas.Named("text").size(), 1u);
+  EXPECT_EQ(canvas.Named("frame").size(), 3u) << "the selection frame";
 }
 
 TEST(WallShapes, WindowWithoutRealWidthDrawsAtZoomOne) {

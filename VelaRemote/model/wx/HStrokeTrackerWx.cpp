@@ -29,33 +29,39 @@ bool TrackHandleEx(HStrokeTracker& tracker, wxWindow* window, int handle, wxPoin
   window->CaptureMouse();
   ShapeRect shown = original;
   bool cancelled = false;
-  {
-    wxClientDC dc(window);
-    WxShapeCanvas canvas(dc);
-    bool drawn = false;
-    for (;;) {
-      const PointerState state = read();
-      if (state.cancel) {
-        cancelled = true;
-        break;
-      }
-      if (!state.leftDown) break;
-      wxPoint at = window->ScreenToClient(state.screenPosition);
-      if (clipWindow != nullptr) {
-        at.x = std::clamp(at.x, limit.GetLeft(), limit.GetRight());
-        at.y = std::clamp(at.y, limit.GetTop(), limit.GetBottom());
-      }
-      ShapeRect next = tracker.MoveHandle(handle, {start.x, start.y}, {at.x, at.y});
-      tracker.AdjustRect(handle, next);
-      if (!drawn || !(next == shown)) {
-        canvas.DrawDragRect(next, drawn ? std::optional<ShapeRect>(shown) : std::nullopt);
-        shown = next;
-        drawn = true;
-      }
-      if (wxTheApp) wxTheApp->Yield(true);
-      wxMilliSleep(5);
+  bool drawn = false;
+  for (;;) {
+    const PointerState state = read();
+    if (state.cancel) {
+      cancelled = true;
+      break;
     }
-    if (drawn) canvas.DrawDragRect(shown, std::nullopt);  // the band goes
+    if (!state.leftDown) break;
+    wxPoint at = window->ScreenToClient(state.screenPosition);
+    if (clipWindow != nullptr) {
+      at.x = std::clamp(at.x, limit.GetLeft(), limit.GetRight());
+      at.y = std::clamp(at.y, limit.GetTop(), limit.GetBottom());
+    }
+    ShapeRect next = tracker.MoveHandle(handle, {start.x, start.y}, {at.x, at.y});
+    tracker.AdjustRect(handle, next);
+    if (!drawn || !(next == shown)) {
+      // The window's own drawing takes the old band away (inverting pixels
+      // twice is not something every device can do); the new one goes over it.
+      window->Refresh(false);
+      window->Update();
+      wxClientDC dc(window);
+      WxShapeCanvas canvas(dc);
+      HStrokeTracker::DrawBand(canvas, next);
+      shown = next;
+      drawn = true;
+    }
+    if (wxTheApp) wxTheApp->Yield(true);
+    wxMilliSleep(5);
+  }
+  if (drawn) {
+    // The band goes.
+    window->Refresh(false);
+    window->Update();
   }
   if (window->HasCapture()) window->ReleaseMouse();
   if (cancelled) return false;

@@ -31,6 +31,7 @@ class CCardManager;
 class CWindowManager;
 class HStrokeWindow;
 class ShapeCanvas;
+struct S_WINDOW_RECT;
 
 // A notice value packed for the properties pane: group, screen and a window
 // identifier or display index.
@@ -145,6 +146,8 @@ class DrawViewCore {
   // `droppingDrag`: the number of the source drag this release ends, or 0.
   void OnLeftUp(ShapePoint p, unsigned droppingDrag);
   void OnMouseMove(ShapePoint p);
+  // The pointer left the view: no window is under it any more, and the hint goes.
+  void OnMouseLeave();
   void OnLeftDoubleClick(ShapePoint p);
   void OnRightDown(ShapePoint p);
   void OnRightUp(ShapePoint p);
@@ -190,6 +193,9 @@ class DrawViewCore {
   bool InList(const HStrokeWindow* shape) const;
   // Points of the shape from a rectangle in wall units at the zoom.
   void PlaceShape(HStrokeWindow& shape, const ShapeRect& wall) const;
+  // The rectangle the controller answered it applied to a window becomes the
+  // window's: kept in wall units and drawn there.
+  void TakeAppliedRect(HStrokeWindow& shape, const S_WINDOW_RECT& applied) const;
   bool SelectCellAt(ShapePoint p);
 
   // Steps of the left press.

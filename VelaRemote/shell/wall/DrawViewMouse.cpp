@@ -84,6 +84,8 @@ bool DrawViewCore::SelectCellAt(ShapePoint p) {
 
 void DrawViewCore::OnLeftDown(ShapePoint p) {
   Activate();
+  // The press ends what the hint named: a closed window takes its button with it.
+  if (window_.IsHintShown()) window_.HideHint();
   if (!list_) return;
   ShapeList& list = *list_;
 
@@ -192,7 +194,7 @@ bool DrawViewCore::PressButton(std::size_t index, int button, ShapePoint) {
         changed = raised || fitted;
         if (mode == Mode::kWindows && Connected()) {
           S_WINDOW_RECT out{};
-          Vela_FullScreenVelaWindow(WireGroup(), kind_, id, &out, 0);
+          if (Vela_FullScreenVelaWindow(WireGroup(), kind_, id, &out, 0)) TakeAppliedRect(*shape, out);
         }
         shape->m_bFullScreen = 1;
         break;
@@ -204,7 +206,7 @@ bool DrawViewCore::PressButton(std::size_t index, int button, ShapePoint) {
         changed = raised || grown;
         if (mode == Mode::kWindows && Connected()) {
           S_WINDOW_RECT out{};
-          Vela_EnlargeWindow(WireGroup(), kind_, id, &out, 0);
+          if (Vela_EnlargeWindow(WireGroup(), kind_, id, &out, 0)) TakeAppliedRect(*shape, out);
         }
         break;
       }
@@ -213,15 +215,14 @@ bool DrawViewCore::PressButton(std::size_t index, int button, ShapePoint) {
         changed = true;
         const int id = windows_.GetSelectedShapeId(group_, kind_, kind);
         S_WINDOW_RECT out{};
+        // The controller puts the window back where it was before it was
+        // enlarged or filled the screen: the whole rectangle it answers is
+        // taken, not its size alone at the window's present corner.
         if (mode == Mode::kWindows && Connected() && Vela_RestoreWindow(WireGroup(), kind_, id, &out, 0)) {
-          ShapeRect& real = shape->m_rcReal;
-          real = PlaceRect(real.left, real.top, static_cast<long long>(out.right) - out.left,
-                           static_cast<long long>(out.bottom) - out.top);
-          if (shape->m_points.size() >= 2) {
-            shape->m_points[1] = {shape->m_points[0].x + ZoomRound(real.Width(), zoom_),
-                                  shape->m_points[0].y + ZoomRound(real.Height(), zoom_)};
-          }
+          TakeAppliedRect(*shape, out);
         }
+        // Restored, it no longer fills the screen: the next double click fills it again.
+        shape->m_bFullScreen = 0;
         break;
       }
       default: break;
@@ -251,6 +252,15 @@ void DrawViewCore::CloseShape(HStrokeWindow& shape) {
     std::memset(&text, 0, sizeof text);
     if (!name.empty() && Connected() && SetFieldText(text.Name, name)) Vela_CloseOsdText(WireGroup(), text);
   }
+}
+
+void DrawViewCore::TakeAppliedRect(HStrokeWindow& shape, const S_WINDOW_RECT& applied) const {
+  const ShapeRect rect{applied.left, applied.top, applied.right, applied.bottom};
+  // A reply that names no rectangle leaves the window where the view put it.
+  if (rect.Width() <= 0 || rect.Height() <= 0) return;
+  shape.m_rcReal = rect;
+  PlaceShape(shape, rect);
+  shape.m_tracker.m_rect = shape.DefiningRect().Normalized();
 }
 
 void DrawViewCore::RemoveFirstSelected() {
@@ -306,12 +316,14 @@ bool DrawViewCore::FinishTracking(Tracking& tracking) {
   if (!snappedOk) shape.m_rcReal = snapped;
   tracker.m_rect = ZoomRect(snapped, zoom_);
   const int id = IsCloud() ? shape.m_nWindowId : windows_.GetSelectedShapeId(group_, kind_, ListKind());
+  shape.SetFromRect(tracker.m_rect);
   if (mode == Mode::kWindows && Connected()) {
     S_WINDOW_RECT out{};
-    Vela_MoveVelaWindow(WireGroup(), kind_, id, S_WINDOW_RECT{snapped.left, snapped.top, snapped.right, snapped.bottom},
-                        &out, 1, 1, 0);
+    if (Vela_MoveVelaWindow(WireGroup(), kind_, id,
+                            S_WINDOW_RECT{snapped.left, snapped.top, snapped.right, snapped.bottom}, &out, 1, 1, 0)) {
+      TakeAppliedRect(shape, out);
+    }
   }
-  shape.SetFromRect(tracker.m_rect);
   return true;
 }
 
@@ -456,6 +468,19 @@ void DrawViewCore::OnMouseMove(ShapePoint p) {
   if (redraw) window_.Redraw();
 }
 
+void DrawViewCore::OnMouseLeave() {
+  if (window_.HasCapture()) return;
+  if (window_.IsHintShown()) window_.HideHint();
+  if (!list_) return;
+  bool redraw = false;
+  for (auto& shape : *list_) {
+    redraw = redraw || shape->IsHot() || shape->m_nButtonImage != kNoButton;
+    shape->SetHot(false);
+    shape->m_nButtonImage = kNoButton;
+  }
+  if (redraw) window_.Redraw();
+}
+
 void DrawViewCore::OnLeftDoubleClick(ShapePoint p) {
   const Mode mode = CurrentMode();
   if (mode == Mode::kCaptions || matrixMode_) return;
@@ -474,7 +499,7 @@ void DrawViewCore::OnLeftDoubleClick(ShapePoint p) {
     const int id = windows_.GetSelectedShapeId(group_, kind_, kind);
     if (mode == Mode::kWindows && Connected()) {
       S_WINDOW_RECT out{};
-      Vela_FullScreenVelaWindow(WireGroup(), kind_, id, &out, 0);
+      if (Vela_FullScreenVelaWindow(WireGroup(), kind_, id, &out, 0)) TakeAppliedRect(shape, out);
     }
     shape.m_bFullScreen = 1;
   } else {
@@ -485,7 +510,9 @@ void DrawViewCore::OnLeftDoubleClick(ShapePoint p) {
     if (mode == Mode::kWindows && Connected()) {
       const ShapeRect& r = shape.m_rcReal;
       S_WINDOW_RECT out{};
-      Vela_MoveVelaWindow(WireGroup(), kind_, id, S_WINDOW_RECT{r.left, r.top, r.right, r.bottom}, &out, 1, 1, 0);
+      if (Vela_MoveVelaWindow(WireGroup(), kind_, id, S_WINDOW_RECT{r.left, r.top, r.right, r.bottom}, &out, 1, 1, 0)) {
+        TakeAppliedRect(shape, out);
+      }
     }
   }
   window_.Redraw();

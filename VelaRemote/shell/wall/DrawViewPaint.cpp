@@ -28,6 +28,20 @@ void Line(ShapeCanvas& canvas, int x0, int y0, int x1, int y1) {
   canvas.LineTo({x1, y1});
 }
 
+// The height of the line a port label takes at the bottom of its display.
+constexpr int kLabelLineHeight = 16;
+
+// A label in white, outlined in black, so that it reads on a pale window as on the black wall.
+void DrawLabel(ShapeCanvas& canvas, const std::wstring& text, const ShapeRect& line) {
+  canvas.SetTextColour(kBlack);
+  for (const ShapePoint offset : {ShapePoint{-1, 0}, ShapePoint{1, 0}, ShapePoint{0, -1}, ShapePoint{0, 1}}) {
+    canvas.DrawText(text, {line.left + offset.x, line.top + offset.y, line.right + offset.x, line.bottom + offset.y},
+                    TextLayout::kSingleLineCentred);
+  }
+  canvas.SetTextColour(kWhite);
+  canvas.DrawText(text, line, TextLayout::kSingleLineCentred);
+}
+
 // The local time as the clock shows it.
 std::wstring ClockText() {
   const std::time_t now = std::time(nullptr);
@@ -68,11 +82,19 @@ void DrawViewCore::Paint(ShapeCanvas& canvas, int clientWidth, int clientHeight,
     if (picture && picture->IsValid()) canvas.DrawImage(*picture, 0, 0, whole.Width(), whole.Height());
   }
 
-  // Shapes, later ones on top.
+  // Shapes, later ones on top; their texts and title bars come over the bezels, below.
   KeepShapesOnWall();
   if (list_) {
-    for (auto& shape : *list_) shape->DrawWithPen(canvas, flags.videoOn, flags.refresh);
+    for (auto& shape : *list_) shape->DrawWithPen(canvas, flags.videoOn, true);
   }
+
+  // The windows' texts, title bars and selection frames, over the bezels and
+  // the lines; below the selected sub-cell's frame.
+  auto drawDecorations = [&] {
+    if (!list_ || flags.refresh) return;
+    for (auto& shape : *list_) shape->DrawDecorations(canvas, flags.videoOn);
+    canvas.SelectBrush(std::nullopt);
+  };
 
   canvas.SelectBrush(std::nullopt);
   if (IsCloud()) {
@@ -88,6 +110,7 @@ void DrawViewCore::Paint(ShapeCanvas& canvas, int clientWidth, int clientHeight,
       canvas.DrawText(FieldText(encoder.EncName), {0, 0, whole.right, whole.bottom + 20},
                       TextLayout::kSingleLineCentred);
     }
+    drawDecorations();
     if (!flags.snapshot) {
       canvas.SelectPen({0, 2, kSelectedCellColour});
       canvas.Rectangle({1, 1, whole.right + 1, whole.bottom + 1});
@@ -127,15 +150,16 @@ void DrawViewCore::Paint(ShapeCanvas& canvas, int clientWidth, int clientHeight,
       for (int c = 1; c < grid.cols; ++c) Line(canvas, grid.colEdges[c], 0, grid.colEdges[c], grid.totalHeight);
       for (int r = 1; r < grid.rows; ++r) Line(canvas, 0, grid.rowEdges[r], grid.totalWidth, grid.rowEdges[r]);
       canvas.SetTransparentText();
-      canvas.SetTextColour(kWhite);
       canvas.SelectFont(kLabelFont);
+      // Along the bottom of each display, inside its bezel: the windows' titles are at their tops.
+      const int bezel = grid.custom ? 0 : ZoomRound(windows_.GetBorderV(group_, kind_), zoom_);
       for (int r = 0; r < grid.rows; ++r) {
         for (int c = 0; c < grid.cols; ++c) {
           int frame, card, sub, port;
           if (!windows_.GetOutputCell(group_, kind_, r * grid.cols + c, frame, card, sub, port)) continue;
-          ShapeRect cell = grid.ScreenRect(r, c);
-          cell.bottom += 20;
-          canvas.DrawText(FormatPortLabel(frame, card, sub, port), cell, TextLayout::kSingleLineCentred);
+          const ShapeRect cell = grid.ScreenRect(r, c);
+          const ShapeRect line{cell.left, cell.bottom - bezel - kLabelLineHeight, cell.right, cell.bottom - bezel};
+          DrawLabel(canvas, FormatPortLabel(frame, card, sub, port), line);
         }
       }
     }
@@ -164,6 +188,7 @@ void DrawViewCore::Paint(ShapeCanvas& canvas, int clientWidth, int clientHeight,
         }
       }
     }
+    drawDecorations();
     ShapeRect cell;
     if (!flags.snapshot && !flags.refresh && GetSelectedCellRect(cell)) {
       canvas.SelectPen({0, 2, kSelectedCellColour});
@@ -180,10 +205,6 @@ void DrawViewCore::Paint(ShapeCanvas& canvas, int clientWidth, int clientHeight,
   }
 
   // The band the mouse drags: a new window's rectangle, or where a moved window would go.
-  if (std::optional<ShapeRect> band = RubberBand()) {
-    canvas.SelectBrush(std::nullopt);
-    canvas.SelectPen({kDottedPen, 1, kBlack});
-    canvas.Rectangle(*band);
-  }
-  if (std::optional<ShapeRect> tracked = TrackingRect()) canvas.DrawDragRect(*tracked, std::nullopt);
+  if (std::optional<ShapeRect> band = RubberBand()) HStrokeTracker::DrawBand(canvas, *band);
+  if (std::optional<ShapeRect> tracked = TrackingRect()) HStrokeTracker::DrawBand(canvas, *tracked);
 }

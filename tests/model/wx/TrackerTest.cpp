@@ -3,6 +3,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "HStrokeTrackerWx.h"
@@ -73,4 +74,40 @@ TEST_F(Tracking, CancelKeepsTheRectangleAndTheClipWindowBoundsThePointer) {
                             Script({{5000, 5000}})));
   const wxSize client = panel->GetClientSize();
   EXPECT_EQ(tracker.m_rect, (ShapeRect{10, 10, client.x - 1, client.y - 1}));
+}
+
+TEST_F(Tracking, TheRectangleShowsWhileTheButtonIsHeldAndGoesAfter) {
+  panel->SetBackgroundColour(wxColour(90, 120, 160));
+  panel->Refresh();
+  panel->Update();
+  const wxImage before = vela_test::GrabWindow(panel);
+  wxImage held;
+  int step = 0;
+  PointerSource source = [&] {
+    PointerState state;
+    state.screenPosition = panel->ClientToScreen(wxPoint(150, 120));
+    state.leftDown = step < 3;
+    // The band drawn at the first step, seen before the next.
+    if (step++ == 2) held = vela_test::GrabWindow(panel);
+    return state;
+  };
+  ASSERT_TRUE(TrackHandleEx(tracker, panel, HStrokeTracker::kHitBottomRight, {100, 80}, false, nullptr, source));
+  ASSERT_TRUE(held.IsOk());
+  const wxImage after = vela_test::GrabWindow(panel);
+  // Along the outline of (10, 10)-(150, 120): changed while held, as before once let go.
+  auto differs = [](const wxImage& a, const wxImage& b, int x, int y) {
+    return std::abs(a.GetRed(x, y) - b.GetRed(x, y)) + std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)) +
+               std::abs(a.GetBlue(x, y) - b.GetBlue(x, y)) >=
+           48;
+  };
+  int shown = 0, left = 0, outline = 0;
+  for (int x = 10; x < 150; ++x) {
+    for (int y : {10, 119}) {
+      ++outline;
+      shown += differs(held, before, x, y);
+      left += differs(after, before, x, y);
+    }
+  }
+  EXPECT_GT(shown, outline * 3 / 4);
+  EXPECT_EQ(left, 0);
 }

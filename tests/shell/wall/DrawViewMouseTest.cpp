@@ -4,6 +4,9 @@
 // matrix mode, the dragged-out rectangle of a new window and the cursors.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "CCardManager.h"
 #include "ControllerSession.h"
 #include "DrawViewCore.h"
@@ -235,38 +238,57 @@ TEST_F(DrawViewMouse, CloseButtonSelectsTheWindowSelectedBeforeAgain) {
   }
 }
 
-TEST_F(DrawViewMouse, RestoreKeepsTheCornerAndTakesTheControllersSize) {
-  sim.WithState([](vela::test::SimState& state) {
-    state.Part<vela::test::SimWindows>().groups[1][0][1].beforeResize = vela::test::SimRect{0, 0, 500, 300};
-    return 0;
-  });
-  view().OnLeftDown(ButtonOf(2, HStrokeWindow::kRestore));
-  ASSERT_EQ(sim.RequestsFor("RestoreWindow").size(), 1u);
-  const HStrokeWindow& shape = *Window(0, 2);
-  EXPECT_EQ(shape.m_rcReal, (ShapeRect{400, 400, 900, 700}));
-  EXPECT_EQ(shape.DefiningRect(), (ShapeRect{100, 100, 225, 175}));
-  EXPECT_EQ(NoticeCodes(), (std::vector<int>{MFN_LAYOUT_CHANGED, MFN_SHOW_WINDOW_PROPS}));
-}
-
-TEST_F(DrawViewMouse, FullScreenAndEnlargeResizeEvenAWindowAlreadyOnTop) {
-  // Window 3 is the top of the stack, so raising it answers "changed" at once.
-  const ShapeRect before = Window(0, 3)->m_rcReal;
-  view().OnLeftDown(ButtonOf(3, HStrokeWindow::kEnlarge));
-  ASSERT_EQ(sim.RequestsFor("EnlargeWindow").size(), 1u);
-  const ShapeRect enlarged = Window(0, 3)->m_rcReal;
-  EXPECT_NE(enlarged, before);
-  EXPECT_TRUE(enlarged.left <= before.left && enlarged.top <= before.top && enlarged.right >= before.right &&
-              enlarged.bottom >= before.bottom);
-
-  view().OnLeftDown(ButtonOf(3, HStrokeWindow::kFullScreen));
-  const auto sent = ArgsSentFor("FullScreenWindow");
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0]["WindowId"], 3);
-  const HStrokeWindow& shape = *Window(0, 3);
-  // The whole screen inside its outer borders.
-  EXPECT_EQ(shape.m_rcReal, (ShapeRect{kBorderH, kBorderV, 2 * kCellW - kBorderH, 2 * kCellH - kBorderV}));
-  EXPECT_EQ(shape.m_rcRestore, enlarged);
-  EXPECT_EQ(shape.m_bFullScreen, 1);
+// Where the controller answers with the rectangle it applied, the window
+// takes it, whatever the view worked out by itself: the simulated controller
+// fills the whole screen where the view fills one display, restores a window
+// where it stood before it grew (not at its corner of the moment), and keeps a
+// moved window on the wall.
+TEST_F(DrawViewMouse, WindowsTakeTheRectangleTheControllerApplied) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const char* command;
+    bool controllerMovedIt;  // the rectangle applied is not the one asked for
+  };
+  auto press = [&](int button) { return [&, button] { view().OnLeftDown(ButtonOf(3, button)); }; };
+  // Window 3 is (500, 50)-(750, 225) in pixels; its body dragged 400 pixels to
+  // the right would leave the wall, whose right end is at 1000 / 0.25 = 3840.
+  auto dragOffTheWall = [&] {
+    Window(0, 3)->m_bSelected = 1;
+    view().OnLeftDown({600, 150});
+    view().OnMouseMove({1000, 150});
+    view().OnLeftUp({1000, 150}, 0);
+  };
+  auto doubleClick = [&] {
+    const ShapeRect r = Window(0, 3)->DefiningRect();
+    view().OnLeftDoubleClick({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  };
+  const Case cases[] = {
+      {"enlarge", press(HStrokeWindow::kEnlarge), "EnlargeWindow", false},
+      {"full screen", press(HStrokeWindow::kFullScreen), "FullScreenWindow", false},
+      {"restore", press(HStrokeWindow::kRestore), "RestoreWindow", false},
+      {"a move the controller keeps on the wall", dragOffTheWall, "MoveWindow", true},
+      {"double click to full screen", doubleClick, "FullScreenWindow", false},
+      {"double click back", doubleClick, "MoveWindow", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.ClearRequests();
+    c.act();
+    ASSERT_EQ(sim.RequestsFor(c.command).size(), 1u);
+    const ShapeRect held = HeldWindowRect(sim, 0, 3);
+    if (c.controllerMovedIt) {
+      const Json::Value asked = ArgsSentFor(c.command)[0]["WindowRect"];
+      EXPECT_NE(asked[0].asInt(), held.left) << "the controller kept the window on the wall";
+    }
+    const HStrokeWindow& shape = *Window(0, 3);
+    EXPECT_EQ(shape.m_rcReal, held);
+    auto zoomed = [](int units) { return static_cast<int>(std::lround(units * 0.25)); };
+    EXPECT_EQ(shape.DefiningRect(),
+              (ShapeRect{zoomed(held.left), zoomed(held.top), zoomed(held.right), zoomed(held.bottom)}));
+  }
+  // The second double click took it out of full screen.
+  EXPECT_EQ(Window(0, 3)->m_bFullScreen, 0);
 }
 
 TEST_F(DrawViewMouse, ButtonsOtherThanCloseWaitForAnEditableView) {

@@ -96,18 +96,27 @@ TEST_F(DrawViewPaint, GridOfDisplaysAndSubCellsAtTheZoom) {
   EXPECT_EQ(Rects(canvas.WithPen("rectangle", kSelectedCellPen)), (std::vector<ShapeRect>{{5, 3, 197, 111}}));
 }
 
-TEST_F(DrawViewPaint, PortLabelsOfMappedDisplaysOnly) {
+// Each label stands along the bottom of its display, inside the bezel (2
+// pixels at 0.2), where the windows' titles are not, in white outlined in
+// black so that a pale window under it does not swallow it.
+TEST_F(DrawViewPaint, PortLabelsAlongTheBottomOfMappedDisplaysOnlyOutlinedInBlack) {
   DrawViewCore view(0, kMainScreen, 0.2f, window, wm(), cards);
   const std::vector<RecordingCanvas::Call> texts = PaintView(view).Named("text");
-  ASSERT_EQ(texts.size(), 3u);
-  const ShapeRect cells[] = {{0, 0, 392, 240}, {392, 0, 784, 240}, {0, 220, 392, 460}};
+  ASSERT_EQ(texts.size(), 15u);
+  const ShapeRect lines[] = {{0, 202, 392, 218}, {392, 202, 784, 218}, {0, 422, 392, 438}};
+  const ShapePoint outline[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {0, 0}};
   for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(texts[i].text, FormatPortLabel(0, 1, 0, i));
-    EXPECT_EQ(texts[i].rect, cells[i]);  // the display with 20 pixels more below
-    EXPECT_EQ(texts[i].layout, TextLayout::kSingleLineCentred);
-    EXPECT_EQ(texts[i].colour, kWhite);
-    EXPECT_EQ(texts[i].font, (CanvasFont{L"宋体", 80}));
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(testing::Message() << "label " << i << ", copy " << k);
+      const RecordingCanvas::Call& text = texts[5 * i + k];
+      EXPECT_EQ(text.text, FormatPortLabel(0, 1, 0, i));
+      const ShapeRect& line = lines[i];
+      const ShapePoint d = outline[k];
+      EXPECT_EQ(text.rect, (ShapeRect{line.left + d.x, line.top + d.y, line.right + d.x, line.bottom + d.y}));
+      EXPECT_EQ(text.layout, TextLayout::kSingleLineCentred);
+      EXPECT_EQ(text.colour, k == 4 ? kWhite : kBlack);
+      EXPECT_EQ(text.font, (CanvasFont{L"宋体", 80}));
+    }
   }
 }
 
@@ -131,7 +140,7 @@ TEST_F(DrawViewPaint, WhatEachFlagLeavesOut) {
     EXPECT_EQ(canvas.WithPen("line", kWhitePen).size(), c.displayLines ? 2u : 0u);
     std::size_t labels = 0, clocks = 0;
     for (const auto& text : canvas.Named("text")) {
-      if (text.layout == TextLayout::kSingleLineCentred) ++labels;
+      if (text.layout == TextLayout::kSingleLineCentred && text.colour == kWhite) ++labels;
       if (text.layout == TextLayout::kSingleLineBottomLeft) {
         ++clocks;
         EXPECT_EQ(text.rect, (ShapeRect{0, 0, 800, 500}));

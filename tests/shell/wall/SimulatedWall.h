@@ -71,4 +71,14 @@ inline void ConfigureSimulatedWall(vela::test::ControllerSim& sim, const std::ve
   });
 }
 
+// Where the controller holds window `id` of screen `screen` now; an empty rectangle when it holds none.
+inline ShapeRect HeldWindowRect(vela::test::ControllerSim& sim, int screen, int id) {
+  return sim.WithState([&](vela::test::SimState& state) {
+    for (const vela::test::SimWindow& w : state.Part<vela::test::SimWindows>().groups[1][screen]) {
+      if (w.id == id) return ShapeRect{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
+    }
+    return ShapeRect{};
+  });
+}
+
 }  // namespace wall_test

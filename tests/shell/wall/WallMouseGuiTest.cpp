@@ -120,18 +120,23 @@ TEST_F(WallUnderPointer, SeventeenthWindowInADisplayIsRefused) {
   EXPECT_NE(std::get<std::wstring>(shell.notices[0].payload).find(LoadResString(528) + L"16"), std::wstring::npos);
 }
 
+// Each button sends its command; the hint names it whole, whatever the
+// length of its name, and goes with the click.
 TEST_F(WallUnderPointer, EachButtonSendsItsCommand) {
   struct Case {
     int button;
     const char* command;
+    int zoomRatio;
   };
   for (const Case& c :
-       {Case{HStrokeWindow::kRestore, "RestoreWindow"}, Case{HStrokeWindow::kEnlarge, "EnlargeWindow"},
-        Case{HStrokeWindow::kFullScreen, "FullScreenWindow"}, Case{HStrokeWindow::kClose, "CloseWindow"}}) {
-    SCOPED_TRACE(c.command);
-    Wall({{0, 1, {300, 300, 1300, 900}}, {0, 2, {2100, 200, 3000, 900}}});
+       {Case{HStrokeWindow::kRestore, "RestoreWindow", 20}, Case{HStrokeWindow::kEnlarge, "EnlargeWindow", 20},
+        Case{HStrokeWindow::kFullScreen, "FullScreenWindow", 20}, Case{HStrokeWindow::kClose, "CloseWindow", 20},
+        Case{HStrokeWindow::kFullScreen, "FullScreenWindow", 100}}) {
+    SCOPED_TRACE(testing::Message() << c.command << " at " << c.zoomRatio);
+    Wall({{0, 1, {300, 300, 1300, 900}}, {0, 2, {2100, 200, 3000, 900}}}, c.zoomRatio);
     // Over the title bar first: the window shows its buttons and the hint names the one under the pointer.
-    pointer.MoveTo(At({100, 70}));
+    const int corner = 300 * c.zoomRatio / 100;
+    pointer.MoveTo(At({corner + 40, corner + 10}));
     RealPointer::Settle(std::chrono::milliseconds(100));
     const ShapeRect r = Window(0, 1)->m_rcButtons[c.button];
     const wxPoint button((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -140,8 +145,11 @@ TEST_F(WallUnderPointer, EachButtonSendsItsCommand) {
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->IsShown());
     EXPECT_EQ(hint->GetLabel(), wxString(LoadResString(std::array<unsigned, 4>{311, 309, 310, 308}[c.button])));
-    EXPECT_TRUE(vela_test::SaveScreenshot(frame, std::string(VELA_TEST_BINARY_DIR) + "/wall-button-hint.png"));
+    EXPECT_GE(hint->GetClientSize().x, hint->GetTextExtent(hint->GetLabel()).x + 4) << "the whole name shows";
+    EXPECT_TRUE(vela_test::SaveScreenshot(
+        frame, std::string(VELA_TEST_BINARY_DIR) + "/wall-button-hint-" + std::to_string(c.zoomRatio) + ".png"));
     pointer.ClickAt(At(button));
+    EXPECT_FALSE(hint->IsShown()) << "gone with the click";
     const auto sent = ArgsSentFor(c.command);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["WindowId"], 1);
@@ -154,7 +162,8 @@ TEST_F(WallUnderPointer, SecondDoubleClickSendsTheSavedRectangle) {
   Wall({{0, 1, {300, 300, 1100, 800}}});
   pointer.DoubleClickAt(At({140, 110}));
   ASSERT_EQ(ArgsSentFor("FullScreenWindow").size(), 1u);
-  EXPECT_EQ(Window(0, 1)->m_rcReal, (ShapeRect{kBorderH, kBorderV, 2 * kCellW - kBorderH, 2 * kCellH - kBorderV}));
+  // Where the controller answers it put the window.
+  EXPECT_EQ(Window(0, 1)->m_rcReal, HeldWindowRect(sim, 0, 1));
   // Far enough from the first pair that GTK does not count a triple click
   // (a third press within twice the double-click time of the first).
   RealPointer::Settle(std::chrono::milliseconds(1200));

@@ -2,8 +2,10 @@
 // controller: what they show at the zooms 0.2 and 1.0, read back from the X
 // server, the live wall picture under the drawing, where the main view puts
 // its drawing views, and Ctrl with the wheel.
+#include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "GlobalHelpers.h"
@@ -27,17 +29,22 @@ bool Near(const wxImage& image, int x, int y, const wxColour& colour, int tolera
 bool IsBlack(const wxImage& image, int x, int y) { return Near(image, x, y, *wxBLACK); }
 bool IsWhite(const wxImage& image, int x, int y) { return Near(image, x, y, *wxWHITE); }
 
-// Light pixels in a rectangle of the picture: white lines and texts, their
-// anti-aliased edges included.
-int LightIn(const wxImage& image, const wxRect& area) {
+// Pixels in a rectangle of the picture whose red, green and blue all lie between `low` and `high`.
+int PixelsIn(const wxImage& image, const wxRect& area, int low, int high) {
+  auto within = [&](int value) { return value >= low && value <= high; };
   int count = 0;
   for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
     for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
-      count += image.GetRed(x, y) >= 160 && image.GetGreen(x, y) >= 160 && image.GetBlue(x, y) >= 160 ? 1 : 0;
+      count += within(image.GetRed(x, y)) && within(image.GetGreen(x, y)) && within(image.GetBlue(x, y)) ? 1 : 0;
     }
   }
   return count;
 }
+
+// Light pixels: white lines and texts, their anti-aliased edges included.
+int LightIn(const wxImage& image, const wxRect& area) { return PixelsIn(image, area, 160, 255); }
+// Dark pixels: black text or its outline.
+int DarkIn(const wxImage& image, const wxRect& area) { return PixelsIn(image, area, 0, 60); }
 
 const wxColour kOrange(255, 133, 21);
 const wxColour kPictureColour(30, 60, 200);
@@ -60,7 +67,48 @@ class WallPicture : public WallOnScreen {
     drawing->Update();
     return vela_test::GrabWindow(drawing);
   }
+
+  // The live wall picture of the screen group: the clip of `server`, played
+  // from the group's IP encoder. False when it does not play.
+  bool PlayLivePicture(vela_test::RtspClipServer& server) {
+    const std::string clip = vela_test::SharedMosaicClip(VELA_TEST_CLIP_DIR, 640, 360, 4);
+    if (clip.empty() || !server.Start(clip, "wall")) return false;
+    // The wall's IP encoder: its picture is the screen group's (group 0 is source group 1).
+    IP_ENC_PARA encoder{};
+    encoder.Type = 1;
+    encoder.SrcGroup = 1;
+    std::strcpy(encoder.IpAddr, "127.0.0.1");
+    encoder.Port = server.Port();
+    std::strcpy(encoder.SessionID, "wall");
+    TheCardManager().IpEncoders().push_back(encoder);
+    main()->TogglePreview();
+    return main()->IsPlaying();
+  }
 };
+
+// How many places along the outline of `r` (client pixels of the view) show
+// the band, while `before` showed something else there: a light or a dark
+// pixel of the band (its line is allowed a pixel's play either way).
+int BandPixelsAlong(const wxImage& held, const wxImage& before, const ShapeRect& r) {
+  auto band = [&](int x, int y) {
+    for (int d = -1; d <= 1; ++d) {
+      for (const wxPoint p : {wxPoint(x + d, y), wxPoint(x, y + d)}) {
+        if (p.x < 0 || p.y < 0 || p.x >= held.GetWidth() || p.y >= held.GetHeight()) continue;
+        const int red = held.GetRed(p.x, p.y), green = held.GetGreen(p.x, p.y), blue = held.GetBlue(p.x, p.y);
+        const bool light = red >= 200 && green >= 200 && blue >= 200;
+        const bool dark = red <= 60 && green <= 60 && blue <= 60;
+        const int change = std::abs(red - before.GetRed(p.x, p.y)) + std::abs(green - before.GetGreen(p.x, p.y)) +
+                           std::abs(blue - before.GetBlue(p.x, p.y));
+        if ((light || dark) && change >= 48) return true;
+      }
+    }
+    return false;
+  };
+  int count = 0;
+  for (int x = r.left; x < r.right; ++x) count += band(x, r.top) + band(x, r.bottom - 1);
+  for (int y = r.top; y < r.bottom; ++y) count += band(r.left, y) + band(r.right - 1, y);
+  return count;
+}
 
 TEST_F(WallPicture, AtOneFifth) {
   // Window 1 inside the first display, window 2 across the border of the top two.
@@ -88,9 +136,9 @@ TEST_F(WallPicture, AtOneFifth) {
   const int dots = LightIn(wall, wxRect(196, 240, 1, 180));
   EXPECT_GT(dots, 30);
   EXPECT_LT(dots, 170);
-  // The port label of the third display below its middle; the fourth has no
-  // port, only its sub-cell line crosses the same place.
-  EXPECT_GT(LightIn(wall, wxRect(150, 333, 92, 15)), LightIn(wall, wxRect(542, 333, 92, 15)) + 10);
+  // The port label of the third display along its bottom, inside the bezel;
+  // the fourth has no port, only its sub-cell line crosses the same place.
+  EXPECT_GT(LightIn(wall, wxRect(150, 422, 92, 16)), LightIn(wall, wxRect(542, 422, 92, 16)) + 10);
   // The fourth display's background picture.
   EXPECT_TRUE(Near(wall, 450, 260, kPictureColour, 10)) << PixelText(wall, {450, 260});
   // The selected sub-cell (the first) framed in orange, drawn over the windows.
@@ -112,10 +160,14 @@ TEST_F(WallPicture, AtOne) {
   ASSERT_FALSE(HasFatalFailure());
   for (auto& shape : *TheWindowManager().GetScreenWindowShapes(0, 0)) shape->m_bSelected = 0;
   EXPECT_EQ(view->GetZoom(), 1.0f);
-  // Larger than the client area: scrolled to the bottom left, 30 pixels of margin.
+  // Larger than the client area: shown from the top left, 30 pixels of margin.
+  EXPECT_EQ(Placed(main()).GetPosition(), wxPoint(30, 30));
+  // The bottom of the wall, as the operator scrolls down to it.
+  view->Scroll(0, view->GetVirtualSize().y);
+  RealPointer::Settle();
   const wxPoint at = Placed(main()).GetPosition();
   EXPECT_EQ(at.x, 30);
-  EXPECT_EQ(Placed(main()).GetBottom() + 1, view->GetClientSize().y - 30);
+  EXPECT_LE(Placed(main()).GetBottom() + 1, view->GetClientSize().y - 30) << "its bottom in view";
   GrabView(main());
   ASSERT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("wall-at-1.0")));
   const wxImage shown = vela_test::GrabWindow(view);
@@ -139,21 +191,8 @@ TEST_F(WallPicture, LivePictureShowsThroughTheDrawingsBlack) {
   // The window stays selected: over the video a window shows its title alone.
   SetUpWall({{0, 1, {100, 100, 1500, 900}}});
   ASSERT_FALSE(HasFatalFailure());
-  const std::string clip = vela_test::SharedMosaicClip(VELA_TEST_CLIP_DIR, 640, 360, 4);
-  ASSERT_FALSE(clip.empty());
   vela_test::RtspClipServer server;
-  ASSERT_TRUE(server.Start(clip, "wall"));
-  // The wall's IP encoder: its picture is the screen group's (group 0 is source group 1).
-  IP_ENC_PARA encoder{};
-  encoder.Type = 1;
-  encoder.SrcGroup = 1;
-  std::strcpy(encoder.IpAddr, "127.0.0.1");
-  encoder.Port = server.Port();
-  std::strcpy(encoder.SessionID, "wall");
-  TheCardManager().IpEncoders().push_back(encoder);
-
-  main()->TogglePreview();
-  ASSERT_TRUE(main()->IsPlaying());
+  ASSERT_TRUE(PlayLivePicture(server));
   if (!main()->Presenter().IsReady()) GTEST_SKIP() << "no OpenGL on this display";
   // The mosaic's 4 x 4 tiles stretched over the 784 x 440 view: (600, 300) lies in tile 11.
   auto shows = [](const wxImage& picture, wxPoint at, vela_test::MosaicColour colour) {
@@ -186,6 +225,117 @@ TEST_F(WallPicture, LivePictureShowsThroughTheDrawingsBlack) {
   EXPECT_TRUE(IsWhite(drawn, 392, 300));
 }
 
+// The texts of the wall read at both zooms the operator works at: a title
+// over a display's bezel, no second larger copy of a title under its bar, a
+// port label along the bottom of its display (not over a title in the
+// display's middle) and readable on a pale window, and a window too small
+// for its buttons keeping none outside its frame. The whole drawing is
+// rendered as the view paints it, parts the screen cannot show included.
+TEST_F(WallPicture, TextsOnTheWallAtOneFifthAndAtOne) {
+  for (const int ratio : {20, 100}) {
+    SCOPED_TRACE(ratio);
+    if (frame) TearDown();
+    frame = nullptr;
+    // 1: pale, filling the bottom left display (port 2); 3: from the top left
+    // corner, over the bezels; 4: its top at the first display's middle,
+    // where a label was once drawn; 2: tiny, in the top right display.
+    SetUpWall({{0, 1, {kBorderH, kCellH + kBorderV, kCellW - kBorderH, 2 * kCellH - kBorderV}},
+               {0, 2, {kCellW + 400, 300, kCellW + 470, 318}},
+               {0, 3, {0, 0, kCellW / 2, kCellH / 2}},
+               {0, 4, {500, 560, 1750, 1000}}},
+              ratio);
+    ASSERT_FALSE(HasFatalFailure());
+    const float zoom = ratio / 100.0f;
+    auto px = [&](int units) { return static_cast<int>(std::lround(units * zoom)); };
+    auto shape = [&](int id) { return Window(0, id); };
+    shape(1)->m_crPenColor = 0xF0F0F0;
+    shape(3)->m_crPenColor = 0xC08080;
+    shape(4)->m_strName.clear();
+    for (auto& window : *TheWindowManager().GetScreenWindowShapes(0, 0)) window->m_bSelected = 0;
+    shape(3)->SetHot(true);
+    shape(4)->m_bSelected = 1;
+    shape(2)->m_bSelected = 1;
+
+    wxBitmap bitmap(main()->GetClientSize(), 24);
+    {
+      wxMemoryDC dc(bitmap);
+      main()->RenderTo(dc, DrawViewPaintFlags{});
+    }
+    const wxImage wall = bitmap.ConvertToImage();
+    wall.SaveFile(ScreenshotPath("wall-texts-" + std::to_string(ratio)), wxBITMAP_TYPE_PNG);
+
+    // 3's white title starts two pixels into the window, over the bezel of 20 units.
+    EXPECT_GT(PixelsIn(wall, wxRect(2, 4, std::max(px(kBorderH), 6), 12), 230, 255), 3) << "the title's first letter";
+    // Under 3's title bar its body, no text: the bar holds the name.
+    EXPECT_EQ(DarkIn(wall, wxRect(px(kBorderH) + 2, 22, px(300), px(200))), 0) << "a second title";
+    // 4's title bar, nameless, holds no label.
+    EXPECT_EQ(LightIn(wall, wxRect(px(500) + 2, px(560) + 2, px(1250) - 90, 15)), 0) << "a label over a title";
+    // Port 2's label along the bottom of its display, outlined on pale 1.
+    const int labelBottom = px(2 * kCellH) - px(kBorderV);
+    EXPECT_GT(DarkIn(wall, wxRect(px(kCellW / 2) - 40, labelBottom - 16, 80, 16)), 5) << "the label on a pale window";
+    // Tiny 2 has no button strip left of it, nor buttons to hit.
+    EXPECT_EQ(LightIn(wall, wxRect(px(kCellW + 400) - 70, px(300) + 1, 68, 16)), 0) << "buttons outside the window";
+    for (const ShapeRect& button : shape(2)->m_rcButtons) EXPECT_LE(button.Width(), 0);
+  }
+}
+
+// While the button is held, the drawing shows the band of a new window and
+// the rectangle a dragged window would take, on every background the wall
+// can have: its black, a display's background picture, the live picture.
+TEST_F(WallPicture, BandAndTrackedRectangleShowWhileTheButtonIsHeld) {
+  enum class Background { kBlack, kPicture, kLive };
+  const std::pair<Background, const char*> backgrounds[] = {
+      {Background::kBlack, "black"}, {Background::kPicture, "picture"}, {Background::kLive, "live"}};
+  for (const auto& [background, name] : backgrounds) {
+    SCOPED_TRACE(name);
+    if (frame) TearDown();
+    frame = nullptr;
+    // At 0.2 the window is (60, 60)-(220, 160) pixels in the first display.
+    SetUpWall({{0, 1, {300, 300, 1100, 800}}});
+    ASSERT_FALSE(HasFatalFailure());
+    for (auto& shape : *TheWindowManager().GetScreenWindowShapes(0, 0)) shape->m_bSelected = 0;
+    vela_test::RtspClipServer server;
+    if (background == Background::kPicture) {
+      for (int display = 0; display < 4; ++display) WriteCellPicture(display, wxColour(200, 180, 40));
+      TheWindowManager().LoadBackgroundPictures(0);
+    } else if (background == Background::kLive) {
+      ASSERT_TRUE(PlayLivePicture(server));
+      if (!main()->Presenter().IsReady()) GTEST_SKIP() << "no OpenGL on this display";
+    }
+    RealPointer pointer;
+    auto at = [&](wxPoint client) { return main()->ClientToScreen(client); };
+    auto grab = [&] {
+      RealPointer::Settle(std::chrono::milliseconds(background == Background::kLive ? 300 : 100));
+      return vela_test::GrabScreen(main()->GetScreenRect());
+    };
+
+    // A new window's band over the empty second and fourth displays.
+    const wxImage before = grab();
+    pointer.MoveTo(at({450, 60}));
+    pointer.Down();
+    pointer.GlideTo(at({450, 60}), at({700, 380}));
+    const wxImage banded = grab();
+    pointer.Up();
+    RealPointer::Settle();
+    const ShapeRect band{450, 60, 700, 380};
+    const int perimeter = 2 * (band.Width() + band.Height());
+    EXPECT_GT(BandPixelsAlong(banded, before, band), perimeter * 3 / 4);
+
+    // The window moved by its body: where it would go shows while the button holds it.
+    const wxImage still = grab();
+    pointer.MoveTo(at({140, 120}));
+    pointer.Down();
+    pointer.GlideTo(at({140, 120}), at({260, 200}));
+    const wxImage tracked = grab();
+    ASSERT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath(std::string("wall-band-held-") + name)));
+    pointer.Up();
+    RealPointer::Settle();
+    const ShapeRect moved{180, 140, 340, 240};
+    EXPECT_GT(BandPixelsAlong(tracked, still, moved), (2 * (moved.Width() + moved.Height())) * 3 / 4);
+    if (background == Background::kLive) main()->TogglePreview();
+  }
+}
+
 // --- the main view --------------------------------------------------------------------------------
 
 class MainViewOnScreen : public WallOnScreen {};
@@ -214,18 +364,29 @@ TEST_F(MainViewOnScreen, ViewsCentredOnOneBaselineAndSideScreensOnlyWhereThereAr
   EXPECT_EQ(platform::ReadIniInt(SettingsFilePath(), L"ScreenGroup_1", kShowLeftScreenKey, -1), 0);
 }
 
-TEST_F(MainViewOnScreen, SmallerThanTheViewsScrollsToTheBottom) {
-  frame->SetClientSize(600, 400);
+TEST_F(MainViewOnScreen, SmallerThanTheViewsShowsTheTopLeftAndTheWheelScrolls) {
+  frame->SetClientSize(600, 300);
   RealPointer::Settle(std::chrono::milliseconds(200));
   const wxSize client = view->GetClientSize();
   ASSERT_LT(client.x, 784);
+  ASSERT_LT(client.y, 440);
   int x, y;
   view->GetViewStart(&x, &y);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 440 + 60 - client.y);
-  // 30 pixels from the left and from the bottom of the client area.
-  EXPECT_EQ(Placed(main()).GetPosition(), wxPoint(30, client.y - 30 - 440));
+  EXPECT_EQ(wxPoint(x, y), wxPoint(0, 0));
+  // 30 pixels from the left and from the top of the client area: the top row's title bars show.
+  EXPECT_EQ(Placed(main()).GetPosition(), wxPoint(30, 30));
   EXPECT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("main-view-scrolled")));
+
+  // One notch of the wheel down scrolls a distance one sees, not a few pixels.
+  RealPointer pointer;
+  pointer.MoveTo(main()->GetScreenRect().GetTopLeft() + wxPoint(100, 100));
+  vela_test::TurnWheel(-1);
+  RealPointer::Settle();
+  EXPECT_GE(30 - Placed(main()).GetTop(), 40);
+  // A zoom shows the wall from its top-left again.
+  view->ZoomIn();
+  RealPointer::Settle();
+  EXPECT_EQ(Placed(main()).GetPosition(), wxPoint(30, 30));
 }
 
 TEST_F(MainViewOnScreen, CtrlAndTheWheelZoomInSteps) {

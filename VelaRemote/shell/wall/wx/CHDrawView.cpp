@@ -91,7 +91,16 @@ class HintLabel final : public wxWindow {
   void SetLabel(const wxString& text) override {
     if (text == GetLabel()) return;
     wxWindow::SetLabel(text);
+    InvalidateBestSize();
     Refresh();
+  }
+
+ protected:
+  // Its text with a margin, and never smaller than 40 x 20: the buttons'
+  // names differ in length, and more so between the languages.
+  wxSize DoGetBestClientSize() const override {
+    const wxSize text = GetTextExtent(GetLabel());
+    return wxSize(std::max(text.x + 8, 40), std::max(text.y + 4, 20));
   }
 };
 
@@ -117,9 +126,12 @@ class CHDrawView::Window final : public DrawViewWindow {
   void ShowHint(const std::wstring& text, ShapePoint showAt) override {
     if (!view_.hint_) return;
     view_.hint_->SetLabel(text);
+    const wxSize size = view_.hint_->GetBestSize();
     if (!view_.hint_->IsShown()) {
-      view_.hint_->SetSize(showAt.x, showAt.y, 40, 20);
+      view_.hint_->SetSize(showAt.x, showAt.y, size.x, size.y);
       view_.hint_->Show();
+    } else if (view_.hint_->GetSize() != size) {
+      view_.hint_->SetSize(size);
     }
   }
   void HideHint() override {
@@ -205,6 +217,11 @@ CHDrawView::CHDrawView(wxWindow* parent, int group, int kind, float zoom, CVelaR
   });
   Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) { core_.OnLeftDoubleClick(FromWx(event.GetPosition())); });
   Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { core_.OnMouseMove(FromWx(event.GetPosition())); });
+  Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+    // Leaving for the hint, which lies over the view, is no leaving.
+    if (!hint_ || !hint_->GetScreenRect().Contains(wxGetMousePosition())) core_.OnMouseLeave();
+    event.Skip();
+  });
   Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) { core_.OnRightDown(FromWx(event.GetPosition())); });
   Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { core_.OnRightUp(FromWx(event.GetPosition())); });
   // The view shows its own menus on the right button; the main view's is not for it.
