@@ -41,10 +41,11 @@ TEST_F(OperatorDay, TheRoad) {
     ASSERT_TRUE(drawing.Found());
     wxImage screen;
     program.Screenshot("road-02-wall", &screen);
-    // The stage across the top row, an input and a camera below: three colours, none the view's grey.
+    // The stage across the top row, an input and a camera below: three colours, none the view's grey. The view
+    // shows the wall from its top, so the bottom row is looked at just under its title bars.
     auto colour = [&](int x, int y) { return PixelAt(screen, OnDrawing(drawing, x, y, wall)); };
-    const wxColour stage = colour(wall.right / 4, wall.bottom / 3), input = colour(wall.right / 4, wall.bottom * 7 / 8),
-                   camera = colour(wall.right * 7 / 8, wall.bottom * 7 / 8);
+    const wxColour stage = colour(wall.right / 4, wall.bottom / 3), input = colour(wall.right / 4, wall.bottom * 5 / 8),
+                   camera = colour(wall.right * 7 / 8, wall.bottom * 5 / 8);
     EXPECT_NE(stage, input);
     EXPECT_NE(input, camera);
     EXPECT_NE(stage, camera);

@@ -254,7 +254,8 @@ class ModalSteps {
     wxImage screen;
     program_.Screenshot(name, &screen);
     std::vector<wxColour> colours;
-    for (int y : {3, 7}) {
+    // The view shows the wall from its top: the bottom row is looked at just under its title bars.
+    for (int y : {3, 5}) {
       for (int x : {3, 7}) {
         colours.push_back(PixelAt(screen, OnDrawing(drawing, wall_.right * x / 8, wall_.bottom * y / 8, wall_)));
       }

@@ -108,8 +108,7 @@ MainViewLayout MainViewCore::Layout(int clientWidth, int clientHeight) const {
     x = (clientWidth - total) / 2;
     layout.scrollWidth = clientWidth;
   }
-  // One baseline for all three, the margin above the bottom of the scrolled
-  // area: scrolled to the bottom, that is the margin above the client's bottom.
+  // One baseline for all three, the margin above the bottom of the scrolled area.
   const int baseline = layout.scrollHeight - margin;
   auto place = [&](const ViewSize& size) {
     const ShapeRect r{x, baseline - size.height, x + size.width, baseline};
@@ -119,6 +118,5 @@ MainViewLayout MainViewCore::Layout(int clientWidth, int clientHeight) const {
   if (layout.leftShown) layout.left = place(left);
   layout.main = place(main);
   if (layout.rightShown) layout.right = place(right);
-  layout.scrollY = std::max(layout.scrollHeight - clientHeight, 0);
   return layout;
 }

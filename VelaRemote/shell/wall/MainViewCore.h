@@ -11,7 +11,9 @@
 
 class CWindowManager;
 
-// Where the three drawing views go, in the view's scrolled (logical) area.
+// Where the three drawing views go, in the view's scrolled (logical) area. The
+// view shows the area from its top-left corner: the top row's title bars are
+// what the operator looks for first.
 struct MainViewLayout {
   ShapeRect left;
   ShapeRect main;
@@ -20,8 +22,6 @@ struct MainViewLayout {
   bool rightShown = false;
   int scrollWidth = 0;
   int scrollHeight = 0;
-  // The view is scrolled to the bottom and the left edge.
-  int scrollY = 0;
 };
 
 class MainViewCore {

@@ -117,20 +117,20 @@ TEST_F(MainView, LayoutOfTheThreeViews) {
     MainViewLayout expected;
   };
   const Case cases[] = {
-      {"centred", 1400, 900, false, false, {{}, {308, 230, 1092, 670}, {}, false, false, 1400, 900, 0}},
+      {"centred", 1400, 900, false, false, {{}, {308, 230, 1092, 670}, {}, false, false, 1400, 900}},
       {"centred with the left view",
        1400,
        900,
        true,
        true,  // asked for, but there are no right screens
-       {{106, 238, 490, 670}, {510, 230, 1294, 670}, {}, true, false, 1400, 900, 0}},
-      {"smaller than the views: margins of 30, scrolled to the bottom",
+       {{106, 238, 490, 670}, {510, 230, 1294, 670}, {}, true, false, 1400, 900}},
+      {"smaller than the views: margins of 30",
        600,
        300,
        true,
        false,
-       {{30, 38, 414, 470}, {434, 30, 1218, 470}, {}, true, false, 1248, 500, 200}},
-      {"as wide as the views", 784, 900, false, false, {{}, {30, 230, 814, 670}, {}, false, false, 844, 900, 0}},
+       {{30, 38, 414, 470}, {434, 30, 1218, 470}, {}, true, false, 1248, 500}},
+      {"as wide as the views", 784, 900, false, false, {{}, {30, 230, 814, 670}, {}, false, false, 844, 900}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +146,6 @@ TEST_F(MainView, LayoutOfTheThreeViews) {
     EXPECT_EQ(layout.rightShown, c.expected.rightShown);
     EXPECT_EQ(layout.scrollWidth, c.expected.scrollWidth);
     EXPECT_EQ(layout.scrollHeight, c.expected.scrollHeight);
-    EXPECT_EQ(layout.scrollY, c.expected.scrollY);
   }
 }
 

@@ -13,6 +13,9 @@ namespace {
 
 // The colour around the drawing views.
 const wxColour kGrey(128, 128, 128);
+// Pixels of one scroll step: a wheel notch scrolls three of them, and an
+// arrow of a scroll bar one.
+constexpr int kScrollStep = 20;
 
 }  // namespace
 
@@ -26,7 +29,7 @@ CVelaRemoteView::CVelaRemoteView(wxWindow* parent)
   main_ = new CHDrawView(surface_, core_.Group(), kMainScreen, core_.Zoom(), this);
   SetBackgroundColour(kGrey);
   surface_->SetBackgroundColour(kGrey);
-  SetScrollRate(1, 1);
+  SetScrollRate(kScrollStep, kScrollStep);
 
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     Layout();
@@ -122,12 +125,12 @@ CHDrawView* CVelaRemoteView::GetCurrentDrawView() const {
 bool CVelaRemoteView::Layout() {
   if (layingOut_) return false;
   layingOut_ = true;
+  // Shown from the top-left: the top row of windows with its title bars.
   Scroll(0, 0);
   const wxSize client = GetClientSize();
   const MainViewLayout layout = core_.Layout(client.x, client.y);
   SetVirtualSize(layout.scrollWidth, layout.scrollHeight);
   surface_->SetSize(0, 0, layout.scrollWidth, layout.scrollHeight);
-  Scroll(0, layout.scrollY);
   auto place = [](CHDrawView* view, bool shown, const ShapeRect& r) {
     view->Show(shown);
     if (shown) view->SetSize(r.left, r.top, r.Width(), r.Height());
