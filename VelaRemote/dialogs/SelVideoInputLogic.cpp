@@ -51,6 +51,11 @@ void SelVideoInputLogic::LoadSources() {
   sources_.clear();
   const CCardManager& cards = TheCardManager();
   for (const CardInputPort& port : CardInputsInTreeOrder(cards)) {
+    // An input without a signal has no picture to put in a window, and the
+    // controller refuses a window of it: it is not offered.
+    std::wstring fullName;
+    int width = 0, height = 0, cardSource = 0;
+    if (!cards.GetVideoName(port.code, fullName, width, height, cardSource)) continue;
     sources_.push_back({port.code, port.name, InputImage(port.cardType).value_or(kImageHdmi), port.cardType});
   }
   for (SourceRow& row : CameraAndActiveSourceRows()) sources_.push_back(std::move(row));

@@ -1,6 +1,6 @@
 // What the source selection dialog does without its window. The source list
-// offers every input of the controller's cards in the video-source tree's
-// order, every IP camera group by group, and the controller's active desktop,
+// offers every input of the controller's cards that has a signal, in the
+// video-source tree's order, every IP camera group by group, and the controller's active desktop,
 // window, picture, media-file and media sources, each with its image in the
 // source images (SourceImages in wx/). In single mode the selected source is
 // the choice; in multiple mode sources are moved into a chosen list (the same

@@ -35,8 +35,9 @@ std::vector<Row> Rows(const std::vector<SourceRow>& rows) {
   return plain;
 }
 
-// Two input cards (VGA, HDMI), the two cameras of the fixture, and one active
-// source of each type offered, listed by the controller in another order.
+// Two input cards (VGA, HDMI), one of their inputs without a signal, the two
+// cameras of the fixture, and one active source of each type offered, listed
+// by the controller in another order.
 class SelVideoInputLogicTest : public CamerasOnController {
  protected:
   SelVideoInputLogicTest() : data_("VELA_DATA_DIR", folder_.Path().c_str()) {}
@@ -56,6 +57,10 @@ class SelVideoInputLogicTest : public CamerasOnController {
         (*FindSimSubCard(video, 1, card, 1))["CardType"] = type;
       }
       video.activeSources = Json::Value(Json::arrayValue);
+      // Every input has a signal but "HDMI a".
+      for (const auto& [name, id] : {std::pair{"VGA a", 0x0000}, {"VGA b", 0x0001}, {"HDMI b", 0x0101}}) {
+        video.activeSources.append(ActiveSource("VGA", name, id, 23));
+      }
       for (const Json::Value& source :
            {ActiveSource("Media", "Stream", 0x24000005, 44), ActiveSource("Window", "Notepad", 0x14000002, 44),
             ActiveSource("MediaFile", "Clip", 0x24000004, 44), ActiveSource("Desktop", "Desktop", 0x10000001, 44),
@@ -82,11 +87,11 @@ TEST_F(SelVideoInputLogicTest, EveryKindOfSourceIsOfferedInTheTreesOrderThenCame
   SelVideoInputLogic logic(false);
   logic.LoadSources();
   const int camera = SelVideoInputLogic::kImageCamera;
+  // "HDMI a" has no signal: a window of it would be refused.
   EXPECT_EQ(Rows(logic.Sources()), (std::vector<Row>{
                                        {0x0000, L"VGA a", SelVideoInputLogic::kImageVga},
                                        {0x0001, L"VGA b", SelVideoInputLogic::kImageVga},
                                        {0x0101, L"HDMI b", SelVideoInputLogic::kImageHdmi},
-                                       {0x0100, L"HDMI a", SelVideoInputLogic::kImageHdmi},
                                        {static_cast<SOURCE_ID>(IdOfCameraNamed(L"Gate")), L"Gate", camera},
                                        {static_cast<SOURCE_ID>(IdOfCameraNamed(L"Desk")), L"Desk", camera},
                                        {0x10000001, L"Desktop", SelVideoInputLogic::kImageDesktop},
@@ -103,7 +108,7 @@ TEST_F(SelVideoInputLogicTest, MultipleModeGivesEveryChosenSourceInOrderOnce) {
   logic.LoadSources();
   EXPECT_FALSE(logic.Accept(std::nullopt)) << "nothing chosen yet";
   EXPECT_FALSE(logic.Accept(0)) << "a selected source is no choice in multiple mode";
-  for (std::size_t row : {4u, 2u, 4u, 7u, 10u}) EXPECT_TRUE(logic.Choose(row));
+  for (std::size_t row : {3u, 2u, 3u, 6u, 9u}) EXPECT_TRUE(logic.Choose(row));
   EXPECT_FALSE(logic.Choose(99));
   ASSERT_EQ(logic.Chosen().size(), 5u);
   EXPECT_EQ(logic.Chosen()[3].image, SelVideoInputLogic::kImageDesktop) << "a window source can be chosen";
@@ -121,8 +126,8 @@ TEST_F(SelVideoInputLogicTest, SingleModeGivesTheSelectedSourceAndNeverAChosenLi
   EXPECT_TRUE(logic.Chosen().empty());
   EXPECT_FALSE(logic.Accept(std::nullopt));
   EXPECT_TRUE(logic.TakeChosenSources().empty());
-  ASSERT_TRUE(logic.Accept(3));
-  EXPECT_EQ(logic.TakeChosenSources(), std::vector<SOURCE_ID>{0x0100});
+  ASSERT_TRUE(logic.Accept(2));
+  EXPECT_EQ(logic.TakeChosenSources(), std::vector<SOURCE_ID>{0x0101});
 
   // Cancelled after a choice was made in multiple mode: nothing comes back.
   SelVideoInputLogic cancelled(false);

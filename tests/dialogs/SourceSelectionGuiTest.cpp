@@ -22,18 +22,19 @@ class SourceSelectionOnScreen : public CamerasOnController {
  protected:
   SourceSelectionOnScreen() : data_("VELA_DATA_DIR", folder_.Path().c_str()) {}
 
-  // One HDMI card with two inputs beside the fixture's cameras; no active sources.
+  // One HDMI card with two inputs, both with a signal, beside the fixture's cameras; no other active sources.
   void SetUp() override {
     CamerasOnController::SetUp();
     sim.WithState([](SimState& state) {
       SimVideo& video = state.Part<SimVideo>();
       video.frames = Json::Value(Json::arrayValue);
+      video.activeSources = Json::Value(Json::arrayValue);
       for (int port = 1; port <= 2; ++port) {
         Json::Value settings(Json::objectValue);
         settings["Name"] = port == 1 ? "HDMI a" : "HDMI b";
         AddSimPort(video, 1, 1, 1, port, settings);
+        video.activeSources.append(ActiveSource("HDMI", settings["Name"].asString(), port - 1, 23));
       }
-      video.activeSources = Json::Value(Json::arrayValue);
       return 0;
     });
     TheCardManager().ReloadVideoTree();

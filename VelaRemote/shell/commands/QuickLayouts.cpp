@@ -15,25 +15,63 @@
 
 namespace {
 
-// What the controller is told of one window of a quick layout; false (and the
-// record left empty) for a source that gets no window.
-bool FillQuickRecord(const WallModel& wall, SOURCE_ID source, S_WINDOW_PARA& record, std::wstring& name, int& width,
-                     int& height) {
-  int cardSource = 0;
-  if (static_cast<int>(source) == -1 || !wall.cards.GetVideoName(source, name, width, height, cardSource)) {
-    return false;
+// The list of shapes of a category: 2 captions, 3 background pictures, else screen k's windows.
+ShapeList* ShapesOf(CWindowManager& windows, int g, int k, int category) {
+  if (category == 2) return windows.GetCaptionShapes(g);
+  return category == 3 ? windows.GetBackgroundShapes(g) : windows.GetScreenWindowShapes(g, k);
+}
+
+// One source of a quick layout as the controller is told of it.
+struct QuickSource {
+  SOURCE_ID source;
+  S_WINDOW_PARA record;
+  std::wstring name;
+  int width = 0;
+  int height = 0;
+};
+
+// The chosen sources the card manager can name, in their order. One it cannot
+// name (an input without a signal) gets no place at all: an empty entry in a
+// quick layout makes the controller refuse the whole layout.
+std::vector<QuickSource> NamedSources(const WallModel& wall, const std::vector<SOURCE_ID>& sources) {
+  std::vector<QuickSource> named;
+  for (SOURCE_ID source : sources) {
+    QuickSource entry{source, {}, {}};
+    std::memset(&entry.record, 0, sizeof entry.record);
+    int cardSource = 0;
+    if (static_cast<int>(source) == -1 ||
+        !wall.cards.GetVideoName(source, entry.name, entry.width, entry.height, cardSource)) {
+      continue;
+    }
+    S_WINDOW_PARA& record = entry.record;
+    record.Type = cardSource;
+    SetFieldText(record.VideoName, entry.name);
+    SetFieldText(record.WindowName, entry.name);
+    IP_CAM_PARA camera;
+    if (cardSource == 0 && wall.cameras.FindCamera(static_cast<int>(source), camera)) {
+      record.Type = 1;
+      record.VideoId = static_cast<int>(source);
+    } else if (cardSource == 1) {
+      record.VideoId = static_cast<int>(source);
+    }
+    named.push_back(std::move(entry));
   }
-  record.Type = cardSource;
-  SetFieldText(record.VideoName, name);
-  SetFieldText(record.WindowName, name);
-  IP_CAM_PARA camera;
-  if (cardSource == 0 && wall.cameras.FindCamera(static_cast<int>(source), camera)) {
-    record.Type = 1;
-    record.VideoId = static_cast<int>(source);
-  } else if (cardSource == 1) {
-    record.VideoId = static_cast<int>(source);
+  return named;
+}
+
+// Each window of a quick layout takes the rectangle the controller answers it
+// put the window in; a rectangle it did not name leaves the window as placed.
+void TakePlacedRects(CWindowManager& windows, int g, int k, int category, const std::vector<S_WINDOW_PARA>& records,
+                     const S_WINDOW_RECT* placed) {
+  ShapeList* list = ShapesOf(windows, g, k, category);
+  if (!placed || !list) return;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const ShapeRect rect{placed[i].left, placed[i].top, placed[i].right, placed[i].bottom};
+    if (rect.Width() <= 0 || rect.Height() <= 0) continue;
+    for (auto& shape : *list) {
+      if (shape->m_nWindowId == records[i].WindowId) shape->m_rcReal = rect;
+    }
   }
-  return true;
 }
 
 // The identifiers no shape of a list holds, lowest first. Each is handed out
@@ -42,9 +80,7 @@ bool FillQuickRecord(const WallModel& wall, SOURCE_ID source, S_WINDOW_PARA& rec
 class FreeShapeIds {
  public:
   FreeShapeIds(CWindowManager& windows, int g, int k, int category) {
-    ShapeList* list = category == 2   ? windows.GetCaptionShapes(g)
-                      : category == 3 ? windows.GetBackgroundShapes(g)
-                                      : windows.GetScreenWindowShapes(g, k);
+    ShapeList* list = ShapesOf(windows, g, k, category);
     for (std::size_t i = 0; list && i < list->size(); ++i) used_.insert((*list)[i]->m_nWindowId);
   }
   int Next() {
@@ -167,24 +203,24 @@ std::optional<QuickTemplateGrid> QuickTemplateGridOf(int mode) {
 
 void QuickWindow(WallModel wall, int g, int k, int category, int columns, int rows,
                  const std::vector<SOURCE_ID>& sources) {
-  if (sources.empty()) return;
-  wall.windows.ClearWindows(g, k);
+  const std::vector<QuickSource> named = NamedSources(wall, sources);
+  if (named.empty()) return;
   const std::vector<ShapeRect> rects = QuickWindowRects(wall.windows, g, k, columns, rows);
   if (rects.empty()) return;
-  std::vector<S_WINDOW_PARA> records(rects.size());
-  std::memset(records.data(), 0, records.size() * sizeof records[0]);
+  wall.windows.ClearWindows(g, k);
+  std::vector<S_WINDOW_PARA> records;
   int nextId = 1;
   for (std::size_t i = 0; i < rects.size(); ++i) {
-    const SOURCE_ID source = sources[i % sources.size()];
-    std::wstring name;
-    int width = 0, height = 0;
-    if (!FillQuickRecord(wall, source, records[i], name, width, height)) continue;
-    records[i].WindowId = nextId++;
-    wall.windows.AddWindow(g, k, category, records[i].WindowId,
-                           SourceWindowShape(source, name, rects[i], width, height));
+    const QuickSource& source = named[i % named.size()];
+    records.push_back(source.record);
+    records.back().WindowId = nextId++;
+    wall.windows.AddWindow(g, k, category, records.back().WindowId,
+                           SourceWindowShape(source.source, source.name, rects[i], source.width, source.height));
   }
   S_WINDOW_RECT* placed = nullptr;
-  Vela_FullScreenQuickWindow(g + 1, k, columns, rows, records.data(), &placed, 0);
+  if (Vela_FullScreenQuickWindow(g + 1, k, columns, rows, records.data(), &placed, 0)) {
+    TakePlacedRects(wall.windows, g, k, category, records, placed);
+  }
   Vela_FreeWindowRectList(placed);
   Shell().PostMainFrameNotify({MFN_LAYOUT_CHANGED, std::int64_t{g}});
 }
@@ -193,23 +229,24 @@ void QuickTemplate(WallModel wall, int g, int k, int category, int mode, int cel
                    const std::vector<SOURCE_ID>& sources) {
   const std::optional<QuickTemplateGrid> grid = QuickTemplateGridOf(mode);
   const std::optional<ShapeRect> display = DisplayRect(wall.windows, g, k, cell, false);
-  if (sources.empty() || !grid || !display) return;
+  const std::vector<QuickSource> named = NamedSources(wall, sources);
+  if (named.empty() || !grid || !display) return;
   const std::vector<ShapeRect> rects = QuickTemplateRects(*display, grid->columns, grid->rows);
-  std::vector<S_WINDOW_PARA> records(rects.size());
-  std::memset(records.data(), 0, records.size() * sizeof records[0]);
+  std::vector<S_WINDOW_PARA> records;
   FreeShapeIds freeIds(wall.windows, g, k, category);
   for (std::size_t i = 0; i < rects.size(); ++i) {
-    const SOURCE_ID source = sources[i % sources.size()];
-    std::wstring name;
-    int width = 0, height = 0;
-    if (!FillQuickRecord(wall, source, records[i], name, width, height)) continue;
-    records[i].WindowId = freeIds.Next();
-    wall.windows.AddWindow(g, k, category, records[i].WindowId,
-                           SourceWindowShape(source, name, rects[i], width, height));
+    const QuickSource& source = named[i % named.size()];
+    records.push_back(source.record);
+    records.back().WindowId = freeIds.Next();
+    wall.windows.AddWindow(g, k, category, records.back().WindowId,
+                           SourceWindowShape(source.source, source.name, rects[i], source.width, source.height));
   }
   const int columns = wall.windows.GetPhyScreenCols(g, k);
   S_WINDOW_RECT* placed = nullptr;
-  Vela_OneScreenQuickWindow(g + 1, k, cell % columns + 1, cell / columns + 1, grid->wireMode, records.data(), &placed);
+  if (Vela_OneScreenQuickWindow(g + 1, k, cell % columns + 1, cell / columns + 1, grid->wireMode, records.data(),
+                                &placed)) {
+    TakePlacedRects(wall.windows, g, k, category, records, placed);
+  }
   Vela_FreeWindowRectList(placed);
   Shell().PostMainFrameNotify({MFN_LAYOUT_CHANGED, std::int64_t{g}});
 }

@@ -53,12 +53,17 @@ struct QuickTemplateGrid {
 // where the controller reads nine).
 std::optional<QuickTemplateGrid> QuickTemplateGridOf(int mode);
 
-// Screen k of group g becomes a `columns` x `rows` grid of windows showing the
-// sources in turn (Vela_FullScreenQuickWindow). Nothing happens without sources.
+// Both quick layouts show the sources in turn, passing over those the card
+// manager cannot name (an input without a signal), and nothing happens when
+// none is left; each window then takes the rectangle the controller answers
+// it was given.
+//
+// Screen k of group g becomes a `columns` x `rows` grid of windows
+// (Vela_FullScreenQuickWindow).
 void QuickWindow(WallModel wall, int g, int k, int category, int columns, int rows,
                  const std::vector<SOURCE_ID>& sources);
 // Display `cell` of screen k of group g becomes the template's grid of windows
-// (Vela_OneScreenQuickWindow). Nothing happens without sources, for a mode
-// without a grid or a display that is not there.
+// (Vela_OneScreenQuickWindow). Nothing happens for a mode without a grid or a
+// display that is not there.
 void QuickTemplate(WallModel wall, int g, int k, int category, int mode, int cell,
                    const std::vector<SOURCE_ID>& sources);

@@ -19,6 +19,16 @@ class WallCommands : public CommandsOnController {
   std::vector<SimWindow> ControllerWindows(int screen = 0) {
     return sim.WithState([&](SimState& state) { return state.Part<SimWindows>().groups[1][screen]; });
   }
+  // Whether each window shape stands where the controller holds the window of its identifier.
+  void ShapesWhereTheControllerHoldsThem() {
+    const std::vector<SimWindow> held = ControllerWindows();
+    for (const ShapeSeen& shape : WindowShapes()) {
+      SCOPED_TRACE(shape.id);
+      const auto window = std::find_if(held.begin(), held.end(), [&](const SimWindow& w) { return w.id == shape.id; });
+      ASSERT_NE(window, held.end());
+      EXPECT_EQ(shape.rect, (ShapeRect{window->rect.left, window->rect.top, window->rect.right, window->rect.bottom}));
+    }
+  }
   int LayoutChangedNotices() {
     int count = 0;
     for (const MainFrameNotice& notice : shell.notices) {
@@ -212,6 +222,7 @@ TEST_F(WallCommands, QuickTemplatesSendTheirModeAndOneRecordPerPlace) {
     const int kept = std::min(c.records, CWindowManager::kWindowsPerCell);
     ASSERT_EQ(shapes.size(), static_cast<std::size_t>(kept));
     EXPECT_EQ(shapes.front().rect, (ShapeRect{1920, 1080, 1920 + c.firstWidth, 1080 + c.firstHeight}));
+    ShapesWhereTheControllerHoldsThem();
   }
   EXPECT_EQ(frame.view.Main().nextCellSteps, 6);
 }
@@ -251,11 +262,16 @@ TEST_F(WallCommands, QuickWindowPutsOneWindowPerDisplayWithTheSourcesInTurn) {
     EXPECT_EQ(sent[0]["WindowList"][i]["WindowId"], i + 1);
     EXPECT_EQ(sent[0]["WindowList"][i]["Type"], "LocalVideo");
   }
-  // 1920 x 1080 displays with borders of 10 and 20 around them: each window fills its display.
-  EXPECT_EQ(WindowShapes(), (std::vector<ShapeSeen>{{1, desk + 1, {10, 20, 1930, 1100}},
-                                                    {2, desk + 2, {1950, 20, 3870, 1100}},
-                                                    {3, desk + 3, {10, 1140, 1930, 2220}},
-                                                    {4, desk + 1, {1950, 1140, 3870, 2220}}}));
+  // The rectangles asked for fill the 1920 x 1080 displays inside their
+  // borders of 10 and 20; each window then stands where the controller answers
+  // it put it.
+  EXPECT_EQ(QuickWindowRects(wm(), 0, 0, 2, 2),
+            (std::vector<ShapeRect>{
+                {10, 20, 1930, 1100}, {1950, 20, 3870, 1100}, {10, 1140, 1930, 2220}, {1950, 1140, 3870, 2220}}));
+  std::vector<int> sources;
+  for (const ShapeSeen& shape : WindowShapes()) sources.push_back(shape.source);
+  EXPECT_EQ(sources, (std::vector<int>{desk + 1, desk + 2, desk + 3, desk + 1}));
+  ShapesWhereTheControllerHoldsThem();
   EXPECT_EQ(frame.sourceDialogs, std::vector<bool>{false});
 }
 
