@@ -120,11 +120,17 @@ bool ToolState(const Json::Value& dump, int command) {
   return toggled;
 }
 
+namespace {
+// The scrolled surface of the view shown, which holds the drawings of its screens.
+Control MainViewSurface(const Control& frame) {
+  const Control notebook = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxAuiNotebook"; });
+  return notebook.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; });
+}
+}  // namespace
+
 // The drawing of the main screen of the view shown: the largest drawing in the view notebook.
 Control MainDrawing(const Control& frame) {
-  const Control notebook = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxAuiNotebook"; });
-  const Control surface =
-      notebook.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; });
+  const Control surface = MainViewSurface(frame);
   Control largest;
   for (const Json::Value& child : surface.json["children"]) {
     for (const Json::Value& drawing : child["children"]) {
@@ -137,6 +143,10 @@ Control MainDrawing(const Control& frame) {
   return largest;
 }
 
+wxRect ShownPartOfMainDrawing(const Control& frame) {
+  return MainDrawing(frame).Rect().Intersect(MainViewSurface(frame).Rect());
+}
+
 // A point of the wall (in wall units of the main screen) on its drawing.
 wxPoint OnDrawing(const Control& drawing, int wallX, int wallY, const vela::test::SimRect& whole) {
   const wxRect rect = drawing.Rect();
@@ -144,7 +154,8 @@ wxPoint OnDrawing(const Control& drawing, int wallX, int wallY, const vela::test
           rect.y + static_cast<int>(static_cast<long long>(wallY) * rect.height / whole.bottom)};
 }
 
-std::vector<std::string> DrawingAgainstWall(const Control& drawing, const std::vector<vela::test::SimWindow>& windows,
+std::vector<std::string> DrawingAgainstWall(const Control& drawing, const wxRect& shown,
+                                            const std::vector<vela::test::SimWindow>& windows,
                                             const vela::test::SimRect& whole, const wxImage& screen) {
   std::vector<std::string> differences;
   const Json::Value& drawn = drawing.json["items"];
@@ -177,13 +188,15 @@ std::vector<std::string> DrawingAgainstWall(const Control& drawing, const std::v
       differences.push_back(name + " drawn at " + text(rect) + ", the controller's is at " + text(expected));
       continue;
     }
-    // Painted: a point of its body that no later window covers shows its colour.
+    // Painted: a point of its body that the view shows and no later window covers shows its colour.
     const Json::Value& fill = drawn[i]["colour"];
     const wxColour colour(fill[0].asInt(), fill[1].asInt(), fill[2].asInt());
+    const wxRect body = rect.Intersect(shown);
+    if (body.IsEmpty()) continue;
     bool seen = false, uncovered = false;
-    for (const wxPoint at : {wxPoint(rect.x + rect.width / 3, rect.y + rect.height * 3 / 4),
-                             wxPoint(rect.x + rect.width * 3 / 4, rect.y + rect.height * 3 / 4),
-                             wxPoint(rect.x + rect.width * 3 / 4, rect.y + rect.height / 2)}) {
+    for (const wxPoint at : {wxPoint(body.x + body.width / 3, body.y + body.height * 3 / 4),
+                             wxPoint(body.x + body.width * 3 / 4, body.y + body.height * 3 / 4),
+                             wxPoint(body.x + body.width * 3 / 4, body.y + body.height / 2)}) {
       if (std::any_of(above.begin() + i + 1, above.end(), [&](const wxRect& later) { return later.Contains(at); }))
         continue;
       if (at.x < 0 || at.y < 0 || at.x >= screen.GetWidth() || at.y >= screen.GetHeight()) continue;
@@ -201,9 +214,10 @@ wxImage ExpectDrawingShowsWall(ProgramDriver& program, vela::test::ControllerSim
   wxImage screen;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   do {
-    const Control drawing = MainDrawing(program.WaitForWindow(kMainTitle, true));
+    const Control frame = program.WaitForWindow(kMainTitle, true);
     program.Screenshot(name, &screen);
-    differences = DrawingAgainstWall(drawing, WindowsOnWall(sim), whole, screen);
+    differences =
+        DrawingAgainstWall(MainDrawing(frame), ShownPartOfMainDrawing(frame), WindowsOnWall(sim), whole, screen);
   } while (!differences.empty() && std::chrono::steady_clock::now() < deadline);
   EXPECT_TRUE(differences.empty()) << name << ": " << ::testing::PrintToString(differences);
   return screen;

@@ -103,6 +103,8 @@ int DifferentPixels(const wxImage& a, const wxImage& b);
 vela_test::Control Frame(vela_test::ProgramDriver& program);
 // The drawing of the main screen of the view shown: the largest drawing in the view notebook.
 vela_test::Control MainDrawing(const vela_test::Control& frame);
+// The part of that drawing the view shows (the drawing may be larger than the view).
+wxRect ShownPartOfMainDrawing(const vela_test::Control& frame);
 // A point of the wall (in wall units of the main screen) on its drawing.
 wxPoint OnDrawing(const vela_test::Control& drawing, int wallX, int wallY, const vela::test::SimRect& whole);
 
@@ -110,8 +112,8 @@ wxPoint OnDrawing(const vela_test::Control& drawing, int wallX, int wallY, const
 // screen group 1's main screen (`windows`, bottom first) part: one line per
 // difference; none when the drawing shows each window, in the controller's
 // order, at the controller's rectangle on the drawing's scale (to within 2
-// pixels), painted in its colour on `screen`.
-std::vector<std::string> DrawingAgainstWall(const vela_test::Control& drawing,
+// pixels), painted in its colour on `screen` where the view shows it (`shown`).
+std::vector<std::string> DrawingAgainstWall(const vela_test::Control& drawing, const wxRect& shown,
                                             const std::vector<vela::test::SimWindow>& windows,
                                             const vela::test::SimRect& whole, const wxImage& screen);
 
