@@ -57,17 +57,20 @@ inline void ClickItem(RealPointer& pointer, wxListCtrl* list, long item) {
   pointer.ClickAt(list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
 }
 
-// True when some pixel of the control's inner part is much darker than its
-// background: text shows in it.
+// True when pixels of the control's inner part much darker than its
+// background span more than a few columns: text shows in it. The blinking
+// caret of an empty box is one or two columns and no text.
 inline bool ShowsText(wxWindow* control) {
   const wxImage picture = vela_test::GrabWindow(control);
-  int dark = 0;
-  for (int y = 4; y < picture.GetHeight() - 4; ++y) {
-    for (int x = 4; x < picture.GetWidth() - 4; ++x) {
+  int darkColumns = 0;
+  for (int x = 4; x < picture.GetWidth() - 4; ++x) {
+    int dark = 0;
+    for (int y = 4; y < picture.GetHeight() - 4; ++y) {
       if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 200) ++dark;
     }
+    if (dark > 0) ++darkColumns;
   }
-  return dark > 10;
+  return darkColumns > 4;
 }
 
 // Types a dotted address into an address box, one number into each field; an
