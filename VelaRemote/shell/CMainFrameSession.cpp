@@ -114,7 +114,6 @@ void CMainFrame::OnChangeUser() {
     // The new user may not see the group: its view goes.
     CloseGroupView(0);
   }
-  if (slots_[0].view) slots_[0].view->Relayout();
 }
 
 void CMainFrame::OnShutDownHost() {
