@@ -32,9 +32,10 @@ enum class Effect {
 // What must hold before the entry is reached; the segment brings it about.
 enum class Before {
   kNothing,
-  kBackgroundEdit,  // the background pictures are being edited
-  kCaptionEdit,     // the captions are being edited
-  kWindowSelected,  // the wall holds two windows or more, the one on top of those in view selected
+  kBackgroundEdit,   // the background pictures are being edited
+  kCaptionEdit,      // the captions are being edited
+  kCaptionSelected,  // the captions are being edited, the wall's own chosen on the drawing
+  kWindowSelected,   // the wall holds two windows or more, the one on top of those in view selected
 };
 
 struct Row {

@@ -72,6 +72,26 @@ wxRect RibbonButton(const Control& frame, int command) {
   return found;
 }
 
+Control RibbonControl(const Control& frame, const std::string& label) {
+  const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
+  const Control text = bar.Find([&](const Json::Value& c) {
+    return c["class"].asString() == "wxStaticText" && c["shown"].asBool() && c["label"].asString() == label;
+  });
+  if (!text.Found()) return {};
+  // The control stands right of its label, on its line: the nearest such.
+  const wxRect at = text.Rect();
+  Control nearest;
+  bar.Find([&](const Json::Value& c) {
+    const wxRect rect = Control{c}.Rect();
+    const bool beside = c["shown"].asBool() && c["class"].asString() != "wxStaticText" &&
+                        c["class"].asString() != "wxRibbonPanel" && rect.x >= at.GetRight() &&
+                        rect.y <= at.y + at.height / 2 && rect.GetBottom() >= at.y + at.height / 2;
+    if (beside && (!nearest.Found() || rect.x < nearest.Rect().x)) nearest = Control{c};
+    return false;
+  });
+  return nearest;
+}
+
 wxRect ToolButton(const Control& window, int command) {
   wxRect found;
   window.Find([&](const Json::Value& control) {

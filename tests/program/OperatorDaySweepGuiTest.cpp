@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "DemoWall.h"
 #include "EntrySweep.h"
 #include "OperatorDay.h"
+#include "SimCaptions.h"
 #include "WxTestSupport.h"
 
 using entry_sweep::Before;
@@ -67,8 +69,8 @@ std::vector<std::string> MenuPath(const std::string& label) {
 
 class Sweeper {
  public:
-  Sweeper(ProgramDriver& program, ControllerSim& sim, std::filesystem::path settings)
-      : program_(program), sim_(sim), settings_(std::move(settings)) {}
+  Sweeper(ProgramDriver& program, ControllerSim& sim, std::filesystem::path settings, vela::test::SimRect wall)
+      : program_(program), sim_(sim), settings_(std::move(settings)), wall_(wall) {}
 
   void Sweep(const Row& row) {
     SCOPED_TRACE(std::string(row.place) + " | " + row.label);
@@ -111,6 +113,35 @@ class Sweeper {
     program_.Click(button.GetPosition() + wxPoint(std::min(button.width / 2, 16), std::min(button.height / 2, 16)));
   }
 
+  // Whether the ribbon shows the command as a button (or a check box) of its own.
+  bool IsButton(int command) {
+    const Control frame = Frame();
+    return frame
+        .Find([&](const Json::Value& c) {
+          for (const Json::Value& button : c["buttons"]) {
+            if (button["id"].asInt() == command) return true;
+          }
+          return false;
+        })
+        .Found();
+  }
+
+  // Another choice than the one shown, in the ribbon's control of that label:
+  // its list opened by a click, the next entry taken with the keys.
+  void ChooseInControl(const std::string& category, const std::string& label) {
+    ShowCategory(category);
+    Control control;
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      control = RibbonControl(ProgramDriver::TopLevel(dump, kMainTitle, true), label);
+      return control.Found() && control.json["enabled"].asBool();
+    })) << "the control \""
+        << label << "\" is shown and enabled";
+    ASSERT_EQ(control.json["class"].asString(), "wxChoice") << label;
+    program_.Click(control.Centre());
+    program_.Key(WXK_DOWN);
+    program_.Key(WXK_RETURN);
+  }
+
   // The categories shown once an edit began or ended.
   void AwaitCategories(std::size_t count) {
     EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
@@ -119,21 +150,47 @@ class Sweeper {
         << " categories";
   }
 
+  // Zoomed out as far as it takes to show the whole wall in the view.
+  void WholeWallInView() {
+    for (int step = 0; step < 6; ++step) {
+      const Control frame = Frame();
+      const wxRect view =
+          frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; }).Rect();
+      const wxRect drawing = MainDrawing(frame).Rect();
+      const int width = drawing.width;
+      if (width <= view.width && drawing.height <= view.height) return;
+      Press("Main function", kZoomOut);
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        return MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).Rect().width < width;
+      })) << "zoomed out";
+    }
+  }
+
+  // The wall's own caption chosen on the drawing, in the caption editing.
+  void ChooseTheCaption() {
+    WholeWallInView();
+    Press("Subtitle manage", kCaptionStart);
+    AwaitCategories(1);
+    const Json::Value range = sim_.WithState([](vela::test::SimState& state) {
+      for (const Json::Value& caption : state.Part<vela::test::SimCaptions>().stored) {
+        if (caption["Name"].asString() == vela::test::demo::kCaptionName) return caption["ScrRange"];
+      }
+      return Json::Value();
+    });
+    ASSERT_EQ(range.size(), 4u) << "the wall's caption";
+    const Control drawing = SettledDrawing(program_);
+    program_.Click(OnDrawing(drawing, (range[0].asInt() + range[2].asInt()) / 2,
+                             (range[1].asInt() + range[3].asInt()) / 2, wall_));
+    // Chosen, the caption's values fill the ribbon: its font among them.
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      const Control font = RibbonControl(ProgramDriver::TopLevel(dump, kMainTitle, true), "Font");
+      return font.json["selection"].asInt() >= 0;
+    })) << "the caption is chosen";
+  }
+
   void Bring(Before before) {
     if (before == Before::kWindowSelected) {
-      // The whole wall in view: zoomed out as far as it takes.
-      for (int step = 0; step < 6; ++step) {
-        const Control frame = Frame();
-        const wxRect view =
-            frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; }).Rect();
-        const wxRect drawing = MainDrawing(frame).Rect();
-        const int width = drawing.width;
-        if (width <= view.width && drawing.height <= view.height) break;
-        Press("Main function", kZoomOut);
-        ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-          return MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).Rect().width < width;
-        })) << "zoomed out";
-      }
+      WholeWallInView();
       // Two windows at least, opened from the source tree by double clicks where the wall has fewer.
       for (const char* input : {"HDMI 1", "HDMI 2"}) {
         if (MainDrawing(Frame()).json["items"].size() >= 2) break;
@@ -171,6 +228,7 @@ class Sweeper {
       keysAt_ = inside;
       return;
     }
+    if (before == Before::kCaptionSelected) return ChooseTheCaption();
     if (before == Before::kBackgroundEdit) Press("Background manage", kBackgroundStart);
     if (before == Before::kCaptionEdit) Press("Subtitle manage", kCaptionStart);
     if (before != Before::kNothing) AwaitCategories(1);
@@ -190,7 +248,8 @@ class Sweeper {
     const std::string place = row.place;
     const std::vector<std::string> path = MenuPath(row.label);
     if (place.rfind("Ribbon: ", 0) == 0) {
-      if (path.size() == 1) return Press(CategoryOf(place), row.command);
+      if (path.size() == 1 && IsButton(row.command)) return Press(CategoryOf(place), row.command);
+      if (path.size() == 1) return ChooseInControl(CategoryOf(place), row.label);
       const auto menu = kMenuButtons.find(path[0]);
       ASSERT_NE(menu, kMenuButtons.end()) << "a menu button of the ribbon: " << path[0];
       Press(CategoryOf(place), menu->second);
@@ -210,7 +269,6 @@ class Sweeper {
     FAIL() << "the sweep does not reach " << place << " yet";
   }
 
-  // Checks the row's effect, `expected` standing for its `members` (a request) or its `what`.
   // Where each label of `row`'s menu path stands in its menu, from `depth`
   // on: the table lists a menu's items in the menu's order, as the resources do.
   static std::vector<int> MenuPlaces(const Row& row, std::size_t depth) {
@@ -241,10 +299,6 @@ class Sweeper {
   }
 
   // Checks the row's effect, `expected` standing for its `members` (a request) or its `what`.
-  void ChooseFromMenu(const std::vector<std::string>& path) {
-    FAIL() << "the sweep does not choose from menus yet: " << path.back();
-  }
-
   void Check(const Row& row, const std::string& expected, std::size_t first, const Control& before) {
     const std::string what = row.effect == Effect::kRequest ? row.what : expected;
     switch (row.effect) {
@@ -373,6 +427,7 @@ class Sweeper {
   ProgramDriver& program_;
   ControllerSim& sim_;
   std::filesystem::path settings_;
+  vela::test::SimRect wall_;
   wxPoint keysAt_;  // on the window chosen last
 };
 
@@ -385,7 +440,7 @@ TEST_F(OperatorDay, EveryEntryPointSwept) {
   vela_test::Road road(program);
   road.Step("log in", [&] { LogIn(program); });
 
-  sweep_segment::Sweeper sweeper(program, sim, home / "config/Corvina Vela Series/VelaRemote.ini");
+  sweep_segment::Sweeper sweeper(program, sim, home / "config/Corvina Vela Series/VelaRemote.ini", Wall());
   int swept = 0;
   for (const Row& row : entry_sweep::Rows()) {
     if (row.sweep != entry_sweep::Sweep::kHere) continue;
