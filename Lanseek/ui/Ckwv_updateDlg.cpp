@@ -62,11 +62,14 @@ void Ckwv_updateDlg::OnSelectFile(wxCommandEvent&) {
                           wxOK | wxCANCEL | wxICON_EXCLAMATION) != wxOK) {
     return;
   }
-  selectFile_->Disable();
-  address_->Disable();
+  // The keys stay with the window while the controls that had them are off:
+  // with the focus nowhere, GTK hands Escape to no one.
   cancel_->Show();
   cancel_->Enable();
   Layout();
+  cancel_->SetFocus();
+  selectFile_->Disable();
+  address_->Disable();
   cancelRequested_ = false;
   worker_ = std::thread([this, address, file = path.utf8_string()] {
     lanseek::UpgradeStatus status = lanseek::RunFirmwareUpgrade(
@@ -80,6 +83,7 @@ void Ckwv_updateDlg::OnUpgradeDone(lanseek::UpgradeStatus status) {
   if (worker_.joinable()) worker_.join();
   selectFile_->Enable();
   address_->Enable();
+  selectFile_->SetFocus();
   cancel_->Hide();
   Layout();
   LanseekPrompts& prompts = LanseekPrompts::Current();

@@ -58,6 +58,7 @@ class RecordingPrompts : public LanseekPrompts {
   wxString ChooseFile(wxWindow*) override { return chosenFile; }
   int RunModal(wxDialog& dialog) override {
     ++modalRuns;
+    if (modalForReal) return LanseekPrompts::RunModal(dialog);
     dialog.Show();
     int result = script ? script(dialog) : wxID_CANCEL;
     dialog.Hide();
@@ -67,6 +68,9 @@ class RecordingPrompts : public LanseekPrompts {
   std::vector<Message> messages;
   wxString chosenFile;
   int modalRuns = 0;
+  // Whether dialogs run modally as in the program (worked by the test through
+  // vela_test::WhenModalShown) rather than shown and worked by `script`.
+  bool modalForReal = false;
   std::function<int(wxDialog&)> script;
 };
 
@@ -170,11 +174,14 @@ TEST_F(LanseekGui, SearchListsDevicesAndAChangeIsWrittenBackIntoTheDevicesRow) {
                              "255.255.255.0",  "192.0.2.1", "10554", "80", "555", "9000",
                              " 1ab 010ff 230 c"};
   for (int column = 0; column < 12; ++column) EXPECT_EQ(Cell(list, 1, column), secondRow[column]) << column;
-  // Every heading and every cell can be read in full at the dialog's size.
+  // Every heading and every cell can be read in full at the dialog's size. The
+  // header draws a label 5 pixels in from either edge of its column and cuts
+  // one that is wider than what is left, ending it with "...".
+  const int headerMargins = 2 * 5;
   for (int column = 0; column < list->GetColumnCount(); ++column) {
     list->GetColumn(column, heading);
     const int width = list->GetColumnWidth(column);
-    EXPECT_GT(width, list->GetTextExtent(heading.GetText()).x) << "heading of column " << column;
+    EXPECT_GE(width, list->GetTextExtent(heading.GetText()).x + headerMargins) << "heading of column " << column;
     for (long row = 0; row < list->GetItemCount(); ++row) {
       EXPECT_GT(width, list->GetTextExtent(list->GetItemText(row, column)).x) << "row " << row << " column " << column;
     }
@@ -290,11 +297,13 @@ TEST_F(LanseekGui, RefusedValuesAndRefusingDevicesEndInAMessage) {
   EXPECT_EQ(device.SetsSeen().size(), 1u);
 }
 
-// The upgrade window has a title and a way out, by its button or by Escape,
-// which stops a running upload as its "Cancel" does.
+// The upgrade window as the user meets it: opened by the main window's
+// "Upgrade" button, run modally, titled, and left by its "Close" button or by
+// Escape while an upload is under way, which ends the upload as its "Cancel"
+// does. Every step is the X server's own pointer and keyboard.
 TEST_F(LanseekGui, UpgradeWindowClosesByItsButtonAndByEscapeEndingTheUpload) {
   // A device that takes the connection and then reads nothing: the upload
-  // stays under way until it is cancelled.
+  // stays under way until it is ended.
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in local{};
   local.sin_family = AF_INET;
@@ -303,37 +312,50 @@ TEST_F(LanseekGui, UpgradeWindowClosesByItsButtonAndByEscapeEndingTheUpload) {
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
   ASSERT_EQ(listen(listener, 4), 0);
   ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length), 0);
-  lanseek::UpgradeOptions options;
-  options.port = ntohs(local.sin_port);
 
   std::filesystem::path firmware =
       std::filesystem::temp_directory_path() / ("lanseek-gui-stalled-firmware-" + std::to_string(getpid()) + ".bin");
   std::ofstream(firmware, std::ios::binary) << std::string(32 << 20, 'f');
   prompts_.chosenFile = firmware.string();
+  prompts_.modalForReal = true;
 
+  SimulatedDevice device;
+  auto main = OpenMainDialog(device, 20s, ntohs(local.sin_port));
+  vela_test::PumpUntil([] { return false; }, 300ms);  // placed on the screen
+  RealPointer pointer;
   enum class Way { kCloseButton, kEscape };
+  int runs = 0;
   for (Way way : {Way::kCloseButton, Way::kEscape}) {
     SCOPED_TRACE(way == Way::kEscape ? "Escape" : "Close button");
-    Ckwv_updateDlg dialog(nullptr, "127.0.0.1", options);
-    dialog.Show();
-    vela_test::PumpUntil([] { return false; }, 300ms);  // placed on the screen
-    EXPECT_EQ(dialog.GetTitle(), "Upgrade");
-    Click(&dialog, Ckwv_updateDlg::IDC_SELECT_FILE);
-    ASSERT_TRUE(dialog.UpgradeRunning());
-    ASSERT_TRUE(dialog.FindWindow(Ckwv_updateDlg::IDC_CANCEL_UPGRADE)->IsShown());
-    if (way == Way::kCloseButton) {
-      Click(&dialog, wxID_CANCEL);
-    } else {
-      RealPointer pointer;
-      wxWindow* close = dialog.FindWindow(wxID_CANCEL);
-      pointer.MoveTo(close->GetScreenRect().GetPosition() + wxPoint(4, 4));
+    bool worked = false;
+    vela_test::WhenModalShown([&](wxDialog* modal) {
+      auto* upgrade = dynamic_cast<Ckwv_updateDlg*>(modal);
+      ASSERT_NE(upgrade, nullptr);
+      EXPECT_EQ(upgrade->GetTitle(), "Upgrade");
+      // No device chosen in the list: the user types the address.
+      pointer.ClickOn(upgrade->FindWindow(Ckwv_updateDlg::IDC_ADDRESS));
       vela_test::FocusTopLevelUnderPointer();
-      close->SetFocus();
-      vela_test::PumpUntil([] { return false; }, 200ms);
-      pointer.Key(WXK_ESCAPE);
-    }
-    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 10s));
-    EXPECT_FALSE(dialog.UpgradeRunning());
+      pointer.Type("127.0.0.1");
+      ASSERT_TRUE(PumpUntil([&] {
+        return static_cast<wxTextCtrl*>(upgrade->FindWindow(Ckwv_updateDlg::IDC_ADDRESS))->GetValue() == "127.0.0.1";
+      }));
+      pointer.ClickOn(upgrade->FindWindow(Ckwv_updateDlg::IDC_SELECT_FILE));
+      ASSERT_TRUE(PumpUntil([&] { return upgrade->UpgradeRunning(); }));
+      ASSERT_TRUE(upgrade->FindWindow(Ckwv_updateDlg::IDC_CANCEL_UPGRADE)->IsShown());
+      if (way == Way::kCloseButton) {
+        SaveScreenshot(upgrade, wxString(VELA_TEST_BINARY_DIR) + "/lanseek-upgrade-dialog.png");
+        pointer.ClickOn(upgrade->FindWindow(wxID_CANCEL));
+      } else {
+        vela_test::FocusTopLevelUnderPointer();
+        pointer.Key(WXK_ESCAPE);
+      }
+      EXPECT_TRUE(PumpUntil([&] { return !upgrade->IsModal(); }, 10s));
+      EXPECT_FALSE(upgrade->UpgradeRunning());
+      worked = true;
+    });
+    pointer.ClickOn(main->FindWindow(CLanseekDemoDlg::IDC_UPGRADE));
+    ASSERT_TRUE(PumpUntil([&] { return worked; }, 15s));
+    EXPECT_EQ(prompts_.modalRuns, ++runs);
   }
   close(listener);
   std::filesystem::remove(firmware);
