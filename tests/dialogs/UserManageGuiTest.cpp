@@ -22,6 +22,7 @@
 #include "RealPointer.h"
 #include "UsersOnController.h"
 #include "WxTestSupport.h"
+#include "resources/StringTable.h"
 
 using vela_test::PumpUntil;
 using D = CDialogUserManage;
@@ -104,6 +105,47 @@ TEST_F(UserDialogOnScreen, RolesRowsAndAUserAddedWithItsPassword) {
   EXPECT_EQ(sent[0]["ModalManage"], 1);
   ASSERT_EQ(list->GetItemCount(), 4);
   EXPECT_EQ(list->GetItemText(3), "screens");
+}
+
+// Each role's name and the column's header are drawn whole, not cut short with
+// an ellipsis, in both languages: the list draws a text 4 pixels in from each
+// side of its column, the header 5.
+TEST_F(UserDialogOnScreen, EveryRoleAndTheHeaderFitTheRoleColumnInBothLanguages) {
+  // A user of each role: the longest English name is the subtitle controller's.
+  sim.WithState([](vela::test::SimState& state) {
+    vela::test::SimUser captions;
+    captions.rights = Rights(3, 1, {{"OsdText", 1}});
+    state.users.users["captions"] = captions;
+    return 0;
+  });
+  const resources::Language before = resources::InterfaceLanguage();
+  const struct {
+    resources::Language language;
+    const char* screenshot;
+  } cases[] = {{resources::Language::English, "/user-roles-english.png"},
+               {resources::Language::Chinese, "/user-roles-chinese.png"}};
+  for (const auto& c : cases) {
+    resources::SetInterfaceLanguage(c.language);
+    CDialogUserManage dialog(nullptr);
+    ShowOnScreen(dialog);
+    auto* list = Get<wxListCtrl>(&dialog, D::IDC_USER_LIST);
+    ASSERT_EQ(list->GetItemCount(), 4);
+    const int width = list->GetColumnWidth(1);
+    std::set<std::wstring> roles;
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      const wxString role = list->GetItemText(row, 1);
+      roles.insert(role.ToStdWstring());
+      EXPECT_LE(list->GetTextExtent(role).x + 8, width) << role << " is cut";
+    }
+    EXPECT_EQ(roles.size(), 4u) << "every role shown";
+    wxListItem header;
+    header.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list->GetColumn(1, header));
+    EXPECT_EQ(header.GetText(), wxString(LoadResString(235)));
+    EXPECT_LE(list->GetTextExtent(header.GetText()).x + 10, width) << "the header is cut";
+    vela_test::SaveScreenshot(&dialog, std::string(VELA_TEST_BINARY_DIR) + c.screenshot);
+  }
+  resources::SetInterfaceLanguage(before);
 }
 
 TEST_F(UserDialogOnScreen, ExistingNamesAndAdminAreRefusedBeforeAnythingIsAskedOrSent) {

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "CDialogModifyPassword.h"
@@ -17,7 +18,11 @@ namespace {
 
 constexpr unsigned kUserNameColumnText = 234;
 constexpr unsigned kRoleColumnText = 235;
+constexpr int kRoleColumn = 1;
 constexpr int kRightColumns = 3;
+// Room beside a column's text: the list and its header draw their texts inset
+// and cut a text that does not fit with an ellipsis.
+constexpr int kColumnTextMargin = 16;
 
 using Right = UserManageLogic::RightBox;
 
@@ -57,7 +62,7 @@ CDialogUserManage::CDialogUserManage(wxWindow* parent)
   users_ = new wxListCtrl(this, IDC_USER_LIST, wxDefaultPosition, wxDefaultSize,
                           wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
   users_->AppendColumn(wxString(LoadResString(kUserNameColumnText)), wxLIST_FORMAT_LEFT, FromDIP(115));
-  users_->AppendColumn(wxString(LoadResString(kRoleColumnText)), wxLIST_FORMAT_LEFT, FromDIP(93));
+  users_->AppendColumn(wxString(LoadResString(kRoleColumnText)), wxLIST_FORMAT_LEFT);
   users_->SetMinSize(wxSize(FromDIP(240), FromDIP(150)));
   userName_ = layout.Edit(IDC_USER_NAME);
   role_ = layout.DropList(IDC_ROLE);
@@ -125,6 +130,7 @@ CDialogUserManage::CDialogUserManage(wxWindow* parent)
 void CDialogUserManage::InitControls() {
   logic_.Init();
   for (const std::wstring& name : logic_.RoleNames()) role_->Append(wxString(name));
+  FitRoleColumn();
   for (const std::wstring& name : logic_.rows) AppendRow(name);
   ShowRoles();
   FieldsToControls();
@@ -136,6 +142,14 @@ void CDialogUserManage::AppendRow(const std::wstring& name) {
 
 void CDialogUserManage::ShowRoles() {
   for (int row = 0; row < users_->GetItemCount(); ++row) users_->SetItem(row, 1, wxString(logic_.RoleText(row)));
+}
+
+void CDialogUserManage::FitRoleColumn() {
+  // Every role a row can show is one of the names offered.
+  int widest = users_->GetTextExtent(wxString(LoadResString(kRoleColumnText))).x;
+  for (const std::wstring& name : logic_.RoleNames())
+    widest = std::max(widest, users_->GetTextExtent(wxString(name)).x);
+  users_->SetColumnWidth(kRoleColumn, widest + FromDIP(kColumnTextMargin));
 }
 
 void CDialogUserManage::OnSelectionChanged() {

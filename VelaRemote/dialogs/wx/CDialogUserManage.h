@@ -40,6 +40,8 @@ class CDialogUserManage : public VelaDialog {
   void AppendRow(const std::wstring& name);
   // The "Role" column of every row, as the logic knows the users' roles.
   void ShowRoles();
+  // The "Role" column as wide as its header and the longest role name, in the interface's language.
+  void FitRoleColumn();
   void OnSelectionChanged();
 
   UserManageLogic logic_;
