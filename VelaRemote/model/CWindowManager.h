@@ -273,7 +273,7 @@ class CWindowManager {
   bool ReplaceShapeById(int g, int s, int number, std::unique_ptr<HStrokeWindow> shape);
   bool RemoveWindow(int g, int s, int kind, int number);
   HStrokeWindow* FindWindowById(int number, int& g, int& s);
-  // Deletes the windows of screen s whose defining rectangle meets the rectangle; how many.
+  // Deletes the windows of screen s whose rectangle on the wall meets the rectangle (wall units); how many.
   int RemoveWindowsInRect(int g, int s, const ShapeRect& rect);
   bool CaptionIntersects(int g, const ShapeRect& rect) const;
   std::wstring GetSelectedCaptionName(int g) const;

@@ -528,7 +528,8 @@ HStrokeWindow* CWindowManager::FindWindowById(int number, int& g, int& s) {
 int CWindowManager::RemoveWindowsInRect(int g, int s, const ShapeRect& rect) {
   if (!ValidScreen(g, s)) return 0;
   return static_cast<int>(std::erase_if(group_.windowShapes[s], [&](const auto& shape) {
-    return shape->m_points.size() >= 2 && shape->DefiningRect().Intersects(rect);
+    // The rectangle on the wall: the drawn points are at the zoom of the view that placed them.
+    return shape->m_rcReal.Intersects(rect);
   }));
 }
 

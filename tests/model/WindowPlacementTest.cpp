@@ -236,7 +236,13 @@ TEST_F(WindowPlacement, ShapesAreMadeNumberedReplacedAndRemoved) {
   EXPECT_EQ(stack, (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(wm().RemoveWindow(0, 0, 0, -1));
 
-  EXPECT_EQ(wm().RemoveWindowsInRect(0, 0, {90, 90, 250, 250}), 2);  // windows 1 and 2 meet it; 3 only touches
+  // Drawn at zoom 2, as a zoomed-in view places them: the windows' places on
+  // the wall decide, not where the drawing shows them.
+  for (int id : {1, 2, 3}) {
+    const ShapeRect real = Window(0, id)->m_rcReal;
+    Window(0, id)->SetFromRect({real.left * 2, real.top * 2, real.right * 2, real.bottom * 2});
+  }
+  EXPECT_EQ(wm().RemoveWindowsInRect(0, 0, {90, 90, 250, 250}), 2);  // windows 1 and 2 meet it, 3 does not
   EXPECT_EQ(IdsOf(0), (std::vector<int>{3}));
   EXPECT_FALSE(wm().AddWindow(0, 0, 7, 1, {}));  // no such list
 }
