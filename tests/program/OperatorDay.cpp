@@ -317,7 +317,22 @@ void PressInCategory(ProgramDriver& program, const std::string& category, int co
     button = RibbonButton(shown, command);
     return Contains(ShownCategories(shown), "*" + category) && !button.IsEmpty();
   })) << category;
-  program.Click(button.GetPosition() + wxPoint(20, 20));
+  // Inside a small button of a row (Clear) as well as a large one's picture.
+  program.Click(button.GetPosition() + wxPoint(std::min(button.width / 2, 20), std::min(button.height / 2, 20)));
+}
+
+void ZoomOutUntilTheWallFits(ProgramDriver& program) {
+  for (int step = 0; step < 6; ++step) {
+    const Control frame = Frame(program);
+    const wxRect drawing = MainDrawing(frame).Rect();
+    const wxRect view = MainViewSurface(frame).Rect();
+    if (drawing.width <= view.width && drawing.height <= view.height) return;
+    PressInCategory(program, "Main function", kZoomOut);
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).Rect().width < drawing.width;
+    })) << "zoomed out";
+  }
+  ADD_FAILURE() << "the wall does not fit the view zoomed out as far as it goes";
 }
 
 Control SettledDrawing(ProgramDriver& program) {

@@ -58,6 +58,7 @@ inline constexpr int kRound = 32838;
 inline constexpr int kConnect = 32771;
 inline constexpr int kLanguageMenu = 32798;
 inline constexpr int kClearWall = 32787;
+inline constexpr int kZoomOut = 32777;
 inline constexpr int kCaptionBeginEdit = 32807;
 inline constexpr int kCaptionEndEdit = 32808;
 inline constexpr int kBackgroundBeginEdit = 32803;
@@ -150,6 +151,10 @@ void LetFollowersArrive();
 
 // Opens a category of the ribbon and presses one of its buttons, once the category shows it.
 void PressInCategory(vela_test::ProgramDriver& program, const std::string& category, int command);
+// Zooms the view out by the ribbon's button until the whole main drawing fits
+// in it, wide and high: the view opens at the wall's top-left, the lower
+// displays below its edge.
+void ZoomOutUntilTheWallFits(vela_test::ProgramDriver& program);
 // The main drawing once it stays where it is: the view moves while the
 // panes hide or come back around an edit mode.
 vela_test::Control SettledDrawing(vela_test::ProgramDriver& program);

@@ -35,7 +35,6 @@ constexpr int kBackgroundStart = 32803;
 constexpr int kBackgroundCancel = 32936;
 constexpr int kCaptionStart = 32807;
 constexpr int kCaptionEnd = 32808;
-constexpr int kZoomOut = 32777;
 
 // The buttons that open the ribbon's menus, by the label the inventory gives them.
 const std::map<std::string, int> kMenuButtons = {{"Power control", 32882}, {"User manage", 32904}, {"Language", 32798}};
@@ -150,25 +149,9 @@ class Sweeper {
         << " categories";
   }
 
-  // Zoomed out as far as it takes to show the whole wall in the view.
-  void WholeWallInView() {
-    for (int step = 0; step < 6; ++step) {
-      const Control frame = Frame();
-      const wxRect view =
-          frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; }).Rect();
-      const wxRect drawing = MainDrawing(frame).Rect();
-      const int width = drawing.width;
-      if (width <= view.width && drawing.height <= view.height) return;
-      Press("Main function", kZoomOut);
-      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-        return MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).Rect().width < width;
-      })) << "zoomed out";
-    }
-  }
-
   // The wall's own caption chosen on the drawing, in the caption editing.
   void ChooseTheCaption() {
-    WholeWallInView();
+    ZoomOutUntilTheWallFits(program_);
     Press("Subtitle manage", kCaptionStart);
     AwaitCategories(1);
     const Json::Value range = sim_.WithState([](vela::test::SimState& state) {
@@ -190,7 +173,8 @@ class Sweeper {
 
   void Bring(Before before) {
     if (before == Before::kWindowSelected) {
-      WholeWallInView();
+      ZoomOutUntilTheWallFits(program_);
+      if (::testing::Test::HasFatalFailure()) return;
       // Two windows at least, opened from the source tree by double clicks where the wall has fewer.
       for (const char* input : {"HDMI 1", "HDMI 2"}) {
         if (MainDrawing(Frame()).json["items"].size() >= 2) break;

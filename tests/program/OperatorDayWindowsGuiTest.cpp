@@ -31,7 +31,6 @@ namespace operator_day {
 namespace {
 
 // Ribbon commands of the main function.
-constexpr int kZoomOut = 32777;
 constexpr int kQuicklyWindow = 32859;
 // Pixels as red, green, blue, which failures print.
 // A window the drawing shows as selected has its title bar in this colour.
