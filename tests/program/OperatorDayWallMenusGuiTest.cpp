@@ -324,7 +324,11 @@ TEST_F(OperatorDay, WallMenusAndButtons) {
       ASSERT_TRUE(Eventually([&] { return Contains(CommandsSince(sim, first), row.command); }));
       DrawnWhereTheControllerHoldsIt(program, sim, id, whole);
     }
-    // The controller kept the window on the wall where the drag would have taken it off.
+    // The drag asked for a place partly off the wall; the controller kept the
+    // window on it, and the drawing followed the controller.
+    const Json::Value asked = ArgsOf(sim.RequestsFor("MoveWindow").back())["WindowRect"];
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_LT(asked[0].asInt(), whole.left) << "the rectangle the drag asked for";
     const SimRect held = WindowOnWall(sim, id).rect;
     EXPECT_TRUE(held.left >= whole.left && held.bottom <= whole.bottom);
     program.Screenshot("road-02-moved-off-the-wall");
