@@ -1,6 +1,7 @@
 #include "ControllerFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "ShellServices.h"
 #include "VelaDll.h"
 #include "platform/FileIo.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -69,12 +71,19 @@ std::string FileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-// Whether `path` is a regular file holding these very bytes; one read of it,
-// and none when its size already differs.
-bool HoldsBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::error_code failed;
-  const std::uintmax_t size = std::filesystem::file_size(path, failed);
-  return !failed && size == bytes.size() && FileBytes(path) == bytes;
+// Where a checked download arrives before it is read: over HTTP a file in
+// memory where the system has a folder for that (a log-in fetches hundreds,
+// and making, renaming and removing each on the disk cost more than its
+// request), else beside the target. The FTP road names the file it could not
+// fetch in its log line, so its files arrive beside the target.
+std::filesystem::path ArrivalPath(const std::filesystem::path& target) {
+  static std::atomic<unsigned> count{0};
+  const std::filesystem::path scratch = platform::MemoryScratchFolder();
+  if (FtpMode() || scratch.empty()) {
+    std::filesystem::path beside = target;
+    return beside += ".fetched";
+  }
+  return scratch / ("fetched." + std::to_string(count++));
 }
 
 }  // namespace
@@ -112,30 +121,19 @@ bool ReadsAs(std::string_view bytes, FetchedFile kind, const std::wstring& name)
 bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local,
                          FetchedFile kind) {
   const std::filesystem::path target = platform::NativePath(local);
-  std::filesystem::path arrived = target;
-  arrived += ".fetched";
+  const std::filesystem::path arrived = ArrivalPath(target);
   std::error_code ignored;
-  const std::wstring arrivedName = local + L".fetched";
-  if (!DownloadControllerFile(httpRemote, ftpRemote, arrivedName)) {
-    std::filesystem::remove(arrived, ignored);
-    return false;
-  }
-  const std::string bytes = FileBytes(arrived);
+  const bool fetched = DownloadControllerFile(httpRemote, ftpRemote, platform::Utf8ToWide(arrived.string()));
+  const std::string bytes = fetched ? FileBytes(arrived) : std::string();
+  std::filesystem::remove(arrived, ignored);
+  if (!fetched) return false;
   if (!ReadsAs(bytes, kind, local)) {
-    std::filesystem::remove(arrived, ignored);
     PostErrorLogLine(LoadResString(kUnreadableFileText) + local);
     return false;
   }
-  // An unchanged copy is not renamed over the local one, for the reason
+  // An unchanged copy is not written over the local one, for the reason
   // ReplacementFile::CommitUnlessSame gives: most of a log-in's fetches are.
-  if (HoldsBytes(target, bytes)) {
-    std::filesystem::remove(arrived, ignored);
-    return true;
-  }
-  std::error_code renamed;
-  std::filesystem::rename(arrived, target, renamed);
-  if (renamed) std::filesystem::remove(arrived, ignored);
-  return !renamed;
+  return platform::FileHolds(target, bytes) || platform::ReplaceFile(target, bytes);
 }
 
 bool UploadControllerFile(const std::wstring& local, std::wstring_view httpRemote, std::wstring_view ftpRemote) {

@@ -1,11 +1,16 @@
 #include "platform/FileIo.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/TextCodec.h"
 
@@ -51,34 +56,87 @@ bool SameBytes(int fd, const std::filesystem::path& other) {
   return same;
 }
 
+// Reads `fd` from where it stands to its end into `bytes`; 0 or the errno of
+// the failure. A regular file whose size `info` gives comes in one read (of
+// one byte more, so a read that agrees with the size is the whole file: most
+// files read here are small, and each call to the system counts).
+int ReadOpenFile(int fd, const struct stat* info, std::string& bytes) {
+  if (info != nullptr && S_ISREG(info->st_mode) && info->st_size > 0) {
+    const auto size = static_cast<std::size_t>(info->st_size);
+    bytes.resize(size + 1);
+    ssize_t got;
+    do {
+      got = ::read(fd, bytes.data(), size + 1);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return errno;
+    bytes.resize(static_cast<std::size_t>(got));
+    if (static_cast<std::size_t>(got) == size) return 0;
+  }
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof(chunk));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) return 0;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
 }  // namespace
 
 std::filesystem::path NativePath(std::wstring_view wide) { return std::filesystem::path(WideToUtf8(wide)); }
 
 int ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
   bytes.clear();
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return EISDIR;
-  }
-  char chunk[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof(chunk));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      bytes.clear();
-      return error;
-    }
-    if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
+  const bool known = ::fstat(fd, &info) == 0;
+  const int error = known && S_ISDIR(info.st_mode) ? EISDIR : ReadOpenFile(fd, known ? &info : nullptr, bytes);
   ::close(fd);
-  return 0;
+  if (error != 0) bytes.clear();
+  return error;
+}
+
+bool FileHolds(const std::filesystem::path& file, std::string_view bytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  std::string held;
+  const bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                    static_cast<std::uint64_t>(info.st_size) == bytes.size() && ReadOpenFile(fd, &info, held) == 0 &&
+                    held == bytes;
+  ::close(fd);
+  return same;
+}
+
+std::filesystem::path MemoryScratchFolder() {
+  // Made by the process that asks first; a child made by fork makes its own
+  // when it asks, and never removes its parent's.
+  struct Folder {
+    std::mutex lock;
+    std::filesystem::path path;
+    pid_t owner = 0;
+    ~Folder() {
+      std::error_code ignored;
+      if (owner == ::getpid()) std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static Folder folder;
+  static const bool forgottenInChildren = ::pthread_atfork(nullptr, nullptr, [] { folder.owner = 0; }) == 0;
+  (void)forgottenInChildren;
+  const std::lock_guard<std::mutex> guard(folder.lock);
+  if (folder.owner == 0) {
+    folder.owner = ::getpid();
+    folder.path.clear();
+    std::string name = "/dev/shm/vela-scratch-XXXXXX";
+    struct statfs kind {};
+    if (::statfs("/dev/shm", &kind) == 0 && kind.f_type == TMPFS_MAGIC && ::mkdtemp(name.data()) != nullptr)
+      folder.path = name;
+  }
+  return folder.path;
 }
 
 bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes, std::optional<unsigned> mode) {

@@ -17,6 +17,7 @@
 #include "ModalThumbnail.h"
 #include "SimModals.h"
 #include "WallOnController.h"
+#include "platform/FileIo.h"
 
 using namespace vela::test;
 using ::testing::Contains;
@@ -224,6 +225,9 @@ TEST_F(ModalManager, FetchedFilesThatDoNotReadAsTheirKindLeaveTheLocalOnesAlone)
     EXPECT_THAT(std::get<std::wstring>(shell_.notices[1].payload), testing::HasSubstr(L"m 1.ziv"));
     for (const auto& entry : std::filesystem::directory_iterator(LocalFile("m 1.jpg").parent_path())) {
       EXPECT_EQ(entry.path().string().find(".fetched"), std::string::npos) << "nothing left beside: " << entry.path();
+    }
+    if (!platform::MemoryScratchFolder().empty()) {
+      EXPECT_TRUE(std::filesystem::is_empty(platform::MemoryScratchFolder())) << "nothing left where files arrive";
     }
   }
   // The controller's good files replace them again.

@@ -1,10 +1,20 @@
-// Whole-file replacement: the target changes at once or not at all, and no
-// temporary file stays behind.
+// Whole-file reads and replacement: a read gives every byte of any size of
+// file, the target changes at once or not at all, and no temporary file
+// stays behind.
 #include "platform/FileIo.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,6 +109,103 @@ TEST(ReplaceFile, CommitUnlessSameKeepsOnlyATargetWithTheVeryBytesAndMode) {
   ASSERT_TRUE(fresh.Write("first copy"));
   EXPECT_TRUE(fresh.CommitUnlessSame());
   EXPECT_EQ(TempFolder::Read(folder / "new.bin"), "first copy");
+}
+
+// Whole files come back byte for byte whatever their size (around the one
+// read a regular file takes and the 64 KiB steps of the rest), and so do files
+// the system makes up as they are read, whose size says nothing.
+TEST(ReadFileBytes, GivesEveryByteOfFilesOfAnySize) {
+  TempFolder folder;
+  std::mt19937 random(42);
+  std::vector<std::size_t> sizes = {0, 1, 2, 4095, 4096, 4097, 65535, 65536, 65537, 131072, 1000003};
+  for (int i = 0; i < 40; ++i) sizes.push_back(std::uniform_int_distribution<std::size_t>(0, 300000)(random));
+  for (const std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    const std::filesystem::path file = folder.Write("file.bin", bytes);
+    std::string read = "left from before";
+    ASSERT_EQ(platform::ReadFileBytes(file, read), 0);
+    EXPECT_TRUE(read == bytes) << "read " << read.size() << " bytes";
+  }
+
+  std::string status;
+  ASSERT_EQ(platform::ReadFileBytes("/proc/self/status", status), 0);
+  EXPECT_NE(status.find("\nPid:"), std::string::npos) << status;
+
+  std::string none = "left from before";
+  EXPECT_EQ(platform::ReadFileBytes(folder / "missing", none), ENOENT);
+  EXPECT_EQ(none, "");
+  EXPECT_EQ(platform::ReadFileBytes(folder.Path(), none), EISDIR);
+}
+
+// Only a regular file with these very bytes holds them: checked against a
+// plain comparison of the whole file over random pairs of near-equal contents.
+TEST(FileHolds, OnlyAFileWithTheVeryBytes) {
+  TempFolder folder;
+  std::mt19937 random(7);
+  const auto randomBytes = [&](std::size_t size) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() % 4);  // few values, so that changes often match
+    return bytes;
+  };
+  for (int i = 0; i < 300; ++i) {
+    const std::string held = randomBytes(std::uniform_int_distribution<std::size_t>(0, i < 200 ? 8 : 140000)(random));
+    std::string asked = held;
+    switch (random() % 5) {
+      case 0: break;
+      case 1: asked += randomBytes(1 + random() % 3); break;
+      case 2: asked.resize(asked.size() - std::min<std::size_t>(asked.size(), 1 + random() % 3)); break;
+      case 3:
+        if (!asked.empty()) asked[random() % asked.size()] ^= static_cast<char>(1 + random() % 3);
+        break;
+      case 4: asked = randomBytes(held.size()); break;
+    }
+    const std::filesystem::path file = folder.Write("held.bin", held);
+    EXPECT_EQ(platform::FileHolds(file, asked), asked == held) << held.size() << " against " << asked.size();
+  }
+  EXPECT_FALSE(platform::FileHolds(folder / "missing", ""));
+  std::filesystem::create_directory(folder / "folder");
+  EXPECT_FALSE(platform::FileHolds(folder / "folder", "")) << "a folder holds no bytes";
+}
+
+// The scratch folder is in memory, the process's own and the same on each
+// call; what is left in it goes with the process, and a child made by fork
+// has a folder of its own and leaves its parent's alone.
+TEST(MemoryScratchFolder, APrivateFolderInMemoryThatGoesWithTheProcess) {
+  struct statfs kind {};
+  if (::statfs("/dev/shm", &kind) != 0 || kind.f_type != TMPFS_MAGIC) GTEST_SKIP() << "no memory file system";
+  const std::filesystem::path folder = platform::MemoryScratchFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(platform::MemoryScratchFolder(), folder);
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u) << "no other user reads what arrives there";
+  ASSERT_EQ(::statfs(folder.c_str(), &kind), 0);
+  EXPECT_EQ(kind.f_type, TMPFS_MAGIC);
+
+  // A child that leaves a file in its folder and ends: both go.
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::string own = platform::MemoryScratchFolder().string();
+    const int fd = ::open((own + "/left").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0 || ::write(pipe[1], own.data(), own.size()) != static_cast<ssize_t>(own.size())) std::_Exit(1);
+    std::exit(0);
+  }
+  ::close(pipe[1]);
+  char path[4096];
+  const ssize_t got = ::read(pipe[0], path, sizeof(path));
+  ::close(pipe[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_GT(got, 0);
+  const std::filesystem::path childFolder(std::string(path, static_cast<std::size_t>(got)));
+  EXPECT_NE(childFolder, folder);
+  EXPECT_FALSE(std::filesystem::exists(childFolder)) << childFolder;
+  EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the parent's stays";
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ std::filesystem::path NativePath(std::wstring_view wide);
 // Reads the whole file into `bytes`. Returns 0 or the errno of the failure
 // (ENOENT for a missing file).
 int ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
+// Whether `file` is a regular file holding these very bytes; it is read only
+// when its size matches.
+bool FileHolds(const std::filesystem::path& file, std::string_view bytes);
 
 // Writes `bytes` to a new file beside `file` and renames it over `file`, so
 // readers see either the old or the new contents, never a part. The file gets
@@ -22,6 +25,12 @@ int ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
 // mode of new files (0666 less the umask). False, and `file` unchanged, on failure.
 bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
                  std::optional<unsigned> mode = std::nullopt);
+
+// A folder of this process's own on a file system held in memory (/dev/shm),
+// made on first use and removed with what is left in it when the process
+// ends; empty when the system has none. For files that live for a moment:
+// making, renaming and removing them there waits for no disk journal.
+std::filesystem::path MemoryScratchFolder();
 
 // A file written piece by piece under a short temporary name beside `target`
 // (hidden: ".tmp." with the process and a count), which
