@@ -16,8 +16,6 @@ constexpr char kModals[] = "OperatorDay.ModalsSavedRecalledAndRoundedByTheTimer"
 constexpr char kCaptions[] = "OperatorDay.CaptionsAndBackground";
 constexpr char kScreenSettings[] = "OperatorDay.RenameTheScreenGroupInTheScreenSettings";
 
-constexpr char kFiveCategories[] = "Main function,Background manage,Subtitle manage,Maintenance,System";
-
 constexpr char kSegmentToCome[] = "the sweep segment does not reach it yet";
 // Chosen through the real popup, the wall's window menu sends nothing yet (its
 // items carry renumbered ids the frame does not know); the wall issue maps
@@ -51,7 +49,8 @@ constexpr Row kRows[] = {
     {"Ribbon: Main function > Screen group", "Back picture", 32875, kNotYet, kSegmentToCome},
     {"Ribbon: Main function > Screen group", "Stop OSD", 32999, kNothingToDo,
      "never enabled: the button carries no command of its own"},
-    {"Ribbon: Main function > Screen group", "Left screen", 32876, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Left screen", 32876, kNotYet,
+     "pressed, it shows as on, yet the view shows no drawing of the group's left screen: to be looked into"},
     {"Ribbon: Main function > Screen group", "Right screen", 32877, kNotYet, kSegmentToCome},
     {"Ribbon: Main function > View", "Zoom in", 32775, kHere, "", Effect::kZoom, "in"},
     {"Ribbon: Main function > View", "Zoom out", 32777, kElsewhere, kWindowsByHand},
@@ -114,12 +113,14 @@ constexpr Row kRows[] = {
     {"Ribbon: System > Connect", "Connect", 32771, kElsewhere, kDemonstration},
     {"Ribbon: System > Connect", "Disconnect", 32772, kElsewhere, kDemonstration},
     {"Ribbon: System > Connect", "Power control > Power on", 32883, kNotYet, kSegmentToCome},
-    {"Ribbon: System > Connect", "Power control > Power off", 32884, kNotYet, kSegmentToCome},
+    {"Ribbon: System > Connect", "Power control > Power off", 32884, kHere, "", Effect::kRequest, "ShutDown", "",
+     Before::kConnected},
     {"Ribbon: System > User", "User manage > User manage", 32938, kHere, "", Effect::kDialog, "User management"},
-    {"Ribbon: System > User", "User manage > Change user", 32939, kNotYet, kSegmentToCome},
+    {"Ribbon: System > User", "User manage > Change user", 32939, kHere, "", Effect::kLogIn},
     {"Ribbon: System > User", "User manage > Modify passsword", 32797, kHere, "", Effect::kDialog, "Modify password"},
     {"Ribbon: System > User", "Language > 简体中文", 32920, kElsewhere, kTheRoad},
-    {"Ribbon: System > User", "Language > English", 32921, kNotYet, kSegmentToCome},
+    {"Ribbon: System > User", "Language > English", 32921, kHere, "", Effect::kRestarted, kFiveCategories, "",
+     Before::kChinese},
     {"Ribbon: System > User", "Restore factory defaults", 32802, kHere, "", Effect::kMessage,
      "Restore factory Settings will delete"},
 

@@ -27,6 +27,9 @@ enum class Effect {
   kProfile,     // the program's settings file holds `what` ("key=value")
   kSelection,   // the drawing of the wall shows `what` ("all", "none") of its windows selected
   kPane,        // the pane titled `what` shows
+  kDrawings,    // the view shows `what` ("more", "fewer") drawings of the group's screens
+  kLogIn,       // the log-in dialog opens; logged in through it again, the main window comes back
+  kRestarted,   // the program starts again in its log-in dialog; logged in, the ribbon shows the categories `what`
 };
 
 // What must hold before the entry is reached; the segment brings it about.
@@ -36,6 +39,8 @@ enum class Before {
   kCaptionEdit,      // the captions are being edited
   kCaptionSelected,  // the captions are being edited, the wall's own chosen on the drawing
   kWindowSelected,   // the wall holds two windows or more, the one on top of those in view selected
+  kConnected,        // connected; the entry disconnects, and the segment connects again after it
+  kChinese,          // the program speaks Chinese
 };
 
 struct Row {
@@ -54,5 +59,8 @@ struct Row {
 };
 
 std::span<const Row> Rows();
+
+// The ribbon's categories, in their order, when no edit is on.
+inline constexpr char kFiveCategories[] = "Main function,Background manage,Subtitle manage,Maintenance,System";
 
 }  // namespace entry_sweep

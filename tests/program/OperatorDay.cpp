@@ -149,15 +149,23 @@ Control MainViewSurface(const Control& frame) {
 }  // namespace
 
 // The drawing of the main screen of the view shown: the largest drawing in the view notebook.
-Control MainDrawing(const Control& frame) {
+std::vector<Control> ShownDrawings(const Control& frame) {
+  std::vector<Control> drawings;
   const Control surface = MainViewSurface(frame);
-  Control largest;
   for (const Json::Value& child : surface.json["children"]) {
     for (const Json::Value& drawing : child["children"]) {
-      if (drawing["shown"].asBool() && Control{drawing}.Rect().GetWidth() * Control{drawing}.Rect().GetHeight() >
-                                           largest.Rect().GetWidth() * largest.Rect().GetHeight()) {
-        largest = Control{drawing};
-      }
+      if (drawing["shown"].asBool()) drawings.push_back(Control{drawing});
+    }
+  }
+  return drawings;
+}
+
+Control MainDrawing(const Control& frame) {
+  Control largest;
+  for (const Control& drawing : ShownDrawings(frame)) {
+    if (drawing.Rect().GetWidth() * drawing.Rect().GetHeight() >
+        largest.Rect().GetWidth() * largest.Rect().GetHeight()) {
+      largest = drawing;
     }
   }
   return largest;

@@ -104,6 +104,8 @@ int DifferentPixels(const wxImage& a, const wxImage& b);
 
 // The main window, once it is shown.
 vela_test::Control Frame(vela_test::ProgramDriver& program);
+// The drawings of the screens of the view shown (the main screen's, the side screens').
+std::vector<vela_test::Control> ShownDrawings(const vela_test::Control& frame);
 // The drawing of the main screen of the view shown: the largest drawing in the view notebook.
 vela_test::Control MainDrawing(const vela_test::Control& frame);
 // The part of that drawing the view shows (the drawing may be larger than the view).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -68,8 +69,9 @@ std::vector<std::string> MenuPath(const std::string& label) {
 
 class Sweeper {
  public:
-  Sweeper(ProgramDriver& program, ControllerSim& sim, std::filesystem::path settings, vela::test::SimRect wall)
-      : program_(program), sim_(sim), settings_(std::move(settings)), wall_(wall) {}
+  Sweeper(ProgramDriver& program, ControllerSim& sim, std::filesystem::path settings, vela::test::SimRect wall,
+          std::function<void()> logIn)
+      : program_(program), sim_(sim), settings_(std::move(settings)), wall_(wall), logIn_(std::move(logIn)) {}
 
   void Sweep(const Row& row) {
     SCOPED_TRACE(std::string(row.place) + " | " + row.label);
@@ -90,9 +92,18 @@ class Sweeper {
  private:
   Control Frame() { return program_.WaitForWindow(kMainTitle, true); }
 
-  void ShowCategory(const std::string& category) {
+  // The category's tab clicked; in another language, the tab at its place among the five.
+  void ShowCategory(const std::string& english) {
     const Control frame = Frame();
-    if (Contains(ShownCategories(frame), "*" + category)) return;
+    std::vector<std::string> shown = ShownCategories(frame);
+    std::string category = english;
+    const std::vector<std::string> five = Split(entry_sweep::kFiveCategories, ',');
+    const auto place = std::find(five.begin(), five.end(), english);
+    if (shown.size() == five.size() && place != five.end()) {
+      category = shown[static_cast<std::size_t>(place - five.begin())];
+      std::erase(category, '*');
+    }
+    if (Contains(shown, "*" + category)) return;
     const wxRect tab = CategoryTab(frame, category);
     ASSERT_FALSE(tab.IsEmpty()) << category << " is shown";
     program_.Click(tab.GetPosition() + wxPoint(20, tab.height / 2));
@@ -139,6 +150,26 @@ class Sweeper {
     program_.Click(control.Centre());
     program_.Key(WXK_DOWN);
     program_.Key(WXK_RETURN);
+  }
+
+  // Whether the ribbon comes to show these categories (',' between them), in their order.
+  bool ShowsCategories(const std::string& categories, std::chrono::seconds timeout = std::chrono::seconds(10)) {
+    return program_.WaitFor(
+        [&](const Json::Value& dump) {
+          std::vector<std::string> shown = ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true));
+          for (std::string& label : shown) std::erase(label, '*');
+          return shown == Split(categories, ',');
+        },
+        timeout);
+  }
+
+  // Once the program started again in another language: logged in through
+  // its log-in dialog (no password was kept), the ribbon shows these categories.
+  void LogInAgainTo(const std::string& categories) {
+    const pid_t before = program_.Process()->Pid();
+    logIn_();
+    EXPECT_TRUE(ShowsCategories(categories, std::chrono::seconds(30))) << categories;
+    EXPECT_EQ(program_.Dump()["pid"].asInt(), before) << "the same process";
   }
 
   // The categories shown once an edit began or ended.
@@ -213,13 +244,24 @@ class Sweeper {
       return;
     }
     if (before == Before::kCaptionSelected) return ChooseTheCaption();
+    if (before == Before::kChinese) {
+      Press("System", kLanguageMenu);
+      ChooseFromMenu(std::vector<int>{0});
+      return LogInAgainTo("主功能,背景管理,字幕管理,维护,系统");
+    }
+    if (before == Before::kConnected) return AwaitCategories(5);
     if (before == Before::kBackgroundEdit) Press("Background manage", kBackgroundStart);
     if (before == Before::kCaptionEdit) Press("Subtitle manage", kCaptionStart);
     if (before != Before::kNothing) AwaitCategories(1);
   }
 
   void Leave(Before before) {
-    if (before == Before::kNothing || before == Before::kWindowSelected) return;
+    if (before == Before::kConnected) {
+      Press("System", kConnect);
+      return AwaitCategories(5);
+    }
+    if (before != Before::kBackgroundEdit && before != Before::kCaptionEdit && before != Before::kCaptionSelected)
+      return;
     // An entry that ended the edit itself leaves the five categories shown.
     if (ShownCategories(Frame()).size() == 1) {
       Press(before == Before::kBackgroundEdit ? "Background manage" : "Subtitle manage",
@@ -294,15 +336,7 @@ class Sweeper {
         EXPECT_NE(said.find(what), std::string::npos) << "the message box said \"" << said << "\"";
         break;
       }
-      case Effect::kCategories: {
-        const std::vector<std::string> labels = Split(what, ',');
-        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-          std::vector<std::string> shown = ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true));
-          for (std::string& label : shown) std::erase(label, '*');
-          return shown == labels;
-        })) << what;
-        break;
-      }
+      case Effect::kCategories: EXPECT_TRUE(ShowsCategories(what)) << what; break;
       case Effect::kZoom: {
         const int width = MainDrawing(before).Rect().width;
         EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
@@ -325,6 +359,23 @@ class Sweeper {
         })) << what
             << " selected";
         break;
+      case Effect::kDrawings: {
+        const std::size_t drawn = ShownDrawings(before).size();
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          const std::size_t now = ShownDrawings(ProgramDriver::TopLevel(dump, kMainTitle, true)).size();
+          return what == "more" ? now > drawn : now < drawn;
+        })) << what
+            << " drawings than " << drawn;
+        break;
+      }
+      case Effect::kRestarted: LogInAgainTo(what); break;
+      case Effect::kLogIn: {
+        const int logins = CountCommands(sim_, "Login");
+        logIn_();
+        EXPECT_EQ(CountCommands(sim_, "Login"), logins + 1);
+        AwaitCategories(5);
+        break;
+      }
       case Effect::kPane: {
         const int id = std::stoi(what);
         EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
@@ -412,6 +463,7 @@ class Sweeper {
   ControllerSim& sim_;
   std::filesystem::path settings_;
   vela::test::SimRect wall_;
+  std::function<void()> logIn_;
   wxPoint keysAt_;  // on the window chosen last
 };
 
@@ -424,7 +476,8 @@ TEST_F(OperatorDay, EveryEntryPointSwept) {
   vela_test::Road road(program);
   road.Step("log in", [&] { LogIn(program); });
 
-  sweep_segment::Sweeper sweeper(program, sim, home / "config/Corvina Vela Series/VelaRemote.ini", Wall());
+  sweep_segment::Sweeper sweeper(program, sim, home / "config/Corvina Vela Series/VelaRemote.ini", Wall(),
+                                 [&] { LogIn(program); });
   int swept = 0;
   for (const Row& row : entry_sweep::Rows()) {
     if (row.sweep != entry_sweep::Sweep::kHere) continue;
