@@ -15,12 +15,9 @@ constexpr char kWindowsByHand[] = "OperatorDay.WindowsByHand";
 constexpr char kModals[] = "OperatorDay.ModalsSavedRecalledAndRoundedByTheTimer";
 constexpr char kCaptions[] = "OperatorDay.CaptionsAndBackground";
 constexpr char kScreenSettings[] = "OperatorDay.RenameTheScreenGroupInTheScreenSettings";
+constexpr char kWallMenus[] = "OperatorDay.WallMenusAndButtons";
 
 constexpr char kSegmentToCome[] = "the sweep segment does not reach it yet";
-// Chosen through the real popup, the wall's window menu sends nothing yet (its
-// items carry renumbered ids the frame does not know); the wall issue maps
-// them and brings the segment that sweeps both wall menus.
-constexpr char kWallMenus[] = "dead until the wall menus' ids are mapped; the wall menus segment, once it lands";
 constexpr char kViewerMenus[] = "the viewers' popups are not swept yet";
 
 constexpr Row kRows[] = {
@@ -125,28 +122,28 @@ constexpr Row kRows[] = {
      "Restore factory Settings will delete"},
 
     // The wall's window menu, on a window of the drawing.
-    {"Menu: Window popup menu", "Move up", 32841, kNotYet, kWallMenus},
-    {"Menu: Window popup menu", "Move down", 32842, kNotYet, kWallMenus},
-    {"Menu: Window popup menu", "Front", 32843, kNotYet, kWallMenus},
-    {"Menu: Window popup menu", "Back", 32844, kNotYet, kWallMenus},
-    {"Menu: Window popup menu", "Window attribute", 32845, kNotYet, kWallMenus},
-    {"Menu: Window popup menu", "Image attribute", 32856, kNotYet, kWallMenus},
-    {"Menu: Window popup menu", "Change video source", 32909, kNotYet, kWallMenus},
-    {"Menu: Window popup menu", "Clear screen", 32847, kNotYet, kWallMenus},
+    {"Menu: Window popup menu", "Move up", 32841, kElsewhere, kWallMenus},
+    {"Menu: Window popup menu", "Move down", 32842, kElsewhere, kWallMenus},
+    {"Menu: Window popup menu", "Front", 32843, kElsewhere, kWallMenus},
+    {"Menu: Window popup menu", "Back", 32844, kElsewhere, kWallMenus},
+    {"Menu: Window popup menu", "Window attribute", 32845, kElsewhere, kWallMenus},
+    {"Menu: Window popup menu", "Image attribute", 32856, kElsewhere, kWallMenus},
+    {"Menu: Window popup menu", "Change video source", 32909, kElsewhere, kWallMenus},
+    {"Menu: Window popup menu", "Clear screen", 32847, kElsewhere, kWallMenus},
     // The source viewer's menu on an input.
     {"Menu: Video source popup menu", "Image attribute", 32856, kNotYet, kViewerMenus},
     {"Menu: Video source popup menu", "Image preview", 32848, kNotYet, kViewerMenus},
     // The wall's screen menu, on the wall outside its windows.
-    {"Menu: Screen popup menu", "Quick template > One screen", 32849, kNotYet, kWallMenus},
-    {"Menu: Screen popup menu", "Quick template > Four screens", 32850, kNotYet, kWallMenus},
-    {"Menu: Screen popup menu", "Quick template > Nine screens", 32851, kNotYet, kWallMenus},
-    {"Menu: Screen popup menu", "Quick template > Sixteen screens", 32853, kNotYet, kWallMenus},
+    {"Menu: Screen popup menu", "Quick template > One screen", 32849, kElsewhere, kWallMenus},
+    {"Menu: Screen popup menu", "Quick template > Four screens", 32850, kElsewhere, kWallMenus},
+    {"Menu: Screen popup menu", "Quick template > Nine screens", 32851, kElsewhere, kWallMenus},
+    {"Menu: Screen popup menu", "Quick template > Sixteen screens", 32853, kElsewhere, kWallMenus},
     {"Menu: Screen popup menu", "Quick template > Forty eight screes", 32943, kNothingToDo,
      "the wall's screen menu leaves the templates of 48 and 60 windows out"},
     {"Menu: Screen popup menu", "Quick template > Sixty screens", 32942, kNothingToDo,
      "the wall's screen menu leaves the templates of 48 and 60 windows out"},
-    {"Menu: Screen popup menu", "Adjust brightness", 32854, kNotYet, kWallMenus},
-    {"Menu: Screen popup menu", "Clear screen", 32847, kNotYet, kWallMenus},
+    {"Menu: Screen popup menu", "Adjust brightness", 32854, kElsewhere, kWallMenus},
+    {"Menu: Screen popup menu", "Clear screen", 32847, kElsewhere, kWallMenus},
     // The camera viewer's menu on a camera.
     {"Menu: IPCAM_POPUP", "Edit", 361, kNotYet, kViewerMenus},
     {"Menu: IPCAM_POPUP", "Delete", 357, kNotYet, kViewerMenus},
