@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -176,9 +177,25 @@ void ProgramDriver::Start() {
 }
 
 std::optional<int> ProgramDriver::Close(std::chrono::seconds timeout) {
-  const Json::Value dump = Dump();
-  for (const Json::Value& window : dump["windows"]) {
-    if (window["shown"].asBool()) CloseTopLevelTitled(window["label"].asString());
+  // Each shown window is asked once. A title can change between the dump and
+  // the search for it (a running round renames the frame with each recall):
+  // a window not found by the title it had is looked up again, as after a
+  // dump that got no answer.
+  std::set<int> asked;
+  for (int attempt = 0; attempt < 20 && (!process_ || process_->Running()); ++attempt) {
+    const Json::Value dump = Dump();
+    bool missed = !dump.isObject();
+    for (const Json::Value& window : dump["windows"]) {
+      const int id = window["id"].asInt();
+      if (!window["shown"].asBool() || asked.count(id)) continue;
+      if (CloseTopLevelTitled(window["label"].asString())) {
+        asked.insert(id);
+      } else {
+        missed = true;
+      }
+    }
+    if (!missed) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return process_ ? process_->WaitForExit(timeout) : std::nullopt;
 }
