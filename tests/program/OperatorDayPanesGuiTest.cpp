@@ -1,5 +1,6 @@
 // The operator's day in the panes, the viewers and the user dialog: the
 // preview pane names what it was asked for and says when it cannot play it,
+// the output pane says why the controller refused a command,
 // the source list offers only what works and its inputs drag onto the wall,
 // the camera search says what it found, and the user list shows each user's
 // role.
@@ -99,6 +100,16 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
     program.Screenshot("road-02-preview-failed");
   });
 
+  road.Step("a Clear the controller refuses keeps the wall's windows and says why in the output pane", [&] {
+    const std::size_t windows = WindowsOnWall(sim).size();
+    sim.Script("CloseWindow", {.body = R"({"Status":"Error","Message":"Busy"})"});
+    program.Click(RibbonButton(Frame(program), kClearWall).GetPosition() + wxPoint(12, 8));
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(OutputLines(dump), "] Busy"); }))
+        << ::testing::PrintToString(OutputLines(program.Dump()));
+    EXPECT_EQ(WindowsOnWall(sim).size(), windows);
+    program.Screenshot("road-03-clear-refused");
+  });
+
   road.Step("the source list offers no dead buttons, and its inputs drag onto the wall", [&] {
     Control viewer = Frame(program).FindId(kVideoViewer);
     EXPECT_TRUE(ToolButton(viewer, kAddComb).IsEmpty()) << "\"Add comb\" has nothing to do";
@@ -125,7 +136,7 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
                  OnDrawing(drawing, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, Wall()));
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "ChangeVideo") > changes; })) << "the drop reached the wall";
     EXPECT_EQ(WindowOnWall(sim, 2).videoId, InputId(dragged));
-    program.Screenshot("road-03-dropped-from-list");
+    program.Screenshot("road-04-dropped-from-list");
   });
 
   road.Step("the camera search says what it found and lists it", [&] {
