@@ -260,18 +260,28 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
              std::vector<std::string>{"*Background manage"};
     }));
     PressInCategory(program, "Background manage", kBackgroundAddPicture);
-    // The file chooser takes a typed path: "/" opens its location field.
+    // The file chooser takes a typed path in its location field (Ctrl+L).
     Control chooser;
-    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+    const auto chooserOpen = [&chooser](const Json::Value& dump) {
+      chooser = {};
       for (const Json::Value& modal : dump["modals"]) {
         if (modal["class"].asString() == "wxFileDialog") chooser = Control{modal};
       }
       return chooser.Found() && !chooser.Rect().IsEmpty();
-    })) << "the picture is chosen in a file chooser";
+    };
+    ASSERT_TRUE(program.WaitFor(chooserOpen)) << "the picture is chosen in a file chooser";
+    // The field completes a path by itself while it is typed; on a loaded
+    // machine a completion can swallow the keys that follow, and the chooser
+    // then stays open: the path is typed again over what the field holds.
     program.MoveTo(chooser.Centre());
-    program.Type(picture.string());
-    program.Screenshot("road-04-file-chooser");
-    program.Key(WXK_RETURN);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      program.Key('L', wxMOD_CONTROL);
+      program.Key('A', wxMOD_CONTROL);
+      program.Type(picture.string());
+      program.Screenshot("road-04-file-chooser");
+      program.Key(WXK_RETURN);
+      if (program.WaitFor([&](const Json::Value& dump) { return !chooserOpen(dump); })) break;
+    }
 
     // The picture comes at the wall's origin, one display large; it is dragged onto the bottom right display.
     ASSERT_TRUE(DrawingShows(program, "road-04-picture-added", [&](const wxImage& screen, const Control& shown) {
