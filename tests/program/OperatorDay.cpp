@@ -441,14 +441,13 @@ Control LoginDialog(const Json::Value& dump) {
 void OperatorDay::LogIn(ProgramDriver& program, bool remember) {
   const std::string entry = address + " " + controllerName;
   Control list;
-  // The wait counts from the program's start, which under the sanitizers on a
-  // loaded machine can take most of ten seconds before the dialog shows.
+  // The wait counts from the program's start.
   ASSERT_TRUE(program.WaitFor(
       [&](const Json::Value& dump) {
         list = LoginDialog(dump).FindId(kHostList);
         return Contains(list.Items(), entry);
       },
-      std::chrono::seconds(45)))
+      kProgramStartWait))
       << "no stored log-in: the log-in dialog lists the controller that discovery found";
   EXPECT_GE(discovery.Answered(), 1);
   program.Screenshot("road-01-login");

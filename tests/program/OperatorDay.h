@@ -39,6 +39,9 @@ namespace operator_day {
 inline constexpr char kAddress[] = "127.0.0.2";
 inline constexpr char kControllerName[] = "Lobby controller";
 inline constexpr char kMainTitle[] = "VLRemote V1.2.3.4(admin)";
+// How long a start of the program may take before its first window shows: under
+// the sanitizers on a loaded machine, far more than the usual wait.
+inline constexpr std::chrono::seconds kProgramStartWait{60};
 
 // Control ids of the log-in dialog.
 inline constexpr int kHostList = 1160;

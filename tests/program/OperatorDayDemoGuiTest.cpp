@@ -236,7 +236,7 @@ TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
           login = LoginDialog(dump);
           return login.Found();
         },
-        std::chrono::seconds(30)))
+        kProgramStartWait))
         << "no log-in stored: the program starts again with its log-in dialog";
     EXPECT_EQ(login.Label(), "登录") << "the log-in dialog speaks Chinese";
     EXPECT_EQ(login.FindId(wxID_OK).Label(), "确定");

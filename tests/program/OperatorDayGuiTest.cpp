@@ -166,7 +166,7 @@ TEST_F(OperatorDay, TheRoad) {
           return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)) ==
                  std::vector<std::string>{"*主功能", "背景管理", "字幕管理", "维护", "系统"};
         },
-        std::chrono::seconds(30)))
+        kProgramStartWait))
         << "the same process in Chinese";
     EXPECT_EQ(program.Dump()["pid"].asInt(), before);
     EXPECT_EQ(CountCommands(sim, "Login"), logins + 1) << "logged in by itself";

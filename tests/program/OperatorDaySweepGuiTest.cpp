@@ -168,7 +168,7 @@ class Sweeper {
   void LogInAgainTo(const std::string& categories) {
     const pid_t before = program_.Process()->Pid();
     logIn_();
-    EXPECT_TRUE(ShowsCategories(categories, std::chrono::seconds(30))) << categories;
+    EXPECT_TRUE(ShowsCategories(categories, kProgramStartWait)) << categories;
     EXPECT_EQ(program_.Dump()["pid"].asInt(), before) << "the same process";
   }
 
