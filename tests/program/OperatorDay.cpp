@@ -276,6 +276,24 @@ int DifferentPixels(const wxImage& a, const wxImage& b) {
   return differ;
 }
 
+std::vector<std::string> OutputLines(const Json::Value& dump) {
+  constexpr int kOutputPane = 149;
+  std::vector<std::string> lines;
+  ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kOutputPane).Find([&](const Json::Value& c) {
+    if (c["class"].asString() == "wxListBox") {
+      for (const Json::Value& line : c["items"]) lines.push_back(line.asString());
+    }
+    return false;
+  });
+  return lines;
+}
+
+bool AnyEndsWith(const std::vector<std::string>& lines, const std::string& end) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+  });
+}
+
 // Polls the simulated controller's state until `holds`.
 bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;

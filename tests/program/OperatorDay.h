@@ -134,6 +134,10 @@ wxImage ExpectDrawingShowsWall(vela_test::ProgramDriver& program, vela::test::Co
 // The log-in dialog, in whatever language: the window with the list of controllers.
 vela_test::Control LoginDialog(const Json::Value& dump);
 
+// Every line of the output pane's tabs, and whether one of them ends with `end`.
+std::vector<std::string> OutputLines(const Json::Value& dump);
+bool AnyEndsWith(const std::vector<std::string>& lines, const std::string& end);
+
 // Polls until `holds`.
 bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout = std::chrono::seconds(10));
 

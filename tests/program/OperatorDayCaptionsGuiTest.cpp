@@ -2,7 +2,8 @@
 // in the caption editor on the wall drawing and given a larger font from the
 // ribbon, then a picture of the operator's own placed behind the windows and
 // applied. Each is checked at the controller (the caption as it is sent and
-// stored, the composed background pictures uploaded) and on the drawing.
+// stored, the composed background pictures uploaded) and on the drawing; a
+// picture the controller refuses is named in the output pane.
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -296,10 +297,16 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     };
     EXPECT_TRUE(DrawingShows(program, "road-04-picture-placed", onFreedDisplay)) << "the picture moved";
 
+    // The top right display's picture does not reach the controller; the output pane says which.
+    sim.Script("\\BGPics\\Background_1_1.jpg", {.status = 500});
     const int loads = CountCommands(sim, "LoadBGImage");
     PressInCategory(program, "Background manage", kBackgroundEndEdit);
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadBGImage") == loads + 1; }));
     EXPECT_EQ(vela::test::ArgsOf(sim.RequestsFor("LoadBGImage").back())["ScreenGroup"].asInt(), 1);
+    // "<file> upload failed!": the program words its failed transfers so in either language.
+    const std::string refused = (DataFolder() / "BGPics" / "Background_1_1.jpg").string() + "上传失败！";
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(OutputLines(dump), refused); }))
+        << ::testing::PrintToString(OutputLines(program.Dump()));
 
     // Each display's picture, composed and uploaded: the bottom right one holds the operator's picture.
     const std::optional<std::string> tile = sim.File("\\BGPics\\Background_1_3.jpg");

@@ -6,7 +6,6 @@
 // role.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +22,6 @@ using vela_test::ProgramDriver;
 namespace operator_day {
 namespace {
 
-constexpr int kOutputPane = 149;
 constexpr int kSourceListView = 1015;
 constexpr int kCameraTree = 359;
 // Tools of the viewers.
@@ -35,24 +33,6 @@ constexpr int kFindCameras = 358;
 constexpr int kUserMenu = 32904;
 // The user dialog's list.
 constexpr int kUserList = 1139;
-
-// Every line of the output pane's tabs.
-std::vector<std::string> OutputLines(const Json::Value& dump) {
-  std::vector<std::string> lines;
-  ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kOutputPane).Find([&](const Json::Value& c) {
-    if (c["class"].asString() == "wxListBox") {
-      for (const Json::Value& line : c["items"]) lines.push_back(line.asString());
-    }
-    return false;
-  });
-  return lines;
-}
-
-bool AnyEndsWith(const std::vector<std::string>& lines, const std::string& end) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
-  });
-}
 
 // "Image preview" of an input from the source tree's menu.
 void PreviewFromTheTree(ProgramDriver& program, const std::string& name) {
