@@ -114,7 +114,8 @@ bool FileHolds(const std::filesystem::path& file, std::string_view bytes) {
 
 std::filesystem::path MemoryScratchFolder() {
   // Made by the process that asks first; a child made by fork makes its own
-  // when it asks, and never removes its parent's.
+  // when it asks, and never removes its parent's. One removed meanwhile (by
+  // whatever empties /dev/shm) is made anew, not written into in vain.
   struct Folder {
     std::mutex lock;
     std::filesystem::path path;
@@ -128,7 +129,7 @@ std::filesystem::path MemoryScratchFolder() {
   static const bool forgottenInChildren = ::pthread_atfork(nullptr, nullptr, [] { folder.owner = 0; }) == 0;
   (void)forgottenInChildren;
   const std::lock_guard<std::mutex> guard(folder.lock);
-  if (folder.owner == 0) {
+  if (folder.owner == 0 || (!folder.path.empty() && ::access(folder.path.c_str(), F_OK) != 0)) {
     folder.owner = ::getpid();
     folder.path.clear();
     std::string name = "/dev/shm/vela-scratch-XXXXXX";

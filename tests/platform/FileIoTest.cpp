@@ -206,6 +206,12 @@ TEST(MemoryScratchFolder, APrivateFolderInMemoryThatGoesWithTheProcess) {
   EXPECT_NE(childFolder, folder);
   EXPECT_FALSE(std::filesystem::exists(childFolder)) << childFolder;
   EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the parent's stays";
+
+  // Removed from outside, it is made anew rather than named in vain.
+  std::filesystem::remove_all(folder);
+  const std::filesystem::path remade = platform::MemoryScratchFolder();
+  EXPECT_TRUE(std::filesystem::is_directory(remade)) << remade;
+  EXPECT_EQ(platform::MemoryScratchFolder(), remade);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
                  std::optional<unsigned> mode = std::nullopt);
 
 // A folder of this process's own on a file system held in memory (/dev/shm),
-// made on first use and removed with what is left in it when the process
-// ends; empty when the system has none. For files that live for a moment:
+// made on first use (and again should it be removed meanwhile) and removed
+// with what is left in it when the process ends; empty when the system has none. For files that live for a moment:
 // making, renaming and removing them there waits for no disk journal.
 std::filesystem::path MemoryScratchFolder();
 
