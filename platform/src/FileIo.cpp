@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -84,6 +87,29 @@ int ReadOpenFile(int fd, const struct stat* info, std::string& bytes) {
   }
 }
 
+constexpr char kScratchPrefix[] = "/dev/shm/vela-scratch-";
+
+// Removes the scratch folders (named with their process's id) that processes
+// of this user left behind when they were ended without a chance to remove them.
+void RemoveScratchFoldersOfEndedProcesses() {
+  std::error_code failed;
+  for (std::filesystem::directory_iterator entry("/dev/shm", failed), end; !failed && entry != end;
+       entry.increment(failed)) {
+    const std::string path = entry->path().string();
+    long pid = 0;
+    char rest = 0;
+    struct stat info {};
+    if (std::sscanf(path.c_str() + std::min(path.size(), sizeof(kScratchPrefix) - 1), "%ld-%c", &pid, &rest) != 2 ||
+        path.rfind(kScratchPrefix, 0) != 0 || pid <= 0 || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid())
+      continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  }
+}
+
 }  // namespace
 
 std::filesystem::path NativePath(std::wstring_view wide) { return std::filesystem::path(WideToUtf8(wide)); }
@@ -132,10 +158,12 @@ std::filesystem::path MemoryScratchFolder() {
   if (folder.owner == 0 || (!folder.path.empty() && ::access(folder.path.c_str(), F_OK) != 0)) {
     folder.owner = ::getpid();
     folder.path.clear();
-    std::string name = "/dev/shm/vela-scratch-XXXXXX";
+    std::string name = kScratchPrefix + std::to_string(folder.owner) + "-XXXXXX";
     struct statfs kind {};
-    if (::statfs("/dev/shm", &kind) == 0 && kind.f_type == TMPFS_MAGIC && ::mkdtemp(name.data()) != nullptr)
-      folder.path = name;
+    if (::statfs("/dev/shm", &kind) == 0 && kind.f_type == TMPFS_MAGIC) {
+      RemoveScratchFoldersOfEndedProcesses();
+      if (::mkdtemp(name.data()) != nullptr) folder.path = name;
+    }
   }
   return folder.path;
 }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -206,6 +207,33 @@ TEST(MemoryScratchFolder, APrivateFolderInMemoryThatGoesWithTheProcess) {
   EXPECT_NE(childFolder, folder);
   EXPECT_FALSE(std::filesystem::exists(childFolder)) << childFolder;
   EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the parent's stays";
+
+  // A process killed without a chance to remove its folder: the next process
+  // that makes one removes it.
+  const auto folderOfAChild = [](bool killed) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return std::filesystem::path();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const std::string own = platform::MemoryScratchFolder().string();
+      if (::write(pipe[1], own.data(), own.size()) != static_cast<ssize_t>(own.size())) std::_Exit(1);
+      if (killed) ::pause();
+      std::exit(0);
+    }
+    ::close(pipe[1]);
+    char path[4096];
+    const ssize_t got = ::read(pipe[0], path, sizeof(path));
+    ::close(pipe[0]);
+    if (killed) ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return std::filesystem::path(std::string(path, static_cast<std::size_t>(std::max<ssize_t>(got, 0))));
+  };
+  const std::filesystem::path leftByKilled = folderOfAChild(true);
+  ASSERT_FALSE(leftByKilled.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(leftByKilled)) << "a killed process removes nothing";
+  folderOfAChild(false);
+  EXPECT_FALSE(std::filesystem::exists(leftByKilled)) << leftByKilled;
+  EXPECT_TRUE(std::filesystem::is_directory(folder)) << "a living process's stays";
 
   // Removed from outside, it is made anew rather than named in vain.
   std::filesystem::remove_all(folder);

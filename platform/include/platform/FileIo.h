@@ -28,7 +28,9 @@ bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
 
 // A folder of this process's own on a file system held in memory (/dev/shm),
 // made on first use (and again should it be removed meanwhile) and removed
-// with what is left in it when the process ends; empty when the system has none. For files that live for a moment:
+// with what is left in it when the process ends; empty when the system has none.
+// The folders of this user's processes that were ended without removing
+// theirs go when a folder is made. For files that live for a moment:
 // making, renaming and removing them there waits for no disk journal.
 std::filesystem::path MemoryScratchFolder();
 
