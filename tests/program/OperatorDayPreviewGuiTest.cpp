@@ -34,7 +34,10 @@ wxImage PictureOf(const wxImage& screen, const Control& control) { return screen
 std::vector<std::string> Tabs(const Control& notebook) {
   std::vector<std::string> texts;
   for (const Json::Value& tab : notebook.json["tabs"]) {
-    texts.push_back((tab["selected"].asBool() ? "*" : "") + tab["text"].asString());
+    // Appended rather than "*" + text: g++ 12 at -O3 then warns of a copy it cannot bound.
+    std::string text = tab["selected"].asBool() ? "*" : "";
+    text += tab["text"].asString();
+    texts.push_back(text);
   }
   return texts;
 }
@@ -103,7 +106,7 @@ TEST_F(OperatorDay, PreviewAnInputAndSeeItMove) {
     })) << "the pane shown, named after the input";
     // Its tab, in front, names the input too.
     EXPECT_EQ(Tabs(SideTabs(program.WaitForWindow(kMainTitle, true))),
-              (std::vector<std::string>{"Attribute", "*" + std::string(input.name)}));
+              (std::vector<std::string>{"Attribute", std::string("*") + input.name}));
     // Two pictures of the pane some frames apart: both show video, and it moves.
     wxImage screen;
     wxImage first, second;

@@ -420,11 +420,18 @@ class Sweeper {
   }
 
   static std::string WindowTitles(const Json::Value& dump) {
+    // Appended piece by piece: g++ 12 at -O3 takes "literal" + string for a copy it cannot bound.
     std::string titles;
+    auto add = [&titles](const char* kind, const Json::Value& text) {
+      titles += kind;
+      titles += '"';
+      titles += text.asString();
+      titles += "\" ";
+    };
     for (const Json::Value& window : dump["windows"]) {
-      if (window["shown"].asBool()) titles += "\"" + window["label"].asString() + "\" ";
+      if (window["shown"].asBool()) add("", window["label"]);
     }
-    for (const Json::Value& modal : dump["modals"]) titles += "modal \"" + modal["title"].asString() + "\" ";
+    for (const Json::Value& modal : dump["modals"]) add("modal ", modal["title"]);
     return titles;
   }
 

@@ -297,7 +297,13 @@ void ProgramDriver::Settle(std::chrono::milliseconds time) {
 
 Json::Value ProgramDriver::InputSeen(std::optional<wxPoint> point) {
   std::string request = "input";
-  if (point) request += " " + std::to_string(point->x) + " " + std::to_string(point->y);
+  // Appended piece by piece: g++ 12 at -O3 takes " " + string for a copy it cannot bound.
+  if (point) {
+    request += ' ';
+    request += std::to_string(point->x);
+    request += ' ';
+    request += std::to_string(point->y);
+  }
   return probe_.Ask(request);
 }
 
@@ -487,7 +493,7 @@ std::filesystem::path ProgramDriver::Screenshot(const std::string& name, wxImage
 
 bool Road::Step(const std::string& name, const std::function<void()>& body) {
   ++number_;
-  char number[8];
+  char number[12];  // room for any int
   std::snprintf(number, sizeof number, "%02d", number_);
   if (failed_) {
     std::printf("[ road     ] step %s \"%s\" not run: an earlier step failed\n", number, name.c_str());
