@@ -16,9 +16,9 @@ constexpr char kModals[] = "OperatorDay.ModalsSavedRecalledAndRoundedByTheTimer"
 constexpr char kCaptions[] = "OperatorDay.CaptionsAndBackground";
 constexpr char kScreenSettings[] = "OperatorDay.RenameTheScreenGroupInTheScreenSettings";
 constexpr char kWallMenus[] = "OperatorDay.WallMenusAndButtons";
+constexpr char kPreview[] = "OperatorDay.PreviewAnInputAndSeeItMove";
 
 constexpr char kSegmentToCome[] = "the sweep segment does not reach it yet";
-constexpr char kViewerMenus[] = "the viewers' popups are not swept yet";
 
 constexpr Row kRows[] = {
     {"Beside the tabs", "Theme > Office 2007 (Blue)(&B)", 215, kElsewhere, kTheRoad},
@@ -121,6 +121,11 @@ constexpr Row kRows[] = {
     {"Ribbon: System > User", "Restore factory defaults", 32802, kHere, "", Effect::kMessage,
      "Restore factory Settings will delete"},
 
+    {"Keys: wall view", "Escape", 0, kNothingToDo,
+     "the view hands Escape on to the main view, which has no use for it"},
+    {"Keys: wall view", "Delete", 0, kHere, "", Effect::kRequest, "CloseWindow", "", Before::kWindowSelected},
+    {"Keys: wall view", "Ctrl+A", 0, kHere, "", Effect::kSelection, "all", "", Before::kWindowSelected},
+
     // The wall's window menu, on a window of the drawing.
     {"Menu: Window popup menu", "Move up", 32841, kElsewhere, kWallMenus},
     {"Menu: Window popup menu", "Move down", 32842, kElsewhere, kWallMenus},
@@ -131,8 +136,8 @@ constexpr Row kRows[] = {
     {"Menu: Window popup menu", "Change video source", 32909, kElsewhere, kWallMenus},
     {"Menu: Window popup menu", "Clear screen", 32847, kElsewhere, kWallMenus},
     // The source viewer's menu on an input.
-    {"Menu: Video source popup menu", "Image attribute", 32856, kNotYet, kViewerMenus},
-    {"Menu: Video source popup menu", "Image preview", 32848, kNotYet, kViewerMenus},
+    {"Menu: Video source popup menu", "Image attribute", 32856, kHere, "", Effect::kProperty, "HDMI 1"},
+    {"Menu: Video source popup menu", "Image preview", 32848, kElsewhere, kPreview},
     // The wall's screen menu, on the wall outside its windows.
     {"Menu: Screen popup menu", "Quick template > One screen", 32849, kElsewhere, kWallMenus},
     {"Menu: Screen popup menu", "Quick template > Four screens", 32850, kElsewhere, kWallMenus},
@@ -145,16 +150,17 @@ constexpr Row kRows[] = {
     {"Menu: Screen popup menu", "Adjust brightness", 32854, kElsewhere, kWallMenus},
     {"Menu: Screen popup menu", "Clear screen", 32847, kElsewhere, kWallMenus},
     // The camera viewer's menu on a camera.
-    {"Menu: IPCAM_POPUP", "Edit", 361, kNotYet, kViewerMenus},
-    {"Menu: IPCAM_POPUP", "Delete", 357, kNotYet, kViewerMenus},
-    {"Menu: IPCAM_POPUP", "Preview", 32926, kNotYet, kViewerMenus},
+    {"Menu: IPCAM_POPUP", "Edit", 361, kHere, "", Effect::kDialog, "Modify IPCamera"},
+    {"Menu: IPCAM_POPUP", "Delete", 357, kHere, "", Effect::kMessage, "Sure delete camera [Door]"},
+    {"Menu: IPCAM_POPUP", "Preview", 32926, kHere, "", Effect::kPreview, "Door"},
     // The source viewer's menu on a combined video.
-    {"Menu: COMBVI_POPUP", "Edit", 32901, kNotYet, kViewerMenus},
-    {"Menu: COMBVI_POPUP", "Delete", 32902, kNotYet, kViewerMenus},
+    {"Menu: COMBVI_POPUP", "Edit", 32901, kNothingToDo,
+     "the source viewer's menu on a combined video holds Delete alone: editing one has nothing to do in the viewer"},
+    {"Menu: COMBVI_POPUP", "Delete", 32902, kHere, "", Effect::kMessage, "Sure delete combine signal: Stage"},
     // The modal viewer's menu on a group of modals.
-    {"Menu: MODAL_GROUP", "Edit", 32908, kNotYet, kViewerMenus},
-    {"Menu: MODAL_GROUP", "Add new group", 32914, kNotYet, kViewerMenus},
-    {"Menu: MODAL_GROUP", "Delete", 32916, kNotYet, kViewerMenus},
+    {"Menu: MODAL_GROUP", "Edit", 32908, kHere, "", Effect::kDialog, "Modal group attribute"},
+    {"Menu: MODAL_GROUP", "Add new group", 32914, kHere, "", Effect::kDialog, "Modal group attribute"},
+    {"Menu: MODAL_GROUP", "Delete", 32916, kHere, "", Effect::kMessage, "Sure delete modal groups?"},
     // The main view's menu, on the grey around the drawings.
     {"Menu: Edit", "Cu&t", 57635, kNothingToDo,
      "the main view holds nothing to cut, copy or paste: no command handles it"},
@@ -163,10 +169,6 @@ constexpr Row kRows[] = {
     {"Menu: Edit", "&Paste", 57637, kNothingToDo,
      "the main view holds nothing to cut, copy or paste: no command handles it"},
 
-    {"Keys: wall view", "Escape", 0, kNothingToDo,
-     "the view hands Escape on to the main view, which has no use for it"},
-    {"Keys: wall view", "Delete", 0, kHere, "", Effect::kRequest, "CloseWindow", "", Before::kWindowSelected},
-    {"Keys: wall view", "Ctrl+A", 0, kHere, "", Effect::kSelection, "all", "", Before::kWindowSelected},
 };
 
 }  // namespace

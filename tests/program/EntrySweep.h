@@ -29,6 +29,8 @@ enum class Effect {
   kPane,        // the pane titled `what` shows
   kDrawings,    // the view shows `what` ("more", "fewer") drawings of the group's screens
   kLogIn,       // the log-in dialog opens; logged in through it again, the main window comes back
+  kProperty,    // the properties pane's grid shows an entry holding `what`
+  kPreview,     // the preview pane shows the source named `what`
   kRestarted,   // the program starts again in its log-in dialog; logged in, the ribbon shows the categories `what`
 };
 

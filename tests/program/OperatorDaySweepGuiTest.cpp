@@ -37,6 +37,21 @@ constexpr int kBackgroundCancel = 32936;
 constexpr int kCaptionStart = 32807;
 constexpr int kCaptionEnd = 32808;
 
+// Where the viewers' menus open: on which page of the outlook bar, in which
+// tree (shown in tree mode first where the viewer has a list too), on which item.
+struct PopupSite {
+  const char* place;
+  const char* page;
+  int treeMode;  // the tool that shows the tree; 0: always shown
+  const char* item;
+};
+constexpr PopupSite kPopupSites[] = {
+    {"Menu: Video source popup menu", "Video input source", 0, "HDMI 1"},
+    {"Menu: COMBVI_POPUP", "Video input source", 0, "Stage"},
+    {"Menu: IPCAM_POPUP", "Net video source", 0, "Door"},
+    {"Menu: MODAL_GROUP", "Group management", 238, "Lobby rounds"},
+};
+
 // The buttons that open the ribbon's menus, by the label the inventory gives them.
 const std::map<std::string, int> kMenuButtons = {{"Power control", 32882}, {"User manage", 32904}, {"Language", 32798}};
 
@@ -172,6 +187,42 @@ class Sweeper {
     EXPECT_EQ(program_.Dump()["pid"].asInt(), before) << "the same process";
   }
 
+  // The viewer's item right-clicked on its page of the outlook bar, the menu's item chosen.
+  void ChooseFromViewerMenu(const PopupSite& site, const std::string& label) {
+    const Control page = Frame().FindClassLabel("wxButton", site.page);
+    ASSERT_TRUE(page.Found()) << site.page;
+    program_.Click(page.Centre());
+    if (site.treeMode != 0) {
+      wxRect tool;
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        tool = ToolButton(ProgramDriver::TopLevel(dump, kMainTitle, true), site.treeMode);
+        return !tool.IsEmpty();
+      })) << "the tree's tool of "
+          << site.page;
+      program_.Click(tool.GetPosition() + tool.GetSize() / 2);
+    }
+    // The item in the tree's view: the tree turned by the wheel until it is.
+    Json::Value item;
+    for (int notch = 0; notch < 20; ++notch) {
+      Control tree;
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        tree = ProgramDriver::TopLevel(dump, kMainTitle, true).Find([&](const Json::Value& c) {
+          return c["class"].asString() == "wxTreeCtrl" && c["shown"].asBool() &&
+                 Control{c}.TreeItem(site.item).isObject();
+        });
+        return tree.Found();
+      })) << site.item
+          << " in a tree of " << site.page;
+      item = tree.TreeItem(site.item);
+      if (tree.Rect().Contains(Control{item}.Rect())) break;
+      program_.Wheel(tree.Centre(), Control{item}.Rect().y < tree.Rect().y ? 1 : -1);
+    }
+    program_.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
+    std::vector<std::vector<std::string>> shown;
+    ASSERT_TRUE(program_.ChooseFromMenu(MenuPath(label), &shown))
+        << label << " in the menu of " << site.item << ": " << ::testing::PrintToString(shown);
+  }
+
   // The categories shown once an edit began or ended.
   void AwaitCategories(std::size_t count) {
     EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
@@ -286,6 +337,9 @@ class Sweeper {
       program_.Click(Control{bar.json["help"]}.Centre());
       return ChooseFromMenu(MenuPlaces(row, 0));
     }
+    for (const PopupSite& site : kPopupSites) {
+      if (place == site.place) return ChooseFromViewerMenu(site, row.label);
+    }
     if (place == "Keys: wall view") {
       // The keys go to the window under the pointer: the drawing of the wall.
       program_.MoveTo(keysAt_);
@@ -368,6 +422,27 @@ class Sweeper {
             << " drawings than " << drawn;
         break;
       }
+      case Effect::kProperty:
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          return ProgramDriver::TopLevel(dump, kMainTitle, true)
+              .Find([&](const Json::Value& c) {
+                if (c["class"].asString() != "wxPropertyGrid" || !c["shown"].asBool()) return false;
+                for (const Json::Value& entry : c["items"]) {
+                  if (entry.asString().find(what) != std::string::npos) return true;
+                }
+                return false;
+              })
+              .Found();
+        })) << "the properties of "
+            << what;
+        break;
+      case Effect::kPreview:
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          const Control pane = PreviewPane(dump);
+          return pane.Found() && pane.json["shown"].asBool() && pane.Label() == what;
+        })) << "the preview of "
+            << what;
+        break;
       case Effect::kRestarted: LogInAgainTo(what); break;
       case Effect::kLogIn: {
         const int logins = CountCommands(sim_, "Login");
