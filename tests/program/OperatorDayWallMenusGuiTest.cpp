@@ -377,7 +377,7 @@ TEST_F(OperatorDay, WallMenusAndButtons) {
       PressInCategory(program, category, begin);
       ASSERT_TRUE(program.WaitFor([&, category = category](const Json::Value& dump) {
         return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)) ==
-               std::vector<std::string>{"*" + std::string(category)};
+               std::vector<std::string>{std::string("*") + category};
       }));
       menus.NoMenuAt(DisplayCentre(sim, SettledDrawing(program), 0));
       PressInCategory(program, category, end);
