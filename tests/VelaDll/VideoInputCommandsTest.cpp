@@ -20,8 +20,8 @@ namespace {
 constexpr int kVgaPort = 1;  // frame 1, card 1, sub-card 1, port 2
 constexpr int kDviPort = 2;  // port 3
 
-const char kChineseNameUtf8[] = "\xE5\xA4\xA7\xE5\x8E\x85";  // 大厅
-const char kChineseNameCp936[] = "\xB4\xF3\xCC\xFC";
+const char kHallNameUtf8[] = "\xE5\xA4\xA7\xE5\x8E\x85";  // 大厅
+const char kHallNameCp936[] = "\xB4\xF3\xCC\xFC";
 
 S_VIDEO_PARAM ReadPort(int id) {
   S_VIDEO_PARAM param;
@@ -46,16 +46,16 @@ TEST_F(VideoInputCommands, ChangesAreReadBackFromThePortAndFromTheTree) {
   EXPECT_EQ(vga.Id, kVgaPort);
 
   S_VI_NAME name{1, 1, 1, 2, {}};
-  std::strcpy(name.VideoName, kChineseNameCp936);
+  std::strcpy(name.VideoName, kHallNameCp936);
   ASSERT_EQ(Vela_SetViName(name), 1) << LastError();
-  EXPECT_EQ(SentJson(OnlyRequestFor("SetViName"))["VideoName"].asString(), kChineseNameUtf8);
+  EXPECT_EQ(SentJson(OnlyRequestFor("SetViName"))["VideoName"].asString(), kHallNameUtf8);
   ASSERT_EQ(Vela_SetViMode({1, 1, 1, 2, 1, 33}), 1) << LastError();
   ASSERT_EQ(Vela_SetViProperty({1, 1, 1, 2, 10, 20, 30, 40}), 1) << LastError();
   ASSERT_EQ(Vela_SetViClip({1, 1, 1, 2, 4, 5, 6, 7}), 1) << LastError();
   ASSERT_EQ(Vela_SetViPhase(1, 1, 1, 3, 9), 1) << LastError();
 
   vga = ReadPort(kVgaPort);
-  EXPECT_STREQ(vga.Name, kChineseNameCp936);
+  EXPECT_STREQ(vga.Name, kHallNameCp936);
   EXPECT_EQ(vga.ManualVideoFormat, 1);
   EXPECT_EQ(vga.VideoMode, 33);
   EXPECT_EQ(vga.Bright, 10);

@@ -23,7 +23,6 @@ namespace {
 
 // Ribbon commands.
 constexpr int kRefresh = 32783;
-constexpr int kClearWall = 32787;
 constexpr int kDisconnect = 32772;
 
 // The panes of the main window by their windows' ids: the outlook bar, the
