@@ -1,5 +1,8 @@
 #include "ControllerFiles.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -86,6 +89,16 @@ std::filesystem::path ArrivalPath(const std::filesystem::path& target) {
   return scratch / ("fetched." + std::to_string(count++));
 }
 
+// Whether a file could be written in place of `target`: no folder or other
+// file stands there, and its folder takes new files. The library asks the
+// controller nothing for a file it could not write beside its target; a copy
+// that arrives elsewhere is not asked for in that case either.
+bool TargetTakesFile(const std::filesystem::path& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
+  return ::access(target.parent_path().c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace
 
 bool DownloadOverHttp(std::wstring_view remote, const std::wstring& local) {
@@ -122,6 +135,7 @@ bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemo
                          FetchedFile kind) {
   const std::filesystem::path target = platform::NativePath(local);
   const std::filesystem::path arrived = ArrivalPath(target);
+  if (arrived.parent_path() != target.parent_path() && !TargetTakesFile(target)) return false;
   std::error_code ignored;
   const bool fetched = DownloadControllerFile(httpRemote, ftpRemote, platform::Utf8ToWide(arrived.string()));
   const std::string bytes = fetched ? FileBytes(arrived) : std::string();
