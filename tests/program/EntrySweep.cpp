@@ -18,7 +18,10 @@ constexpr char kScreenSettings[] = "OperatorDay.RenameTheScreenGroupInTheScreenS
 constexpr char kWallMenus[] = "OperatorDay.WallMenusAndButtons";
 constexpr char kPreview[] = "OperatorDay.PreviewAnInputAndSeeItMove";
 
-constexpr char kSegmentToCome[] = "the sweep segment does not reach it yet";
+constexpr char kOneGroup[] =
+    "the demonstration's controller has one screen group, its view open already: a wall of several groups to stage";
+constexpr char kColourDialog[] = "chosen in GTK's own colour dialog, which the probe does not see yet";
+constexpr char kGallery[] = "the probe does not report where each picture of the gallery lies yet";
 
 constexpr Row kRows[] = {
     {"Beside the tabs", "Theme > Office 2007 (Blue)(&B)", 215, kElsewhere, kTheRoad},
@@ -35,20 +38,22 @@ constexpr Row kRows[] = {
     {"Ribbon: Main function > Window control", "Save modal", 32785, kElsewhere, kModals},
     {"Ribbon: Main function > Window control", "Auto save", 32786, kHere, "", Effect::kProfile, "AutoSave=1", "",
      Before::kNothing, "AutoSave=0"},
-    {"Ribbon: Main function > Screen group", "Group1", 32778, kNotYet, kSegmentToCome},
-    {"Ribbon: Main function > Screen group", "Group2", 32779, kNotYet, kSegmentToCome},
-    {"Ribbon: Main function > Screen group", "Group3", 32780, kNotYet, kSegmentToCome},
-    {"Ribbon: Main function > Screen group", "Group4", 32781, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Group1", 32778, kNotYet, kOneGroup},
+    {"Ribbon: Main function > Screen group", "Group2", 32779, kNotYet, kOneGroup},
+    {"Ribbon: Main function > Screen group", "Group3", 32780, kNotYet, kOneGroup},
+    {"Ribbon: Main function > Screen group", "Group4", 32781, kNotYet, kOneGroup},
     {"Ribbon: Main function > Screen group", "Matrix model", 32879, kHere, "", Effect::kRequest, "ScreenCtrl",
      "Control=MatOn", Before::kNothing, "Control=MatOff"},
     {"Ribbon: Main function > Screen group", "Show image", 32874, kHere, "", Effect::kRequest, "ScreenCtrl",
      "Control=BgOn", Before::kNothing, "Control=BgOff"},
-    {"Ribbon: Main function > Screen group", "Back picture", 32875, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Back picture", 32875, kNotYet,
+     "shows the encoder's live pictures on the drawing; the demonstration stages no encoder pictures yet"},
     {"Ribbon: Main function > Screen group", "Stop OSD", 32999, kNothingToDo,
      "never enabled: the button carries no command of its own"},
     {"Ribbon: Main function > Screen group", "Left screen", 32876, kNotYet,
      "pressed, it shows as on, yet the view shows no drawing of the group's left screen: to be looked into"},
-    {"Ribbon: Main function > Screen group", "Right screen", 32877, kNotYet, kSegmentToCome},
+    {"Ribbon: Main function > Screen group", "Right screen", 32877, kNotYet,
+     "the demonstration's group has no right screen: the button stays disabled"},
     {"Ribbon: Main function > View", "Zoom in", 32775, kHere, "", Effect::kZoom, "in"},
     {"Ribbon: Main function > View", "Zoom out", 32777, kElsewhere, kWindowsByHand},
     {"Ribbon: Background manage > Switch", "Start edit", 32803, kElsewhere, kCaptions},
@@ -56,7 +61,8 @@ constexpr Row kRows[] = {
     {"Ribbon: Background manage > Switch", "Cancel", 32936, kHere, "", Effect::kCategories, kFiveCategories, "",
      Before::kBackgroundEdit},
     {"Ribbon: Background manage > Picture", "Add picture", 32805, kElsewhere, kCaptions},
-    {"Ribbon: Background manage > Picture", "Clear picture", 32806, kNotYet, kSegmentToCome},
+    {"Ribbon: Background manage > Picture", "Clear picture", 32806, kNotYet,
+     "clears the pictures on the drawing until End edit sends them; that drawn state is not checked yet"},
     {"Ribbon: Subtitle manage > Switch", "Start edit", 32807, kElsewhere, kCaptions},
     {"Ribbon: Subtitle manage > Switch", "End edit", 32808, kElsewhere, kCaptions},
     {"Ribbon: Subtitle manage > Attribute", "Edit text", 32811, kHere, "", Effect::kDialog, "Edit subtitle content", "",
@@ -64,8 +70,8 @@ constexpr Row kRows[] = {
     {"Ribbon: Subtitle manage > Attribute", "Font", 32813, kHere, "", Effect::kRequest, "SetOsdText", "Name=Welcome",
      Before::kCaptionSelected},
     {"Ribbon: Subtitle manage > Attribute", "Size", 32814, kElsewhere, kCaptions},
-    {"Ribbon: Subtitle manage > Attribute", "Colour", 32815, kNotYet, kSegmentToCome},
-    {"Ribbon: Subtitle manage > Attribute", "Background colour", 32816, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Attribute", "Colour", 32815, kNotYet, kColourDialog},
+    {"Ribbon: Subtitle manage > Attribute", "Background colour", 32816, kNotYet, kColourDialog},
     // The wall's caption scrolls left at the top: first to the bottom, then up, then back.
     {"Ribbon: Subtitle manage > Attribute", "Scroll left at bottom", 32818, kHere, "", Effect::kRequest, "SetOsdText",
      "Name=Welcome;ScrollDir=2", Before::kCaptionSelected},
@@ -77,10 +83,10 @@ constexpr Row kRows[] = {
      "Name=Welcome;Alpha=8", Before::kCaptionSelected},
     {"Ribbon: Subtitle manage > Attribute", "Background alpha down", 32824, kHere, "", Effect::kRequest, "SetOsdText",
      "Name=Welcome;Alpha=0", Before::kCaptionSelected},
-    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Still", 0, kNotYet, kSegmentToCome},
-    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Slow", 1, kNotYet, kSegmentToCome},
-    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Medium", 2, kNotYet, kSegmentToCome},
-    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Fast", 3, kNotYet, kSegmentToCome},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Still", 0, kNotYet, kGallery},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Slow", 1, kNotYet, kGallery},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Medium", 2, kNotYet, kGallery},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Fast", 3, kNotYet, kGallery},
     // Cleared last: the rows above need the wall's caption.
     {"Ribbon: Subtitle manage > Control", "Import", 32809, kHere, "", Effect::kDialog, "wxFileDialog", "",
      Before::kCaptionEdit},
@@ -93,7 +99,7 @@ constexpr Row kRows[] = {
     {"Ribbon: Maintenance > Signal name", "Show switch", 32788, kHere, "", Effect::kRequest, "CaptionCtrl",
      "Control=Hide", Before::kNothing, "Control=Show"},
     {"Ribbon: Maintenance > Signal name", "Font", 32860, kHere, "", Effect::kRequest, "CaptionCtrl", "Control=SetFont"},
-    {"Ribbon: Maintenance > Signal name", "Colour", 32863, kNotYet, kSegmentToCome},
+    {"Ribbon: Maintenance > Signal name", "Colour", 32863, kNotYet, kColourDialog},
     {"Ribbon: Maintenance > Signal name", "Size up", 32861, kHere, "", Effect::kRequest, "CaptionCtrl",
      "Control=IncSize"},
     {"Ribbon: Maintenance > Signal name", "Size down", 32862, kHere, "", Effect::kRequest, "CaptionCtrl",
@@ -109,7 +115,9 @@ constexpr Row kRows[] = {
     {"Ribbon: Maintenance > Advanced setting", "Modify EDID", 32948, kHere, "", Effect::kDialog, "EDID set"},
     {"Ribbon: System > Connect", "Connect", 32771, kElsewhere, kDemonstration},
     {"Ribbon: System > Connect", "Disconnect", 32772, kElsewhere, kDemonstration},
-    {"Ribbon: System > Connect", "Power control > Power on", 32883, kNotYet, kSegmentToCome},
+    {"Ribbon: System > Connect", "Power control > Power on", 32883, kNotYet,
+     "wakes the controller by a broadcast datagram (in the FTP mode a TCP command), which the test's namespace does "
+     "not take in yet"},
     {"Ribbon: System > Connect", "Power control > Power off", 32884, kHere, "", Effect::kRequest, "ShutDown", "",
      Before::kConnected},
     {"Ribbon: System > User", "User manage > User manage", 32938, kHere, "", Effect::kDialog, "User management"},
