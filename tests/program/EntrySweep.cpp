@@ -20,6 +20,9 @@ constexpr char kPreview[] = "OperatorDay.PreviewAnInputAndSeeItMove";
 
 constexpr char kOneGroup[] =
     "the demonstration's controller has one screen group, its view open already: a wall of several groups to stage";
+constexpr char kFirstGroupOnly[] =
+    "the program loads screen group 1 alone from any controller: the window manager keeps one group, so the buttons "
+    "of groups 2 to 4 stay disabled";
 constexpr char kColourDialog[] = "chosen in GTK's own colour dialog, which the probe does not see yet";
 constexpr char kGallery[] = "the probe does not report where each picture of the gallery lies yet";
 
@@ -39,9 +42,9 @@ constexpr Row kRows[] = {
     {"Ribbon: Main function > Window control", "Auto save", 32786, kHere, "", Effect::kProfile, "AutoSave=1", "",
      Before::kNothing, "AutoSave=0"},
     {"Ribbon: Main function > Screen group", "Group1", 32778, kNotYet, kOneGroup},
-    {"Ribbon: Main function > Screen group", "Group2", 32779, kNotYet, kOneGroup},
-    {"Ribbon: Main function > Screen group", "Group3", 32780, kNotYet, kOneGroup},
-    {"Ribbon: Main function > Screen group", "Group4", 32781, kNotYet, kOneGroup},
+    {"Ribbon: Main function > Screen group", "Group2", 32779, kNothingToDo, kFirstGroupOnly},
+    {"Ribbon: Main function > Screen group", "Group3", 32780, kNothingToDo, kFirstGroupOnly},
+    {"Ribbon: Main function > Screen group", "Group4", 32781, kNothingToDo, kFirstGroupOnly},
     {"Ribbon: Main function > Screen group", "Matrix model", 32879, kHere, "", Effect::kRequest, "ScreenCtrl",
      "Control=MatOn", Before::kNothing, "Control=MatOff"},
     {"Ribbon: Main function > Screen group", "Show image", 32874, kHere, "", Effect::kRequest, "ScreenCtrl",
@@ -50,10 +53,11 @@ constexpr Row kRows[] = {
      "shows the encoder's live pictures on the drawing; the demonstration stages no encoder pictures yet"},
     {"Ribbon: Main function > Screen group", "Stop OSD", 32999, kNothingToDo,
      "never enabled: the button carries no command of its own"},
-    {"Ribbon: Main function > Screen group", "Left screen", 32876, kNotYet,
-     "pressed, it shows as on, yet the view shows no drawing of the group's left screen: to be looked into"},
-    {"Ribbon: Main function > Screen group", "Right screen", 32877, kNotYet,
-     "the demonstration's group has no right screen: the button stays disabled"},
+    // The sweep gives the group a right screen beside the demonstration's left one.
+    {"Ribbon: Main function > Screen group", "Left screen", 32876, kHere, "", Effect::kDrawings, "more", "",
+     Before::kNothing, "fewer"},
+    {"Ribbon: Main function > Screen group", "Right screen", 32877, kHere, "", Effect::kDrawings, "more", "",
+     Before::kNothing, "fewer"},
     {"Ribbon: Main function > View", "Zoom in", 32775, kHere, "", Effect::kZoom, "in"},
     {"Ribbon: Main function > View", "Zoom out", 32777, kElsewhere, kWindowsByHand},
     {"Ribbon: Background manage > Switch", "Start edit", 32803, kElsewhere, kCaptions},
@@ -61,8 +65,9 @@ constexpr Row kRows[] = {
     {"Ribbon: Background manage > Switch", "Cancel", 32936, kHere, "", Effect::kCategories, kFiveCategories, "",
      Before::kBackgroundEdit},
     {"Ribbon: Background manage > Picture", "Add picture", 32805, kElsewhere, kCaptions},
-    {"Ribbon: Background manage > Picture", "Clear picture", 32806, kNotYet,
-     "clears the pictures on the drawing until End edit sends them; that drawn state is not checked yet"},
+    // The sweep stages a background picture; Cancel brings it back.
+    {"Ribbon: Background manage > Picture", "Clear picture", 32806, kHere, "", Effect::kEmptied, "", "",
+     Before::kBackgroundEdit},
     {"Ribbon: Subtitle manage > Switch", "Start edit", 32807, kElsewhere, kCaptions},
     {"Ribbon: Subtitle manage > Switch", "End edit", 32808, kElsewhere, kCaptions},
     {"Ribbon: Subtitle manage > Attribute", "Edit text", 32811, kHere, "", Effect::kDialog, "Edit subtitle content", "",

@@ -28,6 +28,7 @@ enum class Effect {
   kSelection,   // the drawing of the wall shows `what` ("all", "none") of its windows selected
   kPane,        // the pane titled `what` shows
   kDrawings,    // the view shows `what` ("more", "fewer") drawings of the group's screens
+  kEmptied,     // the drawing of the wall, which showed shapes (windows, pictures), shows none
   kLogIn,       // the log-in dialog opens; logged in through it again, the main window comes back
   kProperty,    // the properties pane's grid shows an entry holding `what`
   kPreview,     // the preview pane shows the source named `what`

@@ -20,6 +20,7 @@
 #include "EntrySweep.h"
 #include "OperatorDay.h"
 #include "SimCaptions.h"
+#include "SimScreenGroups.h"
 #include "WxTestSupport.h"
 
 using entry_sweep::Before;
@@ -82,6 +83,28 @@ std::vector<std::string> MenuPath(const std::string& label) {
   return path;
 }
 
+// What the sweep adds to the demonstration's controller: a right screen of
+// one display beside the left one, and a background picture on the wall.
+void StageForTheSweep(ControllerSim& sim) {
+  sim.WithState([](vela::test::SimState& state) {
+    Json::Value& settings = state.Part<vela::test::SimScreenGroups>().settings[1];
+    constexpr int kRight = 3;
+    for (const char* member : {"Enable", "PhyRows", "PhyCols"}) settings[member][kRight] = 1;
+    settings["PhyWidth"][kRight] = vela::test::kSimDisplayWidth;
+    settings["PhyHeight"][kRight] = vela::test::kSimDisplayHeight;
+    // The second output card's second port, as clients name outputs: slot << 8 | port.
+    Json::Value map(Json::arrayValue);
+    for (int value : {1, 1, (1 << 8) | 5}) map.append(value);
+    settings["PortMap"][kRight] = map;
+  });
+  const std::string picture =
+      sim.WithState([](vela::test::SimState& state) { return vela::test::demo::SnapshotJpeg(state, 1, 384); });
+  sim.PutFile("\\BGPics\\sweep.jpg", picture);
+  sim.PutFile("\\BGPics\\Background_1.ini",
+              "[BGPic0]\r\nWindowIdx=1\r\nWindowZIdx=1\r\nVideoName=sweep.jpg\r\n"
+              "BgPicFileName=C:\\pictures\\sweep.jpg\r\nRealRect=0 0 1920 1080\r\n");
+}
+
 class Sweeper {
  public:
   Sweeper(ProgramDriver& program, ControllerSim& sim, std::filesystem::path settings, vela::test::SimRect wall,
@@ -98,8 +121,9 @@ class Sweeper {
     if (*row.again) {
       // A switch, reached again, goes back.
       const std::size_t second = sim_.Requests().size();
+      const Control reached = Frame();
       Reach(row);
-      Check(row, row.again, second, Frame());
+      Check(row, row.again, second, reached);
     }
     Leave(row.before);
   }
@@ -422,6 +446,12 @@ class Sweeper {
             << " drawings than " << drawn;
         break;
       }
+      case Effect::kEmptied:
+        EXPECT_FALSE(MainDrawing(before).json["items"].empty()) << "shapes on the drawing before";
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          return MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).json["items"].empty();
+        })) << "the drawing emptied";
+        break;
       case Effect::kProperty:
         EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
           return ProgramDriver::TopLevel(dump, kMainTitle, true)
@@ -553,6 +583,7 @@ class Sweeper {
 
 TEST_F(OperatorDay, EveryEntryPointSwept) {
   VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  sweep_segment::StageForTheSweep(sim);
   const std::unique_ptr<ProgramDriver> driver = StartProgram();
   ProgramDriver& program = *driver;
   vela_test::Road road(program);
