@@ -18,13 +18,11 @@ constexpr char kScreenSettings[] = "OperatorDay.RenameTheScreenGroupInTheScreenS
 constexpr char kWallMenus[] = "OperatorDay.WallMenusAndButtons";
 constexpr char kPreview[] = "OperatorDay.PreviewAnInputAndSeeItMove";
 
-constexpr char kOneGroup[] =
-    "the demonstration's controller has one screen group, its view open already: a wall of several groups to stage";
 constexpr char kFirstGroupOnly[] =
     "the program loads screen group 1 alone from any controller: the window manager keeps one group, so the buttons "
     "of groups 2 to 4 stay disabled";
-constexpr char kColourDialog[] = "chosen in GTK's own colour dialog, which the probe does not see yet";
-constexpr char kGallery[] = "the probe does not report where each picture of the gallery lies yet";
+// GTK's own colour dialog, opened by the ribbon's colour button.
+constexpr char kColourDialog[] = "GtkColorChooserDialog";
 
 constexpr Row kRows[] = {
     {"Beside the tabs", "Theme > Office 2007 (Blue)(&B)", 215, kElsewhere, kTheRoad},
@@ -41,7 +39,8 @@ constexpr Row kRows[] = {
     {"Ribbon: Main function > Window control", "Save modal", 32785, kElsewhere, kModals},
     {"Ribbon: Main function > Window control", "Auto save", 32786, kHere, "", Effect::kProfile, "AutoSave=1", "",
      Before::kNothing, "AutoSave=0"},
-    {"Ribbon: Main function > Screen group", "Group1", 32778, kNotYet, kOneGroup},
+    {"Ribbon: Main function > Screen group", "Group1", 32778, kHere, "", Effect::kDrawings, "more", "",
+     Before::kViewClosed},
     {"Ribbon: Main function > Screen group", "Group2", 32779, kNothingToDo, kFirstGroupOnly},
     {"Ribbon: Main function > Screen group", "Group3", 32780, kNothingToDo, kFirstGroupOnly},
     {"Ribbon: Main function > Screen group", "Group4", 32781, kNothingToDo, kFirstGroupOnly},
@@ -75,8 +74,10 @@ constexpr Row kRows[] = {
     {"Ribbon: Subtitle manage > Attribute", "Font", 32813, kHere, "", Effect::kRequest, "SetOsdText", "Name=Welcome",
      Before::kCaptionSelected},
     {"Ribbon: Subtitle manage > Attribute", "Size", 32814, kElsewhere, kCaptions},
-    {"Ribbon: Subtitle manage > Attribute", "Colour", 32815, kNotYet, kColourDialog},
-    {"Ribbon: Subtitle manage > Attribute", "Background colour", 32816, kNotYet, kColourDialog},
+    {"Ribbon: Subtitle manage > Attribute", "Colour", 32815, kHere, "", Effect::kDialog, kColourDialog, "",
+     Before::kCaptionSelected},
+    {"Ribbon: Subtitle manage > Attribute", "Background colour", 32816, kHere, "", Effect::kDialog, kColourDialog, "",
+     Before::kCaptionSelected},
     // The wall's caption scrolls left at the top: first to the bottom, then up, then back.
     {"Ribbon: Subtitle manage > Attribute", "Scroll left at bottom", 32818, kHere, "", Effect::kRequest, "SetOsdText",
      "Name=Welcome;ScrollDir=2", Before::kCaptionSelected},
@@ -88,10 +89,15 @@ constexpr Row kRows[] = {
      "Name=Welcome;Alpha=8", Before::kCaptionSelected},
     {"Ribbon: Subtitle manage > Attribute", "Background alpha down", 32824, kHere, "", Effect::kRequest, "SetOsdText",
      "Name=Welcome;Alpha=0", Before::kCaptionSelected},
-    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Still", 0, kNotYet, kGallery},
-    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Slow", 1, kNotYet, kGallery},
-    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Medium", 2, kNotYet, kGallery},
-    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Fast", 3, kNotYet, kGallery},
+    // The gallery's pictures by place; the controller counts the speeds from 1.
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Still", 0, kHere, "", Effect::kRequest, "SetOsdText",
+     "Name=Welcome;ScrollSpeed=1", Before::kCaptionSelected},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Slow", 1, kHere, "", Effect::kRequest, "SetOsdText",
+     "Name=Welcome;ScrollSpeed=2", Before::kCaptionSelected},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Medium", 2, kHere, "", Effect::kRequest, "SetOsdText",
+     "Name=Welcome;ScrollSpeed=3", Before::kCaptionSelected},
+    {"Ribbon: Subtitle manage > Roll speed", "滚动速度 > Fast", 3, kHere, "", Effect::kRequest, "SetOsdText",
+     "Name=Welcome;ScrollSpeed=4", Before::kCaptionSelected},
     // Cleared last: the rows above need the wall's caption.
     {"Ribbon: Subtitle manage > Control", "Import", 32809, kHere, "", Effect::kDialog, "wxFileDialog", "",
      Before::kCaptionEdit},
@@ -104,7 +110,7 @@ constexpr Row kRows[] = {
     {"Ribbon: Maintenance > Signal name", "Show switch", 32788, kHere, "", Effect::kRequest, "CaptionCtrl",
      "Control=Hide", Before::kNothing, "Control=Show"},
     {"Ribbon: Maintenance > Signal name", "Font", 32860, kHere, "", Effect::kRequest, "CaptionCtrl", "Control=SetFont"},
-    {"Ribbon: Maintenance > Signal name", "Colour", 32863, kNotYet, kColourDialog},
+    {"Ribbon: Maintenance > Signal name", "Colour", 32863, kHere, "", Effect::kDialog, kColourDialog},
     {"Ribbon: Maintenance > Signal name", "Size up", 32861, kHere, "", Effect::kRequest, "CaptionCtrl",
      "Control=IncSize"},
     {"Ribbon: Maintenance > Signal name", "Size down", 32862, kHere, "", Effect::kRequest, "CaptionCtrl",
@@ -120,9 +126,9 @@ constexpr Row kRows[] = {
     {"Ribbon: Maintenance > Advanced setting", "Modify EDID", 32948, kHere, "", Effect::kDialog, "EDID set"},
     {"Ribbon: System > Connect", "Connect", 32771, kElsewhere, kDemonstration},
     {"Ribbon: System > Connect", "Disconnect", 32772, kElsewhere, kDemonstration},
-    {"Ribbon: System > Connect", "Power control > Power on", 32883, kNotYet,
-     "wakes the controller by a broadcast datagram (in the FTP mode a TCP command), which the test's namespace does "
-     "not take in yet"},
+    // The demonstration's controller is not in the FTP mode: the wake-up is the broadcast datagram.
+    {"Ribbon: System > Connect", "Power control > Power on", 32883, kHere, "", Effect::kWakeUp, "", "",
+     Before::kBroadcastHeard},
     {"Ribbon: System > Connect", "Power control > Power off", 32884, kHere, "", Effect::kRequest, "ShutDown", "",
      Before::kConnected},
     {"Ribbon: System > User", "User manage > User manage", 32938, kHere, "", Effect::kDialog, "User management"},

@@ -20,7 +20,8 @@ enum class Sweep {
 enum class Effect {
   kNone,
   kRequest,     // `what` reaches the controller, with `members` ("Name=value", ';' between them)
-  kDialog,      // a dialog titled `what` (a file chooser: "wxFileDialog") opens; it is cancelled
+  kDialog,      // a dialog titled `what` (a file chooser: "wxFileDialog"; the toolkit's own: its GTK type) opens;
+                // it is cancelled
   kMessage,     // a message box holding `what` opens; it is answered No (or closed)
   kCategories,  // the ribbon shows the categories `what` (',' between them)
   kZoom,        // the wall's drawing grows (`what` "in") or shrinks ("out")
@@ -33,6 +34,7 @@ enum class Effect {
   kProperty,    // the properties pane's grid shows an entry holding `what`
   kPreview,     // the preview pane shows the source named `what`
   kRestarted,   // the program starts again in its log-in dialog; logged in, the ribbon shows the categories `what`
+  kWakeUp,      // the wake-up datagram for the controller's hardware address reaches port 7 of the broadcast address
 };
 
 // What must hold before the entry is reached; the segment brings it about.
@@ -44,6 +46,8 @@ enum class Before {
   kWindowSelected,   // the wall holds two windows or more, the one on top of those in view selected
   kConnected,        // connected; the entry disconnects, and the segment connects again after it
   kChinese,          // the program speaks Chinese
+  kViewClosed,       // the group's view is closed by the close button on its tab
+  kBroadcastHeard,   // the namespace's loopback carries broadcasts, and the segment listens for the wake-up
 };
 
 struct Row {

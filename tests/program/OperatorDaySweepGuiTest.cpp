@@ -6,6 +6,10 @@
 // Rows swept by another segment, or with nothing to do here, are left to
 // their notes; the shell's tests keep the table whole.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +25,7 @@
 #include "OperatorDay.h"
 #include "SimCaptions.h"
 #include "SimScreenGroups.h"
+#include "SimSystem.h"
 #include "WxTestSupport.h"
 
 using entry_sweep::Before;
@@ -55,6 +60,11 @@ constexpr PopupSite kPopupSites[] = {
 
 // The buttons that open the ribbon's menus, by the label the inventory gives them.
 const std::map<std::string, int> kMenuButtons = {{"Power control", 32882}, {"User manage", 32904}, {"Language", 32798}};
+// The caption's gallery of scroll speeds, by that label; its pictures are chosen by place.
+constexpr char kSpeedGallery[] = "滚动速度";
+
+// Where the program sends its wake-up: the port of the limited broadcast address.
+constexpr int kWakeUpPort = 7;
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -185,10 +195,51 @@ class Sweeper {
       return control.Found() && control.json["enabled"].asBool();
     })) << "the control \""
         << label << "\" is shown and enabled";
+    // A colour is chosen in the toolkit's own dialog, which the click opens.
+    if (control.json["class"].asString() == "wxColourPickerCtrl") return program_.Click(control.Centre());
     ASSERT_EQ(control.json["class"].asString(), "wxChoice") << label;
     program_.Click(control.Centre());
     program_.Key(WXK_DOWN);
     program_.Key(WXK_RETURN);
+  }
+
+  // The picture at that place of the ribbon's gallery clicked.
+  void ChooseInGallery(const std::string& category, int place) {
+    ShowCategory(category);
+    wxRect picture;
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      const Control gallery = ProgramDriver::TopLevel(dump, kMainTitle, true).Find([](const Json::Value& c) {
+        return c["class"].asString() == "wxRibbonGallery" && c["shown"].asBool() && c["enabled"].asBool();
+      });
+      picture = gallery.Found() ? Control{gallery.json["items"][place]}.Rect() : wxRect();
+      return !picture.IsEmpty();
+    })) << "picture "
+        << place << " of the gallery in view";
+    program_.Click(picture.GetPosition() + picture.GetSize() / 2);
+  }
+
+  // The close button on the tab of the view shown.
+  static wxRect ViewTabClose(const Control& frame) {
+    const Control tabs = frame.Find([](const Json::Value& c) {
+      if (c["class"].asString() != "wxAuiTabCtrl" || !c["shown"].asBool()) return false;
+      for (const Json::Value& tab : c["tabs"]) {
+        if (tab["selected"].asBool() && tab.isMember("close")) return true;
+      }
+      return false;
+    });
+    for (const Json::Value& tab : tabs.json["tabs"]) {
+      if (tab["selected"].asBool()) return Control{tab["close"]}.Rect();
+    }
+    return {};
+  }
+
+  // What reaches the wake-up port within a few seconds; empty when nothing does.
+  std::string HeardWakeUp() {
+    pollfd ready{wakeUp_, POLLIN, 0};
+    if (poll(&ready, 1, 10000) != 1) return {};
+    char datagram[512];
+    const ssize_t size = recv(wakeUp_, datagram, sizeof datagram, 0);
+    return size > 0 ? std::string(datagram, static_cast<std::size_t>(size)) : std::string();
   }
 
   // Whether the ribbon comes to show these categories (',' between them), in their order.
@@ -319,6 +370,29 @@ class Sweeper {
       return;
     }
     if (before == Before::kCaptionSelected) return ChooseTheCaption();
+    if (before == Before::kViewClosed) {
+      wxRect close;
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        close = ViewTabClose(ProgramDriver::TopLevel(dump, kMainTitle, true));
+        return !close.IsEmpty();
+      })) << "the close button on the view's tab";
+      program_.Click(close.GetPosition() + close.GetSize() / 2);
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        return ShownDrawings(ProgramDriver::TopLevel(dump, kMainTitle, true)).empty();
+      })) << "the view is closed";
+      return;
+    }
+    if (before == Before::kBroadcastHeard) {
+      // The namespace has nothing but its loopback: broadcasts go there once it is the way out.
+      ASSERT_EQ(std::system("ip route add default dev lo"), 0);
+      wakeUp_ = socket(AF_INET, SOCK_DGRAM, 0);
+      sockaddr_in any{};
+      any.sin_family = AF_INET;
+      any.sin_port = htons(kWakeUpPort);
+      any.sin_addr.s_addr = htonl(INADDR_ANY);
+      ASSERT_EQ(bind(wakeUp_, reinterpret_cast<const sockaddr*>(&any), sizeof any), 0) << "port " << kWakeUpPort;
+      return;
+    }
     if (before == Before::kChinese) {
       Press("System", kLanguageMenu);
       ChooseFromMenu(std::vector<int>{0});
@@ -331,6 +405,12 @@ class Sweeper {
   }
 
   void Leave(Before before) {
+    if (before == Before::kBroadcastHeard) {
+      close(wakeUp_);
+      wakeUp_ = -1;
+      EXPECT_EQ(std::system("ip route del default dev lo"), 0);
+      return;
+    }
     if (before == Before::kConnected) {
       Press("System", kConnect);
       return AwaitCategories(5);
@@ -351,6 +431,7 @@ class Sweeper {
     if (place.rfind("Ribbon: ", 0) == 0) {
       if (path.size() == 1 && IsButton(row.command)) return Press(CategoryOf(place), row.command);
       if (path.size() == 1) return ChooseInControl(CategoryOf(place), row.label);
+      if (path[0] == kSpeedGallery) return ChooseInGallery(CategoryOf(place), row.command);
       const auto menu = kMenuButtons.find(path[0]);
       ASSERT_NE(menu, kMenuButtons.end()) << "a menu button of the ribbon: " << path[0];
       Press(CategoryOf(place), menu->second);
@@ -474,6 +555,18 @@ class Sweeper {
             << what;
         break;
       case Effect::kRestarted: LogInAgainTo(what); break;
+      case Effect::kWakeUp: {
+        // Six bytes of all ones, then the controller's hardware address sixteen times, then six zeros.
+        const Json::Value mac =
+            sim_.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimSystem>().macAddress; });
+        std::string expected(6, '\xFF');
+        for (int repeat = 0; repeat < 16; ++repeat) {
+          for (const Json::Value& part : mac) expected += static_cast<char>(part.asInt());
+        }
+        expected.append(6, '\0');
+        EXPECT_EQ(::testing::PrintToString(HeardWakeUp()), ::testing::PrintToString(expected));
+        break;
+      }
       case Effect::kLogIn: {
         const int logins = CountCommands(sim_, "Login");
         logIn_();
@@ -541,13 +634,30 @@ class Sweeper {
   }
 
   // A dialog of the program's own by its title, or the toolkit's (the file
-  // chooser, which has none) by its class, as the probe saw it open modally;
-  // where it lies, empty when it is not shown.
+  // chooser, which has none) by its class, as the probe saw it open modally,
+  // or a window of the toolkit's own that wx does not know of (the colour
+  // chooser) by its GTK type; where it lies, empty when it is not shown.
   static wxRect DialogShown(const Json::Value& dump, const std::string& title) {
     const Control window = ProgramDriver::TopLevel(dump, title);
     if (window.Found() && window.json["shown"].asBool()) return window.Rect();
     for (const Json::Value& modal : dump["modals"]) {
       if (modal["title"].asString() == title || modal["class"].asString() == title) return Control{modal}.Rect();
+    }
+    for (const Json::Value& window : dump["toolkitWindows"]) {
+      if (window["class"].asString() == title) return Control{window}.Rect();
+    }
+    return {};
+  }
+
+  // Where the toolkit's own window of that kind shows the button of that label (mnemonics dropped).
+  static wxRect ToolkitButton(const Json::Value& dump, const std::string& kind, const std::string& label) {
+    for (const Json::Value& window : dump["toolkitWindows"]) {
+      if (window["class"].asString() != kind) continue;
+      for (const Json::Value& control : window["controls"]) {
+        std::string shown = control["label"].asString();
+        std::erase(shown, '_');
+        if (shown == label) return Control{control}.Rect();
+      }
     }
     return {};
   }
@@ -559,9 +669,13 @@ class Sweeper {
       return !where.IsEmpty();
     })) << "the dialog \""
         << title << "\" opens; shown: " << WindowTitles(program_.Dump());
-    const Control cancel = ProgramDriver::TopLevel(program_.Dump(), title).FindId(wxID_CANCEL);
+    const Json::Value dump = program_.Dump();
+    const Control cancel = ProgramDriver::TopLevel(dump, title).FindId(wxID_CANCEL);
+    const wxRect toolkitCancel = ToolkitButton(dump, title, "Cancel");
     if (cancel.Found() && cancel.json["shown"].asBool()) {
       program_.Click(cancel.Centre());
+    } else if (!toolkitCancel.IsEmpty()) {
+      program_.Click(toolkitCancel.GetPosition() + toolkitCancel.GetSize() / 2);
     } else {
       // No window manager gives the dialog the keyboard: it follows the pointer.
       program_.MoveTo(where.GetPosition() + where.GetSize() / 2);
@@ -577,6 +691,7 @@ class Sweeper {
   vela::test::SimRect wall_;
   std::function<void()> logIn_;
   wxPoint keysAt_;  // on the window chosen last
+  int wakeUp_ = -1;  // the socket that listens for the wake-up
 };
 
 }  // namespace sweep_segment

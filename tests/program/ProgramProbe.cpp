@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <wx/aui/auibook.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
@@ -18,6 +19,7 @@
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/gallery.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -48,6 +50,31 @@ struct RibbonTabs : wxRibbonBar {
   static wxRect HelpButtonRect(const wxRibbonBar* bar) {
     constexpr auto help = &RibbonTabs::m_help_button_rect;
     return bar->*help;
+  }
+};
+
+// A view notebook's tabs keep their close buttons to themselves likewise.
+struct AuiTabs : wxAuiTabContainer {
+  static const wxAuiTabContainerButtonArray& CloseButtons(const wxAuiTabContainer& tabs) {
+    constexpr auto buttons = &AuiTabs::m_tabCloseButtons;
+    return tabs.*buttons;
+  }
+};
+
+// And a gallery how it laid its pictures out: the area between its scroll
+// buttons, each picture's padded size, how far it is scrolled.
+struct Gallery : wxRibbonGallery {
+  static wxRect ClientRect(const wxRibbonGallery* gallery) {
+    constexpr auto client = &Gallery::m_client_rect;
+    return gallery->*client;
+  }
+  static wxSize Cell(const wxRibbonGallery* gallery) {
+    constexpr auto cell = &Gallery::m_bitmap_padded_size;
+    return gallery->*cell;
+  }
+  static int Scrolled(const wxRibbonGallery* gallery) {
+    constexpr auto scrolled = &Gallery::m_scroll_amount;
+    return gallery->*scrolled;
   }
 };
 
@@ -183,6 +210,154 @@ void AddTools(const wxToolBar* bar, Json::Value& entry) {
   }
 }
 
+// A view notebook's tabs: caption, whether active, where each lies, and its
+// close button where one is shown.
+void AddAuiTabs(const wxAuiTabCtrl* control, Json::Value& entry) {
+  auto& tabs = const_cast<wxAuiTabCtrl&>(*control);
+  const wxAuiTabContainerButtonArray& closeButtons = AuiTabs::CloseButtons(tabs);
+  entry["tabs"] = Json::Value(Json::arrayValue);
+  for (std::size_t i = 0; i < tabs.GetPageCount(); ++i) {
+    const wxAuiNotebookPage& page = tabs.GetPage(i);
+    Json::Value tab(Json::objectValue);
+    tab["text"] = Utf8(page.caption);
+    tab["selected"] = page.active;
+    tab["rect"] = ScreenRect(control, page.rect);
+    if (i < closeButtons.GetCount()) {
+      const wxAuiTabContainerButton& close = closeButtons.Item(i);
+      if (!(close.curState & wxAUI_BUTTON_STATE_HIDDEN) && !close.rect.IsEmpty()) {
+        tab["close"]["rect"] = ScreenRect(control, close.rect);
+      }
+    }
+    entry["tabs"].append(tab);
+  }
+}
+
+// A gallery's pictures by place, where each lies as the gallery lays them
+// out (in rows across its area, a new row where one is full, the rows
+// scrolled; a flow down the page turns that round) and which one is chosen.
+void AddGallery(const wxRibbonGallery* gallery, Json::Value& entry) {
+  auto& pictures = const_cast<wxRibbonGallery&>(*gallery);
+  const wxRect client = Gallery::ClientRect(gallery);
+  const wxSize cell = Gallery::Cell(gallery);
+  const wxRibbonArtProvider* art = gallery->GetArtProvider();
+  const bool down = art && (art->GetFlags() & wxRIBBON_BAR_FLOW_VERTICAL);
+  const int room = down ? client.height : client.width;
+  const int step = down ? cell.y : cell.x;
+  entry["selection"] = -1;
+  entry["items"] = Json::Value(Json::arrayValue);
+  int along = 0, across = 0;
+  for (unsigned i = 0; i < pictures.GetCount(); ++i) {
+    if (pictures.GetItem(i) == gallery->GetSelection()) entry["selection"] = i;
+  }
+  for (unsigned i = 0; i < pictures.GetCount(); ++i) {
+    if (step <= 0 || (along + step > room && along == 0)) break;
+    if (along + step > room) {
+      along = 0;
+      across += down ? cell.x : cell.y;
+    }
+    const int scrolled = across - Gallery::Scrolled(gallery);
+    const wxRect at = down ? wxRect(client.x + scrolled, client.y + along, cell.x, cell.y)
+                           : wxRect(client.x + along, client.y + scrolled, cell.x, cell.y);
+    along += step;
+    Json::Value item(Json::objectValue);
+    // Only the part in view, which a click reaches.
+    item["rect"] = ScreenRect(gallery, at.Intersect(client));
+    entry["items"].append(item);
+  }
+}
+
+// The toolkit's own windows that wx does not know of (GTK's colour chooser):
+// their kind, title and where they lie, while shown, with their buttons and
+// colour swatches (label, where each lies).
+struct ToolkitWalk {
+  using Visit = void(GtkWidget*, void*);
+  int (*isA)(void*, unsigned long) = GtkFunction<int(void*, unsigned long)>("g_type_check_instance_is_a");
+  unsigned long (*containerType)() = GtkFunction<unsigned long()>("gtk_container_get_type");
+  unsigned long (*buttonType)() = GtkFunction<unsigned long()>("gtk_button_get_type");
+  void (*forAll)(GtkWidget*, Visit*, void*) = GtkFunction<void(GtkWidget*, Visit*, void*)>("gtk_container_forall");
+  const char* (*typeName)(void*) = GtkFunction<const char*(void*)>("g_type_name_from_instance");
+  int (*mapped)(GtkWidget*) = GtkFunction<int(GtkWidget*)>("gtk_widget_get_mapped");
+  const char* (*buttonLabel)(GtkWidget*) = GtkFunction<const char*(GtkWidget*)>("gtk_button_get_label");
+  void (*allocation)(GtkWidget*, GtkBox*) = GtkFunction<void(GtkWidget*, GtkBox*)>("gtk_widget_get_allocation");
+  int (*translate)(GtkWidget*, GtkWidget*, int, int, int*, int*) =
+      GtkFunction<int(GtkWidget*, GtkWidget*, int, int, int*, int*)>("gtk_widget_translate_coordinates");
+
+  bool Ready() const {
+    return isA && containerType && buttonType && forAll && typeName && mapped && buttonLabel && allocation && translate;
+  }
+
+  // The buttons and swatches inside `widget`, where they lie on the screen, `top` lying at `origin`.
+  void AddControls(GtkWidget* widget, GtkWidget* top, wxPoint origin, Json::Value& controls) const {
+    if (!isA(widget, containerType())) return;
+    struct Visiting {
+      const ToolkitWalk* walk;
+      GtkWidget* top;
+      wxPoint origin;
+      Json::Value* controls;
+    } visiting{this, top, origin, &controls};
+    forAll(
+        widget,
+        [](GtkWidget* child, void* data) {
+          const auto& at = *static_cast<Visiting*>(data);
+          if (!at.walk->mapped(child)) return;
+          const std::string kind = at.walk->typeName(child);
+          const bool button = at.walk->isA(child, at.walk->buttonType());
+          int x = 0, y = 0;
+          if ((button || kind == "GtkColorSwatch") && at.walk->translate(child, at.top, 0, 0, &x, &y)) {
+            GtkBox box{};
+            at.walk->allocation(child, &box);
+            Json::Value control(Json::objectValue);
+            control["class"] = kind;
+            const char* label = button ? at.walk->buttonLabel(child) : nullptr;
+            control["label"] = label ? label : "";
+            control["rect"] = Json::Value(Json::arrayValue);
+            for (int part : {at.origin.x + x, at.origin.y + y, box.width, box.height}) control["rect"].append(part);
+            at.controls->append(control);
+          }
+          at.walk->AddControls(child, at.top, at.origin, *at.controls);
+        },
+        &visiting);
+  }
+};
+
+Json::Value ToolkitWindows() {
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  static auto* const toplevels = GtkFunction<List*()>("gtk_window_list_toplevels");
+  static auto* const freeList = GtkFunction<void(List*)>("g_list_free");
+  static auto* const title = GtkFunction<const char*(GtkWidget*)>("gtk_window_get_title");
+  static auto* const windowOf = GtkFunction<void*(GtkWidget*)>("gtk_widget_get_window");
+  static auto* const origin = GtkFunction<int(void*, int*, int*)>("gdk_window_get_origin");
+  static const ToolkitWalk walk;
+  Json::Value windows(Json::arrayValue);
+  if (!toplevels || !freeList || !title || !windowOf || !origin || !walk.Ready()) return windows;
+  List* all = toplevels();
+  for (List* at = all; at; at = at->next) {
+    auto* widget = static_cast<GtkWidget*>(at->data);
+    const std::string kind = walk.typeName(widget);
+    // wx's own top-level windows and popups are plain GTK windows.
+    if (kind == "GtkWindow" || !walk.mapped(widget)) continue;
+    Json::Value window(Json::objectValue);
+    window["class"] = kind;
+    const char* text = title(widget);
+    window["title"] = text ? text : "";
+    GtkBox box{};
+    walk.allocation(widget, &box);
+    int x = 0, y = 0;
+    origin(windowOf(widget), &x, &y);
+    window["rect"] = Json::Value(Json::arrayValue);
+    for (int part : {x, y, box.width, box.height}) window["rect"].append(part);
+    window["controls"] = Json::Value(Json::arrayValue);
+    walk.AddControls(widget, widget, wxPoint(x, y), window["controls"]);
+    windows.append(window);
+  }
+  freeList(all);
+  return windows;
+}
+
 // A menu's items as GTK shows them now: label, command, state and where each
 // lies on the screen (GTK keeps that to itself, as with the tool bars).
 Json::Value DescribeMenu(const wxMenu* menu) {
@@ -246,6 +421,8 @@ Json::Value Describe(const wxWindow* window) {
     entry["selection"] = items->GetSelection();
   }
   if (const auto* bar = dynamic_cast<const wxToolBar*>(window)) AddTools(bar, entry);
+  if (const auto* tabs = dynamic_cast<const wxAuiTabCtrl*>(window)) AddAuiTabs(tabs, entry);
+  if (const auto* gallery = dynamic_cast<const wxRibbonGallery*>(window)) AddGallery(gallery, entry);
   if (const auto* grid = dynamic_cast<const wxPropertyGrid*>(window)) {
     entry["items"] = Json::Value(Json::arrayValue);
     for (wxPropertyGridConstIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
@@ -408,6 +585,7 @@ std::string ProgramProbe::Answer(const std::string& line) const {
       for (int value : {rect.x, rect.y, rect.width, rect.height}) entry["rect"].append(value);
       reply["modals"].append(entry);
     }
+    reply["toolkitWindows"] = ToolkitWindows();
     reply["menus"] = Json::Value(Json::arrayValue);
     for (const wxMenu* menu : openMenus_.menus) reply["menus"].append(DescribeMenu(menu));
   } else {
