@@ -88,10 +88,9 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::CreatePanes() {
   outlook_ = new COutlookBar(this, kOutlookBarId, kOutlookBarWidth);
-  const int viewerIds[] = {kVideoViewerId, kModalViewerId, kIpCamViewerId};
-  const unsigned tabNames[] = {103, 105, 287};
   for (std::size_t tab = 0; tab < outlookPages_.size(); ++tab) {
-    outlookPages_[tab] = outlook_->AddPage(viewerIds[tab], Text(tabNames[tab]));
+    const OutlookBarPage& page = OutlookBarPages()[tab];
+    outlookPages_[tab] = outlook_->AddPage(page.id, Text(page.name));
   }
   outlook_->SetSelection(0);
   panes_.AddPane(outlook_, wxAuiPaneInfo()
@@ -298,10 +297,10 @@ void CMainFrame::UpdateRibbonCategories(bool backgroundEdit, bool captionEdit) {
 void CMainFrame::ShowOutlookBar(bool show) {
   if (IsPaneShown(kOutlookPane) != show) ShowPane(kOutlookPane, show);
   // The captions follow the interface language.
-  sidePanes_->SetPageText(0, Text(160));
+  sidePanes_->SetPageText(0, Text(kPropertiesPaneName));
   sidePanes_->SetPageText(1, Text(157));
-  const unsigned tabNames[] = {103, 105, 287};
-  for (std::size_t tab = 0; tab < outlookPages_.size(); ++tab) outlook_->SetPageText(tab, Text(tabNames[tab]));
+  for (std::size_t tab = 0; tab < outlookPages_.size(); ++tab)
+    outlook_->SetPageText(tab, Text(OutlookBarPages()[tab].name));
   panes_.GetPane(kSidePane).Caption(sidePanes_->GetPageText(sidePanes_->GetSelection()));
   panes_.Update();
 }

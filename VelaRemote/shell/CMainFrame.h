@@ -31,6 +31,7 @@
 #include "IpEncFrameHooks.h"
 #include "LoginRules.h"
 #include "MainFrameNotify.h"
+#include "OutlookPages.h"
 #include "RibbonRules.h"
 #include "SessionRules.h"
 #include "ViewerFrameHooks.h"
@@ -242,7 +243,7 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   std::unique_ptr<FrameRibbon> ribbon_;
   wxGauge* progress_ = nullptr;
   COutlookBar* outlook_ = nullptr;
-  std::array<wxWindow*, 3> outlookPages_{};
+  std::array<wxWindow*, kOutlookBarPageCount> outlookPages_{};
   wxNotebook* sidePanes_ = nullptr;
   wxWindow* previewSlot_ = nullptr;
   wxWindow* propertiesSlot_ = nullptr;

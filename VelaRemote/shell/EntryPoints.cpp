@@ -35,11 +35,24 @@ void AddMenuItems(const std::string& place, const std::string& prefix, std::span
   }
 }
 
+std::string English(unsigned stringId) {
+  return platform::WideToUtf8(std::wstring(resources::FindString(stringId, resources::Language::English)));
+}
+
+void AddTools(const std::string& owner, std::span<const ViewerTool> tools, std::vector<EntryPoint>& entries) {
+  for (const ViewerTool& tool : tools) {
+    entries.push_back(
+        {"Tools: " + owner, platform::WideToUtf8(ViewerToolLabel(tool, resources::Language::English)), tool.command});
+  }
+}
+
 }  // namespace
 
 std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
                                       std::span<const std::span<const resources::MenuItem>> menus,
-                                      std::span<const DrawViewKeyBinding> wallViewKeys) {
+                                      std::span<const DrawViewKeyBinding> wallViewKeys,
+                                      std::span<const OutlookBarPage> outlookPages,
+                                      std::span<const ViewerTool> propertiesTools) {
   std::vector<EntryPoint> entries;
   AddRibbonElements("Beside the tabs", "", ribbon.tabRow, entries);
   for (const RibbonCategoryLayout& category : ribbon.categories) {
@@ -55,10 +68,13 @@ std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
     }
   }
   for (const DrawViewKeyBinding& key : wallViewKeys) entries.push_back({"Keys: wall view", key.name, 0});
+  for (const OutlookBarPage& page : outlookPages) entries.push_back({"Outlook bar", English(page.name), page.id});
+  for (const OutlookBarPage& page : outlookPages) AddTools(English(page.name), page.tools, entries);
+  AddTools(English(kPropertiesPaneName), propertiesTools, entries);
   return entries;
 }
 
 std::vector<EntryPoint> ProgramEntryPoints() {
   const std::span<const resources::MenuItem> menus[] = {resources::ContextMenu339(), resources::ContextMenu119()};
-  return EntryPointsOf(ProgramRibbonLayout(), menus, kDrawViewKeys);
+  return EntryPointsOf(ProgramRibbonLayout(), menus, kDrawViewKeys, OutlookBarPages(), PropertiesTools());
 }

@@ -1,8 +1,9 @@
 // Every entry point an operator can reach, read from the program's own
 // resources and code tables rather than listed by hand: each element of the
 // ribbon (the items of its menus and of its gallery too) and of the row beside
-// its tabs, each item of the context menus, and each key the wall view
-// handles. The sweep of the whole program keeps one row per entry, so that a
+// its tabs, each item of the context menus, each key the wall view handles,
+// each button of the outlook bar and each tool above a viewer or the
+// properties pane. The sweep of the whole program keeps one row per entry, so that a
 // new entry cannot come without the row that proves it.
 #pragma once
 
@@ -11,25 +12,32 @@
 #include <vector>
 
 #include "DrawViewCore.h"
+#include "OutlookPages.h"
 #include "RibbonLayout.h"
 #include "resources/ContextMenus.h"
 
 struct EntryPoint {
-  // "Ribbon: <category> > <panel>", "Beside the tabs", "Menu: <popup>" or "Keys: <view>".
+  // "Ribbon: <category> > <panel>", "Beside the tabs", "Menu: <popup>", "Keys: <view>",
+  // "Outlook bar" or "Tools: <page or pane>".
   std::string place;
   // The English label; an item of a menu after its menu's label and " > ".
   std::string label;
-  // The command it raises; for a gallery's item its place in the gallery, for a key 0.
+  // The command it raises; for a gallery's item its place in the gallery, for a key 0,
+  // for a button of the outlook bar its page's window.
   int command = 0;
 
   bool operator==(const EntryPoint&) const = default;
 };
 
 // One list of several sources, in their order: the ribbon's tab row, its
-// categories, each popup of each menu resource, then the keys.
+// categories, each popup of each menu resource, the keys, the outlook bar's
+// buttons, each page's tools, then the properties pane's tools.
 std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
                                       std::span<const std::span<const resources::MenuItem>> menus,
-                                      std::span<const DrawViewKeyBinding> wallViewKeys);
+                                      std::span<const DrawViewKeyBinding> wallViewKeys,
+                                      std::span<const OutlookBarPage> outlookPages,
+                                      std::span<const ViewerTool> propertiesTools);
 
-// The program's own: its ribbon, its context menus 339 and 119, its wall view's keys.
+// The program's own: its ribbon, its context menus 339 and 119, its wall view's
+// keys, its outlook bar and the properties pane's tools.
 std::vector<EntryPoint> ProgramEntryPoints();

@@ -188,6 +188,33 @@ constexpr Row kRows[] = {
     {"Menu: Edit", "&Paste", 57637, kNothingToDo,
      "the main view holds nothing to cut, copy or paste: no command handles it"},
 
+    // The outlook bar's buttons, each page shown from another.
+    {"Outlook bar", "Net video source", 409, kHere, "", Effect::kPane, "409"},
+    {"Outlook bar", "Video input source", 407, kHere, "", Effect::kPane, "407"},
+    {"Outlook bar", "Group management", 408, kHere, "", Effect::kPane, "408"},
+    // The tools above the viewers, each on its page of the outlook bar.
+    {"Tools: Video input source", "List", 32832, kHere, "", Effect::kPane, "1015"},
+    {"Tools: Video input source", "Tree", 32831, kHere, "", Effect::kPane, "1012"},
+    {"Tools: Group management", "List", 239, kHere, "", Effect::kPane, "1046"},
+    {"Tools: Group management", "Select all", 32835, kHere, "", Effect::kChecks, "all", "", Before::kNothing, "none"},
+    // Asked with none checked, and answered No.
+    {"Tools: Group management", "Delete", 32836, kHere, "", Effect::kMessage, "Sure delete the modals selected?"},
+    {"Tools: Group management", "Round time", 32837, kElsewhere, kModals},
+    {"Tools: Group management", "Round", 32838, kElsewhere, kModals},
+    {"Tools: Group management", "Tree", 238, kHere, "", Effect::kPane, "1047"},
+    {"Tools: Net video source", "Add", 356, kHere, "", Effect::kDialog, "Add IP camera"},
+    // On the camera chosen in the tree, asked and answered No.
+    {"Tools: Net video source", "Delete", 357, kHere, "", Effect::kMessage, "Sure delete camera [Door]"},
+    // The controller searches at once (in the FTP mode a dialog asks for a user first) and says what it found.
+    {"Tools: Net video source", "Find", 358, kHere, "", Effect::kMessage, "The camera search is done"},
+    // The properties pane's tools.
+    {"Tools: Attribute", "Expand", 156, kNotYet,
+     "opens the groups of the grid, which shows them open already: a group to close first"},
+    {"Tools: Attribute", "Sort", 152, kNotYet, "orders the grid's rows by name: the order is not checked yet"},
+    {"Tools: Attribute", "Undo", 154, kNotYet,
+     "gives back the values before the changes made in the grid: a value to change first"},
+    {"Tools: Attribute", "Save", 155, kNothingToDo,
+     "every change in the grid is applied as it is made: Save has nothing left to save"},
 };
 
 }  // namespace

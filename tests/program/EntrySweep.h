@@ -27,7 +27,7 @@ enum class Effect {
   kZoom,        // the wall's drawing grows (`what` "in") or shrinks ("out")
   kProfile,     // the program's settings file holds `what` ("key=value")
   kSelection,   // the drawing of the wall shows `what` ("all", "none") of its windows selected
-  kPane,        // the pane titled `what` shows
+  kPane,        // the window of id `what` (a pane, a page, a viewer's tree or list) shows
   kDrawings,    // the view shows `what` ("more", "fewer") drawings of the group's screens
   kEmptied,     // the drawing of the wall, which showed shapes (windows, pictures), shows none
   kLogIn,       // the log-in dialog opens; logged in through it again, the main window comes back
@@ -35,6 +35,7 @@ enum class Effect {
   kPreview,     // the preview pane shows the source named `what`
   kRestarted,   // the program starts again in its log-in dialog; logged in, the ribbon shows the categories `what`
   kWakeUp,      // the wake-up datagram for the controller's hardware address reaches port 7 of the broadcast address
+  kChecks,      // the modal viewer's list shows `what` ("all", "none") of its modals checked
 };
 
 // What must hold before the entry is reached; the segment brings it about.

@@ -58,6 +58,10 @@ constexpr PopupSite kPopupSites[] = {
     {"Menu: MODAL_GROUP", "Group management", 238, "Lobby rounds"},
 };
 
+// The item of a page of the outlook bar chosen before its tools: the tools
+// that act on the items chosen act on it.
+const std::map<std::string, std::string> kChosenBeforeTools = {{"Net video source", "Door"}};
+
 // The buttons that open the ribbon's menus, by the label the inventory gives them.
 const std::map<std::string, int> kMenuButtons = {{"Power control", 32882}, {"User manage", 32904}, {"Language", 32798}};
 // The caption's gallery of scroll speeds, by that label; its pictures are chosen by place.
@@ -262,6 +266,58 @@ class Sweeper {
     EXPECT_EQ(program_.Dump()["pid"].asInt(), before) << "the same process";
   }
 
+  // The item of a shown tree, in the tree's view: the tree turned by the wheel until it is.
+  Json::Value TreeItemInView(const std::string& label, const std::string& page) {
+    Json::Value item;
+    for (int notch = 0; notch < 20; ++notch) {
+      Control tree;
+      EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        tree = ProgramDriver::TopLevel(dump, kMainTitle, true).Find([&](const Json::Value& c) {
+          return c["class"].asString() == "wxTreeCtrl" && c["shown"].asBool() && Control{c}.TreeItem(label).isObject();
+        });
+        return tree.Found();
+      })) << label
+          << " in a tree of " << page;
+      if (!tree.Found()) return {};
+      item = tree.TreeItem(label);
+      if (tree.Rect().Contains(Control{item}.Rect())) break;
+      program_.Wheel(tree.Centre(), Control{item}.Rect().y < tree.Rect().y ? 1 : -1);
+    }
+    return item;
+  }
+
+  // A button of the outlook bar ("Outlook bar"), or a tool above a page's
+  // viewer ("Tools: <page>"): the page's button clicked, the item the tools act
+  // on chosen, the tool clicked.
+  void ReachOnOutlookBar(const Row& row) {
+    const std::string place = row.place;
+    const bool pageButton = place == "Outlook bar";
+    const std::string page = pageButton ? row.label : place.substr(std::string("Tools: ").size());
+    // What the entry shows is hidden until it is reached.
+    auto expectHidden = [&] {
+      if (row.effect != Effect::kPane) return;
+      EXPECT_FALSE(Frame().FindId(std::stoi(row.what)).json["shown"].asBool()) << row.what << " is hidden before";
+    };
+    const Control button = Frame().FindClassLabel("wxButton", page);
+    ASSERT_TRUE(button.Found()) << "the outlook bar's button " << page;
+    if (pageButton) expectHidden();
+    program_.Click(button.Centre());
+    if (pageButton) return;
+    if (const auto chosen = kChosenBeforeTools.find(page); chosen != kChosenBeforeTools.end()) {
+      const Json::Value item = TreeItemInView(chosen->second, page);
+      ASSERT_TRUE(item.isObject()) << chosen->second;
+      program_.Click(Control{item}.Centre());
+    }
+    wxRect tool;
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      tool = ToolButton(ProgramDriver::TopLevel(dump, kMainTitle, true), row.command);
+      return !tool.IsEmpty();
+    })) << "the tool "
+        << row.label << " of " << page;
+    expectHidden();
+    program_.Click(tool.GetPosition() + tool.GetSize() / 2);
+  }
+
   // The viewer's item right-clicked on its page of the outlook bar, the menu's item chosen.
   void ChooseFromViewerMenu(const PopupSite& site, const std::string& label) {
     const Control page = Frame().FindClassLabel("wxButton", site.page);
@@ -276,22 +332,8 @@ class Sweeper {
           << site.page;
       program_.Click(tool.GetPosition() + tool.GetSize() / 2);
     }
-    // The item in the tree's view: the tree turned by the wheel until it is.
-    Json::Value item;
-    for (int notch = 0; notch < 20; ++notch) {
-      Control tree;
-      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-        tree = ProgramDriver::TopLevel(dump, kMainTitle, true).Find([&](const Json::Value& c) {
-          return c["class"].asString() == "wxTreeCtrl" && c["shown"].asBool() &&
-                 Control{c}.TreeItem(site.item).isObject();
-        });
-        return tree.Found();
-      })) << site.item
-          << " in a tree of " << site.page;
-      item = tree.TreeItem(site.item);
-      if (tree.Rect().Contains(Control{item}.Rect())) break;
-      program_.Wheel(tree.Centre(), Control{item}.Rect().y < tree.Rect().y ? 1 : -1);
-    }
+    const Json::Value item = TreeItemInView(site.item, site.page);
+    ASSERT_TRUE(item.isObject()) << site.item;
     program_.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
     std::vector<std::vector<std::string>> shown;
     ASSERT_TRUE(program_.ChooseFromMenu(MenuPath(label), &shown))
@@ -451,6 +493,7 @@ class Sweeper {
       if (std::string(row.label) == "Ctrl+A") return program_.Key('A', wxMOD_CONTROL);
       return program_.Key(std::string(row.label) == "Delete" ? WXK_DELETE : WXK_ESCAPE);
     }
+    if (place == "Outlook bar" || place.rfind("Tools: ", 0) == 0) return ReachOnOutlookBar(row);
     FAIL() << "the sweep does not reach " << place << " yet";
   }
 
@@ -567,6 +610,15 @@ class Sweeper {
         EXPECT_EQ(::testing::PrintToString(HeardWakeUp()), ::testing::PrintToString(expected));
         break;
       }
+      case Effect::kChecks:
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          const Json::Value items = ModalList(dump).json["items"];
+          int checked = 0;
+          for (const Json::Value& item : items) checked += item["checked"].asBool();
+          return items.size() > 1 && checked == (what == "all" ? static_cast<int>(items.size()) : 0);
+        })) << what
+            << " of the modals checked";
+        break;
       case Effect::kLogIn: {
         const int logins = CountCommands(sim_, "Login");
         logIn_();

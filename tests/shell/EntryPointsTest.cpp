@@ -26,7 +26,7 @@ std::string Printed(const EntryKey& key) {
 
 }  // namespace
 
-TEST(EntryPoints, EveryCommandOfRibbonMenusAndKeysWithItsPath) {
+TEST(EntryPoints, EveryCommandOfRibbonMenusKeysOutlookBarAndToolsWithItsPath) {
   wxInitializer wx;
   const std::optional<RibbonLayout> ribbon = ParseRibbonLayout(R"(<ribbon>
     <tab-row>
@@ -51,6 +51,14 @@ TEST(EntryPoints, EveryCommandOfRibbonMenusAndKeysWithItsPath) {
   static constexpr resources::MenuItem kMenu[] = {{0, L"Screen menu", L"屏", kPopup}};
   const std::span<const resources::MenuItem> menus[] = {kMenu};
   constexpr DrawViewKeyBinding kKeys[] = {{DrawViewKey::kDelete, 127, false, "Delete"}};
+  // Labels from the string table (103 "Video input source", 105 "Group management",
+  // 311 "Undo", 32837 "Round time") and from the viewers' own texts; every row of tools.
+  constexpr ViewerTool kSourceTools[] = {{31, ViewerToolKind::kRadio, 0, ViewerText::kTree},
+                                         {32, ViewerToolKind::kRadio, 0, ViewerText::kList}};
+  constexpr ViewerTool kModalTools[] = {{33, ViewerToolKind::kRoundTime, 32837, ViewerText::kAdd, 1},
+                                        {34, ViewerToolKind::kCheck, 0, ViewerText::kFind, 2}};
+  constexpr ViewerTool kPaneTools[] = {{35, ViewerToolKind::kButton, 311, ViewerText::kAdd, 0, 154, "wxART_UNDO"}};
+  const OutlookBarPage pages[] = {{407, 103, kSourceTools}, {408, 105, kModalTools}};
 
   // A menu's button and an element without a command are no entries of their own.
   const std::vector<EntryPoint> expected = {
@@ -65,8 +73,15 @@ TEST(EntryPoints, EveryCommandOfRibbonMenusAndKeysWithItsPath) {
       {"Menu: Screen menu", "Template > One", 11},
       {"Menu: Screen menu", "Clear", 12},
       {"Keys: wall view", "Delete", 0},
+      {"Outlook bar", "Video input source", 407},
+      {"Outlook bar", "Group management", 408},
+      {"Tools: Video input source", "Tree", 31},
+      {"Tools: Video input source", "List", 32},
+      {"Tools: Group management", "Round time", 33},
+      {"Tools: Group management", "Find", 34},
+      {"Tools: Attribute", "Undo", 35},
   };
-  EXPECT_EQ(EntryPointsOf(*ribbon, menus, kKeys), expected);
+  EXPECT_EQ(EntryPointsOf(*ribbon, menus, kKeys, pages, kPaneTools), expected);
 }
 
 TEST(EntryPoints, TheSweepHoldsOneRowPerEntryOfTheProgram) {

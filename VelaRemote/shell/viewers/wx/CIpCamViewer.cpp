@@ -16,6 +16,7 @@
 #include "ViewerFrameHooks.h"
 #include "ViewerImages.h"
 #include "ViewerLabels.h"
+#include "ViewerToolBar.h"
 
 // The camera dialog changes the logic's items; the window shows them afterwards.
 class CIpCamViewer::DialogHooks final : public IpCamViewerHooks {
@@ -46,10 +47,7 @@ CIpCamViewer::CIpCamViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
       mirror_(*tree_),
       runDialog_([](wxDialog& dialog) { return dialog.ShowModal(); }) {
   tree_->SetImageList(images_.get());
-  toolBar_->AddTool(WxIdOfCommand(ID_ADD), ViewerLabel(ViewerText::kAdd), wxNullBitmap);
-  toolBar_->AddTool(WxIdOfCommand(ID_DELETE), ViewerLabel(ViewerText::kDelete), wxNullBitmap);
-  toolBar_->AddTool(WxIdOfCommand(ID_FIND), ViewerLabel(ViewerText::kFind), wxNullBitmap);
-  toolBar_->Realize();
+  AddViewerTools(*toolBar_, IpCamViewerTools());
 
   auto* filterRow = new wxBoxSizer(wxHORIZONTAL);
   filterRow->Add(filter_, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 1);

@@ -19,6 +19,7 @@
 #include "ModalThumbnail.h"
 #include "ModalThumbnails.h"
 #include "ViewerLabels.h"
+#include "ViewerToolBar.h"
 
 namespace {
 
@@ -99,12 +100,7 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   tree_->SetImageList(treeImages_.get());
   tree_->SetStateImageList(checkImages_.get());
 
-  // Three rows, so that every command fits the outlook bar's width: in one
-  // row the round's box and button fell behind the bar's overflow arrow, and
-  // the arrow's menu has no box to type in.
-  toolBar_->AddCheckTool(WxIdOfCommand(ID_SELECT_ALL), LoadResString(32835), wxNullBitmap);
-  toolBar_->AddTool(WxIdOfCommand(ID_DELETE), LoadResString(32836), wxNullBitmap);
-  toolBar_->Realize();
+  AddViewerTools(*toolBar_, ModalViewerTools(), 0);
   // The round time: a numbers-only box with a spin, 5 to 1000 seconds.
   // Window ids stay below 32767, so the box takes one of its own in place of the command's.
   roundTime_ =
@@ -112,13 +108,11 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   roundSpin_ = new wxSpinButton(roundBar_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
   roundSpin_->SetRange(ModalViewerLogic::kMinRoundSeconds, ModalViewerLogic::kMaxRoundSeconds);
   roundSpin_->SetValue(10);
-  roundBar_->AddControl(roundTime_, LoadResString(32837));
-  roundBar_->AddControl(roundSpin_);
-  roundBar_->AddCheckTool(WxIdOfCommand(ID_ROUND), LoadResString(32838), wxNullBitmap);
-  roundBar_->Realize();
-  modeBar_->AddRadioTool(WxIdOfCommand(ID_TREE_MODE), LoadResString(238), wxNullBitmap);
-  modeBar_->AddRadioTool(WxIdOfCommand(ID_LIST_MODE), LoadResString(239), wxNullBitmap);
-  modeBar_->Realize();
+  AddViewerTools(*roundBar_, ModalViewerTools(), 1, [this](const wxString& label) {
+    roundBar_->AddControl(roundTime_, label);
+    roundBar_->AddControl(roundSpin_);
+  });
+  AddViewerTools(*modeBar_, ModalViewerTools(), 2);
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(toolBar_, 0, wxEXPAND);

@@ -1,6 +1,5 @@
 #include "CPropertiesWnd.h"
 
-#include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
@@ -11,6 +10,7 @@
 #include "CommandIds.h"
 #include "GlobalHelpers.h"
 #include "ViewerLabels.h"
+#include "ViewerToolBar.h"
 
 namespace {
 
@@ -35,17 +35,7 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, wxWindowID id) : wxPanel(parent
   selector_->Disable();
 
   toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
-  const wxSize icon(16, 16);
-  toolBar_->AddTool(WxIdOfCommand(ID_EXPAND), ViewerLabel(ViewerText::kExpand),
-                    wxArtProvider::GetBitmap(wxART_PLUS, wxART_TOOLBAR, icon), LoadResString(156));
-  toolBar_->AddCheckTool(WxIdOfCommand(ID_SORT), ViewerLabel(ViewerText::kSort),
-                         wxArtProvider::GetBitmap(wxART_GO_DOWN, wxART_TOOLBAR, icon), wxNullBitmap,
-                         LoadResString(152));
-  toolBar_->AddTool(WxIdOfCommand(ID_UNDO), LoadResString(311),
-                    wxArtProvider::GetBitmap(wxART_UNDO, wxART_TOOLBAR, icon), LoadResString(154));
-  toolBar_->AddTool(WxIdOfCommand(ID_SAVE), LoadResString(515),
-                    wxArtProvider::GetBitmap(wxART_FILE_SAVE, wxART_TOOLBAR, icon), LoadResString(155));
-  toolBar_->Realize();
+  AddViewerTools(*toolBar_, PropertiesTools());
 
   // Made at a size that holds its description box: made smaller, it hands GTK a negative height.
   grid_ = new wxPropertyGridManager(this, IDC_GRID, wxDefaultPosition, FromDIP(wxSize(200, 300)),

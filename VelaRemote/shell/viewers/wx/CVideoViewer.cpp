@@ -13,6 +13,7 @@
 #include "SourceImages.h"
 #include "ViewerImages.h"
 #include "ViewerLabels.h"
+#include "ViewerToolBar.h"
 
 CVideoViewer::CVideoViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID id)
     : wxPanel(parent, id),
@@ -31,10 +32,7 @@ CVideoViewer::CVideoViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   list_->SetImageList(largeImages_.get(), wxIMAGE_LIST_NORMAL);
   list_->SetImageList(smallImages_.get(), wxIMAGE_LIST_SMALL);
 
-  toolBar_->AddRadioTool(WxIdOfCommand(ID_TREE_MODE), ViewerLabel(ViewerText::kTree), wxNullBitmap);
-  toolBar_->AddRadioTool(WxIdOfCommand(ID_LIST_MODE), ViewerLabel(ViewerText::kList), wxNullBitmap);
-  // "Add comb" and "Add matrix" have nothing to do here: they are not offered.
-  toolBar_->Realize();
+  AddViewerTools(*toolBar_, VideoViewerTools());
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(toolBar_, 0, wxEXPAND);
