@@ -30,20 +30,21 @@ endif()
 # own code (tests/, bench/) is compiled at -Og there, under the sanitizers in less than
 # half the time of -O2, and the product's code at -O1: a sixth less compile time than
 # -O2, and the tests run no slower.
-# A test program's sources are compiled there eight to a unit (CMake's unity build):
-# they share GoogleTest's, the simulator's and the standard library's headers and
-# templates, which each file would otherwise compile again. Names at file scope in a
-# test file, in an anonymous namespace too, must then differ from those of the other
-# files of its program; -DVELA_UNITY_TESTS=OFF compiles each file alone.
+# A test program's or a library's sources are compiled there eight to a unit (CMake's
+# unity build): they share GoogleTest's, the simulator's, wxWidgets' and the standard
+# library's headers and templates, which each file would otherwise compile again. Names
+# at file scope, in an anonymous namespace too, must then differ from those of the other
+# files of the program or library (target vela_sources_alone checks that each library
+# source still compiles by itself); -DVELA_UNITY_TESTS=OFF compiles each file alone.
 option(VELA_FAST_TEST_BUILD "Sanitized and fuzzing builds: line tables only, -O1, tests' own code at -Og" ON)
-option(VELA_UNITY_TESTS "In a fast test build, compile test programs' sources eight to a unit" ON)
+option(VELA_UNITY_TESTS "In a fast test build, compile test programs' and libraries' sources eight to a unit" ON)
 set(VELA_TEST_CODE_OPTIONS "")
-set(VELA_TEST_UNITY_BATCH 0)
+set(VELA_UNITY_BATCH 0)
 if(VELA_FAST_TEST_BUILD AND (VELA_SANITIZE OR VELA_FUZZ))
   add_compile_options(-g1 -O1)
   set(VELA_TEST_CODE_OPTIONS -Og)
   if(VELA_UNITY_TESTS)
-    set(VELA_TEST_UNITY_BATCH 8)
+    set(VELA_UNITY_BATCH 8)
   endif()
 endif()
 

@@ -45,6 +45,7 @@
 # precompiled, test programs with GoogleTest's (vela_precompile_headers).
 
 set(VELA_LAYERING_DIR ${CMAKE_BINARY_DIR}/layering)
+add_custom_target(vela_sources_alone)  # each library source compiled by itself (_vela_unity_library)
 set_property(GLOBAL PROPERTY VELA_LIBRARIES "")
 
 # wxWidgets' compile flags (VELA_WX_INCLUDE_DIRS, VELA_WX_DEFINITIONS, VELA_WX_CXX_FLAGS)
@@ -229,6 +230,35 @@ function(vela_add_library name)
   set_property(GLOBAL APPEND PROPERTY VELA_LIBRARIES ${name})
   _vela_guard_headers(${name})
   vela_precompile_headers(${name})
+  if(VELA_UNITY_BATCH)
+    _vela_unity_library(${name} "${ARG_SOURCES}" "${ARG_MAY_USE};${ARG_MAY_USE_PRIVATELY}")
+  endif()
+endfunction()
+
+# In the test builds a library's sources are compiled eight to a unit, as the test
+# programs' are (VelaCommon.cmake): each source alone reads the precompiled headers and
+# instantiates the same templates again. A name at file scope (an anonymous namespace's
+# too) must then differ from those of the other sources of its library. So that every
+# source still compiles by itself (its own includes, no helper of the file before it in
+# its unit), target vela_sources_alone checks each one alone, syntax only.
+function(_vela_unity_library name sources links)
+  list(FILTER sources INCLUDE REGEX "\\.(c|cpp)$")  # not another library's objects
+  if(NOT sources)
+    return()
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELA_UNITY_BATCH})
+  target_compile_options(${name} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+  set(alone ${name}_alone)
+  add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${sources})
+  set_target_properties(${alone} PROPERTIES VELA_ALONE_CHECK TRUE
+    # Syntax only: nothing to cache, no object written.
+    C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "")
+  target_include_directories(${alone} PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${alone} PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+  target_compile_options(${alone} PRIVATE -fsyntax-only)
+  target_link_libraries(${alone} PRIVATE ${links})
+  vela_precompile_headers(${alone})
+  add_dependencies(vela_sources_alone ${alone})
 endfunction()
 
 # vela_link_wx was the way before the lists: say what to write instead.
@@ -313,8 +343,9 @@ function(_vela_check_undeclared dir)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
       get_target_property(pch_host ${target} VELA_PCH_HOST)
+      get_target_property(alone_check ${target} VELA_ALONE_CHECK)
       if(type MATCHES "_LIBRARY$" AND NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT target IN_LIST declared
-          AND NOT pch_host)
+          AND NOT pch_host AND NOT alone_check)
         message(SEND_ERROR "${target} (${dir}) is made with add_library: declare it with vela_add_library, "
           "so that what it may use is listed and checked (see cmake/VelaLibrary.cmake).")
       endif()

@@ -7,7 +7,8 @@
 #   the same folder with -tsan: the test programs of threaded code, under ThreadSanitizer;
 #   the same folder with -fuzz: clang and libFuzzer, each fuzz target run for
 #     $VELA_FUZZ_SECONDS (default 10) from its corpus, several at once.
-# The second and third are built while the first one's tests run.
+# The second and third are built while the first one's tests run, and so is the
+# check that each library source compiles by itself.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -35,6 +36,9 @@ later_builds() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" "${common[@]}" -DVELA_FUZZ=ON -DVELA_GUI=OFF \
     -DVELA_FUZZ_SECONDS="${VELA_FUZZ_SECONDS:-10}"
   cmake --build "$fuzz" -j "$jobs" --target vela_fuzz_targets
+  # These builds compile the libraries' sources several to a unit; each must still
+  # compile by itself (syntax only, in the first configuration).
+  cmake --build "$build" -j "$jobs" --target vela_sources_alone
 }
 # In a process group of its own (set -m), so that a failed test or an interrupt ends it.
 set -m

@@ -14,8 +14,6 @@
 
 namespace {
 
-wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
-
 // The program icon: a magnifier over a network line, drawn rather than loaded
 // so the program needs no files beside it.
 wxIcon ProgramIcon() {
@@ -69,7 +67,7 @@ CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
     const lanseek::DeviceColumn& heading = lanseek::DeviceColumns()[column];
     // Room for the header's sort arrow and the cells' margins beside the text.
     const int text =
-        std::max(list_->GetTextExtent(heading.heading).x, list_->GetTextExtent(FromUtf8(widest[column])).x);
+        std::max(list_->GetTextExtent(heading.heading).x, list_->GetTextExtent(wxString::FromUTF8(widest[column])).x);
     list_->InsertColumn(static_cast<long>(column), heading.heading, wxLIST_FORMAT_LEFT,
                         std::max(FromDIP(heading.width), text + FromDIP(24)));
   }
@@ -109,7 +107,7 @@ CLanseekDemoDlg::CLanseekDemoDlg(wxWindow* parent, LanseekSettings settings)
   std::string error;
   if (!engine_->Open(&error)) {
     CallAfter([this, error] {
-      LanseekPrompts::Current().ShowMessage(this, FromUtf8(error), GetTitle(), wxOK | wxICON_WARNING);
+      LanseekPrompts::Current().ShowMessage(this, wxString::FromUTF8(error), GetTitle(), wxOK | wxICON_WARNING);
     });
   }
 }
@@ -128,7 +126,7 @@ void CLanseekDemoDlg::OnSearchDevice(wxCommandEvent&) {
   Layout();
   std::string error;
   if (!engine_->Search(&error)) {
-    LanseekPrompts::Current().ShowMessage(this, FromUtf8(error), "Search Device", wxOK | wxICON_WARNING);
+    LanseekPrompts::Current().ShowMessage(this, wxString::FromUTF8(error), "Search Device", wxOK | wxICON_WARNING);
     return;
   }
   searchButton_->Disable();
@@ -203,7 +201,7 @@ bool CLanseekDemoDlg::StartSet(const lanseek::NetSettingValues& values, wxUIntPt
       },
       &error);
   if (!started) {
-    LanseekPrompts::Current().ShowMessage(this, FromUtf8(error), "Set Failure", wxOK | wxICON_QUESTION);
+    LanseekPrompts::Current().ShowMessage(this, wxString::FromUTF8(error), "Set Failure", wxOK | wxICON_QUESTION);
   }
   return started;
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
-
 const char* const kFrameRates[] = {"30", "25", "20", "15", "10", "5", "1"};
 
 // Label (with its id, or wxID_ANY), control kind and limits of the parameter
@@ -184,16 +182,16 @@ void NetSetting::ShowValues() {
       {1028, &v.h265Name},       {1029, &v.h265Rtsp},      {1010, &v.userName},
       {1011, &v.password},       {1027, &v.newPassword},
   };
-  for (auto [id, text] : texts) Edit(id)->ChangeValue(FromUtf8(*text));
+  for (auto [id, text] : texts) Edit(id)->ChangeValue(wxString::FromUTF8(*text));
   const std::pair<int, int> numbers[] = {
       {1001, v.mainStreamPort},      {1000, v.webPort},           {1002, v.subStreamPort},
       {1007, v.otherPort},           {1023, v.mainStreamSizeValue}, {1024, v.subStreamRateValue},
       {1009, v.h265Port},            {1030, v.h265Rate},
   };
   for (auto [id, number] : numbers) Edit(id)->ChangeValue(wxString::Format("%d", number));
-  Address(1012)->SetAddressText(FromUtf8(v.ipAddress));
-  Address(1013)->SetAddressText(FromUtf8(v.netMask));
-  Address(1014)->SetAddressText(FromUtf8(v.gateway));
+  Address(1012)->SetAddressText(wxString::FromUTF8(v.ipAddress));
+  Address(1013)->SetAddressText(wxString::FromUTF8(v.netMask));
+  Address(1014)->SetAddressText(wxString::FromUTF8(v.gateway));
   SetChoiceIndex(FindWindow(1019), v.mainStreamSizeIndex);
   SetChoiceIndex(FindWindow(1020), v.mainFrameRateIndex);
   SetChoiceIndex(FindWindow(1021), v.subStreamSizeIndex);
@@ -270,12 +268,12 @@ void NetSetting::OnOK(wxCommandEvent&) {
   if (!ReadValues(&values)) return;
   if (std::optional<std::string> problem = lanseek::CheckSetValues(values)) {
     bool macProblem = *problem == "MAC err";
-    LanseekPrompts::Current().ShowMessage(owner_, FromUtf8(*problem), macProblem ? "MAC err" : GetTitle(),
+    LanseekPrompts::Current().ShowMessage(owner_, wxString::FromUTF8(*problem), macProblem ? "MAC err" : GetTitle(),
                                           wxOK | wxICON_QUESTION);
     return;
   }
   values.mac = wxString::FromUTF8(values.mac).Upper().utf8_string();
-  Edit(1006)->ChangeValue(FromUtf8(values.mac));
+  Edit(1006)->ChangeValue(wxString::FromUTF8(values.mac));
   values_ = values;
   owner_->StartSet(values, rowId_);
 }

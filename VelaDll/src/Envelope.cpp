@@ -176,6 +176,8 @@ std::string_view TextViewOf(const Json::Value* member) { return member ? AsTextV
 
 std::string ReadText(const Json::Value& object, const char* name) { return std::string(ReadTextView(object, name)); }
 
+int OnFlag(const Json::Value& object, const char* name) { return ReadTextView(object, name) == "On" ? 1 : 0; }
+
 const Json::Value& ReadArray(const Json::Value& object, const char* name) {
   const Json::Value* member = FindMember(object, name);
   return member && member->isArray() ? *member : EmptyArray();

@@ -106,6 +106,7 @@ int AsInt(const Json::Value& value);  // 0 unless a number (or bool) in int rang
 int ReadInt(const Json::Value& object, const char* name);
 std::string AsText(const Json::Value& value);  // "" unless a string
 std::string ReadText(const Json::Value& object, const char* name);
+int OnFlag(const Json::Value& object, const char* name);  // 1 when the member reads "On"
 // The same text where the reply holds it, for reading into a caller's field.
 std::string_view AsTextView(const Json::Value& value);
 std::string_view ReadTextView(const Json::Value& object, const char* name);

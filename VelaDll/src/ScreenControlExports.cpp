@@ -13,8 +13,6 @@ namespace {
 const char* const kScreenControls[] = {"On",    "Off",    "BgOn",          "BgOff",      "TimeOn",     "TimeOff",
                                        "MatOn", "MatOff", "SetBrightness", "StopOSDOn", "StopOSDOff"};
 
-int OnFlag(const Json::Value& reply, const char* member) { return ReadText(reply, member) == "On" ? 1 : 0; }
-
 }  // namespace
 
 VELA_API int Vela_ScreenCtrl(int screenGroup, S_SCREEN_CTRL_PARA para) {

@@ -21,8 +21,6 @@ constexpr int kNoSignal = 44;
 // The type a frame reports for an empty slot or matrix.
 constexpr int kEmptySlot = 15;
 
-int OnFlag(const Json::Value& reply, const char* member) { return ReadText(reply, member) == "On" ? 1 : 0; }
-
 // A command of this family whose reply carries nothing but "Status".
 bool PostForStatus(const Json::Value& command) {
   Json::Value reply;

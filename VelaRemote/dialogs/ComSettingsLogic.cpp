@@ -1,5 +1,6 @@
 #include "ComSettingsLogic.h"
 
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 #include "ShellServices.h"
 #include "VelaDll.h"
@@ -7,7 +8,6 @@
 namespace {
 
 constexpr unsigned kChooseEveryListText = 600;
-constexpr unsigned kSettingsRefusedText = 601;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "CCardManager.h"
 #include "DialogFields.h"
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
 #include "ShellServices.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr unsigned kFrameText = 109;
 constexpr unsigned kIllegalAddressText = 231;
 constexpr unsigned kDuplicateAddressText = 509;
-constexpr unsigned kSettingsRefusedText = 601;
 
 constexpr int kSlots = 16;
 

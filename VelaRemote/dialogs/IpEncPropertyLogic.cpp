@@ -6,6 +6,7 @@
 #include "CCardManager.h"
 #include "CWindowManager.h"
 #include "DialogFields.h"
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
 #include "NameTables.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr unsigned kDisplayBackText = 510;
 constexpr unsigned kSignalPreviewText = 512;
 constexpr unsigned kDisableText = 513;
-constexpr unsigned kSettingsRefusedText = 601;
 
 // The main frame's busy flag for the life of the object.
 class BusyFrame {

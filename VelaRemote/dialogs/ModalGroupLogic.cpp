@@ -7,6 +7,7 @@
 
 #include "CModalManager.h"
 #include "DialogFields.h"
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
 #include "ModalFiles.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr unsigned kDefaultGroupText = 166;
-constexpr unsigned kNameEmptyText = 212;
 constexpr unsigned kNewGroupText = 256;
 
 // `count` numbers of one or more digits each, `separator` between them and

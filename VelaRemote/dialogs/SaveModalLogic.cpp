@@ -2,13 +2,13 @@
 
 #include "CModalManager.h"
 #include "DialogFields.h"
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
 #include "ShellServices.h"
 
 namespace {
 
-constexpr unsigned kNameEmptyText = 212;
 constexpr unsigned kNameInvalidText = 213;
 constexpr unsigned kReplaceModalText = 507;
 

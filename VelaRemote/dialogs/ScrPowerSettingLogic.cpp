@@ -1,6 +1,7 @@
 #include "ScrPowerSettingLogic.h"
 
 #include "DialogFields.h"
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
 #include "ShellServices.h"
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr unsigned kChooseEveryListText = 600;
-constexpr unsigned kSettingsRefusedText = 601;
 
 }  // namespace
 

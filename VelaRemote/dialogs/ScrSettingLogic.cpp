@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "CWindowManager.h"
 #include "DialogFields.h"
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 #include "OutputMaps.h"
 #include "ShellServices.h"
@@ -10,12 +11,11 @@
 
 namespace {
 
-constexpr unsigned kModesInconsistentText = 519;
 constexpr unsigned kSamePortText = 520;
 constexpr unsigned k2KBoardIn4KText = 530;
 constexpr unsigned k4KBoardIn2KText = 531;
 constexpr unsigned kSettingsNotReadText = 584;
-constexpr unsigned kSettingsRefusedText = 585;
+constexpr unsigned kScreenSettingsRefusedText = 585;
 // "3840*2160_30", the one mode of 4K boards.
 constexpr int k4KMode = 41;
 // The search of FindOutputInScreens in every screen in use but the one named.
@@ -110,7 +110,7 @@ bool ScrSettingLogic::Ok(const Collector& collect) {
     WaitCursor wait;
     if (!Vela_SetScreenPara(g + 1, record)) {
       changed_[g] = 0;
-      Shell().ShowMessageBox(RefusalText(kSettingsRefusedText), MessageIcon::Error);
+      Shell().ShowMessageBox(RefusalText(kScreenSettingsRefusedText), MessageIcon::Error);
       return false;
     }
     TheWindowManager().SetScreenGroup(g, record);

@@ -4,6 +4,7 @@
 
 #include "CWindowManager.h"
 #include "DialogFields.h"
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
 #include "ShellServices.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr unsigned kIllegalAddressText = 231;
 constexpr unsigned kRestartAfterIpText = 524;
 constexpr unsigned kBadMaskText = 525;
-constexpr unsigned kSettingsRefusedText = 601;
 
 bool IsOfferedMask(const std::wstring& mask) {
   return mask == L"255.255.255.0" || mask == L"255.255.0.0" || mask == L"255.0.0.0";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CWindowManager.h"
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 #include "ShellServices.h"
 #include "SourceId.h"
@@ -13,7 +14,6 @@ constexpr unsigned kPortText = 107;
 constexpr unsigned kCardNumberText = 124;
 constexpr unsigned kGroupText = 165;
 constexpr unsigned kPortInOtherGroupText = 517;
-constexpr unsigned kModesInconsistentText = 519;
 // The search of FindOutputInScreens in every screen in use.
 constexpr int kEveryScreen = 1;
 

@@ -4,6 +4,7 @@
 
 #include "CWindowManager.h"
 #include "DialogFields.h"
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
 #include "ShellServices.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kFirstSubFrame = 2;
 constexpr unsigned kRestartAfterSetText = 527;
-constexpr unsigned kSettingsRefusedText = 601;
 
 }  // namespace
 

@@ -24,7 +24,7 @@ constexpr std::size_t kLibpngMemory = std::size_t{8} << 20;
 constexpr std::size_t kChunkLimit = std::size_t{4} << 20;
 constexpr png_uint_32 kChunkCacheLimit = 64;
 // libpng's customary limit of a side; the area is limited by the image object.
-constexpr png_uint_32 kMaxSide = 1000000;
+constexpr png_uint_32 kMaxPngSide = 1000000;
 constexpr const char* kNeedsTooMuch = "PNG needs more memory than its picture";
 
 png_voidp BudgetAllocate(png_structp png, png_alloc_size_t size) {
@@ -100,7 +100,7 @@ bool CRasterPNG::Decode(CByteStream* stream) {
     if (budget.RefusedAny()) SetLastError(kNeedsTooMuch);
     return false;
   }
-  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
   png_set_chunk_malloc_max(png, kChunkLimit);
   png_set_chunk_cache_max(png, kChunkCacheLimit);
   png_set_read_fn(png, stream, ReadData);

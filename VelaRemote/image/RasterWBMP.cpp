@@ -7,7 +7,7 @@ namespace {
 // Width and height are the format's multi-byte integers: seven bits a byte,
 // most significant first, the top bit set on every byte but the last. Values
 // up to 127 are single bytes.
-constexpr long kMaxSide = 255;
+constexpr long kMaxWbmpSide = 255;
 
 bool ReadMultiByte(CByteStream* stream, long* value) {
   *value = 0;
@@ -40,7 +40,7 @@ bool CRasterWBMP::Decode(CByteStream* stream) {
     SetLastError("Unsupported WBMP type");
     return false;
   }
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+  if (width == 0 || height == 0 || width > kMaxWbmpSide || height > kMaxWbmpSide) {
     SetLastError("Corrupted WBMP");
     return false;
   }
@@ -58,8 +58,8 @@ bool CRasterWBMP::Decode(CByteStream* stream) {
 }
 
 bool CRasterWBMP::Encode(CByteStream* stream) {
-  if (stream == nullptr || dib_ == nullptr || head_.bitCount != 1 || head_.width > kMaxSide ||
-      head_.height > kMaxSide) {
+  if (stream == nullptr || dib_ == nullptr || head_.bitCount != 1 || head_.width > kMaxWbmpSide ||
+      head_.height > kMaxWbmpSide) {
     SetLastError("Can't save this image as WBMP");
     return false;
   }

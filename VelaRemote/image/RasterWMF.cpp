@@ -24,7 +24,7 @@ constexpr std::size_t kPlaceableSize = 22;
 constexpr double kScreenDpi = 96.0;
 // Neither side of the played picture may exceed this, nor its area the other:
 // within them no picture costs more than a fraction of a second to make.
-constexpr long kMaxSide = 8192;
+constexpr long kMaxWmfSide = 8192;
 constexpr long kMaxArea = 16L << 20;
 // A metafile larger than this is not read into memory.
 constexpr long kMaxFileSize = 64L << 20;
@@ -34,7 +34,8 @@ constexpr const char* kTooLarge = "WMF too large";
 
 bool WithinBounds(long width, long height) {
   const auto area = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-  return width <= kMaxSide && height <= kMaxSide && area <= std::min<std::uint64_t>(kMaxArea, CRasterImage::kMaxPixels);
+  return width <= kMaxWmfSide && height <= kMaxWmfSide &&
+         area <= std::min<std::uint64_t>(kMaxArea, CRasterImage::kMaxPixels);
 }
 
 // The placeable header: the key and a checksum that is the exclusive or of

@@ -308,6 +308,8 @@ class CWindowManager {
   bool SendPowerCommand(bool on);
 
  private:
+  // The message logged for a caption whose name is not safe as a file name.
+  static constexpr unsigned kUnsafeCaptionNameText = 560;
   // The caption of that name as the controller last reported it; null when it did not.
   const S_OSD_TEXT* FindWallCaption(const std::wstring& name) const;
   bool ValidScreen(int g, int s) const { return g == 0 && s >= 0 && s < kScreenCount; }

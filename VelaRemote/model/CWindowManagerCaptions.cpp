@@ -23,7 +23,6 @@ namespace {
 
 constexpr wchar_t kSection[] = L"CapProperty";
 constexpr std::size_t kFontNameChars = 128;  // 127 characters and the terminator
-constexpr unsigned kUnsafeCaptionNameText = 560;
 constexpr unsigned kCaptionTooLongText = 561;
 
 std::filesystem::path CaptionFile(const std::wstring& name, const wchar_t* extension) {

@@ -19,7 +19,6 @@ constexpr std::uint32_t kUrlSourceKind = 0x28000000;
 // The most characters a text keeps, as the buffers it was read into held.
 constexpr std::size_t kNameChars = 511;
 constexpr std::size_t kUrlChars = 1023;
-constexpr unsigned kUnsafeCaptionNameText = 560;
 constexpr unsigned kUnsafeModalNameText = 570;
 
 bool IsUrlSource(int sourceId) { return (static_cast<std::uint32_t>(sourceId) & kSourceKindMask) == kUrlSourceKind; }

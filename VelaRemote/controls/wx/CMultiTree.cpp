@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "WxShapePoint.h"
 #include "WxTreeStructure.h"
 
 wxDEFINE_EVENT(EVT_MULTITREE_CLICK, wxTreeEvent);
@@ -14,8 +15,6 @@ namespace {
 
 ShapeRect ToShapeRect(const wxRect& rect) { return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}; }
 wxRect ToWxRect(const ShapeRect& rect) { return {rect.left, rect.top, rect.Width(), rect.Height()}; }
-ShapePoint ToShapePoint(const wxPoint& point) { return {point.x, point.y}; }
-wxPoint ToWxPoint(const ShapePoint& point) { return {point.x, point.y}; }
 
 TreeModifiers ModifiersOf(const wxMouseEvent& event) { return {event.ControlDown(), event.ShiftDown()}; }
 

@@ -6,12 +6,7 @@
 #include <wx/region.h>
 #include <wx/utils.h>
 
-namespace {
-
-ShapePoint ToShapePoint(const wxPoint& point) { return {point.x, point.y}; }
-wxPoint ToWxPoint(const ShapePoint& point) { return {point.x, point.y}; }
-
-}  // namespace
+#include "WxShapePoint.h"
 
 // A borderless window with the picture, cut to the picture's mask.
 class SourceDragImage::Picture final : public wxPopupWindow {

@@ -15,11 +15,10 @@
 #include "CDialogCustomSet.h"
 #include "CDialogSetVoMap.h"
 #include "DialogFields.h"
+#include "DialogLayout.h"
 #include "VelaDialog.h"
 
 namespace {
-
-constexpr int kGap = 6;
 
 std::optional<OutputMaps> RunMapDialog(const VoMapRequest& request) {
   CDialogSetVoMap dialog(request, nullptr);
@@ -74,9 +73,9 @@ void CDialogScrGroupSetting::MakeControls() {
   const auto label = [this](const wxString& text) { return new wxStaticText(this, wxID_ANY, text); };
   const auto pair = [&](wxWindow* row, wxWindow* col) {
     auto* line = new wxBoxSizer(wxHORIZONTAL);
-    line->Add(label("Row"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
-    line->Add(row, 1, wxRIGHT, 2 * kGap);
-    line->Add(label("Col"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
+    line->Add(label("Row"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kDialogGap);
+    line->Add(row, 1, wxRIGHT, 2 * kDialogGap);
+    line->Add(label("Col"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kDialogGap);
     line->Add(col, 1);
     return line;
   };
@@ -103,7 +102,7 @@ void CDialogScrGroupSetting::MakeControls() {
     return line;
   };
   const auto form = [] {
-    auto* grid = new wxFlexGridSizer(2, kGap, kGap);
+    auto* grid = new wxFlexGridSizer(2, kDialogGap, kDialogGap);
     grid->AddGrowableCol(1);
     return grid;
   };
@@ -146,8 +145,8 @@ void CDialogScrGroupSetting::MakeControls() {
   customSet_->Bind(wxEVT_BUTTON, &CDialogScrGroupSetting::OnCustomSet, this);
 
   auto* top = new wxBoxSizer(wxHORIZONTAL);
-  top->Add(enable_[0], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4 * kGap);
-  top->Add(label("Name:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
+  top->Add(enable_[0], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4 * kDialogGap);
+  top->Add(label("Name:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kDialogGap);
   top->Add(name_, 1, wxALIGN_CENTER_VERTICAL);
 
   auto* mainForm = form();
@@ -157,11 +156,11 @@ void CDialogScrGroupSetting::MakeControls() {
   addRow(mainForm, "Up down border adjust:", borderLine(borders_[0]));
   addRow(mainForm, "Left right border adjust:", borderLine(borders_[1]));
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(portSet_, 0, wxRIGHT, kGap);
+  buttons->Add(portSet_, 0, wxRIGHT, kDialogGap);
   buttons->Add(customSet_);
   auto* mainBox = new wxStaticBoxSizer(wxVERTICAL, this, ScreenKindName(0));
-  mainBox->Add(mainForm, 0, wxEXPAND | wxALL, kGap);
-  mainBox->Add(buttons, 0, wxALL, kGap);
+  mainBox->Add(mainForm, 0, wxEXPAND | wxALL, kDialogGap);
+  mainBox->Add(buttons, 0, wxALL, kDialogGap);
 
   auto* backForm = form();
   addRow(backForm, "Screen resolution:", mode_[1]);
@@ -169,8 +168,8 @@ void CDialogScrGroupSetting::MakeControls() {
   addRow(backForm, "Up down border adjust:", borderLine(borders_[2]));
   addRow(backForm, "Left right border adjust:", borderLine(borders_[3]));
   auto* backBox = new wxStaticBoxSizer(wxVERTICAL, this, ScreenKindName(1));
-  backBox->Add(enable_[1], 0, wxALL, kGap);
-  backBox->Add(backForm, 0, wxEXPAND | wxALL, kGap);
+  backBox->Add(enable_[1], 0, wxALL, kDialogGap);
+  backBox->Add(backForm, 0, wxEXPAND | wxALL, kDialogGap);
 
   const auto independentBox = [&](int s) {
     auto* independentForm = form();
@@ -178,12 +177,12 @@ void CDialogScrGroupSetting::MakeControls() {
     addRow(independentForm, "Screen rows:", rows_[s]);
     addRow(independentForm, "Screen cols:", cols_[s]);
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, ScreenKindName(s));
-    box->Add(enable_[s], 0, wxALL, kGap);
-    box->Add(independentForm, 0, wxEXPAND | wxALL, kGap);
+    box->Add(enable_[s], 0, wxALL, kDialogGap);
+    box->Add(independentForm, 0, wxEXPAND | wxALL, kDialogGap);
     return box;
   };
 
-  auto* screens = new wxFlexGridSizer(2, 2 * kGap, 2 * kGap);
+  auto* screens = new wxFlexGridSizer(2, 2 * kDialogGap, 2 * kDialogGap);
   screens->AddGrowableCol(0);
   screens->AddGrowableCol(1);
   screens->Add(mainBox, 1, wxEXPAND);
@@ -192,8 +191,8 @@ void CDialogScrGroupSetting::MakeControls() {
   screens->Add(independentBox(3), 1, wxEXPAND);
 
   auto* page = new wxBoxSizer(wxVERTICAL);
-  page->Add(top, 0, wxEXPAND | wxALL, 2 * kGap);
-  page->Add(screens, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * kGap);
+  page->Add(top, 0, wxEXPAND | wxALL, 2 * kDialogGap);
+  page->Add(screens, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * kDialogGap);
   SetSizerAndFit(page);
 }
 

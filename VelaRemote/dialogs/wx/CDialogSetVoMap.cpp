@@ -9,6 +9,7 @@
 
 #include "CColumnTree.h"
 #include "CDataGrid.h"
+#include "DialogLayout.h"
 #include "GlobalHelpers.h"
 #include "WxTreeStructure.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr unsigned kFrameText = 109;
 constexpr unsigned kOutputText = 277;
 constexpr unsigned kScreenGroupText = 101;
-constexpr int kGap = 6;
 constexpr int kNumberColumnWidth = 36;
 constexpr int kCellWidth = 120;
 constexpr int kHeaderHeight = 24;
@@ -53,19 +53,19 @@ CDialogSetVoMap::CDialogSetVoMap(const VoMapRequest& request, wxWindow* parent)
   grid_->SetColumnResize(false);
 
   auto* right = new wxBoxSizer(wxVERTICAL);
-  right->Add(displays_, 0, wxEXPAND | wxBOTTOM, kGap);
+  right->Add(displays_, 0, wxEXPAND | wxBOTTOM, kDialogGap);
   right->Add(grid_, 1, wxEXPAND);
   auto* panes = new wxBoxSizer(wxHORIZONTAL);
-  panes->Add(tree_, 0, wxEXPAND | wxRIGHT, kGap);
+  panes->Add(tree_, 0, wxEXPAND | wxRIGHT, kDialogGap);
   panes->Add(right, 1, wxEXPAND);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, kGap);
+  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, kDialogGap);
   buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
   auto* page = new wxBoxSizer(wxVERTICAL);
-  page->Add(hint, 0, wxALL, 2 * kGap);
-  page->Add(panes, 1, wxEXPAND | wxLEFT | wxRIGHT, 2 * kGap);
-  page->Add(buttons, 0, wxEXPAND | wxALL, 2 * kGap);
+  page->Add(hint, 0, wxALL, 2 * kDialogGap);
+  page->Add(panes, 1, wxEXPAND | wxLEFT | wxRIGHT, 2 * kDialogGap);
+  page->Add(buttons, 0, wxEXPAND | wxALL, 2 * kDialogGap);
   SetSizerAndFit(page);
   CentreOnScreen();
 
@@ -139,7 +139,7 @@ void CDialogSetVoMap::FillGrid() {
   for (int r = 1; r <= rows; ++r) grid_->SetItemText(r, 0, std::to_wstring(r));
   const int lineHeight = grid_->GetCharHeight();
   grid_->SetRowHeight(0, FromDIP(kHeaderHeight));
-  for (int r = 1; r <= rows; ++r) grid_->SetRowHeight(r, 2 * lineHeight + 3 * kGap);
+  for (int r = 1; r <= rows; ++r) grid_->SetRowHeight(r, 2 * lineHeight + 3 * kDialogGap);
   grid_->SetColumnWidth(0, FromDIP(kNumberColumnWidth));
   for (int c = 1; c <= cols; ++c) grid_->SetColumnWidth(c, FromDIP(kCellWidth));
   ShowCells();

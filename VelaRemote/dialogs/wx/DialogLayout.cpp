@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kGap = 6;
 constexpr int kMargin = 10;
 
 wxArrayString ToArray(const std::vector<std::wstring>& items) {
@@ -32,7 +31,7 @@ wxString InLanguage(const wxString& english) {
   return wxString(text.data(), text.size());
 }
 
-DialogLayout::DialogLayout(wxDialog* dialog) : dialog_(dialog), form_(new wxGridBagSizer(kGap, kGap)) {}
+DialogLayout::DialogLayout(wxDialog* dialog) : dialog_(dialog), form_(new wxGridBagSizer(kDialogGap, kDialogGap)) {}
 
 wxTextCtrl* DialogLayout::Edit(int id, long style) {
   return new wxTextCtrl(dialog_, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
@@ -68,7 +67,7 @@ void DialogLayout::Row(const wxString& label, std::initializer_list<wxWindow*> c
   auto* line = new wxBoxSizer(wxHORIZONTAL);
   bool first = true;
   for (wxWindow* control : controls) {
-    line->Add(control, first ? 1 : 0, wxALIGN_CENTER_VERTICAL | (first ? 0 : wxLEFT), kGap);
+    line->Add(control, first ? 1 : 0, wxALIGN_CENTER_VERTICAL | (first ? 0 : wxLEFT), kDialogGap);
     first = false;
   }
   Row(label, line);
@@ -98,7 +97,7 @@ void DialogLayout::Wide(wxSizer* sizer, int stretch) {
 void DialogLayout::Buttons(std::initializer_list<wxButton*> buttons) {
   buttons_ = new wxBoxSizer(wxHORIZONTAL);
   buttons_->AddStretchSpacer();
-  for (wxButton* button : buttons) buttons_->Add(button, 0, wxLEFT, kGap);
+  for (wxButton* button : buttons) buttons_->Add(button, 0, wxLEFT, kDialogGap);
 }
 
 void DialogLayout::Finish() {

@@ -32,6 +32,9 @@ class wxWindow;
 // passes every label, check box, radio button and button text through it.
 wxString InLanguage(const wxString& english);
 
+// The space between a dialog's controls, and round its edges, in pixels.
+inline constexpr int kDialogGap = 6;
+
 class DialogLayout {
  public:
   explicit DialogLayout(wxDialog* dialog);

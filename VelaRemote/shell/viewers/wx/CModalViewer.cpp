@@ -23,7 +23,7 @@
 
 namespace {
 
-const wxColour kMask(255, 0, 0);
+const wxColour kModalTreeMask(255, 0, 0);
 
 // The tree's pictures: a modal group (0) and a modal (1).
 std::unique_ptr<wxImageList> MakeModalTreeImages() {
@@ -31,13 +31,13 @@ std::unique_ptr<wxImageList> MakeModalTreeImages() {
   for (const wxColour& colour : {wxColour(230, 180, 60), wxColour(70, 120, 200)}) {
     wxBitmap bitmap(16, 16, 24);
     wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(kMask));
+    dc.SetBackground(wxBrush(kModalTreeMask));
     dc.Clear();
     dc.SetPen(wxPen(colour.ChangeLightness(60)));
     dc.SetBrush(wxBrush(colour));
     dc.DrawRectangle(1, 3, 14, 10);
     dc.SelectObject(wxNullBitmap);
-    bitmap.SetMask(new wxMask(bitmap, kMask));
+    bitmap.SetMask(new wxMask(bitmap, kModalTreeMask));
     images->Add(bitmap);
   }
   return images;
