@@ -48,8 +48,9 @@ constexpr Row kRows[] = {
      "Control=MatOn", Before::kNothing, "Control=MatOff"},
     {"Ribbon: Main function > Screen group", "Show image", 32874, kHere, "", Effect::kRequest, "ScreenCtrl",
      "Control=BgOn", Before::kNothing, "Control=BgOff"},
-    {"Ribbon: Main function > Screen group", "Back picture", 32875, kNotYet,
-     "shows the encoder's live pictures on the drawing; the demonstration stages no encoder pictures yet"},
+    // The sweep serves the screen group's encoder a moving clip.
+    {"Ribbon: Main function > Screen group", "Back picture", 32875, kHere, "", Effect::kLiveVideo, "moves", "",
+     Before::kNothing, "still"},
     {"Ribbon: Main function > Screen group", "Stop OSD", 32999, kNothingToDo,
      "never enabled: the button carries no command of its own"},
     // The sweep gives the group a right screen beside the demonstration's left one.

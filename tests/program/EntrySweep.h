@@ -34,6 +34,7 @@ enum class Effect {
   kProperty,    // the properties pane's grid shows an entry holding `what`
   kPreview,     // the preview pane shows the source named `what`
   kRestarted,   // the program starts again in its log-in dialog; logged in, the ribbon shows the categories `what`
+  kLiveVideo,   // the drawing of the wall `what`: "moves" (the encoder's live picture on it) or is "still"
   kWakeUp,      // the wake-up datagram for the controller's hardware address reaches port 7 of the broadcast address
   kChecks,      // the modal viewer's list shows `what` ("all", "none") of its modals checked
 };

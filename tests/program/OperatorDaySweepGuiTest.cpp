@@ -18,14 +18,18 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DemoWall.h"
 #include "EntrySweep.h"
 #include "OperatorDay.h"
+#include "RtspClipServer.h"
 #include "SimCaptions.h"
 #include "SimScreenGroups.h"
 #include "SimSystem.h"
+#include "SimVideo.h"
+#include "VideoClips.h"
 #include "WxTestSupport.h"
 
 using entry_sweep::Before;
@@ -98,9 +102,10 @@ std::vector<std::string> MenuPath(const std::string& label) {
 }
 
 // What the sweep adds to the demonstration's controller: a right screen of
-// one display beside the left one, and a background picture on the wall.
-void StageForTheSweep(ControllerSim& sim) {
-  sim.WithState([](vela::test::SimState& state) {
+// one display beside the left one, a background picture on the wall, and the
+// live pictures of the screen group's encoder served by `encoder`.
+void StageForTheSweep(ControllerSim& sim, const vela_test::RtspClipServer& encoder) {
+  sim.WithState([&encoder](vela::test::SimState& state) {
     Json::Value& settings = state.Part<vela::test::SimScreenGroups>().settings[1];
     constexpr int kRight = 3;
     for (const char* member : {"Enable", "PhyRows", "PhyCols"}) settings[member][kRight] = 1;
@@ -110,6 +115,12 @@ void StageForTheSweep(ControllerSim& sim) {
     Json::Value map(Json::arrayValue);
     for (int value : {1, 1, (1 << 8) | 5}) map.append(value);
     settings["PortMap"][kRight] = map;
+    for (Json::Value& ipEncoder : state.Part<vela::test::SimIpCodecs>().encoders) {
+      if (ipEncoder["SrcGroup"].asInt() != 1) continue;
+      ipEncoder["IpAddr"] = "127.0.0.1";
+      ipEncoder["Port"] = encoder.Port();
+      ipEncoder["SessionID"] = encoder.Url().substr(encoder.Url().rfind('/') + 1);
+    }
   });
   const std::string picture =
       sim.WithState([](vela::test::SimState& state) { return vela::test::demo::SnapshotJpeg(state, 1, 384); });
@@ -598,6 +609,24 @@ class Sweeper {
             << what;
         break;
       case Effect::kRestarted: LogInAgainTo(what); break;
+      case Effect::kLiveVideo: {
+        // Two pictures of the drawing a moment apart, until they differ (or stay alike) as they should.
+        const wxRect drawing = ShownPartOfMainDrawing(Frame());
+        const bool moves = what == "moves";
+        bool held = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
+          wxImage screen;
+          program_.Screenshot("live-picture-" + what, &screen);
+          const wxImage first = screen.GetSubImage(drawing);
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          program_.Screenshot("live-picture-" + what, &screen);
+          const int different = DifferentPixels(first, screen.GetSubImage(drawing));
+          held = moves ? different >= 100 : different == 0;
+        } while (!held && std::chrono::steady_clock::now() < deadline);
+        EXPECT_TRUE(held) << "the drawing " << what;
+        break;
+      }
       case Effect::kWakeUp: {
         // Six bytes of all ones, then the controller's hardware address sixteen times, then six zeros.
         const Json::Value mac =
@@ -750,7 +779,12 @@ class Sweeper {
 
 TEST_F(OperatorDay, EveryEntryPointSwept) {
   VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
-  sweep_segment::StageForTheSweep(sim);
+  // The screen group's encoder, as the controller names it: a moving clip served over RTSP.
+  const std::string clip = vela_test::SharedMovingMosaicClip(VELA_TEST_CLIP_DIR, 1280, 720, 4);
+  ASSERT_FALSE(clip.empty()) << "ffmpeg made no clip";
+  vela_test::RtspClipServer encoder;
+  ASSERT_TRUE(encoder.Start(clip, "live"));
+  sweep_segment::StageForTheSweep(sim, encoder);
   const std::unique_ptr<ProgramDriver> driver = StartProgram();
   ProgramDriver& program = *driver;
   vela_test::Road road(program);
