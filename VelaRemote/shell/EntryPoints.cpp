@@ -46,6 +46,14 @@ void AddTools(const std::string& owner, std::span<const ViewerTool> tools, std::
   }
 }
 
+void AddGestures(const std::string& page, std::span<const ViewerGesture> gestures, std::vector<EntryPoint>& entries) {
+  for (const ViewerGesture& gesture : gestures) {
+    entries.push_back(
+        {gesture.gesture == ItemGesture::kDoubleClick ? "Double click: " + page : "Drag: " + page + " to the wall",
+         gesture.view == ItemView::kTree ? "tree item" : "list item", 0});
+  }
+}
+
 }  // namespace
 
 std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
@@ -71,6 +79,7 @@ std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
   for (const OutlookBarPage& page : outlookPages) entries.push_back({"Outlook bar", English(page.name), page.id});
   for (const OutlookBarPage& page : outlookPages) AddTools(English(page.name), page.tools, entries);
   AddTools(English(kPropertiesPaneName), propertiesTools, entries);
+  for (const OutlookBarPage& page : outlookPages) AddGestures(English(page.name), page.gestures, entries);
   return entries;
 }
 

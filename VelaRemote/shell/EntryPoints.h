@@ -2,9 +2,10 @@
 // resources and code tables rather than listed by hand: each element of the
 // ribbon (the items of its menus and of its gallery too) and of the row beside
 // its tabs, each item of the context menus, each key the wall view handles,
-// each button of the outlook bar and each tool above a viewer or the
-// properties pane. The sweep of the whole program keeps one row per entry, so that a
-// new entry cannot come without the row that proves it.
+// each button of the outlook bar, each tool above a viewer or the properties
+// pane, and each double click and drag a viewer's items take. The sweep of the
+// whole program keeps one row per entry, so that a new entry cannot come
+// without the row that proves it.
 #pragma once
 
 #include <span>
@@ -18,7 +19,8 @@
 
 struct EntryPoint {
   // "Ribbon: <category> > <panel>", "Beside the tabs", "Menu: <popup>", "Keys: <view>",
-  // "Outlook bar" or "Tools: <page or pane>".
+  // "Outlook bar", "Tools: <page or pane>", "Double click: <page>" or "Drag: <page> to the wall";
+  // for the last two the label names the item: "tree item" or "list item".
   std::string place;
   // The English label; an item of a menu after its menu's label and " > ".
   std::string label;
@@ -31,7 +33,7 @@ struct EntryPoint {
 
 // One list of several sources, in their order: the ribbon's tab row, its
 // categories, each popup of each menu resource, the keys, the outlook bar's
-// buttons, each page's tools, then the properties pane's tools.
+// buttons, each page's tools, the properties pane's tools, then each page's gestures.
 std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
                                       std::span<const std::span<const resources::MenuItem>> menus,
                                       std::span<const DrawViewKeyBinding> wallViewKeys,

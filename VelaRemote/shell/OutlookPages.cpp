@@ -5,9 +5,10 @@
 namespace {
 
 const OutlookBarPage kPages[] = {
-    {frame_ids::kVideoViewerId, 103, VideoViewerTools()},
-    {frame_ids::kModalViewerId, 105, ModalViewerTools()},
-    {frame_ids::kIpCamViewerId, 287, IpCamViewerTools()},
+    {frame_ids::kVideoViewerId, 103, VideoViewerTools(), VideoViewerGestures()},
+    // A click recalls a modal; nothing more is asked of the pointer.
+    {frame_ids::kModalViewerId, 105, ModalViewerTools(), {}},
+    {frame_ids::kIpCamViewerId, 287, IpCamViewerTools(), IpCamViewerGestures()},
 };
 
 static_assert(std::size(kPages) == kOutlookBarPageCount);

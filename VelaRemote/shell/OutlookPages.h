@@ -8,9 +8,10 @@
 #include "ViewerTools.h"
 
 struct OutlookBarPage {
-  int id;                             // the page's window, which holds its viewer
-  unsigned name;                      // its name and its button's label, from the string table
-  std::span<const ViewerTool> tools;  // the tools above its viewer's tree or list
+  int id;                                   // the page's window, which holds its viewer
+  unsigned name;                            // its name and its button's label, from the string table
+  std::span<const ViewerTool> tools;        // the tools above its viewer's tree or list
+  std::span<const ViewerGesture> gestures;  // the double clicks and drags its viewer's items take
 };
 
 inline constexpr std::size_t kOutlookBarPageCount = 3;

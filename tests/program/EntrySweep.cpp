@@ -216,6 +216,18 @@ constexpr Row kRows[] = {
      "gives back the values before the changes made in the grid: a value to change first"},
     {"Tools: Attribute", "Save", 155, kNothingToDo,
      "every change in the grid is applied as it is made: Save has nothing left to save"},
+    // A viewer's item double-clicked opens a window of it on the wall; dragged, it goes into the window it is dropped
+    // on.
+    {"Double click: Video input source", "tree item", 0, kHere, "", Effect::kRequest, "NewWindow",
+     "WindowName=Lobby SDI 1"},
+    {"Double click: Video input source", "list item", 0, kHere, "", Effect::kRequest, "NewWindow",
+     "WindowName=Lobby SDI 2"},
+    {"Double click: Net video source", "tree item", 0, kHere, "", Effect::kRequest, "NewWindow", "WindowName=Door"},
+    {"Drag: Video input source to the wall", "tree item", 0, kElsewhere, kWindowsByHand},
+    {"Drag: Video input source to the wall", "list item", 0, kHere, "", Effect::kRequest, "ChangeVideo",
+     "ScreenGroup=1", Before::kWindowSelected},
+    {"Drag: Net video source to the wall", "tree item", 0, kHere, "", Effect::kRequest, "ChangeVideo", "ScreenGroup=1",
+     Before::kWindowSelected},
 };
 
 }  // namespace

@@ -66,6 +66,22 @@ constexpr PopupSite kPopupSites[] = {
 // that act on the items chosen act on it.
 const std::map<std::string, std::string> kChosenBeforeTools = {{"Net video source", "Door"}};
 
+// The item each double click or drag of a viewer's items takes.
+struct GestureSite {
+  const char* place;
+  const char* label;
+  const char* item;
+};
+constexpr GestureSite kGestureSites[] = {
+    {"Double click: Video input source", "tree item", "SDI 1"},
+    {"Double click: Video input source", "list item", "SDI 2"},
+    {"Double click: Net video source", "tree item", "Door"},
+    {"Drag: Video input source to the wall", "list item", "VGA 1"},
+    {"Drag: Net video source to the wall", "tree item", "Door"},
+};
+// The tools that show a page's tree and its list, where it has both.
+const std::map<std::string, std::pair<int, int>> kTreeAndListTools = {{"Video input source", {32831, 32832}}};
+
 // The buttons that open the ribbon's menus, by the label the inventory gives them.
 const std::map<std::string, int> kMenuButtons = {{"Power control", 32882}, {"User manage", 32904}, {"Language", 32798}};
 // The caption's gallery of scroll speeds, by that label; its pictures are chosen by place.
@@ -329,6 +345,52 @@ class Sweeper {
     program_.Click(tool.GetPosition() + tool.GetSize() / 2);
   }
 
+  // The page's item double-clicked ("Double click: <page>"), or dragged onto
+  // the window chosen on the wall ("Drag: <page> to the wall"), shown in the
+  // tree or the list as the row's label says.
+  void ReachViewerItem(const Row& row) {
+    const std::string place = row.place;
+    const bool drag = place.rfind("Drag: ", 0) == 0;
+    const std::string page = drag ? place.substr(6, place.size() - 6 - std::string(" to the wall").size())
+                                  : place.substr(std::string("Double click: ").size());
+    const auto site = std::find_if(std::begin(kGestureSites), std::end(kGestureSites), [&](const GestureSite& s) {
+      return place == s.place && std::string(row.label) == s.label;
+    });
+    ASSERT_NE(site, std::end(kGestureSites)) << "the item of " << place << " | " << row.label;
+    const Control button = Frame().FindClassLabel("wxButton", page);
+    ASSERT_TRUE(button.Found()) << "the outlook bar's button " << page;
+    program_.Click(button.Centre());
+    const bool inList = std::string(row.label) == "list item";
+    if (const auto modes = kTreeAndListTools.find(page); modes != kTreeAndListTools.end()) {
+      wxRect tool;
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        tool = ToolButton(ProgramDriver::TopLevel(dump, kMainTitle, true),
+                          inList ? modes->second.second : modes->second.first);
+        return !tool.IsEmpty();
+      })) << "the tool that shows the "
+          << (inList ? "list" : "tree") << " of " << page;
+      program_.Click(tool.GetPosition() + tool.GetSize() / 2);
+    }
+    Json::Value item;
+    if (inList) {
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        item = ProgramDriver::TopLevel(dump, kMainTitle, true)
+                   .Find([&](const Json::Value& c) {
+                     return c["class"].asString() == "wxListCtrl" && c["shown"].asBool() &&
+                            Control{c}.TreeItem(site->item).isObject();
+                   })
+                   .TreeItem(site->item);
+        return item.isObject();
+      })) << site->item
+          << " in a list of " << page;
+    } else {
+      item = TreeItemInView(site->item, page);
+      ASSERT_TRUE(item.isObject()) << site->item;
+    }
+    if (drag) return program_.Drag(Control{item}.Centre(), keysAt_);
+    program_.DoubleClick(Control{item}.Centre());
+  }
+
   // The viewer's item right-clicked on its page of the outlook bar, the menu's item chosen.
   void ChooseFromViewerMenu(const PopupSite& site, const std::string& label) {
     const Control page = Frame().FindClassLabel("wxButton", site.page);
@@ -505,6 +567,7 @@ class Sweeper {
       return program_.Key(std::string(row.label) == "Delete" ? WXK_DELETE : WXK_ESCAPE);
     }
     if (place == "Outlook bar" || place.rfind("Tools: ", 0) == 0) return ReachOnOutlookBar(row);
+    if (place.rfind("Double click: ", 0) == 0 || place.rfind("Drag: ", 0) == 0) return ReachViewerItem(row);
     FAIL() << "the sweep does not reach " << place << " yet";
   }
 

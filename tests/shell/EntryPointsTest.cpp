@@ -26,7 +26,7 @@ std::string Printed(const EntryKey& key) {
 
 }  // namespace
 
-TEST(EntryPoints, EveryCommandOfRibbonMenusKeysOutlookBarAndToolsWithItsPath) {
+TEST(EntryPoints, EveryEntryOfEachSourceWithItsPath) {
   wxInitializer wx;
   const std::optional<RibbonLayout> ribbon = ParseRibbonLayout(R"(<ribbon>
     <tab-row>
@@ -58,7 +58,9 @@ TEST(EntryPoints, EveryCommandOfRibbonMenusKeysOutlookBarAndToolsWithItsPath) {
   constexpr ViewerTool kModalTools[] = {{33, ViewerToolKind::kRoundTime, 32837, ViewerText::kAdd, 1},
                                         {34, ViewerToolKind::kCheck, 0, ViewerText::kFind, 2}};
   constexpr ViewerTool kPaneTools[] = {{35, ViewerToolKind::kButton, 311, ViewerText::kAdd, 0, 154, "wxART_UNDO"}};
-  const OutlookBarPage pages[] = {{407, 103, kSourceTools}, {408, 105, kModalTools}};
+  constexpr ViewerGesture kSourceGestures[] = {{ItemGesture::kDoubleClick, ItemView::kList},
+                                               {ItemGesture::kDrag, ItemView::kTree}};
+  const OutlookBarPage pages[] = {{407, 103, kSourceTools, kSourceGestures}, {408, 105, kModalTools, {}}};
 
   // A menu's button and an element without a command are no entries of their own.
   const std::vector<EntryPoint> expected = {
@@ -80,6 +82,8 @@ TEST(EntryPoints, EveryCommandOfRibbonMenusKeysOutlookBarAndToolsWithItsPath) {
       {"Tools: Group management", "Round time", 33},
       {"Tools: Group management", "Find", 34},
       {"Tools: Attribute", "Undo", 35},
+      {"Double click: Video input source", "list item", 0},
+      {"Drag: Video input source to the wall", "tree item", 0},
   };
   EXPECT_EQ(EntryPointsOf(*ribbon, menus, kKeys, pages, kPaneTools), expected);
 }

@@ -35,6 +35,18 @@ constexpr ViewerTool kPropertiesTools[] = {
     {155, Kind::kButton, 515, ViewerText::kAdd, 0, 155, "wxART_FILE_SAVE"},
 };
 
+constexpr ViewerGesture kVideoViewerGestures[] = {
+    {ItemGesture::kDoubleClick, ItemView::kTree},
+    {ItemGesture::kDoubleClick, ItemView::kList},
+    {ItemGesture::kDrag, ItemView::kTree},
+    {ItemGesture::kDrag, ItemView::kList},
+};
+
+constexpr ViewerGesture kIpCamViewerGestures[] = {
+    {ItemGesture::kDoubleClick, ItemView::kTree},
+    {ItemGesture::kDrag, ItemView::kTree},
+};
+
 }  // namespace
 
 std::wstring ViewerToolLabel(const ViewerTool& tool, resources::Language language) {
@@ -46,3 +58,5 @@ std::span<const ViewerTool> VideoViewerTools() { return kVideoViewerTools; }
 std::span<const ViewerTool> ModalViewerTools() { return kModalViewerTools; }
 std::span<const ViewerTool> IpCamViewerTools() { return kIpCamViewerTools; }
 std::span<const ViewerTool> PropertiesTools() { return kPropertiesTools; }
+std::span<const ViewerGesture> VideoViewerGestures() { return kVideoViewerGestures; }
+std::span<const ViewerGesture> IpCamViewerGestures() { return kIpCamViewerGestures; }

@@ -1,6 +1,8 @@
 // The tools above each viewer's tree or list, and above the properties pane's
-// grid, as data: each window builds its tool bars from these tables, and the
-// inventory of the program's entry points reads them, so the two cannot part.
+// grid, and the pointer's gestures on a viewer's items, as data: each window
+// builds its tool bars from these tables and binds its gestures through them,
+// and the inventory of the program's entry points reads them, so the two
+// cannot part.
 #pragma once
 
 #include <resources/StringTable.h>
@@ -26,6 +28,19 @@ struct ViewerTool {
   unsigned tipId = 0;    // the tooltip from the string table; 0: none
   const char* art = "";  // the toolkit's picture for it; empty: a text-only tool
 };
+
+// A double click on an item opens a window of it on the wall; an item dragged
+// is dropped on the wall.
+enum class ItemGesture { kDoubleClick, kDrag };
+enum class ItemView { kTree, kList };
+
+struct ViewerGesture {
+  ItemGesture gesture;
+  ItemView view;
+};
+
+std::span<const ViewerGesture> VideoViewerGestures();
+std::span<const ViewerGesture> IpCamViewerGestures();
 
 std::wstring ViewerToolLabel(const ViewerTool& tool, resources::Language language);
 

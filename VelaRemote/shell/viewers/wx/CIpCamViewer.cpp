@@ -98,9 +98,15 @@ CIpCamViewer::CIpCamViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
 
   tree_->Bind(EVT_MULTITREE_CLICK, &CIpCamViewer::OnClick, this);
   tree_->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CIpCamViewer::OnRightClick, this);
-  tree_->Bind(wxEVT_TREE_BEGIN_DRAG, &CIpCamViewer::OnBeginDrag, this);
-  tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED,
-              [this](wxTreeEvent& event) { logic_.OnDoubleClick(mirror_.ItemOf(event.GetItem())); });
+  // The camera viewer shows a tree alone.
+  for (const ViewerGesture& gesture : IpCamViewerGestures()) {
+    if (gesture.gesture == ItemGesture::kDrag) {
+      tree_->Bind(wxEVT_TREE_BEGIN_DRAG, &CIpCamViewer::OnBeginDrag, this);
+    } else {
+      tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED,
+                  [this](wxTreeEvent& event) { logic_.OnDoubleClick(mirror_.ItemOf(event.GetItem())); });
+    }
+  }
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { tree_->SetFocus(); });
 }
 

@@ -71,19 +71,28 @@ CVideoViewer::CVideoViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
 
   tree_->Bind(EVT_MULTITREE_CLICK, &CVideoViewer::OnTreeClick, this);
   tree_->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CVideoViewer::OnTreeRightClick, this);
-  tree_->Bind(wxEVT_TREE_BEGIN_DRAG, &CVideoViewer::OnTreeBeginDrag, this);
-  tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) {
-    if (const ViewerItem* item = mirror_.ItemOf(event.GetItem())) logic_.OnDoubleClick(false, item->data);
-  });
+  for (const ViewerGesture& gesture : VideoViewerGestures()) BindGesture(gesture);
   // A click shows the source's properties, also for the source already selected; the keys only move the selection.
   BindItemClick(*list_, [this](long item) { logic_.OnListClick(static_cast<SOURCE_ID>(list_->GetItemData(item))); });
+  list_->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CVideoViewer::OnListRightClick, this);
+  Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { tree_->SetFocus(); });
+  ShowMode();
+}
+
+void CVideoViewer::BindGesture(const ViewerGesture& gesture) {
+  const bool tree = gesture.view == ItemView::kTree;
+  if (gesture.gesture == ItemGesture::kDrag) {
+    if (tree) return tree_->Bind(wxEVT_TREE_BEGIN_DRAG, &CVideoViewer::OnTreeBeginDrag, this);
+    return list_->Bind(wxEVT_LIST_BEGIN_DRAG, &CVideoViewer::OnListBeginDrag, this);
+  }
+  if (tree) {
+    return tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) {
+      if (const ViewerItem* item = mirror_.ItemOf(event.GetItem())) logic_.OnDoubleClick(false, item->data);
+    });
+  }
   list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) {
     logic_.OnDoubleClick(true, static_cast<SOURCE_ID>(list_->GetItemData(event.GetIndex())));
   });
-  list_->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CVideoViewer::OnListRightClick, this);
-  list_->Bind(wxEVT_LIST_BEGIN_DRAG, &CVideoViewer::OnListBeginDrag, this);
-  Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { tree_->SetFocus(); });
-  ShowMode();
 }
 
 CVideoViewer::~CVideoViewer() {

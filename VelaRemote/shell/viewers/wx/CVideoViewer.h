@@ -11,6 +11,7 @@
 #include "CardSignalInfo.h"
 #include "TreeMirror.h"
 #include "VideoViewerLogic.h"
+#include "ViewerTools.h"
 
 class CClassTreeWnd;
 class CListCtrlExtra;
@@ -57,6 +58,8 @@ class CVideoViewer : public wxPanel {
   long ListSelection() const;
   void OnTreeClick(wxTreeEvent& event);
   void OnTreeRightClick(wxTreeEvent& event);
+  // Binds a double click or a drag of the tree's or the list's items.
+  void BindGesture(const ViewerGesture& gesture);
   void OnTreeBeginDrag(wxTreeEvent& event);
   void OnListRightClick(wxListEvent& event);
   void OnListBeginDrag(wxListEvent& event);
