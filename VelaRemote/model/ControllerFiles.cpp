@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "AppState.h"
 #include "CFtpTransfer.h"
@@ -62,9 +63,7 @@ bool ReadsAsIni(std::string_view bytes, bool needsSection) {
 bool DecodesAsPicture(std::string_view bytes, const std::wstring& name) {
   const std::optional<unsigned long> format = HStrokeWindow::PictureFormatOf(name);
   if (!format || bytes.empty()) return false;
-  CRasterImage picture;
-  return picture.Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *format) &&
-         picture.IsValid();
+  return CRasterImage::Decodes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *format);
 }
 
 // The file's bytes; none when it cannot be read.
@@ -79,9 +78,9 @@ std::string FileBytes(const std::filesystem::path& path) {
 // and making, renaming and removing each on the disk cost more than its
 // request), else beside the target. The FTP road names the file it could not
 // fetch in its log line, so its files arrive beside the target.
-std::filesystem::path ArrivalPath(const std::filesystem::path& target) {
+std::filesystem::path ArrivalPath(const std::filesystem::path& target, platform::ScratchFolderCheck check) {
   static std::atomic<unsigned> count{0};
-  const std::filesystem::path scratch = platform::MemoryScratchFolder();
+  const std::filesystem::path scratch = platform::MemoryScratchFolder(check);
   if (FtpMode() || scratch.empty()) {
     std::filesystem::path beside = target;
     return beside += ".fetched";
@@ -92,10 +91,15 @@ std::filesystem::path ArrivalPath(const std::filesystem::path& target) {
 // Whether a file could be written in place of `target`: no folder or other
 // file stands there, and its folder takes new files. The library asks the
 // controller nothing for a file it could not write beside its target; a copy
-// that arrives elsewhere is not asked for in that case either.
-bool TargetTakesFile(const std::filesystem::path& target) {
+// that arrives elsewhere is not asked for in that case either. `heldSize`
+// gets the size of the file there, none when there is none.
+bool TargetTakesFile(const std::filesystem::path& target, std::optional<std::uintmax_t>& heldSize) {
   struct stat info {};
-  if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
+  heldSize.reset();
+  if (::stat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return false;
+    heldSize = static_cast<std::uintmax_t>(info.st_size);
+  }
   return ::access(target.parent_path().c_str(), W_OK | X_OK) == 0;
 }
 
@@ -134,20 +138,39 @@ bool ReadsAs(std::string_view bytes, FetchedFile kind, const std::wstring& name)
 bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local,
                          FetchedFile kind) {
   const std::filesystem::path target = platform::NativePath(local);
-  const std::filesystem::path arrived = ArrivalPath(target);
-  if (arrived.parent_path() != target.parent_path() && !TargetTakesFile(target)) return false;
+  // The folder in memory is taken as it was made rather than asked for on
+  // every file: should something have removed it, the library could write
+  // nothing there and so asked the controller nothing, and the file is
+  // fetched once more into the folder made anew.
+  std::filesystem::path arrived = ArrivalPath(target, platform::ScratchFolderCheck::kAsMade);
+  const bool inMemory = arrived.parent_path() != target.parent_path();
+  std::optional<std::uintmax_t> heldSize;
+  if (inMemory && !TargetTakesFile(target, heldSize)) return false;
+  const auto fetch = [&] {
+    return DownloadControllerFile(httpRemote, ftpRemote, platform::Utf8ToWide(arrived.string()));
+  };
+  bool fetched = fetch();
+  if (!fetched && inMemory && ::access(arrived.parent_path().c_str(), F_OK) != 0) {
+    arrived = ArrivalPath(target, platform::ScratchFolderCheck::kMakeAnewIfRemoved);
+    fetched = fetch();
+  }
+  // In the folder in memory a failed download left nothing, under a name of its own.
   std::error_code ignored;
-  const bool fetched = DownloadControllerFile(httpRemote, ftpRemote, platform::Utf8ToWide(arrived.string()));
-  const std::string bytes = fetched ? FileBytes(arrived) : std::string();
+  if (!fetched) {
+    if (!inMemory) std::filesystem::remove(arrived, ignored);
+    return false;
+  }
+  const std::string bytes = FileBytes(arrived);
   std::filesystem::remove(arrived, ignored);
-  if (!fetched) return false;
   if (!ReadsAs(bytes, kind, local)) {
     PostErrorLogLine(LoadResString(kUnreadableFileText) + local);
     return false;
   }
   // An unchanged copy is not written over the local one, for the reason
   // ReplacementFile::CommitUnlessSame gives: most of a log-in's fetches are.
-  return platform::FileHolds(target, bytes) || platform::ReplaceFile(target, bytes);
+  // A local file of another size (or none) is not read to learn that.
+  const bool otherSize = inMemory && heldSize != bytes.size();
+  return (!otherSize && platform::FileHolds(target, bytes)) || platform::ReplaceFile(target, bytes);
 }
 
 bool UploadControllerFile(const std::wstring& local, std::wstring_view httpRemote, std::wstring_view ftpRemote) {

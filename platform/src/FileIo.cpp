@@ -87,6 +87,17 @@ int ReadOpenFile(int fd, const struct stat* info, std::string& bytes) {
   }
 }
 
+// The process's id, asked of the system once (a log-in names hundreds of
+// temporary files with it) and again in a child made by fork.
+pid_t ProcessId() {
+  static std::atomic<pid_t> known{0};
+  static const bool forgottenInChildren = ::pthread_atfork(nullptr, nullptr, [] { known = 0; }) == 0;
+  (void)forgottenInChildren;
+  pid_t id = known.load(std::memory_order_relaxed);
+  if (id == 0) known.store(id = ::getpid(), std::memory_order_relaxed);
+  return id;
+}
+
 constexpr char kScratchPrefix[] = "/dev/shm/vela-scratch-";
 
 // Removes the scratch folders (named with their process's id) that processes
@@ -138,7 +149,7 @@ bool FileHolds(const std::filesystem::path& file, std::string_view bytes) {
   return same;
 }
 
-std::filesystem::path MemoryScratchFolder() {
+std::filesystem::path MemoryScratchFolder(ScratchFolderCheck check) {
   // Made by the process that asks first; a child made by fork makes its own
   // when it asks, and never removes its parent's. One removed meanwhile (by
   // whatever empties /dev/shm) is made anew, not written into in vain.
@@ -155,7 +166,8 @@ std::filesystem::path MemoryScratchFolder() {
   static const bool forgottenInChildren = ::pthread_atfork(nullptr, nullptr, [] { folder.owner = 0; }) == 0;
   (void)forgottenInChildren;
   const std::lock_guard<std::mutex> guard(folder.lock);
-  if (folder.owner == 0 || (!folder.path.empty() && ::access(folder.path.c_str(), F_OK) != 0)) {
+  if (folder.owner == 0 || (check == ScratchFolderCheck::kMakeAnewIfRemoved && !folder.path.empty() &&
+                            ::access(folder.path.c_str(), F_OK) != 0)) {
     folder.owner = ::getpid();
     folder.path.clear();
     std::string name = kScratchPrefix + std::to_string(folder.owner) + "-XXXXXX";
@@ -179,11 +191,12 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, std::optio
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode)) return;
+  targetExisted_ = replacing;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     // A short name of its own: one made longer than the target's would not fit
     // beside a target whose name is as long as the file system allows.
-    temporary_ = target.parent_path() / (".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++));
+    temporary_ = target.parent_path() / (".tmp." + std::to_string(ProcessId()) + "." + std::to_string(counter++));
     // 0666 lets the umask decide for new files, as any program's new file.
     fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd < 0 && errno != EEXIST) return;
@@ -221,7 +234,9 @@ bool ReplacementFile::Commit() {
 }
 
 bool ReplacementFile::CommitUnlessSame() {
-  if (fd_ < 0 || failed_) return Commit();
+  // No target when the file was begun: nothing the same to keep (a file made
+  // there meanwhile is replaced, as Commit would).
+  if (fd_ < 0 || failed_ || !targetExisted_) return Commit();
   struct stat old {};
   if (::stat(target_.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
       static_cast<std::uint64_t>(old.st_size) != written_ || (mode_ && (old.st_mode & 07777) != *mode_))

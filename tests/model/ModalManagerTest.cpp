@@ -190,6 +190,22 @@ TEST_F(ModalManager, ControllerOnThisPcAndEmptyListsFetchNothing) {
   EXPECT_THAT(modals_->GetModalNames(0), IsEmpty()) << "a failed list leaves none";
 }
 
+// Files arrive in a folder in memory, which something may remove under the
+// program: the next load makes it anew and still asks for each file once.
+TEST_F(ModalManager, FilesArriveOnceEachAfterTheFolderInMemoryWasRemoved) {
+  const std::filesystem::path scratch = platform::MemoryScratchFolder();
+  if (scratch.empty()) GTEST_SKIP() << "no folder in memory";
+  SaveOnController("m 1");
+  EnableScreens(false, false);
+  std::filesystem::remove_all(scratch);
+  sim.ClearRequests();
+  modals_->LoadModals(0);
+  EXPECT_THAT(FileRequests(), ElementsAre("GET \\Modals\\Group1\\m%201.jpg", "GET .\\Modals\\Group1\\m%201.ziv"));
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), Snapshot("m 1"));
+  EXPECT_THAT(TempFolder::Read(LocalFile("m 1.ziv")), testing::HasSubstr("[BasicSetting]"));
+  EXPECT_TRUE(std::filesystem::is_empty(platform::MemoryScratchFolder())) << "nothing left where files arrive";
+}
+
 // A controller answering with 200 and a body that is no such file: the local
 // copies stay as the last good download left them, and a log line says so.
 TEST_F(ModalManager, FetchedFilesThatDoNotReadAsTheirKindLeaveTheLocalOnesAlone) {

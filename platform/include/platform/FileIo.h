@@ -32,7 +32,10 @@ bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
 // The folders of this user's processes that were ended without removing
 // theirs go when a folder is made. For files that live for a moment:
 // making, renaming and removing them there waits for no disk journal.
-std::filesystem::path MemoryScratchFolder();
+// With kAsMade the folder is given as it was made, without asking the system
+// whether it is still there: for a caller that notices its loss by itself.
+enum class ScratchFolderCheck { kMakeAnewIfRemoved, kAsMade };
+std::filesystem::path MemoryScratchFolder(ScratchFolderCheck check = ScratchFolderCheck::kMakeAnewIfRemoved);
 
 // A file written piece by piece under a short temporary name beside `target`
 // (hidden: ".tmp." with the process and a count), which
@@ -67,6 +70,7 @@ class ReplacementFile {
   std::uint64_t written_ = 0;
   int fd_ = -1;
   bool failed_ = false;
+  bool targetExisted_ = false;
 };
 
 }  // namespace platform
