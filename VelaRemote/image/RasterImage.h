@@ -196,6 +196,9 @@ class CRasterImage {
   bool Decode(CByteStream* stream, unsigned long type);
   bool Decode(std::FILE* file, unsigned long type);
   bool Decode(const std::uint8_t* buffer, std::size_t size, unsigned long type);
+  // Whether Decode takes these bytes as a valid picture, learnt without
+  // keeping one (a JPEG mostly without making it whole).
+  static bool Decodes(const std::uint8_t* buffer, std::size_t size, unsigned long type);
   // Paths: wide text, or narrow text in the ANSI code page. The file is
   // replaced only once the picture has been encoded whole.
   bool Save(const wchar_t* path, unsigned long type);

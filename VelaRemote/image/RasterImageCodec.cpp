@@ -144,6 +144,13 @@ bool CRasterImage::Decode(const std::uint8_t* buffer, std::size_t size, unsigned
   return Decode(&stream, type);
 }
 
+bool CRasterImage::Decodes(const std::uint8_t* buffer, std::size_t size, unsigned long type) {
+  CMemStream stream(const_cast<std::uint8_t*>(buffer), static_cast<long>(size));
+  if (type == RASTER_FORMAT_JPG) return CRasterJPG::Decodes(&stream);
+  CRasterImage picture;
+  return picture.Decode(&stream, type) && picture.IsValid();
+}
+
 // The picture is encoded whole before the file is touched: a failed encode
 // leaves an existing file as it was (and creates none).
 bool CRasterImage::SaveToUtf8Path(const char* path, unsigned long type) {

@@ -3,6 +3,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jerror.h>
@@ -152,7 +154,85 @@ void AttachDestination(j_compress_ptr cinfo, CByteStream* stream) {
   cinfo->dest = &destination->pub;
 }
 
+// Reads the header of `stream`, with the limit on scans set; the caller has
+// set the error manager and its recovery point.
+void ReadHeader(j_decompress_ptr cinfo, jpeg_progress_mgr* progress, CByteStream* stream) {
+  jpeg_create_decompress(cinfo);
+  progress->progress_monitor = LimitScans;
+  cinfo->progress = progress;
+  AttachSource(cinfo, stream);
+  jpeg_read_header(cinfo, TRUE);
+}
+
+// Refused before libjpeg sets up buffers for a picture we would not hold.
+bool TooLarge(const jpeg_decompress_struct& cinfo) {
+  return static_cast<std::uint64_t>(cinfo.image_width) * cinfo.image_height > CRasterImage::kMaxPixels;
+}
+
+bool IsCmyk(const jpeg_decompress_struct& cinfo) {
+  return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+// libjpeg-turbo delivers blue, green, red straight into our rows.
+J_COLOR_SPACE OutputSpace(const jpeg_decompress_struct& cinfo) {
+  return cinfo.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : IsCmyk(cinfo) ? JCS_CMYK : JCS_EXT_BGR;
+}
+
+// Whether every component's sampling divides the largest evenly, each by 1 or
+// 2: the pictures cameras and encoders write. For these libjpeg reads a file
+// the same way at an eighth of its size as whole (the same markers, tables
+// and coded blocks, the chroma scaled by the inverse transform instead of
+// stretched), so both take or refuse the same files.
+bool PlainSampling(const jpeg_decompress_struct& cinfo) {
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    const jpeg_component_info& component = cinfo.comp_info[c];
+    for (const auto& [own, largest] : {std::pair(component.h_samp_factor, cinfo.max_h_samp_factor),
+                                       std::pair(component.v_samp_factor, cinfo.max_v_samp_factor)}) {
+      if (largest > 2 || (own != largest && own * 2 != largest)) return false;
+    }
+  }
+  return true;
+}
+
+bool DecodesWhole(CByteStream* stream) {
+  CRasterJPG picture;
+  return picture.Decode(stream);
+}
+
 }  // namespace
+
+bool CRasterJPG::Decodes(CByteStream* stream) {
+  if (stream == nullptr) return false;
+  const long start = stream->Tell();
+  jpeg_decompress_struct cinfo;
+  ErrorManager errors;
+  InstallErrorManager(&errors);
+  cinfo.err = &errors.pub;
+  if (setjmp(errors.recovery) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_progress_mgr progress{};
+  ReadHeader(&cinfo, &progress, stream);
+  if (TooLarge(cinfo)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  if (!PlainSampling(cinfo)) {
+    jpeg_destroy_decompress(&cinfo);
+    return stream->Seek(start, SEEK_SET) && DecodesWhole(stream);
+  }
+  cinfo.out_color_space = OutputSpace(cinfo);
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = 8;
+  jpeg_start_decompress(&cinfo);
+  JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                              cinfo.output_width * cinfo.output_components, 1);
+  while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, row, 1);
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
 
 bool CRasterJPG::Decode(CByteStream* stream) {
   if (stream == nullptr) return false;
@@ -165,23 +245,17 @@ bool CRasterJPG::Decode(CByteStream* stream) {
     SetLastError(errors.message);
     return false;
   }
-  jpeg_create_decompress(&cinfo);
   jpeg_progress_mgr progress{};
-  progress.progress_monitor = LimitScans;
-  cinfo.progress = &progress;
-  AttachSource(&cinfo, stream);
-  jpeg_read_header(&cinfo, TRUE);
-  // Refused before libjpeg sets up buffers for a picture we would not hold.
-  if (static_cast<std::uint64_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+  ReadHeader(&cinfo, &progress, stream);
+  if (TooLarge(cinfo)) {
     jpeg_destroy_decompress(&cinfo);
     SetLastError("Can't allocate memory");
     return false;
   }
 
-  bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  bool cmyk = IsCmyk(cinfo);
   bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-  // libjpeg-turbo delivers blue, green, red straight into our rows.
-  cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  cinfo.out_color_space = OutputSpace(cinfo);
   jpeg_start_decompress(&cinfo);
 
   if (Create(cinfo.output_width, cinfo.output_height, grey ? 8 : 24, RASTER_FORMAT_JPG) == nullptr) {

@@ -9,5 +9,9 @@ class CRasterJPG : public CRasterImage {
  public:
   CRasterJPG() : CRasterImage(RASTER_FORMAT_JPG) {}
   bool Decode(CByteStream* stream);
+  // Whether Decode takes the stream, learnt without the picture: for files
+  // that are only checked (a log-in checks hundreds), most are read through
+  // at an eighth of their size into one row.
+  static bool Decodes(CByteStream* stream);
   bool Encode(CByteStream* stream);
 };

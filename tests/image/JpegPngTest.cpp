@@ -10,10 +10,15 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 namespace {
 
@@ -107,6 +112,104 @@ TEST(JpegDecode, AProgressiveFileOfTooManyScansIsRefused) {
       EXPECT_STREQ(image.GetLastError(), "JPEG has more than 500 scans");
     }
   }
+}
+
+// A 64 x 48 picture of soft gradients as libjpeg writes it with these
+// sampling factors (luma first, then each chroma component; no more than ten
+// blocks in all, which libjpeg ends the process for); CMYK with four.
+std::vector<std::uint8_t> EncodedJpeg(std::vector<std::pair<int, int>> sampling, bool progressive, bool cmyk = false) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &bytes, &size);
+  cinfo.image_width = 64;
+  cinfo.image_height = 48;
+  cinfo.input_components = cmyk ? 4 : 3;
+  cinfo.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  if (cmyk) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+  for (std::size_t c = 0; c < sampling.size(); ++c) {
+    cinfo.comp_info[c].h_samp_factor = sampling[c].first;
+    cinfo.comp_info[c].v_samp_factor = sampling[c].second;
+  }
+  if (progressive) jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(64 * 4);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    for (unsigned x = 0; x < row.size(); ++x) row[x] = static_cast<JSAMPLE>(x * 3 + cinfo.next_scanline * 5);
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<std::uint8_t> jpeg(bytes, bytes + size);
+  std::free(bytes);
+  return jpeg;
+}
+
+bool WholeDecodeTakes(const std::vector<std::uint8_t>& bytes) {
+  CRasterImage image;
+  return image.Decode(bytes.data(), bytes.size(), RASTER_FORMAT_JPG) && image.IsValid();
+}
+
+// The check that keeps no picture takes and refuses the very files the whole
+// decode does: files of every sampling, progressive or not, grey and CMYK,
+// whole and damaged at random (bytes changed, mostly among the headers; cut
+// short; a piece repeated).
+TEST(JpegDecode, TheCheckWithoutAPictureTakesWhatTheWholeDecodeTakes) {
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+  for (const char* fixture : {"cjpeg-baseline.jpg", "cjpeg-grey.jpg", "cjpeg-progressive.jpg", "im-dpcm100.jpg"})
+    files.emplace_back(fixture, imagetest::ReadFileBytes(FixturePath(fixture)));
+  const std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>> samplings = {
+      {"4:4:4", {{1, 1}, {1, 1}, {1, 1}}},
+      {"4:2:2", {{2, 1}, {1, 1}, {1, 1}}},
+      {"4:2:0", {{2, 2}, {1, 1}, {1, 1}}},
+      {"4:4:0", {{1, 2}, {1, 1}, {1, 1}}},
+      {"chroma finer than luma", {{1, 1}, {2, 2}, {2, 2}}},
+      {"3 x 1", {{3, 1}, {1, 1}, {1, 1}}},
+      {"4 x 1", {{4, 1}, {2, 1}, {1, 1}}},
+      {"each its own", {{2, 1}, {1, 2}, {1, 1}}}};
+  for (const auto& [name, sampling] : samplings) {
+    files.emplace_back(name, EncodedJpeg(sampling, false));
+    files.emplace_back(name + " progressive", EncodedJpeg(sampling, true));
+  }
+  files.emplace_back("CMYK", EncodedJpeg({{2, 2}, {1, 1}, {1, 1}, {2, 2}}, false, true));
+
+  std::mt19937 random(4242);
+  int taken = 0, refused = 0;
+  for (const auto& [name, whole] : files) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(WholeDecodeTakes(whole));
+    EXPECT_TRUE(CRasterImage::Decodes(whole.data(), whole.size(), RASTER_FORMAT_JPG));
+    for (int round = 0; round < 300; ++round) {
+      std::vector<std::uint8_t> damaged = whole;
+      const auto at = [&](std::size_t within) {
+        return std::uniform_int_distribution<std::size_t>(0, std::min(within, damaged.size()) - 1)(random);
+      };
+      switch (round % 3) {
+        case 0:
+          for (int n = 1 + round % 4; n > 0; --n) damaged[at(round % 2 ? 700 : damaged.size())] = random() & 0xFF;
+          break;
+        case 1: damaged.resize(at(damaged.size())); break;
+        default: {
+          const std::size_t from = at(damaged.size()), length = at(200);
+          const std::vector<std::uint8_t> piece(
+              damaged.begin() + static_cast<long>(from),
+              damaged.begin() + static_cast<long>(std::min(from + length, damaged.size())));
+          damaged.insert(damaged.begin() + static_cast<long>(at(damaged.size())), piece.begin(), piece.end());
+        }
+      }
+      const bool expected = WholeDecodeTakes(damaged);
+      ASSERT_EQ(CRasterImage::Decodes(damaged.data(), damaged.size(), RASTER_FORMAT_JPG), expected)
+          << "round " << round;
+      ++(expected ? taken : refused);
+    }
+  }
+  EXPECT_GT(taken, 1000);
+  EXPECT_GT(refused, 1000);
 }
 
 TEST(JpegEncode, OnlyTrueColourAndGreyCanBeSaved) {
