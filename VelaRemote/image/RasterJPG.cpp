@@ -154,30 +154,6 @@ void AttachDestination(j_compress_ptr cinfo, CByteStream* stream) {
   cinfo->dest = &destination->pub;
 }
 
-// Reads the header of `stream`, with the limit on scans set; the caller has
-// set the error manager and its recovery point.
-void ReadHeader(j_decompress_ptr cinfo, jpeg_progress_mgr* progress, CByteStream* stream) {
-  jpeg_create_decompress(cinfo);
-  progress->progress_monitor = LimitScans;
-  cinfo->progress = progress;
-  AttachSource(cinfo, stream);
-  jpeg_read_header(cinfo, TRUE);
-}
-
-// Refused before libjpeg sets up buffers for a picture we would not hold.
-bool TooLarge(const jpeg_decompress_struct& cinfo) {
-  return static_cast<std::uint64_t>(cinfo.image_width) * cinfo.image_height > CRasterImage::kMaxPixels;
-}
-
-bool IsCmyk(const jpeg_decompress_struct& cinfo) {
-  return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-}
-
-// libjpeg-turbo delivers blue, green, red straight into our rows.
-J_COLOR_SPACE OutputSpace(const jpeg_decompress_struct& cinfo) {
-  return cinfo.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : IsCmyk(cinfo) ? JCS_CMYK : JCS_EXT_BGR;
-}
-
 // Whether every component's sampling divides the largest evenly, each by 1 or
 // 2: the pictures cameras and encoders write. For these libjpeg reads a file
 // the same way at an eighth of its size as whole (the same markers, tables
@@ -194,48 +170,18 @@ bool PlainSampling(const jpeg_decompress_struct& cinfo) {
   return true;
 }
 
-bool DecodesWhole(CByteStream* stream) {
-  CRasterJPG picture;
-  return picture.Decode(stream);
-}
-
 }  // namespace
 
+bool CRasterJPG::Decode(CByteStream* stream) { return Read(stream, true); }
+
 bool CRasterJPG::Decodes(CByteStream* stream) {
-  if (stream == nullptr) return false;
-  const long start = stream->Tell();
-  jpeg_decompress_struct cinfo;
-  ErrorManager errors;
-  InstallErrorManager(&errors);
-  cinfo.err = &errors.pub;
-  if (setjmp(errors.recovery) != 0) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  jpeg_progress_mgr progress{};
-  ReadHeader(&cinfo, &progress, stream);
-  if (TooLarge(cinfo)) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  if (!PlainSampling(cinfo)) {
-    jpeg_destroy_decompress(&cinfo);
-    return stream->Seek(start, SEEK_SET) && DecodesWhole(stream);
-  }
-  cinfo.out_color_space = OutputSpace(cinfo);
-  cinfo.scale_num = 1;
-  cinfo.scale_denom = 8;
-  jpeg_start_decompress(&cinfo);
-  JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                              cinfo.output_width * cinfo.output_components, 1);
-  while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, row, 1);
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return true;
+  CRasterJPG check;
+  return check.Read(stream, false);
 }
 
-bool CRasterJPG::Decode(CByteStream* stream) {
+bool CRasterJPG::Read(CByteStream* stream, bool keep) {
   if (stream == nullptr) return false;
+  const long start = stream->Tell();
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
   InstallErrorManager(&errors);
@@ -245,18 +191,40 @@ bool CRasterJPG::Decode(CByteStream* stream) {
     SetLastError(errors.message);
     return false;
   }
+  jpeg_create_decompress(&cinfo);
   jpeg_progress_mgr progress{};
-  ReadHeader(&cinfo, &progress, stream);
-  if (TooLarge(cinfo)) {
+  progress.progress_monitor = LimitScans;
+  cinfo.progress = &progress;
+  AttachSource(&cinfo, stream);
+  jpeg_read_header(&cinfo, TRUE);
+  // Refused before libjpeg sets up buffers for a picture we would not hold.
+  if (static_cast<std::uint64_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
     jpeg_destroy_decompress(&cinfo);
     SetLastError("Can't allocate memory");
     return false;
   }
+  if (!keep && !PlainSampling(cinfo)) {
+    jpeg_destroy_decompress(&cinfo);
+    return stream->Seek(start, SEEK_SET) && Read(stream, true);
+  }
 
-  bool cmyk = IsCmyk(cinfo);
+  bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-  cinfo.out_color_space = OutputSpace(cinfo);
+  // libjpeg-turbo delivers blue, green, red straight into our rows.
+  cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  if (!keep) {
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 8;
+  }
   jpeg_start_decompress(&cinfo);
+  if (!keep) {
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                cinfo.output_width * cinfo.output_components, 1);
+    while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, row, 1);
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+  }
 
   if (Create(cinfo.output_width, cinfo.output_height, grey ? 8 : 24, RASTER_FORMAT_JPG) == nullptr) {
     jpeg_destroy_decompress(&cinfo);

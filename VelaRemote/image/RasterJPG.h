@@ -14,4 +14,9 @@ class CRasterJPG : public CRasterImage {
   // at an eighth of their size into one row.
   static bool Decodes(CByteStream* stream);
   bool Encode(CByteStream* stream);
+
+ private:
+  // Into the picture, or with `keep` false only read through (at an eighth
+  // of the size into one row where the sampling allows).
+  bool Read(CByteStream* stream, bool keep);
 };
