@@ -211,7 +211,8 @@ constexpr Row kRows[] = {
     // The properties pane's tools.
     {"Tools: Attribute", "Expand", 156, kNotYet,
      "opens the groups of the grid, which shows them open already: a group to close first"},
-    {"Tools: Attribute", "Sort", 152, kNotYet, "orders the grid's rows by name: the order is not checked yet"},
+    // By name, then back to the order the page gives them.
+    {"Tools: Attribute", "Sort", 152, kHere, "", Effect::kReordered, "", "", Before::kInputProperties, "back"},
     {"Tools: Attribute", "Undo", 154, kNotYet,
      "gives back the values before the changes made in the grid: a value to change first"},
     {"Tools: Attribute", "Save", 155, kNothingToDo,

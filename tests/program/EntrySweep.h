@@ -37,6 +37,7 @@ enum class Effect {
   kLiveVideo,   // the drawing of the wall `what`: "moves" (the encoder's live picture on it) or is "still"
   kWakeUp,      // the wake-up datagram for the controller's hardware address reaches port 7 of the broadcast address
   kChecks,      // the modal viewer's list shows `what` ("all", "none") of its modals checked
+  kReordered,   // the properties pane's grid shows the rows it showed before in another order
 };
 
 // What must hold before the entry is reached; the segment brings it about.
@@ -50,6 +51,7 @@ enum class Before {
   kChinese,          // the program speaks Chinese
   kViewClosed,       // the group's view is closed by the close button on its tab
   kBroadcastHeard,   // the namespace's loopback carries broadcasts, and the segment listens for the wake-up
+  kInputProperties,  // the properties pane shows the input HDMI 1's, by its menu's Image attribute
 };
 
 struct Row {

@@ -314,8 +314,8 @@ class Sweeper {
   }
 
   // A button of the outlook bar ("Outlook bar"), or a tool above a page's
-  // viewer ("Tools: <page>"): the page's button clicked, the item the tools act
-  // on chosen, the tool clicked.
+  // viewer ("Tools: <page>") or above the properties pane ("Tools: Attribute"):
+  // the page's button clicked, the item the tools act on chosen, the tool clicked.
   void ReachOnOutlookBar(const Row& row) {
     const std::string place = row.place;
     const bool pageButton = place == "Outlook bar";
@@ -325,10 +325,13 @@ class Sweeper {
       if (row.effect != Effect::kPane) return;
       EXPECT_FALSE(Frame().FindId(std::stoi(row.what)).json["shown"].asBool()) << row.what << " is hidden before";
     };
-    const Control button = Frame().FindClassLabel("wxButton", page);
-    ASSERT_TRUE(button.Found()) << "the outlook bar's button " << page;
-    if (pageButton) expectHidden();
-    program_.Click(button.Centre());
+    // The properties pane's tools stand on the pane itself, which the row's precondition shows.
+    if (page != "Attribute") {
+      const Control button = Frame().FindClassLabel("wxButton", page);
+      ASSERT_TRUE(button.Found()) << "the outlook bar's button " << page;
+      if (pageButton) expectHidden();
+      program_.Click(button.Centre());
+    }
     if (pageButton) return;
     if (const auto chosen = kChosenBeforeTools.find(page); chosen != kChosenBeforeTools.end()) {
       const Json::Value item = TreeItemInView(chosen->second, page);
@@ -444,6 +447,10 @@ class Sweeper {
   }
 
   void Bring(Before before) {
+    if (before == Before::kInputProperties) {
+      ChooseFromViewerMenu(kPopupSites[0], "Image attribute");
+      return Check(Row{"", "", 0, entry_sweep::Sweep::kHere, "", Effect::kProperty, "HDMI 1"}, "HDMI 1", 0, Frame());
+    }
     if (before == Before::kWindowSelected) {
       ZoomOutUntilTheWallFits(program_);
       if (::testing::Test::HasFatalFailure()) return;
@@ -702,6 +709,19 @@ class Sweeper {
         EXPECT_EQ(::testing::PrintToString(HeardWakeUp()), ::testing::PrintToString(expected));
         break;
       }
+      case Effect::kReordered: {
+        const std::vector<std::string> shown = GridRows(before);
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          std::vector<std::string> now = GridRows(ProgramDriver::TopLevel(dump, kMainTitle, true));
+          if (now == shown) return false;
+          std::vector<std::string> sortedNow = now, sortedShown = shown;
+          std::sort(sortedNow.begin(), sortedNow.end());
+          std::sort(sortedShown.begin(), sortedShown.end());
+          return shown.size() > 1 && sortedNow == sortedShown;
+        })) << "the rows in another order than "
+            << ::testing::PrintToString(shown);
+        break;
+      }
       case Effect::kChecks:
         EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
           const Json::Value items = ModalList(dump).json["items"];
@@ -727,6 +747,15 @@ class Sweeper {
         break;
       }
     }
+  }
+
+  // The rows of the properties pane's grid, as "label=value", in their order.
+  static std::vector<std::string> GridRows(const Control& frame) {
+    std::vector<std::string> rows;
+    const Control grid = frame.Find(
+        [](const Json::Value& c) { return c["class"].asString() == "wxPropertyGrid" && c["shown"].asBool(); });
+    for (const Json::Value& row : grid.json["items"]) rows.push_back(row.asString());
+    return rows;
   }
 
   std::vector<std::string> RequestsSince(std::size_t first) {
