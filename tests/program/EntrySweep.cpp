@@ -21,8 +21,6 @@ constexpr char kPreview[] = "OperatorDay.PreviewAnInputAndSeeItMove";
 constexpr char kFirstGroupOnly[] =
     "the program loads screen group 1 alone from any controller: the window manager keeps one group, so the buttons "
     "of groups 2 to 4 stay disabled";
-// GTK's own colour dialog, opened by the ribbon's colour button.
-constexpr char kColourDialog[] = "GtkColorChooserDialog";
 
 constexpr Row kRows[] = {
     {"Beside the tabs", "Theme > Office 2007 (Blue)(&B)", 215, kElsewhere, kTheRoad},
@@ -75,10 +73,10 @@ constexpr Row kRows[] = {
     {"Ribbon: Subtitle manage > Attribute", "Font", 32813, kHere, "", Effect::kRequest, "SetOsdText", "Name=Welcome",
      Before::kCaptionSelected},
     {"Ribbon: Subtitle manage > Attribute", "Size", 32814, kElsewhere, kCaptions},
-    {"Ribbon: Subtitle manage > Attribute", "Colour", 32815, kHere, "", Effect::kDialog, kColourDialog, "",
+    {"Ribbon: Subtitle manage > Attribute", "Colour", 32815, kHere, "", Effect::kColour, "SetOsdText", "TextColor",
      Before::kCaptionSelected},
-    {"Ribbon: Subtitle manage > Attribute", "Background colour", 32816, kHere, "", Effect::kDialog, kColourDialog, "",
-     Before::kCaptionSelected},
+    {"Ribbon: Subtitle manage > Attribute", "Background colour", 32816, kHere, "", Effect::kColour, "SetOsdText",
+     "BgColor", Before::kCaptionSelected},
     // The wall's caption scrolls left at the top: first to the bottom, then up, then back.
     {"Ribbon: Subtitle manage > Attribute", "Scroll left at bottom", 32818, kHere, "", Effect::kRequest, "SetOsdText",
      "Name=Welcome;ScrollDir=2", Before::kCaptionSelected},
@@ -111,7 +109,7 @@ constexpr Row kRows[] = {
     {"Ribbon: Maintenance > Signal name", "Show switch", 32788, kHere, "", Effect::kRequest, "CaptionCtrl",
      "Control=Hide", Before::kNothing, "Control=Show"},
     {"Ribbon: Maintenance > Signal name", "Font", 32860, kHere, "", Effect::kRequest, "CaptionCtrl", "Control=SetFont"},
-    {"Ribbon: Maintenance > Signal name", "Colour", 32863, kHere, "", Effect::kDialog, kColourDialog},
+    {"Ribbon: Maintenance > Signal name", "Colour", 32863, kHere, "", Effect::kColour, "CaptionCtrl", "Color"},
     {"Ribbon: Maintenance > Signal name", "Size up", 32861, kHere, "", Effect::kRequest, "CaptionCtrl",
      "Control=IncSize"},
     {"Ribbon: Maintenance > Signal name", "Size down", 32862, kHere, "", Effect::kRequest, "CaptionCtrl",

@@ -20,8 +20,7 @@ enum class Sweep {
 enum class Effect {
   kNone,
   kRequest,     // `what` reaches the controller, with `members` ("Name=value", ';' between them)
-  kDialog,      // a dialog titled `what` (a file chooser: "wxFileDialog"; the toolkit's own: its GTK type) opens;
-                // it is cancelled
+  kDialog,      // a dialog titled `what` (a file chooser: "wxFileDialog") opens; it is cancelled
   kMessage,     // a message box holding `what` opens; it is answered No (or closed)
   kCategories,  // the ribbon shows the categories `what` (',' between them)
   kZoom,        // the wall's drawing grows (`what` "in") or shrinks ("out")
@@ -34,6 +33,8 @@ enum class Effect {
   kProperty,    // the properties pane's grid shows an entry holding `what`
   kPreview,     // the preview pane shows the source named `what`
   kRestarted,   // the program starts again in its log-in dialog; logged in, the ribbon shows the categories `what`
+  kColour,      // GTK's colour chooser opens; its palette's first colour chosen, `what` reaches the controller with
+                // its member `members` the colour the button then shows ("RRGGBB")
   kLiveVideo,   // the drawing of the wall `what`: "moves" (the encoder's live picture on it) or is "still"
   kWakeUp,      // the wake-up datagram for the controller's hardware address reaches port 7 of the broadcast address
   kChecks,      // the modal viewer's list shows `what` ("all", "none") of its modals checked

@@ -87,6 +87,9 @@ const std::map<std::string, int> kMenuButtons = {{"Power control", 32882}, {"Use
 // The caption's gallery of scroll speeds, by that label; its pictures are chosen by place.
 constexpr char kSpeedGallery[] = "滚动速度";
 
+// GTK's own colour dialog, which the ribbon's colour buttons open.
+constexpr char kColourChooser[] = "GtkColorChooserDialog";
+
 // Where the program sends its wake-up: the port of the limited broadcast address.
 constexpr int kWakeUpPort = 7;
 
@@ -679,6 +682,7 @@ class Sweeper {
             << what;
         break;
       case Effect::kRestarted: LogInAgainTo(what); break;
+      case Effect::kColour: ChooseColourThenExpect(row, first); break;
       case Effect::kLiveVideo: {
         // Two pictures of the drawing a moment apart, until they differ (or stay alike) as they should.
         const wxRect drawing = ShownPartOfMainDrawing(Frame());
@@ -756,6 +760,44 @@ class Sweeper {
         [](const Json::Value& c) { return c["class"].asString() == "wxPropertyGrid" && c["shown"].asBool(); });
     for (const Json::Value& row : grid.json["items"]) rows.push_back(row.asString());
     return rows;
+  }
+
+  // The colour the ribbon's button of that label shows ("#RRGGBB"); empty when it is not shown.
+  static std::string ButtonColour(const Json::Value& dump, const std::string& label) {
+    return RibbonControl(ProgramDriver::TopLevel(dump, kMainTitle, true), label).json["value"].asString();
+  }
+
+  // In GTK's colour chooser just opened: the palette's first colour (top left)
+  // chosen, then Select; the button shows another colour, and the request carries it.
+  void ChooseColourThenExpect(const Row& row, std::size_t first) {
+    wxRect swatch, select;
+    std::string old;
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      old = ButtonColour(dump, row.label);
+      swatch = {};
+      for (const Json::Value& window : dump["toolkitWindows"]) {
+        if (window["class"].asString() != kColourChooser) continue;
+        for (const Json::Value& control : window["controls"]) {
+          const wxRect at = Control{control}.Rect();
+          const bool firstSoFar = swatch.IsEmpty() || at.y < swatch.y || (at.y == swatch.y && at.x < swatch.x);
+          if (control["class"].asString() == "GtkColorSwatch" && !at.IsEmpty() && firstSoFar) swatch = at;
+        }
+      }
+      select = ToolkitButton(dump, kColourChooser, "Select");
+      return !swatch.IsEmpty() && !select.IsEmpty();
+    })) << "GTK's colour chooser opens; shown: "
+        << WindowTitles(program_.Dump());
+    program_.Click(swatch.GetPosition() + swatch.GetSize() / 2);
+    program_.Click(select.GetPosition() + select.GetSize() / 2);
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) { return DialogShown(dump, kColourChooser).IsEmpty(); }))
+        << "the colour chooser closes";
+    std::string shown;
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      shown = ButtonColour(dump, row.label);
+      return !shown.empty() && shown != old;
+    })) << "the colour button of "
+        << row.label << " shows another colour than " << old;
+    ExpectRequest(first, row.what, std::string(row.members) + "=" + shown.substr(shown.find('#') + 1));
   }
 
   std::vector<std::string> RequestsSince(std::size_t first) {
@@ -842,13 +884,9 @@ class Sweeper {
       return !where.IsEmpty();
     })) << "the dialog \""
         << title << "\" opens; shown: " << WindowTitles(program_.Dump());
-    const Json::Value dump = program_.Dump();
-    const Control cancel = ProgramDriver::TopLevel(dump, title).FindId(wxID_CANCEL);
-    const wxRect toolkitCancel = ToolkitButton(dump, title, "Cancel");
+    const Control cancel = ProgramDriver::TopLevel(program_.Dump(), title).FindId(wxID_CANCEL);
     if (cancel.Found() && cancel.json["shown"].asBool()) {
       program_.Click(cancel.Centre());
-    } else if (!toolkitCancel.IsEmpty()) {
-      program_.Click(toolkitCancel.GetPosition() + toolkitCancel.GetSize() / 2);
     } else {
       // No window manager gives the dialog the keyboard: it follows the pointer.
       program_.MoveTo(where.GetPosition() + where.GetSize() / 2);
