@@ -114,8 +114,10 @@ void CWindowManager::SyncCaptions() {
 void CWindowManager::LoadCaption(int g, const std::wstring& name, S_CAPTION_INFO* info, int reRender) {
   if (g != 0 || info == nullptr) return;
   const std::filesystem::path cap = CaptionFile(name, L".cap");
-  // Without a settings file here the caption is as the controller last showed it.
-  const S_OSD_TEXT* onWall = std::filesystem::exists(cap) ? nullptr : FindWallCaption(name);
+  // Without a settings file here the caption is as the controller last showed it. A name too long
+  // for a file name (a layout file may hold one) has no settings file: no exception for it.
+  std::error_code unreadable;
+  const S_OSD_TEXT* onWall = std::filesystem::exists(cap, unreadable) ? nullptr : FindWallCaption(name);
   if (onWall) {
     CaptionFromOsdText(*onWall, *info);
   } else {
