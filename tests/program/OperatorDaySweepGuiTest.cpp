@@ -638,10 +638,8 @@ class Sweeper {
         break;
       case Effect::kSelection:
         EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-          const Json::Value items = MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).json["items"];
-          int selected = 0;
-          for (const Json::Value& item : items) selected += item["selected"].asBool();
-          return items.size() > 1 && selected == (what == "all" ? static_cast<int>(items.size()) : 0);
+          return AllOrNone(MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).json["items"], "selected",
+                           what);
         })) << what
             << " selected";
         break;
@@ -728,10 +726,7 @@ class Sweeper {
       }
       case Effect::kChecks:
         EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-          const Json::Value items = ModalList(dump).json["items"];
-          int checked = 0;
-          for (const Json::Value& item : items) checked += item["checked"].asBool();
-          return items.size() > 1 && checked == (what == "all" ? static_cast<int>(items.size()) : 0);
+          return AllOrNone(ModalList(dump).json["items"], "checked", what);
         })) << what
             << " of the modals checked";
         break;
@@ -751,6 +746,13 @@ class Sweeper {
         break;
       }
     }
+  }
+
+  // Whether several items show, `what` ("all", "none") of them with `flag` set.
+  static bool AllOrNone(const Json::Value& items, const char* flag, const std::string& what) {
+    int set = 0;
+    for (const Json::Value& item : items) set += item[flag].asBool();
+    return items.size() > 1 && set == (what == "all" ? static_cast<int>(items.size()) : 0);
   }
 
   // The rows of the properties pane's grid, as "label=value", in their order.
