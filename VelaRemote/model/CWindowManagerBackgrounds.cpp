@@ -2,6 +2,8 @@
 // JPEG per display of the main screen and an overview of the whole wall,
 // listed in the set file, sent to the controller and fetched back after log-in.
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "AppState.h"
@@ -239,6 +241,8 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
     shape->m_strName = file.Text(section, L"VideoName", L"No Name", kSetTextChars);
     // A path of the PC that applied the background, read whole: a cut path names another file.
     const std::wstring storedPicture = file.Text(section, L"BgPicFileName", L"", std::wstring::npos);
+    // A name too long for a file name (the set may hold one) names no file here: no exception for it.
+    std::error_code unreadable;
     if (HostIsLocal()) {
       shape->m_strPicture = storedPicture;
     } else if (FtpMode()) {
@@ -247,7 +251,7 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
       const bool own = fetchPictures
                            ? mayBeStored(ownName) && DownloadCheckedFile({}, L"./BGPics/" + ownName,
                                                                          shape->m_strPicture, FetchedFile::kPicture)
-                           : std::filesystem::exists(platform::NativePath(shape->m_strPicture));
+                           : std::filesystem::exists(platform::NativePath(shape->m_strPicture), unreadable);
       if (!own) {
         shape->m_strPicture = BackgroundFile(FtpPictureName(n));
         if (fetchPictures) {
@@ -258,7 +262,7 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
       shape->m_strPicture = BackgroundFile(shape->m_strName);
       if (fetchPictures) {
         DownloadCheckedFile(L"DownloadBG" + storedPicture, {}, shape->m_strPicture, FetchedFile::kPicture);
-      } else if (!std::filesystem::exists(platform::NativePath(shape->m_strPicture))) {
+      } else if (!std::filesystem::exists(platform::NativePath(shape->m_strPicture), unreadable)) {
         // A picture applied from this PC was never fetched: it is still where it was picked.
         shape->m_strPicture = storedPicture;
       }

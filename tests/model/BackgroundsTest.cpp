@@ -332,6 +332,22 @@ class BackgroundsOverFtp : public Backgrounds {
   FtpTestServer ftp;
 };
 
+// A name longer than a file name may be (255 bytes here) names no picture:
+// loading the set, with or without fetching, keeps the shape and goes on.
+TEST_F(Backgrounds, ANameTooLongForAFileNameLoadsWithoutItsPicture) {
+  std::string tooLong;
+  for (int i = 0; i < 100; ++i) tooLong += "\xF0\x9F\x98\x80";  // 400 bytes of U+1F600
+  std::ofstream(Local("Background_1.ini"), std::ios::binary)
+      << "[BGPic0]\r\nVideoName=" << tooLong << "\r\nBgPicFileName=/gone.jpg\r\n[BGPic1]\r\nVideoName=next\r\n";
+  for (const bool fetch : {true, false}) {
+    SCOPED_TRACE(fetch ? "fetching" : "from the data folder");
+    ASSERT_TRUE(wm().LoadBackgroundSet(fetch));
+    ASSERT_EQ(ShapeNames().size(), 2u);
+    EXPECT_EQ(ShapeNames()[0], platform::Utf8ToWide(tooLong));
+    EXPECT_EQ(wm().GetBackgroundShapes(0)->at(0)->m_pPicture, nullptr);
+  }
+}
+
 TEST_F(BackgroundsOverFtp, EveryPictureComesBackUnderItsOwnName) {
   AddThreePictures();
   wm().ApplyBackground(0);
