@@ -341,13 +341,17 @@ class Sweeper {
       ASSERT_TRUE(item.isObject()) << chosen->second;
       program_.Click(Control{item}.Centre());
     }
+    expectHidden();
+    ASSERT_NO_FATAL_FAILURE(ClickTool(row.command, "the tool " + std::string(row.label) + " of " + page));
+  }
+
+  // The tool raising `command` on the main window, clicked once it shows.
+  void ClickTool(int command, const std::string& what) {
     wxRect tool;
     ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-      tool = ToolButton(ProgramDriver::TopLevel(dump, kMainTitle, true), row.command);
+      tool = ToolButton(ProgramDriver::TopLevel(dump, kMainTitle, true), command);
       return !tool.IsEmpty();
-    })) << "the tool "
-        << row.label << " of " << page;
-    expectHidden();
+    })) << what;
     program_.Click(tool.GetPosition() + tool.GetSize() / 2);
   }
 
@@ -368,14 +372,9 @@ class Sweeper {
     program_.Click(button.Centre());
     const bool inList = std::string(row.label) == "list item";
     if (const auto modes = kTreeAndListTools.find(page); modes != kTreeAndListTools.end()) {
-      wxRect tool;
-      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-        tool = ToolButton(ProgramDriver::TopLevel(dump, kMainTitle, true),
-                          inList ? modes->second.second : modes->second.first);
-        return !tool.IsEmpty();
-      })) << "the tool that shows the "
-          << (inList ? "list" : "tree") << " of " << page;
-      program_.Click(tool.GetPosition() + tool.GetSize() / 2);
+      ASSERT_NO_FATAL_FAILURE(
+          ClickTool(inList ? modes->second.second : modes->second.first,
+                    std::string("the tool that shows the ") + (inList ? "list" : "tree") + " of " + page));
     }
     Json::Value item;
     if (inList) {
@@ -403,13 +402,7 @@ class Sweeper {
     ASSERT_TRUE(page.Found()) << site.page;
     program_.Click(page.Centre());
     if (site.treeMode != 0) {
-      wxRect tool;
-      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-        tool = ToolButton(ProgramDriver::TopLevel(dump, kMainTitle, true), site.treeMode);
-        return !tool.IsEmpty();
-      })) << "the tree's tool of "
-          << site.page;
-      program_.Click(tool.GetPosition() + tool.GetSize() / 2);
+      ASSERT_NO_FATAL_FAILURE(ClickTool(site.treeMode, std::string("the tree's tool of ") + site.page));
     }
     const Json::Value item = TreeItemInView(site.item, site.page);
     ASSERT_TRUE(item.isObject()) << site.item;
