@@ -39,9 +39,14 @@ std::string CameraPreviewAddress(const IP_CAM_PARA& camera) {
 std::wstring InputPreviewName(int sourceId) {
   const SOURCE_ID id = static_cast<SOURCE_ID>(sourceId);
   S_ACTIVE_VIDEO active{};
-  const SOURCE_ID kind = SourceKindOf(id);
-  if ((kind == kSourceActive1 || kind == kSourceActive2) && TheCardManager().FindActiveVideo(id, active)) {
+  if (IsActiveSource(id) && TheCardManager().FindActiveVideo(id, active)) {
     return FieldText(active.Name);
+  }
+  // A camera picked up in its viewer is asked for by this road too: a failure
+  // must still say which camera it was.
+  if (IsCameraSource(id)) {
+    IP_CAM_PARA camera{};
+    return TheIpCamManager().FindCamera(sourceId, camera) ? FieldText(camera.Name) : std::wstring();
   }
   return PortName(id);
 }

@@ -40,9 +40,9 @@ struct PreviewPlan {
 // controller, its name InputPreviewName. None when the controller gives no
 // address.
 std::optional<PreviewPlan> PlanInputPreview(int sourceId);
-// A controller source's name: that of the input port its slot fields name, or
-// of the active source with its id (kinds 0x10000000, 0x14000000); empty when
-// neither is known.
+// A source's name: that of the active source with its id (kinds 0x10000000,
+// 0x14000000, 0x24000000), of the IP camera with its id, or else of the input
+// port its slot fields name; empty when none is known.
 std::wstring InputPreviewName(int sourceId);
 // The plan of an IP camera (kinds 0x1C000000 and 0x20000000) or of an active
 // network source (0x24000000, its stream address); none for another kind or

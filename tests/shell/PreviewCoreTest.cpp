@@ -165,6 +165,19 @@ TEST_F(CameraPreview, AnUnknownSourceStopsWhatPlayedAndSaysThePreviewFailed) {
   EXPECT_FALSE(core.IsPlaying());
 }
 
+// A camera picked up in its viewer is previewed as any picked-up source, by
+// the controller's preview address; when the controller has none, the failure
+// still names the camera.
+TEST_F(CameraPreview, ACameraAskedByTheControllersRoadIsNamedWhenItFails) {
+  const int camera = AddCamera("Gate", server.Url(), 0);
+  sim.Script("GetVideoPreviewUrl", {.body = R"({"Status":"Error","Message":"No preview"})"});
+  core.PreviewInput(camera);
+  EXPECT_FALSE(core.IsPlaying());
+  EXPECT_TRUE(core.Failed());
+  EXPECT_EQ(core.Name(), L"Gate");
+  EXPECT_EQ(InputPreviewName(0x1C000000 | 0x999), L"") << "a camera the lists do not hold";
+}
+
 TEST_F(CameraPreview, AStreamThatCannotBeOpenedFailsAfterItBegan) {
   // Nothing listens on the discard port of loopback: the connection is refused.
   core.PreviewStream(AddCamera("Dead", "rtsp://127.0.0.1:9/none", 0));
