@@ -1,13 +1,17 @@
 #include "ControllerFiles.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include "AppState.h"
 #include "CFtpTransfer.h"
@@ -103,6 +107,42 @@ bool TargetTakesFile(const std::filesystem::path& target, std::optional<std::uin
   return ::access(target.parent_path().c_str(), W_OK | X_OK) == 0;
 }
 
+// The local copies found to read as their kind, each as the version of the
+// file it was: a copy fetched again unchanged (most of a log-in's fetches)
+// holds bytes already known to read so, and decoding each snapshot again was
+// a tenth of a log-in. Any change to the file since gives another version,
+// and then it is checked again.
+class CheckedCopies {
+ public:
+  bool Holds(const std::filesystem::path& file, FetchedFile kind, const platform::FileVersion& version) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    const auto found = versions_.find({file.native(), kind});
+    return found != versions_.end() && found->second == version;
+  }
+
+  // A version changed within the tick of the file clock that is still running
+  // could change again unseen (a write in the same tick keeps the times), so
+  // such a version is not kept.
+  void Remember(const std::filesystem::path& file, FetchedFile kind, const platform::FileVersion& version) {
+    constexpr std::int64_t kFileClockTickNs = 50'000'000;  // coarser than any kernel's tick
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return;
+    const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+    if (std::max(version.changedNs, version.modifiedNs) > nowNs - kFileClockTickNs) return;
+    const std::lock_guard<std::mutex> guard(lock_);
+    versions_[{file.native(), kind}] = version;
+  }
+
+ private:
+  std::mutex lock_;
+  std::map<std::pair<std::string, FetchedFile>, platform::FileVersion> versions_;
+};
+
+CheckedCopies& TheCheckedCopies() {
+  static CheckedCopies copies;
+  return copies;
+}
+
 }  // namespace
 
 bool DownloadOverHttp(std::wstring_view remote, const std::wstring& local) {
@@ -162,15 +202,20 @@ bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemo
   }
   const std::string bytes = FileBytes(arrived);
   std::filesystem::remove(arrived, ignored);
-  if (!ReadsAs(bytes, kind, local)) {
-    PostErrorLogLine(LoadResString(kUnreadableFileText) + local);
-    return false;
-  }
   // An unchanged copy is not written over the local one, for the reason
   // ReplacementFile::CommitUnlessSame gives: most of a log-in's fetches are.
   // A local file of another size (or none) is not read to learn that.
   const bool otherSize = inMemory && heldSize != bytes.size();
-  return (!otherSize && platform::FileHolds(target, bytes)) || platform::ReplaceFile(target, bytes);
+  platform::FileVersion held;
+  const bool unchanged = !otherSize && platform::FileHolds(target, bytes, &held);
+  CheckedCopies& checked = TheCheckedCopies();
+  if (unchanged && checked.Holds(target, kind, held)) return true;
+  if (!ReadsAs(bytes, kind, local)) {
+    PostErrorLogLine(LoadResString(kUnreadableFileText) + local);
+    return false;
+  }
+  if (unchanged) checked.Remember(target, kind, held);
+  return unchanged || platform::ReplaceFile(target, bytes);
 }
 
 bool UploadControllerFile(const std::wstring& local, std::wstring_view httpRemote, std::wstring_view ftpRemote) {

@@ -9,6 +9,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
 
 #include "ControllerFiles.h"
 #include "FtpTestServer.h"
@@ -258,6 +261,48 @@ TEST_F(ModalManager, FetchedFilesThatDoNotReadAsTheirKindLeaveTheLocalOnesAlone)
     EXPECT_EQ(std::filesystem::last_write_time(LocalFile(name)), longAgo) << name;
   }
   EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), Snapshot("m 1 again"));
+}
+
+// Log-ins one after another, with the snapshot on the controller and the
+// local copy changed between them, some within a moment and some after a
+// while: whatever was checked before, each outcome is the one of checking the
+// fetched copy anew. A local copy changed into the very bytes of a bad reply
+// is reported, however often the good copy before it was fetched unchanged.
+TEST_F(ModalManager, EveryFetchIsJudgedAsIfCheckedAnew) {
+  SaveOnController("m 1");
+  modals_->LoadModals(0);
+  const std::filesystem::path local = LocalFile("m 1.jpg");
+  const std::string good = Snapshot("m 1");
+  const std::string otherGood = Snapshot("m 1, another");
+  std::string sameSizeGarbage = good;
+  for (std::size_t i = 0; i < sameSizeGarbage.size(); i += 7) sameSizeGarbage[i] = 'x';
+  const std::string replies[] = {good, otherGood, sameSizeGarbage, good.substr(0, good.size() - 40)};
+  ASSERT_FALSE(ReadsAs(sameSizeGarbage, FetchedFile::kPicture, L"m.jpg"));
+
+  enum class LocalChange { kNone, kRewrittenInPlace, kReplacedByAnotherFile };
+  std::mt19937 random(42);
+  for (int round = 0; round < 48; ++round) {
+    const std::string& reply = replies[random() % std::size(replies)];
+    const auto change = static_cast<LocalChange>(random() % 3);
+    // The local copy's new bytes: most often the reply's very bytes.
+    const std::string& written = random() % 4 != 0 ? reply : replies[random() % std::size(replies)];
+    const bool waitFirst = random() % 2 == 0;
+    SCOPED_TRACE(testing::Message() << "round " << round << ", reply of " << reply.size() << " bytes, change "
+                                    << static_cast<int>(change) << ", waited " << waitFirst);
+    if (waitFirst) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    if (change == LocalChange::kRewrittenInPlace) {
+      std::ofstream(local, std::ios::binary | std::ios::trunc) << written;
+    } else if (change == LocalChange::kReplacedByAnotherFile) {
+      ASSERT_TRUE(platform::ReplaceFile(local, written));
+    }
+    const std::string before = TempFolder::Read(local);
+    sim.PutFile("\\Modals\\Group1\\m 1.jpg", reply);
+    shell_.notices.clear();
+    modals_->LoadModals(0);
+    const bool reads = ReadsAs(reply, FetchedFile::kPicture, L"m.jpg");
+    EXPECT_EQ(TempFolder::Read(local), reads ? reply : before);
+    EXPECT_EQ(shell_.notices.size(), reads ? 0u : 1u) << "a log line for a reply kept out";
+  }
 }
 
 TEST(FetchedFiles, WhatReadsAsALayoutASetOrAPicture) {

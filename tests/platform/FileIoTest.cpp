@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,6 +169,30 @@ TEST(FileHolds, OnlyAFileWithTheVeryBytes) {
   EXPECT_FALSE(platform::FileHolds(folder / "missing", ""));
   std::filesystem::create_directory(folder / "folder");
   EXPECT_FALSE(platform::FileHolds(folder / "folder", "")) << "a folder holds no bytes";
+}
+
+// A file read twice untouched gives one version; rewritten in place or
+// replaced by another file with the same bytes, another.
+TEST(FileHolds, GivesTheVersionOfTheFileThatHoldsTheBytes) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.Write("held.bin", "abc");
+  platform::FileVersion first, again, untouched;
+  ASSERT_TRUE(platform::FileHolds(file, "abc", &first));
+  ASSERT_TRUE(platform::FileHolds(file, "abc", &again));
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(first.size, 3u);
+  EXPECT_FALSE(platform::FileHolds(file, "abd", &untouched));
+  EXPECT_EQ(untouched, platform::FileVersion{}) << "no version where the bytes differ";
+
+  platform::FileVersion rewritten, replaced;
+  ::timespec pause{0, 20'000'000};  // past the file clock's tick
+  ::nanosleep(&pause, nullptr);
+  folder.Write("held.bin", "abc");
+  ASSERT_TRUE(platform::FileHolds(file, "abc", &rewritten));
+  EXPECT_NE(rewritten, first) << "rewritten in place";
+  ASSERT_TRUE(platform::ReplaceFile(file, "abc"));
+  ASSERT_TRUE(platform::FileHolds(file, "abc", &replaced));
+  EXPECT_NE(replaced.inode, rewritten.inode) << "another file";
 }
 
 // The scratch folder is in memory, the process's own and the same on each

@@ -15,9 +15,21 @@ std::filesystem::path NativePath(std::wstring_view wide);
 // Reads the whole file into `bytes`. Returns 0 or the errno of the failure
 // (ENOENT for a missing file).
 int ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
+// What the system told of a file when it was read: which file it was, its
+// size and when its bytes or its inode last changed (in nanoseconds since the
+// epoch). Bytes written into a file change its change time, so the same
+// version read again holds the same bytes, but for a write within the same
+// tick of the system's file clock as the version was taken.
+struct FileVersion {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modifiedNs = 0, changedNs = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+
 // Whether `file` is a regular file holding these very bytes; it is read only
-// when its size matches.
-bool FileHolds(const std::filesystem::path& file, std::string_view bytes);
+// when its size matches. With `version`, that file's version is given where
+// it holds them.
+bool FileHolds(const std::filesystem::path& file, std::string_view bytes, FileVersion* version = nullptr);
 
 // Writes `bytes` to a new file beside `file` and renames it over `file`, so
 // readers see either the old or the new contents, never a part. The file gets
