@@ -2,13 +2,16 @@
 // sub-cells, the four window buttons, moving and resizing a window, dragging
 // out the rectangle of a new window or caption, dropping a source on a window,
 // swapping two windows' sources with the right button, the full-screen toggle
-// of a double click, the context menus, the hint and the cursor.
+// of a double click, the context menus, the hint and the cursor. What a
+// title-bar button does, and whether a gesture does anything, comes from the
+// view's table of gestures (DrawViewGestures.h).
 #include <algorithm>
 #include <cstring>
 
 #include "CCardManager.h"
 #include "CWindowManager.h"
 #include "DrawViewCore.h"
+#include "DrawViewGestures.h"
 #include "GlobalHelpers.h"
 #include "HStrokeWindow.h"
 #include "LibraryRecords.h"
@@ -22,8 +25,13 @@ namespace {
 constexpr int kMinNewWidth = 128;
 constexpr int kMinNewHeight = 64;
 constexpr int kNoButton = 4;
-// Hint texts of the buttons, by button.
-constexpr unsigned kButtonHints[] = {311, 309, 310, 308};
+
+bool Bound(DrawViewGesture gesture) { return IsBound(kDrawViewGestures, gesture); }
+
+// A selected window's middle moves it; its edges and corners resize it.
+DrawViewGesture HandleGesture(int handle) {
+  return handle == HStrokeTracker::kHitMiddle ? DrawViewGesture::kMove : DrawViewGesture::kResize;
+}
 
 ShapeRect BandRect(ShapePoint a, ShapePoint b) { return ShapeRect{a.x, a.y, b.x, b.y}.Normalized(); }
 
@@ -123,7 +131,7 @@ void DrawViewCore::OnLeftDown(ShapePoint p) {
       HStrokeWindow& shape = *list[i];
       if (!shape.m_bSelected || shape.m_points.size() < 2) continue;
       const int code = shape.HitTestHandle(p);
-      if (code < 0) continue;
+      if (code < 0 || !Bound(HandleGesture(code))) continue;
       shape.m_tracker.m_rect = shape.DefiningRect().Normalized();
       tracking_ = Tracking{&shape, code, p, shape.m_tracker.m_rect, shape.m_tracker.m_rect, changed, noted};
       window_.CaptureMouse();
@@ -144,7 +152,7 @@ void DrawViewCore::OnLeftDown(ShapePoint p) {
       if (noted < 0) Notify(MFN_SHOW_SCREEN_PROPS2, PackViewNotice(group_, kind_, GetSelectedScreenIndex()));
     }
     const Mode mode = CurrentMode();
-    if (mode == Mode::kCaptions || (mode == Mode::kWindows && Editable())) {
+    if ((mode == Mode::kCaptions || (mode == Mode::kWindows && Editable())) && Bound(DrawViewGesture::kNewWindow)) {
       window_.CaptureMouse();
       bandStart_ = bandEnd_ = p;
       banding_ = true;
@@ -169,11 +177,13 @@ bool DrawViewCore::PressButton(std::size_t index, int button, ShapePoint) {
   const Mode mode = CurrentMode();
   const int kind = ListKind();
   bool changed = false;
-  if (button == HStrokeWindow::kClose || Editable()) {
+  const DrawViewGestureBinding* binding = TitleBarButtonBinding(kDrawViewGestures, button);
+  // Closing is offered even where nothing else may change.
+  if (binding && (binding->gesture == DrawViewGesture::kClose || Editable())) {
     const int previous = TakeSelectedIndex();
     shape->m_bSelected = 1;
-    switch (button) {
-      case HStrokeWindow::kClose: {
+    switch (binding->gesture) {
+      case DrawViewGesture::kClose: {
         CloseShape(*shape);
         const std::size_t before = list.size();
         RemoveFirstSelected();
@@ -185,7 +195,7 @@ bool DrawViewCore::PressButton(std::size_t index, int button, ShapePoint) {
         }
         break;
       }
-      case HStrokeWindow::kFullScreen: {
+      case DrawViewGesture::kFullScreen: {
         shape->m_rcRestore = shape->m_rcReal;
         const int id = windows_.GetSelectedShapeId(group_, kind_, kind);
         // Both calls are made: raising the window must not keep it from filling the display.
@@ -199,7 +209,7 @@ bool DrawViewCore::PressButton(std::size_t index, int button, ShapePoint) {
         shape->m_bFullScreen = 1;
         break;
       }
-      case HStrokeWindow::kEnlarge: {
+      case DrawViewGesture::kEnlarge: {
         const int id = windows_.GetSelectedShapeId(group_, kind_, kind);
         const bool raised = windows_.MoveWindowToTop(group_, kind_, kind, false) != 0;
         const bool grown = windows_.EnlargeWindowToCells(group_, kind_, kind, -1);
@@ -210,7 +220,7 @@ bool DrawViewCore::PressButton(std::size_t index, int button, ShapePoint) {
         }
         break;
       }
-      case HStrokeWindow::kRestore: {
+      case DrawViewGesture::kRestore: {
         windows_.MoveWindowToTop(group_, kind_, kind, false);
         changed = true;
         const int id = windows_.GetSelectedShapeId(group_, kind_, kind);
@@ -225,7 +235,7 @@ bool DrawViewCore::PressButton(std::size_t index, int button, ShapePoint) {
         shape->m_bFullScreen = 0;
         break;
       }
-      default: break;
+      default: break;  // the other gestures are no buttons'
     }
   }
   window_.Redraw();
@@ -460,8 +470,9 @@ void DrawViewCore::OnMouseMove(ShapePoint p) {
     if (shape.m_nButtonImage != hovered) redraw = true;
     shape.m_nButtonImage = hovered;
   }
-  if (button >= 0) {
-    window_.ShowHint(LoadResString(kButtonHints[button]), {p.x + 10, p.y + 20});
+  const DrawViewGestureBinding* hinted = button >= 0 ? TitleBarButtonBinding(kDrawViewGestures, button) : nullptr;
+  if (hinted) {
+    window_.ShowHint(LoadResString(hinted->hintId), {p.x + 10, p.y + 20});
   } else if (window_.IsHintShown()) {
     window_.HideHint();
   }
@@ -489,7 +500,7 @@ void DrawViewCore::OnLeftDoubleClick(ShapePoint p) {
   ShapeList& list = *list_;
   const int top = TopmostAt(p);
   for (int i = 0; i < static_cast<int>(list.size()); ++i) list[i]->m_bSelected = i == top ? 1 : 0;
-  if (top < 0) return;
+  if (top < 0 || !Bound(DrawViewGesture::kFullScreenToggle)) return;
   HStrokeWindow& shape = *list[top];
   const int kind = ListKind();
   windows_.MoveWindowToTop(group_, kind_, kind, false);
@@ -522,7 +533,7 @@ void DrawViewCore::OnLeftDoubleClick(ShapePoint p) {
 // --- right button -------------------------------------------------------------------------------
 
 void DrawViewCore::OnRightDown(ShapePoint p) {
-  if (CurrentMode() != Mode::kWindows || !list_) return;
+  if (CurrentMode() != Mode::kWindows || !list_ || !Bound(DrawViewGesture::kSwapSources)) return;
   const int top = TopmostAt(p);
   if (top < 0) return;
   HStrokeWindow& origin = *(*list_)[top];
