@@ -59,6 +59,7 @@ void AddGestures(const std::string& page, std::span<const ViewerGesture> gesture
 std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
                                       std::span<const std::span<const resources::MenuItem>> menus,
                                       std::span<const DrawViewKeyBinding> wallViewKeys,
+                                      std::span<const DrawViewGestureBinding> wallViewGestures,
                                       std::span<const OutlookBarPage> outlookPages,
                                       std::span<const ViewerTool> propertiesTools) {
   std::vector<EntryPoint> entries;
@@ -76,6 +77,10 @@ std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
     }
   }
   for (const DrawViewKeyBinding& key : wallViewKeys) entries.push_back({"Keys: wall view", key.name, 0});
+  for (const DrawViewGestureBinding& gesture : wallViewGestures) {
+    entries.push_back(
+        {"Mouse: wall view", gesture.hintId != 0 ? "Title bar > " + English(gesture.hintId) : gesture.name, 0});
+  }
   for (const OutlookBarPage& page : outlookPages) entries.push_back({"Outlook bar", English(page.name), page.id});
   for (const OutlookBarPage& page : outlookPages) AddTools(English(page.name), page.tools, entries);
   AddTools(English(kPropertiesPaneName), propertiesTools, entries);
@@ -85,5 +90,6 @@ std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
 
 std::vector<EntryPoint> ProgramEntryPoints() {
   const std::span<const resources::MenuItem> menus[] = {resources::ContextMenu339(), resources::ContextMenu119()};
-  return EntryPointsOf(ProgramRibbonLayout(), menus, kDrawViewKeys, OutlookBarPages(), PropertiesTools());
+  return EntryPointsOf(ProgramRibbonLayout(), menus, kDrawViewKeys, kDrawViewGestures, OutlookBarPages(),
+                       PropertiesTools());
 }

@@ -144,6 +144,20 @@ constexpr Row kRows[] = {
     {"Keys: wall view", "Delete", 0, kHere, "", Effect::kRequest, "CloseWindow", "", Before::kWindowSelected},
     {"Keys: wall view", "Ctrl+A", 0, kHere, "", Effect::kSelection, "all", "", Before::kWindowSelected},
 
+    // The wall view's own gestures. The title bar's restore button says "Undo" in English.
+    {"Mouse: wall view", "Title bar > Undo", 0, kElsewhere, kWallMenus},
+    {"Mouse: wall view", "Title bar > Enlarge", 0, kElsewhere, kWallMenus},
+    {"Mouse: wall view", "Title bar > Full screen", 0, kElsewhere, kWallMenus},
+    {"Mouse: wall view", "Title bar > Close", 0, kElsewhere, kWindowsByHand},
+    {"Mouse: wall view", "Double click on a window", 0, kElsewhere, kTheRoad},
+    {"Mouse: wall view", "Drag of a window by its middle", 0, kElsewhere, kTheRoad},
+    {"Mouse: wall view", "Drag of a window by an edge or a corner", 0, kElsewhere, kWallMenus},
+    // A window of the input chosen in the source tree, where the band was dragged out.
+    {"Mouse: wall view", "Drag from an empty place", 0, kHere, "", Effect::kRequest, "NewWindow",
+     "WindowName=Lobby SDI 2", Before::kWallEmpty},
+    {"Mouse: wall view", "Right drag from a window onto another", 0, kHere, "", Effect::kSwapped, "", "",
+     Before::kWindowSelected},
+
     // The wall's window menu, on a window of the drawing.
     {"Menu: Window popup menu", "Move up", 32841, kElsewhere, kWallMenus},
     {"Menu: Window popup menu", "Move down", 32842, kElsewhere, kWallMenus},

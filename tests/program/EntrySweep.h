@@ -39,6 +39,7 @@ enum class Effect {
   kWakeUp,      // the wake-up datagram for the controller's hardware address reaches port 7 of the broadcast address
   kChecks,      // the modal viewer's list shows `what` ("all", "none") of its modals checked
   kReordered,   // the properties pane's grid shows the rows it showed before in another order
+  kSwapped,     // two windows of the wall show each other's sources, on the drawing and at the controller
 };
 
 // What must hold before the entry is reached; the segment brings it about.
@@ -53,6 +54,7 @@ enum class Before {
   kViewClosed,       // the group's view is closed by the close button on its tab
   kBroadcastHeard,   // the namespace's loopback carries broadcasts, and the segment listens for the wake-up
   kInputProperties,  // the properties pane shows the input HDMI 1's, by its menu's Image attribute
+  kWallEmpty,        // the wall holds no window: the ribbon's Clear pressed
 };
 
 struct Row {

@@ -82,6 +82,10 @@ constexpr GestureSite kGestureSites[] = {
 // The tools that show a page's tree and its list, where it has both.
 const std::map<std::string, std::pair<int, int>> kTreeAndListTools = {{"Video input source", {32831, 32832}}};
 
+// The input a band dragged out on the empty wall opens a window of, chosen in its page's tree first.
+constexpr char kBandPage[] = "Video input source";
+constexpr char kBandInput[] = "SDI 2";
+
 // The buttons that open the ribbon's menus, by the label the inventory gives them.
 const std::map<std::string, int> kMenuButtons = {{"Power control", 32882}, {"User manage", 32904}, {"Language", 32798}};
 // The caption's gallery of scroll speeds, by that label; its pictures are chosen by place.
@@ -412,6 +416,49 @@ class Sweeper {
         << label << " in the menu of " << site.item << ": " << ::testing::PrintToString(shown);
   }
 
+  // The wall view's own gestures, on the drawing of the main screen.
+  void ReachOnWall(const Row& row) {
+    const std::string gesture = row.label;
+    if (gesture == "Drag from an empty place") {
+      const Control page = Frame().FindClassLabel("wxButton", kBandPage);
+      ASSERT_TRUE(page.Found()) << "the outlook bar's button " << kBandPage;
+      program_.Click(page.Centre());
+      ASSERT_NO_FATAL_FAILURE(ClickTool(kTreeAndListTools.at(kBandPage).first,
+                                        std::string("the tool that shows the tree of ") + kBandPage));
+      const Json::Value item = TreeItemInView(kBandInput, kBandPage);
+      ASSERT_TRUE(item.isObject()) << kBandInput;
+      program_.Click(Control{item}.Centre());
+      const Control drawing = SettledDrawing(program_);
+      return program_.Drag(OnDrawing(drawing, wall_.right / 8, wall_.bottom / 8, wall_),
+                           OnDrawing(drawing, wall_.right * 3 / 8, wall_.bottom * 3 / 8, wall_));
+    }
+    if (gesture == "Right drag from a window onto another") {
+      // From the window chosen onto the middle of another in view, outside the
+      // one chosen: a window showing the same source would be passed over.
+      const Control frame = Frame();
+      const wxRect view = WallViewRect(frame);
+      const Json::Value items = MainDrawing(frame).json["items"];
+      const auto origin = std::find_if(
+          items.begin(), items.end(), [&](const Json::Value& item) { return item["window"].asInt() == chosenWindow_; });
+      ASSERT_TRUE(origin != items.end()) << "the window chosen on the wall";
+      for (const Json::Value& item : items) {
+        const wxRect shown = Control{item}.Rect().Intersect(view);
+        const wxPoint middle = shown.GetPosition() + shown.GetSize() / 2;
+        if (item["source"] == (*origin)["source"] || shown.width < 40 || shown.height < 40 ||
+            Control{*origin}.Rect().Contains(middle))
+          continue;
+        return program_.Drag(keysAt_, middle, wxMOUSE_BTN_RIGHT);
+      }
+      FAIL() << "another window in view, of another source: " << items.toStyledString();
+    }
+    FAIL() << "the sweep does not make the gesture " << gesture;
+  }
+
+  // The part of the main window that shows the drawings of the wall.
+  static wxRect WallViewRect(const Control& frame) {
+    return frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; }).Rect();
+  }
+
   // The categories shown once an edit began or ended.
   void AwaitCategories(std::size_t count) {
     EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
@@ -465,8 +512,7 @@ class Sweeper {
       // The window on top of those in view, chosen by a click inside it (the
       // main window given the keyboard as a window manager would).
       const Control frame = Frame();
-      const wxRect view =
-          frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxScrolledWindow"; }).Rect();
+      const wxRect view = WallViewRect(frame);
       const Json::Value items = MainDrawing(frame).json["items"];
       std::vector<int> inView;
       for (int i = 0; i < static_cast<int>(items.size()); ++i) {
@@ -485,6 +531,17 @@ class Sweeper {
         return static_cast<int>(drawn.size()) > chosen && drawn[chosen]["selected"].asBool();
       })) << "the window is selected";
       keysAt_ = inside;
+      chosenWindow_ = items[chosen]["window"].asInt();
+      return;
+    }
+    if (before == Before::kWallEmpty) {
+      ZoomOutUntilTheWallFits(program_);
+      if (::testing::Test::HasFatalFailure()) return;
+      Press("Main function", kClearWall);
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        return MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).json["items"].empty();
+      })) << "the drawing of the wall emptied";
+      ASSERT_TRUE(Eventually([&] { return WindowsOnWall(sim_).empty(); })) << "the controller's wall emptied";
       return;
     }
     if (before == Before::kCaptionSelected) return ChooseTheCaption();
@@ -571,6 +628,7 @@ class Sweeper {
     }
     if (place == "Outlook bar" || place.rfind("Tools: ", 0) == 0) return ReachOnOutlookBar(row);
     if (place.rfind("Double click: ", 0) == 0 || place.rfind("Drag: ", 0) == 0) return ReachViewerItem(row);
+    if (place == "Mouse: wall view") return ReachOnWall(row);
     FAIL() << "the sweep does not reach " << place << " yet";
   }
 
@@ -715,6 +773,33 @@ class Sweeper {
           return shown.size() > 1 && sortedNow == sortedShown;
         })) << "the rows in another order than "
             << ::testing::PrintToString(shown);
+        break;
+      }
+      case Effect::kSwapped: {
+        // Window by window, the source the drawing showed before, and shows now.
+        std::map<int, int> was, is;
+        const Json::Value windowsBefore = MainDrawing(before).json["items"];
+        for (const Json::Value& item : windowsBefore) was[item["window"].asInt()] = item["source"].asInt();
+        std::vector<int> changed;
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          is.clear();
+          changed.clear();
+          const Json::Value windows = MainDrawing(ProgramDriver::TopLevel(dump, kMainTitle, true)).json["items"];
+          for (const Json::Value& item : windows) {
+            const int id = item["window"].asInt();
+            is[id] = item["source"].asInt();
+            if (was.count(id) && was[id] != is[id]) changed.push_back(id);
+          }
+          return changed.size() == 2;
+        })) << "two windows show another source than before: "
+            << ::testing::PrintToString(was) << " then " << ::testing::PrintToString(is);
+        if (changed.size() != 2) break;
+        EXPECT_EQ(is[changed[0]], was[changed[1]]);
+        EXPECT_EQ(is[changed[1]], was[changed[0]]);
+        for (const int id : changed) {
+          EXPECT_TRUE(Eventually([&] { return WindowOnWall(sim_, id).videoId == is[id]; }))
+              << "window " << id << " shows source " << is[id] << " at the controller";
+        }
         break;
       }
       case Effect::kChecks:
@@ -896,7 +981,8 @@ class Sweeper {
   std::filesystem::path settings_;
   vela::test::SimRect wall_;
   std::function<void()> logIn_;
-  wxPoint keysAt_;  // on the window chosen last
+  wxPoint keysAt_;        // on the window chosen last
+  int chosenWindow_ = 0;  // the window chosen last
   int wakeUp_ = -1;  // the socket that listens for the wake-up
 };
 

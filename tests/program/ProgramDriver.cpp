@@ -375,10 +375,10 @@ void ProgramDriver::DoubleClick(wxPoint point) {
   if (!AwaitButtons(before, "releases", 2)) Settle();
 }
 
-void ProgramDriver::Drag(wxPoint from, wxPoint to) {
+void ProgramDriver::Drag(wxPoint from, wxPoint to, int button) {
   Move(from, true);
   const Json::Value before = pointerWatched_ ? InputSeen() : Json::Value();
-  input_.MouseDown();
+  input_.MouseDown(button);
   if (!AwaitButtons(before, "presses")) Settle(std::chrono::milliseconds(50));
   // A move that the program was not told of (GTK's own drag and drop has the
   // pointer) ends the waiting for the rest of the drag.
@@ -386,7 +386,7 @@ void ProgramDriver::Drag(wxPoint from, wxPoint to) {
   constexpr int kSteps = 12;
   for (int i = 1; i <= kSteps; ++i) seen = Move(from + (to - from) * i / kSteps, seen);
   const Json::Value moved = pointerWatched_ ? InputSeen() : Json::Value();
-  input_.MouseUp();
+  input_.MouseUp(button);
   if (!AwaitButtons(moved, "releases")) Settle();
 }
 

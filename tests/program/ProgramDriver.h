@@ -101,7 +101,7 @@ class ProgramDriver {
   void MoveTo(wxPoint point);
   void Click(wxPoint point, int button = wxMOUSE_BTN_LEFT);
   void DoubleClick(wxPoint point);
-  void Drag(wxPoint from, wxPoint to);
+  void Drag(wxPoint from, wxPoint to, int button = wxMOUSE_BTN_LEFT);
   void Wheel(wxPoint point, int notches, int modifiers = 0);
   // Chooses an item of the popup menu open now by its label, through the
   // sub-menus named before it: each is pointed at once the probe shows it,

@@ -51,6 +51,11 @@ TEST(EntryPoints, EveryEntryOfEachSourceWithItsPath) {
   static constexpr resources::MenuItem kMenu[] = {{0, L"Screen menu", L"屏", kPopup}};
   const std::span<const resources::MenuItem> menus[] = {kMenu};
   constexpr DrawViewKeyBinding kKeys[] = {{DrawViewKey::kDelete, 127, false, "Delete"}};
+  // A title-bar button by its hint, any other gesture by its name.
+  constexpr DrawViewGestureBinding kGestures[] = {
+      {DrawViewGesture::kEnlarge, HStrokeWindow::kEnlarge, 309, ""},
+      {DrawViewGesture::kSwapSources, -1, 0, "Right drag"},
+  };
   // Labels from the string table (103 "Video input source", 105 "Group management",
   // 311 "Undo", 32837 "Round time") and from the viewers' own texts; every row of tools.
   constexpr ViewerTool kSourceTools[] = {{31, ViewerToolKind::kRadio, 0, ViewerText::kTree},
@@ -75,6 +80,8 @@ TEST(EntryPoints, EveryEntryOfEachSourceWithItsPath) {
       {"Menu: Screen menu", "Template > One", 11},
       {"Menu: Screen menu", "Clear", 12},
       {"Keys: wall view", "Delete", 0},
+      {"Mouse: wall view", "Title bar > Enlarge", 0},
+      {"Mouse: wall view", "Right drag", 0},
       {"Outlook bar", "Video input source", 407},
       {"Outlook bar", "Group management", 408},
       {"Tools: Video input source", "Tree", 31},
@@ -85,7 +92,7 @@ TEST(EntryPoints, EveryEntryOfEachSourceWithItsPath) {
       {"Double click: Video input source", "list item", 0},
       {"Drag: Video input source to the wall", "tree item", 0},
   };
-  EXPECT_EQ(EntryPointsOf(*ribbon, menus, kKeys, pages, kPaneTools), expected);
+  EXPECT_EQ(EntryPointsOf(*ribbon, menus, kKeys, kGestures, pages, kPaneTools), expected);
 }
 
 TEST(EntryPoints, TheSweepHoldsOneRowPerEntryOfTheProgram) {
