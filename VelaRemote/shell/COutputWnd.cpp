@@ -7,23 +7,16 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+#include <memory>
+#include <vector>
+
 #include "CommandIds.h"
 #include "GlobalHelpers.h"
 #include "ShellServices.h"
-#include "resources/StringTable.h"
+#include "WallMenus.h"
+#include "resources/ContextMenus.h"
 
 namespace {
-
-// The texts of the list's context menu, in the interface language.
-wxString MenuText(int id) {
-  const bool chinese = resources::InterfaceLanguage() == resources::Language::Chinese;
-  switch (id) {
-    case COutputList::ID_EDIT_COPY: return chinese ? L"复制选中行(&C)\tCtrl+C" : L"Copy select rows(&C)\tCtrl+C";
-    case COutputList::ID_COPY_ALL: return chinese ? L"复制全部(&A)\tCtrl+A" : L"Copy all(&A)\tCtrl+A";
-    case COutputList::ID_EDIT_CLEAR: return chinese ? L"清除(&R)" : L"Clear(&R)";
-    default: return chinese ? L"隐藏(&H)" : L"Hide(&H)";
-  }
-}
 
 // Plain text on the clipboard, replacing what it held; false when it cannot be opened.
 bool PutOnClipboard(const std::wstring& text) {
@@ -39,9 +32,16 @@ COutputList::COutputList(wxWindow* parent, int id)
   SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier New")));
   Bind(wxEVT_CONTEXT_MENU, &COutputList::OnContextMenu, this);
   Bind(wxEVT_MENU, &COutputList::OnCommand, this);
-  wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'C', WxIdOfCommand(ID_EDIT_COPY)},
-                               {wxACCEL_CTRL, 'A', WxIdOfCommand(ID_COPY_ALL)}};
-  SetAcceleratorTable(wxAcceleratorTable(2, keys));
+  // The menu's shortcuts work without the menu: its texts name them.
+  std::vector<wxAcceleratorEntry> keys;
+  for (const resources::MenuItem& item : resources::OutputListMenu()[0].items) {
+    wxAcceleratorEntry key;
+    if (!item.IsSeparator() && key.FromString(wxString(item.english.data(), item.english.size()))) {
+      key.Set(key.GetFlags(), key.GetKeyCode(), WxIdOfCommand(static_cast<int>(item.id)));
+      keys.push_back(key);
+    }
+  }
+  SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
 }
 
 int COutputList::AddLine(const std::wstring& text) {
@@ -82,11 +82,8 @@ void COutputList::OnHide() {
 }
 
 void COutputList::OnContextMenu(wxContextMenuEvent&) {
-  wxMenu menu;
-  for (int command : {ID_EDIT_COPY, ID_COPY_ALL, ID_EDIT_CLEAR}) menu.Append(WxIdOfCommand(command), MenuText(command));
-  menu.AppendSeparator();
-  menu.Append(WxIdOfCommand(ID_VIEW_OUTPUTWND), MenuText(ID_VIEW_OUTPUTWND));
-  PopupMenu(&menu);
+  const std::unique_ptr<wxMenu> menu = BuildPopupMenu(resources::OutputListMenu()[0]);
+  PopupMenu(menu.get());
   SetFocus();
 }
 

@@ -23,15 +23,22 @@ void AddRibbonElements(const std::string& place, const std::string& prefix, cons
   }
 }
 
-void AddMenuItems(const std::string& place, const std::string& prefix, std::span<const resources::MenuItem> items,
+// A menu's items under "Menu: <popup>"; an item's shortcut ("Copy all(&A)\tCtrl+A")
+// is an entry of its own under "Keys: <popup>".
+void AddMenuItems(const std::string& popup, const std::string& prefix, std::span<const resources::MenuItem> items,
                   std::vector<EntryPoint>& entries) {
   for (const resources::MenuItem& item : items) {
-    const std::string label = prefix + platform::WideToUtf8(item.english);
-    if (item.items.empty()) {
-      entries.push_back({place, label, static_cast<int>(item.id)});
-    } else {
-      AddMenuItems(place, label + " > ", item.items, entries);
+    if (item.IsSeparator()) continue;
+    const std::string text = platform::WideToUtf8(item.english);
+    const std::size_t tab = text.find('\t');
+    const std::string label = prefix + text.substr(0, tab);
+    if (!item.items.empty()) {
+      AddMenuItems(popup, label + " > ", item.items, entries);
+      continue;
     }
+    entries.push_back({"Menu: " + popup, label, static_cast<int>(item.id)});
+    if (tab != std::string::npos)
+      entries.push_back({"Keys: " + popup, text.substr(tab + 1), static_cast<int>(item.id)});
   }
 }
 
@@ -73,7 +80,7 @@ std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
   }
   for (std::span<const resources::MenuItem> menu : menus) {
     for (const resources::MenuItem& popup : menu) {
-      AddMenuItems("Menu: " + platform::WideToUtf8(popup.english), "", popup.items, entries);
+      AddMenuItems(platform::WideToUtf8(popup.english), "", popup.items, entries);
     }
   }
   for (const DrawViewKeyBinding& key : wallViewKeys) entries.push_back({"Keys: wall view", key.name, 0});
@@ -89,7 +96,8 @@ std::vector<EntryPoint> EntryPointsOf(const RibbonLayout& ribbon,
 }
 
 std::vector<EntryPoint> ProgramEntryPoints() {
-  const std::span<const resources::MenuItem> menus[] = {resources::ContextMenu339(), resources::ContextMenu119()};
+  const std::span<const resources::MenuItem> menus[] = {resources::ContextMenu339(), resources::ContextMenu119(),
+                                                        resources::OutputListMenu()};
   return EntryPointsOf(ProgramRibbonLayout(), menus, kDrawViewKeys, kDrawViewGestures, OutlookBarPages(),
                        PropertiesTools());
 }

@@ -37,6 +37,7 @@ void AddRibbonCommands(const std::vector<RibbonElement>& elements, std::set<int>
 
 void AddMenuCommands(std::span<const resources::MenuItem> items, std::set<int>& commands) {
   for (const resources::MenuItem& item : items) {
+    if (item.IsSeparator()) continue;
     if (item.items.empty()) {
       commands.insert(static_cast<int>(item.id));
     } else {
@@ -56,6 +57,7 @@ TEST(CommandIds, EveryCommandOfTheProgramHasAnIdWxTakesAndComesBack) {
   }
   AddMenuCommands(resources::ContextMenu339(), commands);
   AddMenuCommands(resources::ContextMenu119(), commands);
+  AddMenuCommands(resources::OutputListMenu(), commands);
   for (int command : {ID_WINDOW_MANAGER,
                       ID_APP_ABOUT,
                       ID_SERVER_ADDRESS,

@@ -47,7 +47,9 @@ TEST(EntryPoints, EveryEntryOfEachSourceWithItsPath) {
   </ribbon>)");
   ASSERT_TRUE(ribbon);
   static constexpr resources::MenuItem kSub[] = {{11, L"One", L"一", {}}};
-  static constexpr resources::MenuItem kPopup[] = {{0, L"Template", L"模板", kSub}, {12, L"Clear", L"清", {}}};
+  // A separator is no entry; a shortcut after a tab is one of its own.
+  static constexpr resources::MenuItem kPopup[] = {
+      {0, L"Template", L"模板", kSub}, {0, L"", L"", {}}, {12, L"Clear(&R)\tCtrl+R", L"清(&R)\tCtrl+R", {}}};
   static constexpr resources::MenuItem kMenu[] = {{0, L"Screen menu", L"屏", kPopup}};
   const std::span<const resources::MenuItem> menus[] = {kMenu};
   constexpr DrawViewKeyBinding kKeys[] = {{DrawViewKey::kDelete, 127, false, "Delete"}};
@@ -78,7 +80,8 @@ TEST(EntryPoints, EveryEntryOfEachSourceWithItsPath) {
       {"Ribbon: Main > System", "Speed > Still", 0},
       {"Ribbon: Main > System", "Speed > Fast", 1},
       {"Menu: Screen menu", "Template > One", 11},
-      {"Menu: Screen menu", "Clear", 12},
+      {"Menu: Screen menu", "Clear(&R)", 12},
+      {"Keys: Screen menu", "Ctrl+R", 12},
       {"Keys: wall view", "Delete", 0},
       {"Mouse: wall view", "Title bar > Enlarge", 0},
       {"Mouse: wall view", "Right drag", 0},

@@ -71,10 +71,25 @@ constexpr MenuItem kMenu119[] = {
     {0, L"Edit", L"编辑", kEditPopup},
 };
 
+// The output pane's lists; the pane takes their keys from the texts.
+constexpr MenuItem kOutputListPopup[] = {
+    {57634, L"Copy select rows(&C)\tCtrl+C", L"复制选中行(&C)\tCtrl+C", {}},
+    {32911, L"Copy all(&A)\tCtrl+A", L"复制全部(&A)\tCtrl+A", {}},
+    {57632, L"Clear(&R)", L"清除(&R)", {}},
+    {0, L"", L"", {}},
+    {149, L"Hide(&H)", L"隐藏(&H)", {}},
+};
+
+constexpr MenuItem kOutputListMenu[] = {
+    {0, L"Output", L"输出", kOutputListPopup},
+};
+
 }  // namespace
 
 std::span<const MenuItem> ContextMenu339() { return kMenu339; }
 
 std::span<const MenuItem> ContextMenu119() { return kMenu119; }
+
+std::span<const MenuItem> OutputListMenu() { return kOutputListMenu; }
 
 }  // namespace resources

@@ -10,10 +10,13 @@
 namespace resources {
 
 struct MenuItem {
-  unsigned id;  // 0 for an item that opens a sub-menu
+  unsigned id;  // 0 for an item that opens a sub-menu, and for a separator
+  // A key after a tab ("Copy all(&A)\tCtrl+A") is the item's shortcut.
   std::wstring_view english;
   std::wstring_view chinese;
   std::span<const MenuItem> items;  // the sub-menu's items; empty for a command
+
+  bool IsSeparator() const { return id == 0 && items.empty(); }
 };
 
 // Menu resource 339, popup by popup: 0 "Window popup menu", 1 "Video source
@@ -23,5 +26,9 @@ std::span<const MenuItem> ContextMenu339();
 
 // Menu resource 119, the main view's "Edit" popup: Cut, Copy and Paste.
 std::span<const MenuItem> ContextMenu119();
+
+// The output pane's list menu, one popup "Output": Copy select rows (Ctrl+C),
+// Copy all (Ctrl+A), Clear, a separator, Hide.
+std::span<const MenuItem> OutputListMenu();
 
 }  // namespace resources

@@ -21,7 +21,9 @@ constexpr std::size_t kFirstLargeTemplate = 4;
 std::unique_ptr<wxMenu> BuildPopupMenu(const resources::MenuItem& popup) {
   auto menu = std::make_unique<wxMenu>();
   for (const resources::MenuItem& item : popup.items) {
-    if (item.items.empty()) {
+    if (item.IsSeparator()) {
+      menu->AppendSeparator();
+    } else if (item.items.empty()) {
       menu->Append(WxIdOfCommand(static_cast<int>(item.id)), TextOf(item));
     } else {
       menu->AppendSubMenu(BuildPopupMenu(item).release(), TextOf(item));
