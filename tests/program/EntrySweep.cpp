@@ -118,7 +118,8 @@ constexpr Row kRows[] = {
     {"Ribbon: Maintenance > Screen switch", "Close", 32893, kHere, "", Effect::kRequest, "ScreenCtrl", "Control=Off"},
     {"Ribbon: Maintenance > Screen switch", "Switch command", 32794, kHere, "", Effect::kDialog,
      "Screen control command"},
-    {"Ribbon: Maintenance > Advanced setting", "Run info", 32889, kHere, "", Effect::kPane, "149"},
+    {"Ribbon: Maintenance > Advanced setting", "Run info", 32889, kHere, "", Effect::kPane, "149", "",
+     Before::kOutputHidden},
     {"Ribbon: Maintenance > Advanced setting", "Device status", 32890, kNothingToDo,
      "never enabled: the controller has no device status to show"},
     {"Ribbon: Maintenance > Advanced setting", "Advance diagnostic", 32891, kHere, "", Effect::kDialog, "Debugger"},
@@ -200,6 +201,14 @@ constexpr Row kRows[] = {
      "the main view holds nothing to cut, copy or paste: no command handles it"},
     {"Menu: Edit", "&Paste", 57637, kNothingToDo,
      "the main view holds nothing to cut, copy or paste: no command handles it"},
+    // The output pane's list menu and its shortcuts, on the lines the controller's refusals wrote; Clear empties the
+    // list, so it comes last of those.
+    {"Menu: Output", "Copy select rows(&C)", 57634, kHere, "", Effect::kClipboard, "chosen", "", Before::kOutputLines},
+    {"Keys: Output", "Ctrl+C", 57634, kHere, "", Effect::kClipboard, "chosen", "", Before::kOutputLines},
+    {"Menu: Output", "Copy all(&A)", 32911, kHere, "", Effect::kClipboard, "all", "", Before::kOutputLines},
+    {"Keys: Output", "Ctrl+A", 32911, kHere, "", Effect::kClipboard, "all", "", Before::kOutputLines},
+    {"Menu: Output", "Clear(&R)", 57632, kHere, "", Effect::kCleared, "", "", Before::kOutputLines},
+    {"Menu: Output", "Hide(&H)", 149, kHere, "", Effect::kHidden, "149"},
 
     // The outlook bar's buttons, each page shown from another.
     {"Outlook bar", "Net video source", 409, kHere, "", Effect::kPane, "409"},
@@ -221,12 +230,12 @@ constexpr Row kRows[] = {
     // The controller searches at once (in the FTP mode a dialog asks for a user first) and says what it found.
     {"Tools: Net video source", "Find", 358, kHere, "", Effect::kMessage, "The camera search is done"},
     // The properties pane's tools.
-    {"Tools: Attribute", "Expand", 156, kNotYet,
-     "opens the groups of the grid, which shows them open already: a group to close first"},
+    {"Tools: Attribute", "Expand", 156, kHere, "", Effect::kGroupsOpen, "", "", Before::kGroupClosed},
     // By name, then back to the order the page gives them.
     {"Tools: Attribute", "Sort", 152, kHere, "", Effect::kReordered, "", "", Before::kInputProperties, "back"},
     {"Tools: Attribute", "Undo", 154, kNotYet,
-     "gives back the values before the changes made in the grid: a value to change first"},
+     "gives back the fixed defaults of the values changed in the grid: the change typed first opens the grid's spin "
+     "editor, whose spin button GTK refuses at the grid's row height (\"for_size smaller than min-size\")"},
     {"Tools: Attribute", "Save", 155, kNothingToDo,
      "every change in the grid is applied as it is made: Save has nothing left to save"},
     // A viewer's item double-clicked opens a window of it on the wall; dragged, it goes into the window it is dropped

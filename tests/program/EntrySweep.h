@@ -40,6 +40,11 @@ enum class Effect {
   kChecks,      // the modal viewer's list shows `what` ("all", "none") of its modals checked
   kReordered,   // the properties pane's grid shows the rows it showed before in another order
   kSwapped,     // two windows of the wall show each other's sources, on the drawing and at the controller
+  kClipboard,   // a message box saying so opens and is answered; the clipboard holds the output pane's line chosen
+                // (`what` "chosen") or all its lines (`what` "all"), each ending in CR LF
+  kCleared,     // the output pane's list shown, which held lines, holds none
+  kHidden,      // the window of id `what` (a pane) hides
+  kGroupsOpen,  // every group of the properties pane's grid shows open, the one the precondition closed among them
 };
 
 // What must hold before the entry is reached; the segment brings it about.
@@ -55,6 +60,10 @@ enum class Before {
   kBroadcastHeard,   // the namespace's loopback carries broadcasts, and the segment listens for the wake-up
   kInputProperties,  // the properties pane shows the input HDMI 1's, by its menu's Image attribute
   kWallEmpty,        // the wall holds no window: the ribbon's Clear pressed
+  kGroupClosed,      // as kInputProperties, a group of the grid closed by a click on its button
+  kOutputLines,   // the output pane's "Error" tab shown by a click on it, holding the lines the controller's refusals
+                  // of Refresh wrote, its first line chosen by a click
+  kOutputHidden,  // the output pane hidden by its list's menu (Hide)
 };
 
 struct Row {

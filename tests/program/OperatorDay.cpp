@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -292,6 +293,16 @@ bool AnyEndsWith(const std::vector<std::string>& lines, const std::string& end) 
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
     return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
   });
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (FILE* pipe = popen("xclip -selection clipboard -o 2>/dev/null", "r")) {
+    char buffer[256];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+    pclose(pipe);
+  }
+  return text;
 }
 
 // Polls the simulated controller's state until `holds`.

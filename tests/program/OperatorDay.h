@@ -138,6 +138,9 @@ vela_test::Control LoginDialog(const Json::Value& dump);
 std::vector<std::string> OutputLines(const Json::Value& dump);
 bool AnyEndsWith(const std::vector<std::string>& lines, const std::string& end);
 
+// What the clipboard holds now, as another program of the desktop reads it.
+std::string ClipboardText();
+
 // Polls until `holds`.
 bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout = std::chrono::seconds(10));
 

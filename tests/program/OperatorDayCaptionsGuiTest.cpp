@@ -65,17 +65,6 @@ wxImage DecodeJpeg(const std::string& bytes) {
   return image;
 }
 
-// What the clipboard holds now, as another program of the desktop reads it.
-std::string ClipboardText() {
-  std::string text;
-  if (FILE* pipe = popen("xclip -selection clipboard -o 2>/dev/null", "r")) {
-    char buffer[256];
-    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-    pclose(pipe);
-  }
-  return text;
-}
-
 Json::Value StoredCaption(vela::test::ControllerSim& sim, const std::string& name) {
   return sim.WithState([&](vela::test::SimState& state) {
     for (const Json::Value& caption : state.Part<vela::test::SimCaptions>().stored) {

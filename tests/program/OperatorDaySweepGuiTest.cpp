@@ -16,11 +16,13 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ClipboardOwner.h"
 #include "DemoWall.h"
 #include "EntrySweep.h"
 #include "OperatorDay.h"
@@ -97,6 +99,13 @@ constexpr char kColourChooser[] = "GtkColorChooserDialog";
 // Where the program sends its wake-up: the port of the limited broadcast address.
 constexpr int kWakeUpPort = 7;
 
+// The output pane, the tab its log lines go to, and the ribbon's Refresh, whose refusals it logs.
+constexpr int kOutputPane = 149;
+constexpr char kErrorTab[] = "Error";
+constexpr int kRefresh = 32783;
+// What the clipboard holds before each copy, so that a copy that does nothing cannot pass.
+constexpr char kClipboardBefore[] = "not copied by the program";
+
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::stringstream stream(text);
@@ -159,9 +168,22 @@ class Sweeper {
           std::function<void()> logIn)
       : program_(program), sim_(sim), settings_(std::move(settings)), wall_(wall), logIn_(std::move(logIn)) {}
 
+  // Consecutive rows that need the same state share it: it is left only
+  // for a row that needs another, and each brings about only what no longer holds.
   void Sweep(const Row& row) {
     SCOPED_TRACE(std::string(row.place) + " | " + row.label);
-    Bring(row.before);
+    if (held_ != row.before && !(held_ == Before::kCaptionSelected && row.before == Before::kCaptionEdit)) {
+      const Before held = held_;
+      held_ = Before::kNothing;
+      ASSERT_NO_FATAL_FAILURE(Leave(held));
+    }
+    held_ = row.before;
+    ASSERT_NO_FATAL_FAILURE(Bring(row.before));
+    if (row.effect == Effect::kClipboard) {
+      clipboard_.reset();
+      clipboard_.emplace(kClipboardBefore);
+      ASSERT_TRUE(Eventually([] { return ClipboardText() == kClipboardBefore; })) << "xclip holds the clipboard";
+    }
     const std::size_t first = sim_.Requests().size();
     const Control before = Frame();
     Reach(row);
@@ -173,7 +195,12 @@ class Sweeper {
       Reach(row);
       Check(row, row.again, second, reached);
     }
-    Leave(row.before);
+  }
+
+  // What the last row needed, left.
+  void Finish() {
+    Leave(held_);
+    held_ = Before::kNothing;
   }
 
  private:
@@ -327,16 +354,10 @@ class Sweeper {
     const std::string place = row.place;
     const bool pageButton = place == "Outlook bar";
     const std::string page = pageButton ? row.label : place.substr(std::string("Tools: ").size());
-    // What the entry shows is hidden until it is reached.
-    auto expectHidden = [&] {
-      if (row.effect != Effect::kPane) return;
-      EXPECT_FALSE(Frame().FindId(std::stoi(row.what)).json["shown"].asBool()) << row.what << " is hidden before";
-    };
     // The properties pane's tools stand on the pane itself, which the row's precondition shows.
     if (page != "Attribute") {
       const Control button = Frame().FindClassLabel("wxButton", page);
       ASSERT_TRUE(button.Found()) << "the outlook bar's button " << page;
-      if (pageButton) expectHidden();
       program_.Click(button.Centre());
     }
     if (pageButton) return;
@@ -345,7 +366,6 @@ class Sweeper {
       ASSERT_TRUE(item.isObject()) << chosen->second;
       program_.Click(Control{item}.Centre());
     }
-    expectHidden();
     ASSERT_NO_FATAL_FAILURE(ClickTool(row.command, "the tool " + std::string(row.label) + " of " + page));
   }
 
@@ -467,11 +487,20 @@ class Sweeper {
         << " categories";
   }
 
-  // The wall's own caption chosen on the drawing, in the caption editing.
+  // Whether the caption editing shows a caption chosen: its values fill the ribbon, its font among them.
+  static bool CaptionChosen(const Control& frame) {
+    return ShownCategories(frame).size() == 1 && RibbonControl(frame, "Font").json["selection"].asInt() >= 0;
+  }
+
+  // The wall's own caption chosen on the drawing, in the caption editing;
+  // what holds of that already is kept.
   void ChooseTheCaption() {
-    ZoomOutUntilTheWallFits(program_);
-    Press("Subtitle manage", kCaptionStart);
-    AwaitCategories(1);
+    if (CaptionChosen(Frame())) return;
+    if (ShownCategories(Frame()).size() != 1) {
+      ZoomOutUntilTheWallFits(program_);
+      Press("Subtitle manage", kCaptionStart);
+      AwaitCategories(1);
+    }
     const Json::Value range = sim_.WithState([](vela::test::SimState& state) {
       for (const Json::Value& caption : state.Part<vela::test::SimCaptions>().stored) {
         if (caption["Name"].asString() == vela::test::demo::kCaptionName) return caption["ScrRange"];
@@ -482,17 +511,123 @@ class Sweeper {
     const Control drawing = SettledDrawing(program_);
     program_.Click(OnDrawing(drawing, (range[0].asInt() + range[2].asInt()) / 2,
                              (range[1].asInt() + range[3].asInt()) / 2, wall_));
-    // Chosen, the caption's values fill the ribbon: its font among them.
     ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-      const Control font = RibbonControl(ProgramDriver::TopLevel(dump, kMainTitle, true), "Font");
-      return font.json["selection"].asInt() >= 0;
+      return CaptionChosen(ProgramDriver::TopLevel(dump, kMainTitle, true));
     })) << "the caption is chosen";
   }
 
+  // The properties pane's grid shown, and what it holds.
+  static Control Grid(const Control& frame) {
+    return frame.Find(
+        [](const Json::Value& c) { return c["class"].asString() == "wxPropertyGrid" && c["shown"].asBool(); });
+  }
+
+  static Json::Value GridRow(const Control& frame, const std::string& label) {
+    const Control grid = Grid(frame);
+    for (const Json::Value& row : grid.json["rows"]) {
+      if (row["label"].asString() == label) return row;
+    }
+    return {};
+  }
+
+  // The input HDMI 1's properties in the grid, by its menu's Image attribute unless they show already.
+  void ShowInputProperties() {
+    if (GridShows(Frame(), "HDMI 1")) return;
+    ChooseFromViewerMenu(kPopupSites[0], "Image attribute");
+    Check(Row{"", "", 0, entry_sweep::Sweep::kHere, "", Effect::kProperty, "HDMI 1"}, "HDMI 1", 0, Frame());
+  }
+
+  // The first group of the grid that shows open, closed by a click on its button in the margin.
+  void CloseAGroup() {
+    const Control grid = Grid(Frame());
+    for (const Json::Value& row : grid.json["rows"]) {
+      if (!row["category"].asBool() || !row["expanded"].asBool() || !row.isMember("rect")) continue;
+      closedGroup_ = row["label"].asString();
+      const wxRect at = Control{row}.Rect();
+      program_.Click(wxPoint(at.x + grid.json["margin"].asInt() / 2, at.y + at.height / 2));
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        const Json::Value now = GridRow(ProgramDriver::TopLevel(dump, kMainTitle, true), closedGroup_);
+        return now.isObject() && !now["expanded"].asBool();
+      })) << "the group "
+          << closedGroup_ << " closes";
+      return;
+    }
+    FAIL() << "no open group in the grid: " << ::testing::PrintToString(GridRows(Frame()));
+  }
+
+  // The output pane's list of the tab shown.
+  static Control ShownOutputList(const Control& frame) {
+    return frame.FindId(kOutputPane).Find([](const Json::Value& c) {
+      return c["class"].asString() == "wxListBox" && c["shown"].asBool();
+    });
+  }
+
+  static wxPoint OnFirstLine(const Control& list) { return list.Rect().GetPosition() + wxPoint(40, 8); }
+
+  // Lines on the output pane's "Error" tab, shown, its first line chosen, unless all that holds already.
+  void ShowOutputLines() {
+    auto chosen = [](const Control& list) {
+      return list.Found() && list.json["items"].size() >= 2 && list.json["selection"].asInt() == 0;
+    };
+    const Control pane = Frame().FindId(kOutputPane);
+    ASSERT_TRUE(pane.json["shown"].asBool()) << "the output pane shows";
+    const Control tabs = pane.Find([](const Json::Value& c) { return c["class"].asString() == "wxNotebook"; });
+    Json::Value errorTab;
+    for (const Json::Value& tab : tabs.json["tabs"]) {
+      if (tab["text"].asString() == kErrorTab) errorTab = tab;
+    }
+    ASSERT_TRUE(errorTab.isMember("rect")) << "the tab " << kErrorTab << " shows";
+    if (errorTab["selected"].asBool() && chosen(ShownOutputList(Frame()))) return;
+    // Two refusals of Refresh, two lines.
+    sim_.Script("RefreshModal", {.body = R"({"Status":"Error","Message":"Busy"})"}, 2);
+    for (int refusal = 0; refusal < 2; ++refusal) {
+      const std::size_t lines = OutputLines(program_.Dump()).size();
+      Press("Main function", kRefresh);
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) { return OutputLines(dump).size() > lines; }))
+          << "the refusal of Refresh is logged: " << ::testing::PrintToString(OutputLines(program_.Dump()));
+    }
+    program_.Click(Control{errorTab}.Centre());
+    Control list;
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      list = ShownOutputList(ProgramDriver::TopLevel(dump, kMainTitle, true));
+      return list.json["items"].size() >= 2;
+    })) << "the tab "
+        << kErrorTab << " shows its lines";
+    program_.Click(OnFirstLine(list));
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      list = ShownOutputList(ProgramDriver::TopLevel(dump, kMainTitle, true));
+      return chosen(list);
+    })) << "the first line is chosen";
+    chosenLine_ = list.json["items"][0].asString();
+  }
+
+  // The output pane's list right-clicked on its first line, the item of its
+  // menu chosen with the keys, as the ribbon's menus are: GTK's menu, opened
+  // over a list of GTK's own, did not take XTest's clicks on its items.
+  void ChooseFromOutputMenu(const std::string& label) {
+    const Control list = ShownOutputList(Frame());
+    ASSERT_TRUE(list.Found()) << "the output pane's list shows";
+    program_.Click(OnFirstLine(list), wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(program_.WaitFor([](const Json::Value& dump) { return !dump["menus"].empty(); }))
+        << "the output pane's menu opens";
+    ChooseFromMenu(MenuPlaces(Row{"Menu: Output", label.c_str(), 0, entry_sweep::Sweep::kHere}, 0));
+    ASSERT_TRUE(program_.WaitFor([](const Json::Value& dump) { return dump["menus"].empty(); }))
+        << label << " chosen, the menu closes";
+  }
+
   void Bring(Before before) {
-    if (before == Before::kInputProperties) {
-      ChooseFromViewerMenu(kPopupSites[0], "Image attribute");
-      return Check(Row{"", "", 0, entry_sweep::Sweep::kHere, "", Effect::kProperty, "HDMI 1"}, "HDMI 1", 0, Frame());
+    if (before == Before::kInputProperties) return ShowInputProperties();
+    if (before == Before::kGroupClosed) {
+      ASSERT_NO_FATAL_FAILURE(ShowInputProperties());
+      return CloseAGroup();
+    }
+    if (before == Before::kOutputLines) return ShowOutputLines();
+    if (before == Before::kOutputHidden) {
+      ASSERT_NO_FATAL_FAILURE(ChooseFromOutputMenu("Hide(&H)"));
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+        return !ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kOutputPane).json["shown"].asBool();
+      })) << "the output pane hides";
+      return;
     }
     if (before == Before::kWindowSelected) {
       ZoomOutUntilTheWallFits(program_);
@@ -574,9 +709,12 @@ class Sweeper {
       return LogInAgainTo("主功能,背景管理,字幕管理,维护,系统");
     }
     if (before == Before::kConnected) return AwaitCategories(5);
+    if (before != Before::kBackgroundEdit && before != Before::kCaptionEdit) return;
+    // An edit still on from the row before is kept.
+    if (ShownCategories(Frame()).size() == 1) return;
     if (before == Before::kBackgroundEdit) Press("Background manage", kBackgroundStart);
     if (before == Before::kCaptionEdit) Press("Subtitle manage", kCaptionStart);
-    if (before != Before::kNothing) AwaitCategories(1);
+    AwaitCategories(1);
   }
 
   void Leave(Before before) {
@@ -625,6 +763,12 @@ class Sweeper {
       program_.MoveTo(keysAt_);
       if (std::string(row.label) == "Ctrl+A") return program_.Key('A', wxMOD_CONTROL);
       return program_.Key(std::string(row.label) == "Delete" ? WXK_DELETE : WXK_ESCAPE);
+    }
+    if (place == "Menu: Output") return ChooseFromOutputMenu(row.label);
+    if (place == "Keys: Output") {
+      // The keys go to the list under the pointer, given them by a click on the line chosen.
+      program_.Click(OnFirstLine(ShownOutputList(Frame())));
+      return program_.Key(std::string(row.label).back(), wxMOD_CONTROL);
     }
     if (place == "Outlook bar" || place.rfind("Tools: ", 0) == 0) return ReachOnOutlookBar(row);
     if (place.rfind("Double click: ", 0) == 0 || place.rfind("Drag: ", 0) == 0) return ReachViewerItem(row);
@@ -711,15 +855,7 @@ class Sweeper {
         break;
       case Effect::kProperty:
         EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
-          return ProgramDriver::TopLevel(dump, kMainTitle, true)
-              .Find([&](const Json::Value& c) {
-                if (c["class"].asString() != "wxPropertyGrid" || !c["shown"].asBool()) return false;
-                for (const Json::Value& entry : c["items"]) {
-                  if (entry.asString().find(what) != std::string::npos) return true;
-                }
-                return false;
-              })
-              .Found();
+          return GridShows(ProgramDriver::TopLevel(dump, kMainTitle, true), what);
         })) << "the properties of "
             << what;
         break;
@@ -802,6 +938,45 @@ class Sweeper {
         }
         break;
       }
+      case Effect::kClipboard: {
+        EXPECT_NE(program_.AnswerMessageBox("VLRemote", WXK_RETURN), "") << "a message box says what was copied";
+        std::string copied = what == "all" ? "" : chosenLine_ + "\r\n";
+        if (what == "all") {
+          const Control list = ShownOutputList(before);
+          for (const Json::Value& line : list.json["items"]) copied += line.asString() + "\r\n";
+        }
+        EXPECT_TRUE(Eventually([&] { return ClipboardText() == copied; }))
+            << "the clipboard holds " << ::testing::PrintToString(ClipboardText()) << ", not "
+            << ::testing::PrintToString(copied);
+        clipboard_.reset();
+        break;
+      }
+      case Effect::kCleared:
+        EXPECT_FALSE(ShownOutputList(before).json["items"].empty()) << "lines in the list before";
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          const Control list = ShownOutputList(ProgramDriver::TopLevel(dump, kMainTitle, true));
+          return list.Found() && list.json["items"].empty();
+        })) << "the list emptied";
+        break;
+      case Effect::kHidden: {
+        const int id = std::stoi(what);
+        EXPECT_TRUE(before.FindId(id).json["shown"].asBool()) << id << " shows before";
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          return !ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(id).json["shown"].asBool();
+        })) << id
+            << " hides";
+        break;
+      }
+      case Effect::kGroupsOpen:
+        EXPECT_FALSE(GridRow(before, closedGroup_)["expanded"].asBool()) << closedGroup_ << " closed before";
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          const Json::Value rows = Grid(ProgramDriver::TopLevel(dump, kMainTitle, true)).json["rows"];
+          return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const Json::Value& row) {
+            return row["children"].asInt() == 0 || row["expanded"].asBool();
+          });
+        })) << "every group open: "
+            << Grid(Frame()).json["rows"].toStyledString();
+        break;
       case Effect::kChecks:
         EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
           return AllOrNone(ModalList(dump).json["items"], "checked", what);
@@ -817,6 +992,7 @@ class Sweeper {
       }
       case Effect::kPane: {
         const int id = std::stoi(what);
+        EXPECT_FALSE(before.FindId(id).json["shown"].asBool()) << "the pane " << id << " is hidden before";
         EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
           return ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(id).json["shown"].asBool();
         })) << "the pane "
@@ -836,10 +1012,16 @@ class Sweeper {
   // The rows of the properties pane's grid, as "label=value", in their order.
   static std::vector<std::string> GridRows(const Control& frame) {
     std::vector<std::string> rows;
-    const Control grid = frame.Find(
-        [](const Json::Value& c) { return c["class"].asString() == "wxPropertyGrid" && c["shown"].asBool(); });
+    const Control grid = Grid(frame);
     for (const Json::Value& row : grid.json["items"]) rows.push_back(row.asString());
     return rows;
+  }
+
+  // Whether the grid shown holds an entry holding `text`.
+  static bool GridShows(const Control& frame, const std::string& text) {
+    const std::vector<std::string> rows = GridRows(frame);
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const std::string& row) { return row.find(text) != std::string::npos; });
   }
 
   // The colour the ribbon's button of that label shows ("#RRGGBB"); empty when it is not shown.
@@ -984,6 +1166,10 @@ class Sweeper {
   wxPoint keysAt_;        // on the window chosen last
   int chosenWindow_ = 0;  // the window chosen last
   int wakeUp_ = -1;  // the socket that listens for the wake-up
+  Before held_ = Before::kNothing;  // what the last row needed, not left yet
+  std::optional<vela_test::ClipboardOwner> clipboard_;
+  std::string chosenLine_;   // the output pane's line chosen
+  std::string closedGroup_;  // the group of the properties pane's grid closed
 };
 
 }  // namespace sweep_segment
@@ -1009,6 +1195,7 @@ TEST_F(OperatorDay, EveryEntryPointSwept) {
     ++swept;
     road.Step(std::string(row.place) + " | " + row.label, [&] { sweeper.Sweep(row); });
   }
+  road.Step("leave what the last row needed", [&] { sweeper.Finish(); });
   std::printf("[ sweep    ] %d entries swept\n", swept);
   road.Step("close the program", [&] { CloseCleanly(program); });
 }

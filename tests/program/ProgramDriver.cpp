@@ -32,11 +32,14 @@ constexpr std::chrono::seconds kDeliveryTimeout(3);
 
 long long Count(const Json::Value& input, const char* name) { return input[name].asInt64(); }
 
-// Whether the probe could answer and what is given now can reach wx: a menu
-// or a message box open is GTK's own, and takes the pointer and the keys.
-bool WxCanBeTold(const Json::Value& input) {
-  return input.isObject() && Count(input, "openMenus") == 0 && Count(input, "messageBoxes") == 0;
+// Whether GTK's own window holds what is given now (a menu, a message box, a
+// colour chooser, a choice's list): wx is told nothing of it.
+bool ToolkitHolds(const Json::Value& input) {
+  return Count(input, "openMenus") > 0 || Count(input, "messageBoxes") > 0 || input["toolkitHolds"].asBool();
 }
+
+// Whether the probe could answer and what is given now can reach wx.
+bool WxCanBeTold(const Json::Value& input) { return input.isObject() && !ToolkitHolds(input); }
 
 // Polls what the X server says (the pointer, the keyboard) until it holds:
 // input sent on one connection is then in before what another one sends.
@@ -349,13 +352,15 @@ bool ProgramDriver::Move(wxPoint point, bool await) {
 
 bool ProgramDriver::AwaitButtons(const Json::Value& before, const char* count, long more) {
   return WxCanBeTold(before) && AwaitInput([&](const Json::Value& input) {
-           return Count(input, count) >= Count(before, count) + more || Count(input, "openMenus") > 0;
+           return Count(input, count) >= Count(before, count) + more || ToolkitHolds(input);
          });
 }
 
 bool ProgramDriver::AwaitKeys(const Json::Value& before, long keys) {
-  return WxCanBeTold(before) &&
-         AwaitInput([&](const Json::Value& input) { return Count(input, "keyUps") >= Count(before, "keyUps") + keys; });
+  // A key may open a window of GTK's own (a message box), which takes its release.
+  return WxCanBeTold(before) && AwaitInput([&](const Json::Value& input) {
+           return Count(input, "keyUps") >= Count(before, "keyUps") + keys || ToolkitHolds(input);
+         });
 }
 
 void ProgramDriver::MoveTo(wxPoint point) { Move(point, true); }

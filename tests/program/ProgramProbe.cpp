@@ -15,6 +15,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
@@ -210,6 +211,54 @@ void AddTools(const wxToolBar* bar, Json::Value& entry) {
   }
 }
 
+// Where GTK shows each tab of a notebook: its tab label's place (GTK keeps
+// that to itself); a null value for a tab not shown.
+Json::Value NotebookTabRect(const wxBookCtrlBase* book, std::size_t page) {
+  static auto* const nthPage = GtkFunction<GtkWidget*(GtkWidget*, int)>("gtk_notebook_get_nth_page");
+  static auto* const tabLabel = GtkFunction<GtkWidget*(GtkWidget*, GtkWidget*)>("gtk_notebook_get_tab_label");
+  static auto* const mapped = GtkFunction<int(GtkWidget*)>("gtk_widget_get_mapped");
+  static auto* const allocation = GtkFunction<void(GtkWidget*, GtkBox*)>("gtk_widget_get_allocation");
+  static auto* const translate =
+      GtkFunction<int(GtkWidget*, GtkWidget*, int, int, int*, int*)>("gtk_widget_translate_coordinates");
+  GtkWidget* notebook = book->GetHandle();
+  if (!nthPage || !tabLabel || !mapped || !allocation || !translate || !notebook) return {};
+  GtkWidget* child = nthPage(notebook, static_cast<int>(page));
+  GtkWidget* label = child ? tabLabel(notebook, child) : nullptr;
+  int x = 0, y = 0;
+  if (!label || !mapped(label) || !translate(label, notebook, 0, 0, &x, &y)) return {};
+  GtkBox box{};
+  allocation(label, &box);
+  const wxPoint origin = book->GetScreenPosition();
+  Json::Value rect(Json::arrayValue);
+  for (int part : {origin.x + x, origin.y + y, box.width, box.height}) rect.append(part);
+  return rect;
+}
+
+// A property grid's rows in their order: label, value, whether a category,
+// how many rows it holds and whether they show, and where it lies while shown;
+// with the width of the grid's margin and where its value column starts.
+void AddGridRows(const wxPropertyGrid* grid, Json::Value& entry) {
+  entry["rows"] = Json::Value(Json::arrayValue);
+  entry["margin"] = grid->GetMarginWidth();
+  entry["splitter"] = grid->GetSplitterPosition();
+  for (wxPropertyGridConstIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+    const wxPGProperty* property = *it;
+    Json::Value row(Json::objectValue);
+    row["label"] = Utf8(property->GetLabel());
+    row["value"] = Utf8(property->GetValueAsString());
+    row["category"] = property->IsCategory();
+    row["children"] = property->GetChildCount();
+    row["expanded"] = property->GetChildCount() > 0 && property->IsExpanded();
+    row["shown"] = property->IsVisible();
+    if (property->IsVisible()) {
+      const wxRect inGrid = grid->GetPropertyRect(property, property);
+      const wxPoint client = grid->CalcScrolledPosition(inGrid.GetPosition());
+      row["rect"] = ScreenRect(grid, wxRect(client, inGrid.GetSize()));
+    }
+    entry["rows"].append(row);
+  }
+}
+
 // A view notebook's tabs: caption, whether active, where each lies, and its
 // close button where one is shown.
 void AddAuiTabs(const wxAuiTabCtrl* control, Json::Value& entry) {
@@ -320,6 +369,25 @@ struct ToolkitWalk {
   }
 };
 
+// Whether GTK's own window holds the input, so that wx is told nothing: a
+// dialog of its own made modal (a colour chooser, a message box), or a popup
+// of its own that grabbed the pointer (a choice's list; a menu).
+bool ToolkitHoldsInput() {
+  static auto* const current = GtkFunction<GtkWidget*()>("gtk_grab_get_current");
+  static auto* const typeName = GtkFunction<const char*(void*)>("g_type_name_from_instance");
+  static auto* const display = GtkFunction<void*()>("gdk_display_get_default");
+  static auto* const seatOf = GtkFunction<void*(void*)>("gdk_display_get_default_seat");
+  static auto* const pointerOf = GtkFunction<void*(void*)>("gdk_seat_get_pointer");
+  static auto* const grabbed = GtkFunction<int(void*, void*)>("gdk_display_device_is_grabbed");
+  if (!current || !typeName || !display || !seatOf || !pointerOf || !grabbed) return false;
+  // wx's own windows are plain GTK windows.
+  if (GtkWidget* modal = current(); modal && std::strcmp(typeName(modal), "GtkWindow") != 0) return true;
+  void* const screen = display();
+  void* const seat = screen ? seatOf(screen) : nullptr;
+  void* const pointer = seat ? pointerOf(seat) : nullptr;
+  return pointer && grabbed(screen, pointer);
+}
+
 Json::Value ToolkitWindows() {
   struct List {
     void* data;
@@ -428,6 +496,7 @@ Json::Value Describe(const wxWindow* window) {
     for (wxPropertyGridConstIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
       entry["items"].append(Utf8((*it)->GetLabel() + "=" + (*it)->GetValueAsString()));
     }
+    AddGridRows(grid, entry);
   }
   if (const auto* tree = dynamic_cast<const wxTreeCtrl*>(window)) {
     entry["items"] = Json::Value(Json::arrayValue);
@@ -439,6 +508,9 @@ Json::Value Describe(const wxWindow* window) {
       Json::Value tab(Json::objectValue);
       tab["text"] = Utf8(book->GetPageText(i));
       tab["selected"] = book->GetSelection() == static_cast<int>(i);
+      if (dynamic_cast<const wxNotebook*>(book)) {
+        if (const Json::Value rect = NotebookTabRect(book, i); rect.isArray()) tab["rect"] = rect;
+      }
       entry["tabs"].append(tab);
     }
   }
@@ -553,14 +625,23 @@ std::string ProgramProbe::Answer(const std::string& line) const {
     int boxes = 0;
     for (const Modal& modal : modals_) boxes += dynamic_cast<const wxMessageDialogBase*>(modal.dialog) != nullptr;
     reply["messageBoxes"] = boxes;
+    reply["toolkitHolds"] = ToolkitHoldsInput();
     reply["lastMotion"] = Json::Value(Json::arrayValue);
     reply["lastMotion"].append(seen.lastMotion.x);
     reply["lastMotion"].append(seen.lastMotion.y);
     int x = 0, y = 0;
-    // A tool bar's tools are GTK's own buttons too: they tell wx nothing of the pointer.
-    if (words >> x >> y)
-      reply["watched"] = vela_test::WatchesPointerAt(wxPoint(x, y)) &&
+    // A tool bar's tools are GTK's own buttons too: they tell wx nothing of the
+    // pointer; nor does a window of GTK's own over the program's (a colour chooser).
+    if (words >> x >> y) {
+      bool overToolkitWindow = false;
+      for (const Json::Value& window : ToolkitWindows()) {
+        const Json::Value& rect = window["rect"];
+        overToolkitWindow = overToolkitWindow ||
+                            wxRect(rect[0].asInt(), rect[1].asInt(), rect[2].asInt(), rect[3].asInt()).Contains(x, y);
+      }
+      reply["watched"] = vela_test::WatchesPointerAt(wxPoint(x, y)) && !overToolkitWindow &&
                          dynamic_cast<const wxToolBar*>(wxFindWindowAtPoint(wxPoint(x, y))) == nullptr;
+    }
   } else if (request == "ping") {
     // Nothing to tell: the answer's coming says the program's thread is free.
   } else if (request == "dump") {

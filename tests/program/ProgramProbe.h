@@ -14,7 +14,8 @@
 //     opens a sub-menu, and where it lies on the screen.
 //   "input [x y]": the input delivered so far (InputCounter.h's counts, the
 //     last motion as "lastMotion" [x, y]), the message boxes open
-//     ("messageBoxes") and, with a point, whether a window
+//     ("messageBoxes"), whether a window of GTK's own holds the input
+//     ("toolkitHolds") and, with a point, whether a window
 //     of the program there is told of the pointer ("watched"). Answered once
 //     the program has handled what it had queued, so the step's effects are in.
 //   "ping": an empty answer, at once: how soon it comes tells whether the
