@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoWall.h"
 #include "OperatorDay.h"
 #include "SimScreenGroups.h"
 
@@ -21,6 +22,8 @@ using vela::test::ArgsOf;
 using vela::test::ControllerSim;
 using vela::test::SimRect;
 using vela::test::SimWindow;
+using vela::test::demo::kLeftRightBorder;
+using vela::test::demo::kTopBottomBorder;
 using vela_test::Control;
 using vela_test::ProgramDriver;
 
@@ -299,12 +302,22 @@ TEST_F(OperatorDay, WallMenusAndButtons) {
       const char* name;
       const char* command;
       std::function<void()> act;
+      // What the controller's window must then be, against what it was; none: anything it answers.
+      std::function<void(const SimRect& before, const SimRect& after)> expect = {};
     };
     const Row rows[] = {
         {"its corner dragged to the display's middle", "MoveWindow",
          [&] {
            const wxRect rect = drawn();
            program.Drag(rect.GetBottomRight() - wxPoint(2, 2), rect.GetPosition() + rect.GetSize() / 2);
+         },
+         [](const SimRect& before, const SimRect& after) {
+           // Resized, not moved: smaller, its top left corner where it was
+           // but for the display's border, which snapping leaves clear.
+           EXPECT_LT(after.Width(), before.Width());
+           EXPECT_LT(after.Height(), before.Height());
+           EXPECT_TRUE(after.left >= before.left && after.left <= before.left + kLeftRightBorder) << after.left;
+           EXPECT_TRUE(after.top >= before.top && after.top <= before.top + kTopBottomBorder) << after.top;
          }},
         {"Enlarge", "EnlargeWindow", [&] { press(56); }},
         {"restore", "RestoreWindow", [&] { press(75); }},
@@ -320,9 +333,11 @@ TEST_F(OperatorDay, WallMenusAndButtons) {
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name);
       const std::size_t first = sim.Requests().size();
+      const SimRect before = WindowOnWall(sim, id).rect;
       row.act();
       ASSERT_TRUE(Eventually([&] { return Contains(CommandsSince(sim, first), row.command); }));
       DrawnWhereTheControllerHoldsIt(program, sim, id, whole);
+      if (row.expect) row.expect(before, WindowOnWall(sim, id).rect);
     }
     // The drag asked for a place partly off the wall; the controller kept the
     // window on it, and the drawing followed the controller.
