@@ -406,3 +406,95 @@ TEST_F(FileTransfer, ATricklingControllerEndsTheTransferWithinTheDeadline) {
   sim.SetBodyReadRate(0);
   EXPECT_EQ(Vela_KeepAlive(), 1) << "the session survives";
 }
+
+// The one handle serves commands, queries, downloads and uploads in any order,
+// and a request that failed, timed out, was cut short or lost its connection
+// may leave anything behind in it: every request of each kind must still go
+// out byte for byte as this table has it, with the reply read where it belongs.
+TEST_F(FileTransfer, EachKindOfRequestGoesOutTheSameWhateverCameBefore) {
+  enum Kind { kQuery, kCommand, kDownload, kUpload };
+  const std::string port = sim.Port() == 80 ? "" : ":" + std::to_string(sim.Port());
+  const std::string host = "Host: " + sim.Address() + port + "\r\n";
+  const std::string command = RenderCommand(NewCommand("GetAllUsers"));
+  const std::string uploaded("caption bytes\x00\xFF", 15), downloaded = "the controller's caption";
+  sim.PutFile("/Caption/wire.cap", downloaded);
+  folder.Write("up.cap", uploaded);
+  const std::string local = (folder / "down.cap").string();
+  // What each kind puts on the wire: request line, header lines, blank line, body.
+  const std::string expected[] = {
+      "GET /index2.html?Command=HeartBeat HTTP/1.1\r\n" + host + "User-Agent: VelaDll\r\n" + kAcceptLine +
+          "session_id: sid-1\r\n\r\n",
+      "POST /index2.html HTTP/1.1\r\n" + host +
+          "User-Agent: VelaDll\r\nContent-Type: application/x-www-form-urlencoded\r\nsession_id: sid-1\r\n"
+          "Content-Length: " +
+          std::to_string(command.size()) + "\r\n\r\n" + command,
+      "GET /Caption/wire.cap HTTP/1.1\r\n" + host +
+          "User-Agent: VelaDll\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n",
+      "POST /Caption/up.cap HTTP/1.1\r\n" + host +
+          "User-Agent: VelaDll\r\nContent-Type: multipart/form-data; "
+          "boundary=-----------Vela_Upload_File_Boundary\r\nsession_id: sid-1\r\nContent-Length: " +
+          std::to_string(uploaded.size()) + "\r\n\r\n" + uploaded,
+  };
+  const char* scriptKey[] = {"HeartBeat", "GetAllUsers", "/Caption/wire.cap", "/Caption/up.cap"};
+  // Sends one request of the kind; whether it succeeded with the right reply or file.
+  auto send = [&](Kind kind) {
+    folder.Write("down.cap", "old");
+    switch (kind) {
+      case kQuery:
+        return transport::GetCommand("HeartBeat") > 0 &&
+               std::string(transport::ReplyText()).find("Ok") != std::string::npos;
+      case kCommand:
+        return transport::PostCommand(command) > 0 &&
+               std::string(transport::ReplyText()).find("Ok") != std::string::npos;
+      case kDownload:
+        return transport::DownloadFile("/Caption/wire.cap", local.c_str()) == 1 &&
+               TempFolder::Read(local) == downloaded;
+      case kUpload: return transport::UploadFile((folder / "up.cap").c_str(), "/Caption/up.cap") == 1;
+    }
+    return false;
+  };
+  auto wire = [](const RecordedRequest& request) {
+    return request.method + " " + request.target + " " + request.version + "\r\n" + request.headerBlock + "\r\n" +
+           request.body;
+  };
+  struct Step {
+    const char* what;
+    Kind kind;
+    ScriptedReply reply;
+    bool succeeds;
+    // Curl sends a request with a body it holds once more when a kept connection closes before any reply.
+    int times = 1;
+  };
+  const Step steps[] = {
+      {"a query", kQuery, {}, true},
+      {"a command", kCommand, {}, true},
+      {"a download", kDownload, {}, true},
+      {"an upload", kUpload, {}, true},
+      {"a query timed out", kQuery, {.fault = Fault::kNeverAnswer}, false},
+      {"a query whose 3 MB reply was cut short", kQuery, {.body = "Ok" + std::string(3 << 20, ' ')}, true},
+      {"a command refused with 500", kCommand, {.status = 500}, false},
+      {"a command closed before its reply", kCommand, {.fault = Fault::kCloseBeforeReply}, false, 2},
+      {"a download refused with 404", kDownload, {.status = 404}, false},
+      {"a download closed in the middle", kDownload, {.fault = Fault::kCloseDuringReply}, false},
+      {"a download stalled", kDownload, {.trickleBytesPerSecond = 2}, false},
+      {"an upload refused with 500", kUpload, {.status = 500}, false},
+      {"an upload closed before its reply", kUpload, {.fault = Fault::kCloseBeforeReply}, false},
+  };
+  transport::SetTimeoutsForTesting({.commandMs = 1000, .transferWindowMs = 500, .transferLimitMs = 5000});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    sim.ClearRequests();
+    sim.Script(scriptKey[step.kind], step.reply, step.times);
+    EXPECT_EQ(send(step.kind), step.succeeds);
+    // Then one of each kind, answered normally, on one connection.
+    for (Kind kind : {kQuery, kCommand, kDownload, kUpload}) EXPECT_TRUE(send(kind)) << "kind " << kind;
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 4u + step.times);
+    for (int sent = 0; sent < step.times; ++sent) EXPECT_EQ(wire(requests[sent]), expected[step.kind]);
+    const RecordedRequest* following = &requests[step.times];
+    for (int kind = kQuery; kind <= kUpload; ++kind) {
+      EXPECT_EQ(wire(following[kind]), expected[kind]) << "kind " << kind;
+      EXPECT_EQ(following[kind].connection, following[0].connection) << "kind " << kind;
+    }
+  }
+}
