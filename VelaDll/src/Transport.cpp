@@ -44,12 +44,27 @@ struct HeaderListDeleter {
 };
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
+// The header lists of each kind of request, built once for the session id
+// they carry rather than for every request.
+struct HeaderLists {
+  HeaderList command;
+  HeaderList query;
+  HeaderList upload;
+  HeaderList download;
+  std::string sessionId;  // the id the lists carry
+};
+
 struct TransportState {
   // The "internet session": one easy handle, whose connection cache keeps the
-  // one connection to the controller alive between requests.
+  // one connection to the controller alive between requests. The options no
+  // request changes are set once, when it is made.
   std::unique_ptr<CURL, CurlHandleDeleter> session;
   bool hasConnection = false;  // a connection object exists (host and port chosen)
   std::string baseUrl;         // "http://host:port"
+  std::string commandUrl;      // baseUrl + "/index2.html"
+  std::string fileUrl;         // baseUrl + "/"
+  std::string queryUrl;        // the last query's URL, kept for its room
+  HeaderLists headers;
   int connected = 0;
   std::string sessionId;
   Timeouts timeouts;
@@ -87,7 +102,9 @@ int ChoosePort(int port) {
   return 80;
 }
 
-// Paths are sent as given; only bytes a URL cannot carry are escaped.
+// A file request goes to the controller's own path, which need not be a URL
+// path ("\Caption\a.txt", ".\Modals\..."): it is sent as the request target,
+// as given, with only the bytes a request line cannot carry escaped.
 std::string EscapePath(const std::string& path) {
   return platform::PercentEncode(path, [](unsigned char c) { return c > 0x20 && c < 0x7F && c != '#'; });
 }
@@ -111,6 +128,23 @@ HeaderList MakeHeaders(std::initializer_list<std::string> lines) {
 // start with "Content-Type:" or "Accept:" it adds no such header of its own.
 std::string HeaderBlock(const char* firstLine) {
   return std::string(firstLine) + "\r\nsession_id: " + State().sessionId;
+}
+
+// The header lists for the current session id; null when one could not be built.
+const HeaderLists* CurrentHeaders() {
+  TransportState& state = State();
+  HeaderLists& lists = state.headers;
+  if (lists.download && lists.sessionId == state.sessionId) return &lists;
+  lists.command = MakeHeaders({HeaderBlock(kFormContentType), "Accept:", "Expect:"});
+  lists.query = MakeHeaders({HeaderBlock(kQueryAcceptLine)});
+  lists.upload = MakeHeaders({HeaderBlock(kUploadContentType), "Accept:", "Expect:"});
+  lists.download = MakeHeaders({kFormContentType, "Accept:"});
+  lists.sessionId = state.sessionId;
+  if (!lists.command || !lists.query || !lists.upload || !lists.download) {
+    lists.download.reset();
+    return nullptr;
+  }
+  return &lists;
 }
 
 struct ReplySink {
@@ -138,12 +172,10 @@ std::size_t WriteReply(char* data, std::size_t size, std::size_t count, void* us
   return bytes;
 }
 
-void PrepareRequest(CURL* handle, const std::string& url, curl_slist* headers) {
-  curl_easy_reset(handle);
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+// The options that no request changes, set once on a new handle.
+void ConfigureHandle(CURL* handle) {
   curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(handle, CURLOPT_USERAGENT, "VelaDll");
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, 1000L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXCONNECTS, 1L);
@@ -151,14 +183,27 @@ void PrepareRequest(CURL* handle, const std::string& url, curl_slist* headers) {
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
 }
 
-// A file request goes to the controller's own path, which need not be a URL
-// path ("\Caption\a.txt", ".\Modals\..."): it is sent as the request target,
-// with only the bytes a request line cannot carry escaped.
-void PrepareFileRequest(CURL* handle, const char* remotePath, curl_slist* headers) {
-  PrepareRequest(handle, State().baseUrl + "/", headers);
-  const std::string target = EscapePath(remotePath);
-  if (!target.empty()) curl_easy_setopt(handle, CURLOPT_REQUEST_TARGET, target.c_str());
-}
+class PaceWatch;
+
+// Everything a request may set that another does not. Each request sets all
+// of it, so that nothing of the one before (its body, its file, a callback
+// into a frame that is gone, a watch on its pace) reaches the next.
+struct Request {
+  const char* url;
+  const char* target = nullptr;  // sent in place of the URL's path when set
+  curl_slist* headers;
+  const std::string* body = nullptr;  // a POST of this body
+  std::FILE* upload = nullptr;        // else a POST of this file, streamed
+  curl_off_t uploadSize = 0;
+  curl_write_callback write;
+  void* writeData = nullptr;
+  PaceWatch* pace = nullptr;  // a file transfer's; a command has the command timeout
+};
+
+void Prepare(CURL* handle, const Request& request);
+
+// The body of a reply that is not read.
+std::size_t DiscardReply(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
 // Ends the reply in the buffer; a body of exactly "Error", like an empty one, is a failure.
 std::size_t FinishReply(std::size_t total) {
@@ -178,21 +223,15 @@ std::size_t AskFake(const char* method, const std::string& target, const std::st
 }
 
 // Performs a command request and reads its reply into the reply buffer.
-std::size_t PerformCommand(CURL* handle) {
+std::size_t PerformCommand(CURL* handle, const char* url, curl_slist* headers, const std::string* body) {
   ReplySink sink{handle};
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, State().timeouts.commandMs);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteReply);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+  Prepare(handle, {.url = url, .headers = headers, .body = body, .write = WriteReply, .writeData = &sink});
   CURLcode rc = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   bool cutShort = rc == CURLE_WRITE_ERROR && !sink.accepting;
   if ((rc != CURLE_OK && !cutShort) || status != 200) return 0;
   return FinishReply(sink.total);
-}
-
-std::string CommandUrl(const std::string& query = {}) {
-  return State().baseUrl + "/index2.html" + query;
 }
 
 // A controller that trickles its answer, or takes the file a few bytes at a
@@ -204,14 +243,6 @@ class PaceWatch {
  public:
   PaceWatch() : window_(std::chrono::milliseconds(State().timeouts.transferWindowMs)) {}
 
-  void Attach(CURL* handle) {
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &PaceWatch::Check);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, State().timeouts.transferLimitMs);
-  }
-
- private:
   // Called by curl as bytes move, and about once a second while none do; non-zero ends the transfer.
   static int Check(void* data, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
     auto* watch = static_cast<PaceWatch*>(data);
@@ -226,6 +257,7 @@ class PaceWatch {
     return 0;
   }
 
+ private:
   std::chrono::steady_clock::duration window_;
   std::chrono::steady_clock::time_point windowStart_ = std::chrono::steady_clock::now();
   curl_off_t movedBefore_ = 0;
@@ -240,6 +272,32 @@ std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* 
   std::size_t read = std::fread(buffer, 1, size * count, static_cast<std::FILE*>(userData));
   if (read == 0 && std::ferror(static_cast<std::FILE*>(userData))) return CURL_READFUNC_ABORT;
   return read;
+}
+
+void Prepare(CURL* handle, const Request& request) {
+  curl_easy_setopt(handle, CURLOPT_URL, request.url);
+  curl_easy_setopt(handle, CURLOPT_REQUEST_TARGET, request.target);
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, request.headers);
+  if (request.body) {
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body->data());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+  } else if (request.upload) {
+    // Without fields of its own, a POST reads its body through the read function.
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(handle, CURLOPT_POST, 1L);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, request.uploadSize);
+  } else {
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  }
+  curl_easy_setopt(handle, CURLOPT_READFUNCTION, request.upload ? ReadUpload : nullptr);
+  curl_easy_setopt(handle, CURLOPT_READDATA, request.upload);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, request.write);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, request.writeData);
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, request.pace ? 0L : 1L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, request.pace ? &PaceWatch::Check : nullptr);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, request.pace);
+  const Timeouts& timeouts = State().timeouts;
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, request.pace ? timeouts.transferLimitMs : timeouts.commandMs);
 }
 
 struct DownloadSink {
@@ -267,9 +325,12 @@ int OpenSession(const std::string& host, int port) {
     EnsureCurlGlobal();
     state.session.reset(curl_easy_init());
     if (!state.session) return 0;
+    ConfigureHandle(state.session.get());
   }
   if (!IsValidHost(host)) return 0;
   state.baseUrl = "http://" + host + ":" + std::to_string(chosenPort);
+  state.commandUrl = state.baseUrl + "/index2.html";
+  state.fileUrl = state.baseUrl + "/";
   state.hasConnection = true;
   state.connected = 1;
   return 1;
@@ -281,15 +342,13 @@ int CloseSession() {
     if (state.connected == 1 && state.session && !state.fake) {
       // PostDisconnectCommand: only the status matters, the body is not read.
       CURL* handle = state.session.get();
-      HeaderList headers = MakeHeaders({HeaderBlock(kFormContentType), "Accept:", "Expect:"});
-      std::string body = RenderCommand(NewCommand("Disconnect"));
-      PrepareRequest(handle, CommandUrl(), headers.get());
-      curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
-      curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-      curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, state.timeouts.commandMs);
-      curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION,
-                       +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
-      curl_easy_perform(handle);
+      const std::string body = RenderCommand(NewCommand("Disconnect"));
+      if (const HeaderLists* headers = CurrentHeaders()) {
+        Prepare(
+            handle,
+            {.url = state.commandUrl.c_str(), .headers = headers->command.get(), .body = &body, .write = DiscardReply});
+        curl_easy_perform(handle);
+      }
     }
     state.hasConnection = false;
     state.baseUrl.clear();
@@ -303,24 +362,19 @@ std::size_t PostCommand(const std::string& body) {
   TransportState& state = State();
   if (!state.hasConnection || !state.session) return 0;
   if (state.fake) return AskFake("POST", "/index2.html", body);
-  CURL* handle = state.session.get();
-  HeaderList headers = MakeHeaders({HeaderBlock(kFormContentType), "Accept:", "Expect:"});
+  const HeaderLists* headers = CurrentHeaders();
   if (!headers) return 0;
-  PrepareRequest(handle, CommandUrl(), headers.get());
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  return PerformCommand(handle);
+  return PerformCommand(state.session.get(), state.commandUrl.c_str(), headers->command.get(), &body);
 }
 
 std::size_t GetCommand(const std::string& parameters) {
   TransportState& state = State();
   if (!state.hasConnection || !state.session) return 0;
   if (state.fake) return AskFake("GET", "/index2.html?Command=" + parameters, {});
-  CURL* handle = state.session.get();
-  HeaderList headers = MakeHeaders({HeaderBlock(kQueryAcceptLine)});
+  const HeaderLists* headers = CurrentHeaders();
   if (!headers) return 0;
-  PrepareRequest(handle, CommandUrl("?Command=" + parameters), headers.get());
-  return PerformCommand(handle);
+  state.queryUrl.assign(state.commandUrl).append("?Command=").append(parameters);
+  return PerformCommand(state.session.get(), state.queryUrl.c_str(), headers->query.get(), nullptr);
 }
 
 const char* ReplyText() { return g_replyBuffer; }
@@ -349,19 +403,19 @@ int UploadFile(const char* localPath, const char* remotePath) {
   struct stat info {};
   if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
 
-  CURL* handle = state.session.get();
-  HeaderList headers = MakeHeaders({HeaderBlock(kUploadContentType), "Accept:", "Expect:"});
+  const HeaderLists* headers = CurrentHeaders();
   if (!headers) return 0;
-  PrepareFileRequest(handle, remotePath, headers.get());
-  // The body is the file itself, streamed, without multipart framing.
-  curl_easy_setopt(handle, CURLOPT_POST, 1L);
-  curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadUpload);
-  curl_easy_setopt(handle, CURLOPT_READDATA, file.get());
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(info.st_size));
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION,
-                   +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
+  CURL* handle = state.session.get();
+  const std::string target = EscapePath(remotePath);
   PaceWatch pace;
-  pace.Attach(handle);
+  // The body is the file itself, streamed, without multipart framing.
+  Prepare(handle, {.url = state.fileUrl.c_str(),
+                   .target = target.empty() ? nullptr : target.c_str(),
+                   .headers = headers->upload.get(),
+                   .upload = file.get(),
+                   .uploadSize = static_cast<curl_off_t>(info.st_size),
+                   .write = DiscardReply,
+                   .pace = &pace});
   CURLcode rc = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
@@ -379,15 +433,18 @@ int DownloadFile(const char* remotePath, const char* localPath) {
   // A copy that came down unchanged is not even renamed over the old one.
   platform::ReplacementFile file(localPath);
   if (!file.IsOpen()) return 0;
-  CURL* handle = state.session.get();
-  HeaderList headers = MakeHeaders({kFormContentType, "Accept:"});
+  const HeaderLists* headers = CurrentHeaders();
   if (!headers) return 0;
-  PrepareFileRequest(handle, remotePath, headers.get());
+  CURL* handle = state.session.get();
+  const std::string target = EscapePath(remotePath);
   DownloadSink sink{handle, &file};
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteDownload);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
   PaceWatch pace;
-  pace.Attach(handle);
+  Prepare(handle, {.url = state.fileUrl.c_str(),
+                   .target = target.empty() ? nullptr : target.c_str(),
+                   .headers = headers->download.get(),
+                   .write = WriteDownload,
+                   .writeData = &sink,
+                   .pace = &pace});
   CURLcode rc = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
