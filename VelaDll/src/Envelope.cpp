@@ -40,6 +40,13 @@ const Json::Value* FindMember(const Json::Value& object, const char* name) {
   return object.isObject() ? object.find(name, name + std::strlen(name)) : nullptr;
 }
 
+// The body of a reply of `length` bytes, up to its first NUL: the length comes
+// with the reply, so that one of megabytes is not measured again.
+std::string_view ReplyBody(std::size_t length) {
+  const std::string_view body(transport::ReplyText(), length);
+  return body.substr(0, body.find('\0'));
+}
+
 const Json::Value& NullValue() {
   static const Json::Value null;
   return null;
@@ -94,13 +101,20 @@ bool ParseReply(std::string_view body, Json::Value& reply) {
 }
 
 bool PostAndParse(const Json::Value& command, Json::Value& reply) {
-  if (transport::PostCommand(RenderCommand(command)) == 0) return false;
-  return ParseReply(transport::ReplyText(), reply);
+  const std::size_t length = transport::PostCommand(RenderCommand(command));
+  return length != 0 && ParseReply(ReplyBody(length), reply);
+}
+
+bool GetReply(const std::string& parameters, std::string_view& body) {
+  const std::size_t length = transport::GetCommand(parameters);
+  if (length == 0) return false;
+  body = ReplyBody(length);
+  return true;
 }
 
 bool GetAndParse(const std::string& parameters, Json::Value& reply) {
-  if (transport::GetCommand(parameters) == 0) return false;
-  return ParseReply(transport::ReplyText(), reply);
+  std::string_view body;
+  return GetReply(parameters, body) && ParseReply(body, reply);
 }
 
 bool PostSimpleCommand(const Json::Value& command, std::string& error) {

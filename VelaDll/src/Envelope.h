@@ -87,6 +87,9 @@ bool ParseReply(std::string_view body, Json::Value& reply);
 bool PostAndParse(const Json::Value& command, Json::Value& reply);
 // GETs "/index2.html?Command=" + parameters and parses the reply.
 bool GetAndParse(const std::string& parameters, Json::Value& reply);
+// The same request, its reply body (up to its first NUL) left unparsed in the
+// library's reply buffer: valid until the next request.
+bool GetReply(const std::string& parameters, std::string_view& body);
 
 // A POST command whose reply carries nothing but its verdict: true on "Ok",
 // otherwise false with the reply's "Message" in `error`.
@@ -224,12 +227,13 @@ void FreeList(void* list) noexcept;
 template <class Record>
 class PendingList {
  public:
-  template <class Fill>
-  PendingList(const Json::Value& array, Fill&& fill, unsigned most = UINT_MAX)
+  template <class Array, class Fill>
+  PendingList(const Array& array, Fill&& fill, unsigned most = UINT_MAX)
       : size_(ListSize(array) < most ? ListSize(array) : most) {
     records_ = size_ ? AllocateList<Record>(size_) : nullptr;
     try {
-      for (unsigned i = 0; i < size_; ++i) fill(array[i], records_[i]);
+      unsigned i = 0;
+      for (auto element = array.begin(); i < size_; ++element) fill(*element, records_[i++]);
     } catch (...) {
       FreeList(records_);
       throw;

@@ -9,73 +9,6 @@
 
 using namespace vela;
 
-namespace vela {
-
-namespace {
-
-// The members of a port object, in the order the object keeps them: a whole
-// tree holds thousands of ports, and one walk over each finds them all.
-enum PortMember {
-  kBottomClip,
-  kBright,
-  kContrast,
-  kFullName,
-  kHue,
-  kId,
-  kLeftClip,
-  kManualVideoFormat,
-  kName,
-  kPhase,
-  kPort,
-  kRightClip,
-  kSaturation,
-  kTopClip,
-  kType,
-  kUseDecChns,
-  kVGAZoom,
-  kVideoMode,
-  kPortMemberCount
-};
-constexpr std::string_view kPortMemberNames[kPortMemberCount] = {
-    "BottomClip", "Bright",   "Contrast", "FullName",  "Hue",        "Id",      "LeftClip", "ManualVideoFormat",
-    "Name",       "Phase",    "Port",     "RightClip", "Saturation", "TopClip", "Type",     "UseDecChns",
-    "VGAZoom",    "VideoMode"};
-static_assert(MembersInOrder(kPortMemberNames));
-
-}  // namespace
-
-void ReadVideoParam(const Json::Value& port, S_VIDEO_PARAM& param, bool withSamplingMembers) {
-  const Json::Value* members[kPortMemberCount];
-  FindMembers(port, kPortMemberNames, members);
-  param.Port = IntOf(members[kPort]);
-  const std::string_view type = TextViewOf(members[kType]);
-  Utf8ToAnsi(type, param.Type);
-  param.ManualVideoFormat = IntOf(members[kManualVideoFormat]);
-  // The type names are compared exactly, case included, as the controller spells them.
-  if (type == "IPDec") {
-    param.UseDecChns = IntOf(members[kUseDecChns]);
-  } else {
-    param.Bright = IntOf(members[kBright]);
-    param.Contrast = IntOf(members[kContrast]);
-    param.Hue = IntOf(members[kHue]);
-    param.Saturation = IntOf(members[kSaturation]);
-  }
-  if (withSamplingMembers) {
-    if (type == "VGA") param.VGAZoom = IntOf(members[kVGAZoom]);
-    if (type == "DVI" || type == "UHD") param.Phase = IntOf(members[kPhase]);
-  }
-  param.VideoMode = IntOf(members[kVideoMode]);
-  Utf8ToAnsi(TextViewOf(members[kName]), param.Name);
-  Utf8ToAnsi(TextViewOf(members[kFullName]), param.FullName);
-  param.LeftClip = IntOf(members[kLeftClip]);
-  param.RightClip = IntOf(members[kRightClip]);
-  param.TopClip = IntOf(members[kTopClip]);
-  param.BottomClip = IntOf(members[kBottomClip]);
-  param.Id = IntOf(members[kId]);
-}
-
-}  // namespace vela
-
 namespace {
 
 // A change command addressed to one input port, each number counted from 1.
@@ -99,7 +32,7 @@ VELA_API int Vela_GetVideoParam(int videoNo, S_VIDEO_PARAM *param) {
     // The reply is read without a verdict: an error reply leaves the record cleared.
     S_VIDEO_PARAM read;
     std::memset(&read, 0, sizeof read);
-    ReadVideoParam(reply, read, true);
+    PortMembers<Json::Value>(reply).ReadInto(read, true);
     *param = read;
     return true;
   });

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "Envelope.h"
+#include "FlatReply.h"
 #include "VelaDll.h"
 #include "VideoParamReader.h"
+#include "VideoTreeReader.h"
 
 using namespace vela;
 
@@ -20,49 +22,86 @@ bool HasNumber(const Json::Value& object, const char* name) {
   return member.isNumeric() || member.isBool();
 }
 
-// The elements of `array` that name a slot of `slots` by their member `number`
-// (counted from 1), each with its slot. An element whose number is outside the
-// slots is skipped with all that it holds: the tree lives in the caller's
-// memory and no number of the reply may lead a write out of it.
-template <class Slot, std::size_t N, class Visit>
-void ForEachNumberedSlot(const Json::Value& array, const char* number, Slot (&slots)[N], Visit&& visit) {
-  for (const Json::Value& element : array) {
+bool HasNumber(const FlatValue& object, const char* name) {
+  const FlatValue* member = object.Find(name);
+  return member && IsNumberOrBool(*member);
+}
+
+// The slot of `slots` that the number `n` (counted from 1) names, or null when
+// it is outside them: an element numbered so is skipped with all that it holds,
+// since the tree lives in the caller's memory and no number of the reply may
+// lead a write out of it.
+template <class Slot, std::size_t N>
+Slot* NumberedSlot(Slot (&slots)[N], int n) {
+  return n >= 1 && n <= static_cast<int>(N) ? &slots[n - 1] : nullptr;
+}
+
+// The elements of `array` that name a slot of `slots` by their member `number`,
+// each with its slot.
+template <class Array, class Slot, std::size_t N, class Visit>
+void ForEachNumberedSlot(const Array& array, const char* number, Slot (&slots)[N], Visit&& visit) {
+  for (const auto& element : array) {
     const int n = ReadInt(element, number);
-    if (n >= 1 && n <= static_cast<int>(N)) visit(element, n, slots[n - 1]);
+    if (Slot* slot = NumberedSlot(slots, n)) visit(element, n, *slot);
   }
 }
 
-void ReadSubCard(const Json::Value& element, int number, S_SUB_CARD_INFO& sub) {
+template <class Value>
+void ReadSubCard(const Value& element, int number, S_SUB_CARD_INFO& sub) {
   sub.Sub = number;
   Utf8ToAnsi(ReadTextView(element, "CardName"), sub.CardName);
   sub.CardType = ReadInt(element, "CardType");
   if (HasNumber(element, "CardType2")) sub.CardType2 = ReadInt(element, "CardType2");
-  ForEachNumberedSlot(ReadArray(element, "PortsArray"), "Port", sub.Ports,
-                      [](const Json::Value& port, int, S_VIDEO_PARAM& param) {
-                        // A port listed twice is described by its last entry alone.
-                        std::memset(&param, 0, sizeof param);
-                        ReadVideoParam(port, param, false);
-                      });
+  // A port's number is one of the members found for reading it.
+  for (const Value& port : ReadArray(element, "PortsArray")) {
+    const PortMembers<Value> members(port);
+    S_VIDEO_PARAM* param = NumberedSlot(sub.Ports, members.Number());
+    if (!param) continue;
+    // A port listed twice is described by its last entry alone.
+    std::memset(param, 0, sizeof *param);
+    members.ReadInto(*param, false);
+  }
 }
 
-void ReadCard(const Json::Value& element, int number, S_CARD_INFO& card) {
+template <class Value>
+void ReadCard(const Value& element, int number, S_CARD_INFO& card) {
   card.Card = number;
   Utf8ToAnsi(ReadTextView(element, "CardName"), card.CardName);
-  ForEachNumberedSlot(ReadArray(element, "SubCardArray"), "Sub", card.SubCards, ReadSubCard);
+  ForEachNumberedSlot(ReadArray(element, "SubCardArray"), "Sub", card.SubCards, ReadSubCard<Value>);
 }
 
-void ReadFrame(const Json::Value& element, int number, S_FRAME_INFO& frame) {
+template <class Value>
+void ReadFrame(const Value& element, int number, S_FRAME_INFO& frame) {
   frame.Frame = number;
-  ForEachNumberedSlot(ReadArray(element, "CardsArray"), "Card", frame.Cards, ReadCard);
+  ForEachNumberedSlot(ReadArray(element, "CardsArray"), "Card", frame.Cards, ReadCard<Value>);
 }
 
-void ReadCvSetting(const Json::Value& element, S_CV_SETTING& cv) {
+template <class Value>
+void ReadCvSetting(const Value& element, S_CV_SETTING& cv) {
   cv.CVRows = ReadInt(element, "CVRows");
   cv.CVCols = ReadInt(element, "CVCols");
   cv.CVId = ReadInt(element, "CVId");
   Utf8ToAnsi(ReadTextView(element, "Name"), cv.Name);
-  const Json::Value& ports = ReadArray(element, "Ports");
-  for (unsigned i = 0; i < ports.size() && i < std::size(cv.Ports); ++i) cv.Ports[i] = ReadInt(ports[i], "Port");
+  std::size_t i = 0;
+  for (const Value& port : ReadArray(element, "Ports")) {
+    if (i == std::size(cv.Ports)) break;
+    cv.Ports[i++] = ReadInt(port, "Port");
+  }
+}
+
+template <class Value>
+bool ReadVideoTreeFrom(const Value& reply, S_VIDEO_TREE* tree, S_CV_SETTING** cvList, int* cvCount) {
+  // Without the change flag the reply is no tree: the caller's stays as it was.
+  if (!HasNumber(reply, "IsChange")) return false;
+  // "CVCount" counts the records, but never for more than the reply describes.
+  const int stated = ReadInt(reply, "CVCount");
+  PendingList<S_CV_SETTING> cvs(ReadArray(reply, "CVSettings"), ReadCvSetting<Value>,
+                                stated > 0 ? static_cast<unsigned>(stated) : 0u);
+  std::memset(tree, 0, sizeof *tree);
+  tree->IsChange = ReadInt(reply, "IsChange");
+  ForEachNumberedSlot(ReadArray(reply, "CameraSetting"), "Frame", tree->Frames, ReadFrame<Value>);
+  cvs.CommitTo(cvList, cvCount);
+  return true;
 }
 
 void ReadActiveVideo(const Json::Value& element, S_ACTIVE_VIDEO& video) {
@@ -77,22 +116,29 @@ void ReadActiveVideo(const Json::Value& element, S_ACTIVE_VIDEO& video) {
 
 }  // namespace
 
+namespace vela {
+
+bool ReadVideoTree(const Json::Value& reply, S_VIDEO_TREE* tree, S_CV_SETTING** cvList, int* cvCount) {
+  return ReadVideoTreeFrom(reply, tree, cvList, cvCount);
+}
+
+bool ReadVideoTree(const FlatValue& reply, S_VIDEO_TREE* tree, S_CV_SETTING** cvList, int* cvCount) {
+  return ReadVideoTreeFrom(reply, tree, cvList, cvCount);
+}
+
+}  // namespace vela
+
 VELA_API int Vela_GetVideoTreeList(S_VIDEO_TREE *tree, S_CV_SETTING **cvList, int *cvCount) {
   return RunCommandWithoutError([&] {
     if (!tree || !cvList || !cvCount) return false;
+    std::string_view body;
+    if (!GetReply("GetViSettings", body)) return false;
+    // The controller writes the tree as plain JSON, read flat; any other text
+    // goes through jsoncpp, whose reading of it the flat one never differs from.
+    static thread_local FlatReply flat;
+    if (flat.Read(body)) return ReadVideoTree(flat.Root(), tree, cvList, cvCount);
     Json::Value reply;
-    if (!GetAndParse("GetViSettings", reply)) return false;
-    // Without the change flag the reply is no tree: the caller's stays as it was.
-    if (!HasNumber(reply, "IsChange")) return false;
-    // "CVCount" counts the records, but never for more than the reply describes.
-    const int stated = ReadInt(reply, "CVCount");
-    PendingList<S_CV_SETTING> cvs(ReadArray(reply, "CVSettings"), ReadCvSetting,
-                                  stated > 0 ? static_cast<unsigned>(stated) : 0u);
-    std::memset(tree, 0, sizeof *tree);
-    tree->IsChange = ReadInt(reply, "IsChange");
-    ForEachNumberedSlot(ReadArray(reply, "CameraSetting"), "Frame", tree->Frames, ReadFrame);
-    cvs.CommitTo(cvList, cvCount);
-    return true;
+    return ParseReply(body, reply) && ReadVideoTree(reply, tree, cvList, cvCount);
   });
 }
 
