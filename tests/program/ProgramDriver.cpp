@@ -488,6 +488,15 @@ std::string ProgramDriver::AnswerMessageBox(const std::string& title, int key, s
 
 std::filesystem::path ProgramDriver::Screenshot(const std::string& name, wxImage* image) {
   Settle(std::chrono::milliseconds(300));
+  return SaveScreen(name, image);
+}
+
+std::filesystem::path ProgramDriver::QuickScreenshot(const std::string& name) {
+  probe_.Ask("ping");
+  return SaveScreen(name, nullptr);
+}
+
+std::filesystem::path ProgramDriver::SaveScreen(const std::string& name, wxImage* image) {
   const wxSize screen = wxGetDisplaySize();
   wxImage picture = GrabScreen(wxRect(0, 0, screen.x, screen.y));
   const std::filesystem::path path = outputFolder_ / (name + ".png");
@@ -515,7 +524,9 @@ bool Road::Step(const std::string& name, const std::function<void()>& body) {
     for (std::size_t i = assertionsBefore; i < assertions.size(); ++i) ADD_FAILURE() << assertions[i];
   }
   const bool failed = ::testing::Test::HasFailure() && !failedBefore;
-  const std::filesystem::path shot = driver_.Screenshot(std::string(failed ? "road-failed-" : "road-") + number);
+  // A third of a long road's time went to pausing before the record of each step that passed.
+  const std::filesystem::path shot = failed ? driver_.Screenshot(std::string("road-failed-") + number)
+                                            : driver_.QuickScreenshot("road-" + std::string(number));
   if (failed) {
     failed_ = true;
     const bool ended = driver_.Process() && !driver_.Process()->Running();

@@ -126,9 +126,14 @@ class ProgramDriver {
 
   // The whole screen now, kept as <outputFolder>/<name>.png; its path.
   std::filesystem::path Screenshot(const std::string& name, wxImage* image = nullptr);
+  // The same once the program's thread is free, without the pause for the
+  // X server to settle: the record of a step that passed.
+  std::filesystem::path QuickScreenshot(const std::string& name);
 
  private:
   void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
+  // The whole screen as it is, kept as <outputFolder>/<name>.png; its path.
+  std::filesystem::path SaveScreen(const std::string& name, wxImage* image);
   // What the program has been given of the input so far, as the probe counts
   // it, with whether its windows are told of the pointer at `point`; null
   // when it does not answer.
