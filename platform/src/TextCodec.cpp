@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include <iconv.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -185,30 +186,36 @@ void AppendWithIconv(std::string& out, iconv_t cd, char32_t cp) {
   out.append(buffer, sizeof(buffer) - dstLeft);
 }
 
-// Appends code points to `out` while they fit in `maxBytes`; returns false when
-// something was left out.
-bool Encode(const std::u32string& cps, const std::string& to, std::size_t maxBytes, std::string& out) {
+// Appends code points (or wide characters, taken as code points) to `out`
+// while they fit in `maxBytes`; returns false when something was left out.
+// Each is written straight into `out` and taken back when it overran: a
+// log-in converts thousands of paths and names.
+template <class CodePoints>
+bool Encode(const CodePoints& cps, const std::string& to, std::size_t maxBytes, std::string& out) {
   const bool utf8 = IsUtf8Name(to);
+  const bool utf32 = IsUtf32Name(to);
   iconv_t cd = reinterpret_cast<iconv_t>(-1);
-  if (!utf8 && !IsUtf32Name(to)) {
+  if (!utf8 && !utf32) {
     cd = Cache().Get("UTF-32LE", to);
     if (cd == reinterpret_cast<iconv_t>(-1)) return Encode(cps, "UTF-8", maxBytes, out);
   }
-  std::string piece;
-  for (char32_t cp : cps) {
-    piece.clear();
+  for (const auto unit : cps) {
+    auto cp = static_cast<char32_t>(unit);
+    const std::size_t before = out.size();
     if (utf8) {
-      AppendUtf8(piece, cp);
-    } else if (IsUtf32Name(to)) {
+      AppendUtf8(out, cp);
+    } else if (utf32) {
       char bytes[4];
       std::memcpy(bytes, &cp, 4);
-      piece.assign(bytes, 4);
+      out.append(bytes, 4);
     } else {
       if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
-      AppendWithIconv(piece, cd, cp);
+      AppendWithIconv(out, cd, cp);
     }
-    if (maxBytes != kNoLimit && out.size() + piece.size() > maxBytes) return false;
-    out += piece;
+    if (maxBytes != kNoLimit && out.size() > maxBytes) {
+      out.resize(before);
+      return false;
+    }
   }
   return true;
 }
@@ -343,9 +350,8 @@ std::wstring AnsiToWide(std::string_view ansi) {
 }
 
 std::string WideToAnsi(std::wstring_view wide, std::size_t maxBytes, bool* truncated) {
-  std::u32string cps(wide.begin(), wide.end());
   std::string out;
-  bool complete = Encode(cps, AnsiCodePage(), maxBytes, out);
+  bool complete = Encode(wide, AnsiCodePage(), maxBytes, out);
   if (truncated) *truncated = !complete;
   return out;
 }
@@ -356,9 +362,9 @@ std::wstring Utf8ToWide(std::string_view utf8) {
 }
 
 std::string WideToUtf8(std::wstring_view wide, std::size_t maxBytes, bool* truncated) {
-  std::u32string cps(wide.begin(), wide.end());
   std::string out;
-  bool complete = Encode(cps, "UTF-8", maxBytes, out);
+  out.reserve(std::min(wide.size(), maxBytes));
+  bool complete = Encode(wide, "UTF-8", maxBytes, out);
   if (truncated) *truncated = !complete;
   return out;
 }

@@ -171,6 +171,79 @@ TEST_F(CodePage, WideText) {
   EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
 }
 
+namespace {
+
+// UTF-8 as the conversion has always written it, one code point after the
+// other, each only when the whole of it fits.
+std::string Utf8OneByOne(std::wstring_view wide, std::size_t maxBytes, bool& complete) {
+  std::string out;
+  complete = true;
+  for (wchar_t ch : wide) {
+    auto cp = static_cast<char32_t>(ch);
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    std::string piece;
+    if (cp < 0x80) {
+      piece = {static_cast<char>(cp)};
+    } else if (cp < 0x800) {
+      piece = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else if (cp < 0x10000) {
+      piece = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+               static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+      piece = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+               static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    if (maxBytes != kNoLimit && out.size() + piece.size() > maxBytes) {
+      complete = false;
+      break;
+    }
+    out += piece;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Wide text is written straight into the result and cut by taking back the
+// character that overran: over random texts it must give what the character
+// by character conversion gives, cut at the same character, in every kind of
+// page (a character a page lacks is one "?").
+TEST_F(CodePage, WideTextCutsWhereCharacterByCharacterConversionCuts) {
+  // ASCII, characters of two and three bytes (one that CP936 lacks), one
+  // above the BMP, a lone surrogate and values that are no character.
+  std::wstring pieces = L"aZ \u00E9\u4E2D\u0E01\u20AC";
+  for (unsigned long value : {0x1F600ul, 0xD800ul, 0x110000ul, 0xFFFFFFFFul}) pieces += static_cast<wchar_t>(value);
+  std::mt19937 random(11);
+  for (const char* page : {"UTF-8", "CP936", "ISO-8859-1", "UTF-32LE"}) {
+    ASSERT_TRUE(SetAnsiCodePage(page));
+    for (int round = 0; round < 300; ++round) {
+      std::wstring text;
+      for (int n = static_cast<int>(random() % 40); n > 0; --n) text += pieces[random() % pieces.size()];
+      const std::size_t limits[] = {kNoLimit, random() % 12, random() % 80};
+      for (std::size_t maxBytes : limits) {
+        bool oldComplete = false;
+        const std::string utf8 = Utf8OneByOne(text, maxBytes, oldComplete);
+        bool cut = true;
+        EXPECT_EQ(WideToUtf8(text, maxBytes, &cut), utf8) << page << " limit " << maxBytes;
+        EXPECT_EQ(cut, !oldComplete);
+
+        std::string ansi;
+        bool ansiComplete = true;
+        for (wchar_t ch : text) {
+          const std::string piece = WideToAnsi(std::wstring(1, ch));
+          if (maxBytes != kNoLimit && ansi.size() + piece.size() > maxBytes) {
+            ansiComplete = false;
+            break;
+          }
+          ansi += piece;
+        }
+        EXPECT_EQ(WideToAnsi(text, maxBytes, &cut), ansi) << page << " limit " << maxBytes;
+        EXPECT_EQ(cut, !ansiComplete);
+      }
+    }
+  }
+}
+
 TEST_F(CodePage, TextsThatNeedNoConversionAreJudgedLikeAnyOther) {
   // Valid UTF-8 comes out as it went in; every sequence the decoder refuses
   // still becomes U+FFFD, however the rest of the text looks.
