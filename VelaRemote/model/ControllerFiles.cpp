@@ -27,10 +27,15 @@ namespace {
 constexpr int kPathBytes = 1024;
 
 // Both paths as the library takes them; false when one does not fit.
-bool LibraryPaths(std::wstring_view remote, const std::wstring& local, char (&remotePath)[kPathBytes],
-                  std::string& localPath) {
-  localPath = platform::NativePath(local).string();
+bool LibraryPaths(std::wstring_view remote, const std::string& localPath, char (&remotePath)[kPathBytes]) {
   return WideToMultiByte(remote, remotePath, kPathBytes, CP_ACP) && localPath.size() < kPathBytes;
+}
+
+// Over HTTP into a local path as the file system names it.
+bool DownloadOverHttpTo(std::wstring_view remote, const std::string& localPath) {
+  char remotePath[kPathBytes];
+  // Many files asked for are optional (a controller without background pictures has none): no log line.
+  return LibraryPaths(remote, localPath, remotePath) && Vela_DownloadFile(remotePath, localPath.c_str()) == 1;
 }
 
 bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
@@ -82,14 +87,20 @@ std::string FileBytes(const std::filesystem::path& path) {
 // and making, renaming and removing each on the disk cost more than its
 // request), else beside the target. The FTP road names the file it could not
 // fetch in its log line, so its files arrive beside the target.
-std::filesystem::path ArrivalPath(const std::filesystem::path& target, platform::ScratchFolderCheck check) {
+struct Arrival {
+  std::filesystem::path file;
+  std::filesystem::path folder;
+};
+Arrival ArrivalFor(const std::filesystem::path& target, const std::filesystem::path& targetFolder,
+                   platform::ScratchFolderCheck check) {
   static std::atomic<unsigned> count{0};
-  const std::filesystem::path scratch = platform::MemoryScratchFolder(check);
+  std::filesystem::path scratch = platform::MemoryScratchFolder(check);
   if (FtpMode() || scratch.empty()) {
     std::filesystem::path beside = target;
-    return beside += ".fetched";
+    return {beside += ".fetched", targetFolder};
   }
-  return scratch / ("fetched." + std::to_string(count++));
+  std::filesystem::path file = scratch / ("fetched." + std::to_string(count++));
+  return {std::move(file), std::move(scratch)};
 }
 
 // Whether a file could be written in place of `target`: no folder or other
@@ -97,14 +108,15 @@ std::filesystem::path ArrivalPath(const std::filesystem::path& target, platform:
 // controller nothing for a file it could not write beside its target; a copy
 // that arrives elsewhere is not asked for in that case either. `heldSize`
 // gets the size of the file there, none when there is none.
-bool TargetTakesFile(const std::filesystem::path& target, std::optional<std::uintmax_t>& heldSize) {
+bool TargetTakesFile(const std::filesystem::path& target, const std::filesystem::path& targetFolder,
+                     std::optional<std::uintmax_t>& heldSize) {
   struct stat info {};
   heldSize.reset();
   if (::stat(target.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return false;
     heldSize = static_cast<std::uintmax_t>(info.st_size);
   }
-  return ::access(target.parent_path().c_str(), W_OK | X_OK) == 0;
+  return ::access(targetFolder.c_str(), W_OK | X_OK) == 0;
 }
 
 // The local copies found to read as their kind, each as the version of the
@@ -146,17 +158,13 @@ CheckedCopies& TheCheckedCopies() {
 }  // namespace
 
 bool DownloadOverHttp(std::wstring_view remote, const std::wstring& local) {
-  char remotePath[kPathBytes];
-  std::string localPath;
-  // Many files asked for are optional (a controller without background pictures has none): no log line.
-  return LibraryPaths(remote, local, remotePath, localPath) && Vela_DownloadFile(remotePath, localPath.c_str()) == 1;
+  return DownloadOverHttpTo(remote, platform::NativePath(local).string());
 }
 
 bool UploadOverHttp(const std::wstring& local, std::wstring_view remote) {
   char remotePath[kPathBytes];
-  std::string localPath;
-  const bool moved =
-      LibraryPaths(remote, local, remotePath, localPath) && Vela_UploadFile(localPath.c_str(), remotePath) == 1;
+  const std::string localPath = platform::NativePath(local).string();
+  const bool moved = LibraryPaths(remote, localPath, remotePath) && Vela_UploadFile(localPath.c_str(), remotePath) == 1;
   if (!moved) PostTransferFailure(local, Transfer::kUpload);
   return moved;
 }
@@ -178,22 +186,27 @@ bool ReadsAs(std::string_view bytes, FetchedFile kind, const std::wstring& name)
 bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local,
                          FetchedFile kind) {
   const std::filesystem::path target = platform::NativePath(local);
+  const std::filesystem::path targetFolder = target.parent_path();
   // The folder in memory is taken as it was made rather than asked for on
   // every file: should something have removed it, the library could write
   // nothing there and so asked the controller nothing, and the file is
   // fetched once more into the folder made anew.
-  std::filesystem::path arrived = ArrivalPath(target, platform::ScratchFolderCheck::kAsMade);
-  const bool inMemory = arrived.parent_path() != target.parent_path();
+  Arrival arrival = ArrivalFor(target, targetFolder, platform::ScratchFolderCheck::kAsMade);
+  const bool inMemory = arrival.folder != targetFolder;
   std::optional<std::uintmax_t> heldSize;
-  if (inMemory && !TargetTakesFile(target, heldSize)) return false;
+  if (inMemory && !TargetTakesFile(target, targetFolder, heldSize)) return false;
+  // Over HTTP the library takes the arrival's path as it is: UTF-8 already,
+  // made from the target's or the folder in memory's.
   const auto fetch = [&] {
-    return DownloadControllerFile(httpRemote, ftpRemote, platform::Utf8ToWide(arrived.string()));
+    if (FtpMode()) return DownloadControllerFile(httpRemote, ftpRemote, platform::Utf8ToWide(arrival.file.string()));
+    return DownloadOverHttpTo(httpRemote, arrival.file.native());
   };
   bool fetched = fetch();
-  if (!fetched && inMemory && ::access(arrived.parent_path().c_str(), F_OK) != 0) {
-    arrived = ArrivalPath(target, platform::ScratchFolderCheck::kMakeAnewIfRemoved);
+  if (!fetched && inMemory && ::access(arrival.folder.c_str(), F_OK) != 0) {
+    arrival = ArrivalFor(target, targetFolder, platform::ScratchFolderCheck::kMakeAnewIfRemoved);
     fetched = fetch();
   }
+  const std::filesystem::path& arrived = arrival.file;
   // In the folder in memory a failed download left nothing, under a name of its own.
   std::error_code ignored;
   if (!fetched) {

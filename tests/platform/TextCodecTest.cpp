@@ -226,6 +226,9 @@ TEST_F(CodePage, WideTextCutsWhereCharacterByCharacterConversionCuts) {
         bool cut = true;
         EXPECT_EQ(WideToUtf8(text, maxBytes, &cut), utf8) << page << " limit " << maxBytes;
         EXPECT_EQ(cut, !oldComplete);
+        // What was written from wide text reads back to the same bytes: a
+        // local path made so is handed on as it is, not through wide text.
+        EXPECT_EQ(WideToUtf8(Utf8ToWide(utf8)), utf8);
 
         std::string ansi;
         bool ansiComplete = true;
