@@ -77,8 +77,11 @@ IconvCache& Cache() {
 
 // --- decoding into code points -------------------------------------------
 
-std::u32string DecodeUtf8(std::string_view in) {
-  std::u32string out;
+// Into code points, or straight into wide text (a log-in turns hundreds of
+// paths into wide text).
+template <class Text>
+Text DecodeUtf8As(std::string_view in) {
+  Text out;
   out.reserve(in.size());
   const auto* p = reinterpret_cast<const unsigned char*>(in.data());
   size_t n = in.size(), i = 0;
@@ -111,6 +114,8 @@ std::u32string DecodeUtf8(std::string_view in) {
   }
   return out;
 }
+
+std::u32string DecodeUtf8(std::string_view in) { return DecodeUtf8As<std::u32string>(in); }
 
 std::u32string DecodeWithIconv(std::string_view in, const std::string& from) {
   std::u32string out;
@@ -203,7 +208,12 @@ bool Encode(const CodePoints& cps, const std::string& to, std::size_t maxBytes, 
     auto cp = static_cast<char32_t>(unit);
     const std::size_t before = out.size();
     if (utf8) {
-      AppendUtf8(out, cp);
+      // ASCII, most of every path and name, without a call.
+      if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+      } else {
+        AppendUtf8(out, cp);
+      }
     } else if (utf32) {
       char bytes[4];
       std::memcpy(bytes, &cp, 4);
@@ -356,10 +366,7 @@ std::string WideToAnsi(std::wstring_view wide, std::size_t maxBytes, bool* trunc
   return out;
 }
 
-std::wstring Utf8ToWide(std::string_view utf8) {
-  std::u32string cps = DecodeUtf8(utf8);
-  return std::wstring(cps.begin(), cps.end());
-}
+std::wstring Utf8ToWide(std::string_view utf8) { return DecodeUtf8As<std::wstring>(utf8); }
 
 std::string WideToUtf8(std::wstring_view wide, std::size_t maxBytes, bool* truncated) {
   std::string out;
