@@ -233,9 +233,10 @@ constexpr Row kRows[] = {
     {"Tools: Attribute", "Expand", 156, kHere, "", Effect::kGroupsOpen, "", "", Before::kGroupClosed},
     // By name, then back to the order the page gives them.
     {"Tools: Attribute", "Sort", 152, kHere, "", Effect::kReordered, "", "", Before::kInputProperties, "back"},
-    {"Tools: Attribute", "Undo", 154, kNotYet,
-     "gives back the fixed defaults of the values changed in the grid: the change typed first opens the grid's spin "
-     "editor, whose spin button GTK refuses at the grid's row height (\"for_size smaller than min-size\")"},
+    // An HDMI input's picture values go back to the fixed defaults, whatever they were (the demonstration's are 50):
+    // nothing needs to be typed into the grid first.
+    {"Tools: Attribute", "Undo", 154, kHere, "", Effect::kDefaults, "SetViProperty",
+     "Bright=128;Contrast=128;Hue=0;Sat=128", Before::kInputProperties},
     {"Tools: Attribute", "Save", 155, kNothingToDo,
      "every change in the grid is applied as it is made: Save has nothing left to save"},
     // A viewer's item double-clicked opens a window of it on the wall; dragged, it goes into the window it is dropped

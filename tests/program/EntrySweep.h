@@ -45,6 +45,8 @@ enum class Effect {
   kCleared,     // the output pane's list shown, which held lines, holds none
   kHidden,      // the window of id `what` (a pane) hides
   kGroupsOpen,  // every group of the properties pane's grid shows open, the one the precondition closed among them
+  kDefaults,    // `what` reaches the controller with `members`, and the input's brightness, which showed another
+                // value before, shows the member's value in the grid
 };
 
 // What must hold before the entry is reached; the segment brings it about.

@@ -106,6 +106,11 @@ constexpr int kRefresh = 32783;
 // What the clipboard holds before each copy, so that a copy that does nothing cannot pass.
 constexpr char kClipboardBefore[] = "not copied by the program";
 
+// The value of the input's properties whose default Undo must show, by its
+// label in the grid and its member in the request.
+constexpr char kDefaultedLabel[] = "Brightness";
+constexpr char kDefaultedMember[] = "Bright";
+
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::stringstream stream(text);
@@ -187,7 +192,7 @@ class Sweeper {
     const std::size_t first = sim_.Requests().size();
     const Control before = Frame();
     Reach(row);
-    Check(row, row.effect == Effect::kRequest ? row.members : row.what, first, before);
+    Check(row, SentWith(row.effect) ? row.members : row.what, first, before);
     if (*row.again) {
       // A switch, reached again, goes back.
       const std::size_t second = sim_.Requests().size();
@@ -805,9 +810,12 @@ class Sweeper {
     program_.Key(WXK_RETURN);
   }
 
+  // Whether the effect is a request, which `what` names, with `members`.
+  static bool SentWith(Effect effect) { return effect == Effect::kRequest || effect == Effect::kDefaults; }
+
   // Checks the row's effect, `expected` standing for its `members` (a request) or its `what`.
   void Check(const Row& row, const std::string& expected, std::size_t first, const Control& before) {
-    const std::string what = row.effect == Effect::kRequest ? row.what : expected;
+    const std::string what = SentWith(row.effect) ? row.what : expected;
     switch (row.effect) {
       case Effect::kNone: FAIL() << "a row swept here checks something"; break;
       case Effect::kRequest: ExpectRequest(first, what, expected); break;
@@ -977,6 +985,20 @@ class Sweeper {
         })) << "every group open: "
             << Grid(Frame()).json["rows"].toStyledString();
         break;
+      case Effect::kDefaults: {
+        const std::string member = std::string(kDefaultedMember) + "=";
+        const std::string value = expected.substr(expected.find(member) + member.size());
+        const std::string shown = value.substr(0, value.find(';'));
+        const std::string shownBefore = GridRow(before, kDefaultedLabel)["value"].asString();
+        ASSERT_FALSE(shownBefore.empty()) << kDefaultedLabel << " shows in the grid before";
+        ASSERT_NE(shownBefore, shown) << "the default shows already: reaching the entry could not change it";
+        ASSERT_NO_FATAL_FAILURE(ExpectRequest(first, what, expected));
+        EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+          return GridRow(ProgramDriver::TopLevel(dump, kMainTitle, true), kDefaultedLabel)["value"].asString() == shown;
+        })) << kDefaultedLabel
+            << " shows the default " << shown;
+        break;
+      }
       case Effect::kChecks:
         EXPECT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
           return AllOrNone(ModalList(dump).json["items"], "checked", what);
