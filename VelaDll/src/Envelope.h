@@ -6,6 +6,7 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
@@ -228,8 +229,7 @@ template <class Record>
 class PendingList {
  public:
   template <class Array, class Fill>
-  PendingList(const Array& array, Fill&& fill, unsigned most = UINT_MAX)
-      : size_(ListSize(array) < most ? ListSize(array) : most) {
+  PendingList(const Array& array, Fill&& fill, unsigned most = UINT_MAX) : size_(std::min(ListSize(array), most)) {
     records_ = size_ ? AllocateList<Record>(size_) : nullptr;
     try {
       unsigned i = 0;

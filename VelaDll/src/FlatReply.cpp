@@ -137,8 +137,6 @@ const FlatValue* FlatValue::Find(std::string_view name) const {
   return found;
 }
 
-bool HasMember(const FlatValue& object, const char* name) { return object.Find(name) != nullptr; }
-
 int AsInt(const FlatValue& value) {
   switch (value.kind()) {
     case FlatValue::Kind::kInt: return value.number();

@@ -84,7 +84,6 @@ class FlatReply {
 };
 
 // The reading functions of the envelope, for flat values: the same rules.
-bool HasMember(const FlatValue& object, const char* name);
 int AsInt(const FlatValue& value);
 int ReadInt(const FlatValue& object, const char* name);
 bool IsNumberOrBool(const FlatValue& value);
