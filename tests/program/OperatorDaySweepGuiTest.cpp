@@ -374,6 +374,17 @@ class Sweeper {
     ASSERT_NO_FATAL_FAILURE(ClickTool(row.command, "the tool " + std::string(row.label) + " of " + page));
   }
 
+  // The page's button on the outlook bar clicked, then, unless `tool` is 0,
+  // the page's tool of that command (the one that shows its tree or its list).
+  void OpenPage(const std::string& page, int tool, const std::string& toolName) {
+    const Control button = Frame().FindClassLabel("wxButton", page);
+    ASSERT_TRUE(button.Found()) << "the outlook bar's button " << page;
+    program_.Click(button.Centre());
+    if (tool != 0) {
+      ASSERT_NO_FATAL_FAILURE(ClickTool(tool, toolName));
+    }
+  }
+
   // The tool raising `command` on the main window, clicked once it shows.
   void ClickTool(int command, const std::string& what) {
     wxRect tool;
@@ -396,15 +407,11 @@ class Sweeper {
       return place == s.place && std::string(row.label) == s.label;
     });
     ASSERT_NE(site, std::end(kGestureSites)) << "the item of " << place << " | " << row.label;
-    const Control button = Frame().FindClassLabel("wxButton", page);
-    ASSERT_TRUE(button.Found()) << "the outlook bar's button " << page;
-    program_.Click(button.Centre());
     const bool inList = std::string(row.label) == "list item";
-    if (const auto modes = kTreeAndListTools.find(page); modes != kTreeAndListTools.end()) {
-      ASSERT_NO_FATAL_FAILURE(
-          ClickTool(inList ? modes->second.second : modes->second.first,
-                    std::string("the tool that shows the ") + (inList ? "list" : "tree") + " of " + page));
-    }
+    const auto modes = kTreeAndListTools.find(page);
+    const int modeTool = modes == kTreeAndListTools.end() ? 0 : (inList ? modes->second.second : modes->second.first);
+    ASSERT_NO_FATAL_FAILURE(
+        OpenPage(page, modeTool, std::string("the tool that shows the ") + (inList ? "list" : "tree") + " of " + page));
     Json::Value item;
     if (inList) {
       ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
@@ -427,12 +434,7 @@ class Sweeper {
 
   // The viewer's item right-clicked on its page of the outlook bar, the menu's item chosen.
   void ChooseFromViewerMenu(const PopupSite& site, const std::string& label) {
-    const Control page = Frame().FindClassLabel("wxButton", site.page);
-    ASSERT_TRUE(page.Found()) << site.page;
-    program_.Click(page.Centre());
-    if (site.treeMode != 0) {
-      ASSERT_NO_FATAL_FAILURE(ClickTool(site.treeMode, std::string("the tree's tool of ") + site.page));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenPage(site.page, site.treeMode, std::string("the tree's tool of ") + site.page));
     const Json::Value item = TreeItemInView(site.item, site.page);
     ASSERT_TRUE(item.isObject()) << site.item;
     program_.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
@@ -445,11 +447,8 @@ class Sweeper {
   void ReachOnWall(const Row& row) {
     const std::string gesture = row.label;
     if (gesture == "Drag from an empty place") {
-      const Control page = Frame().FindClassLabel("wxButton", kBandPage);
-      ASSERT_TRUE(page.Found()) << "the outlook bar's button " << kBandPage;
-      program_.Click(page.Centre());
-      ASSERT_NO_FATAL_FAILURE(ClickTool(kTreeAndListTools.at(kBandPage).first,
-                                        std::string("the tool that shows the tree of ") + kBandPage));
+      ASSERT_NO_FATAL_FAILURE(OpenPage(kBandPage, kTreeAndListTools.at(kBandPage).first,
+                                       std::string("the tool that shows the tree of ") + kBandPage));
       const Json::Value item = TreeItemInView(kBandInput, kBandPage);
       ASSERT_TRUE(item.isObject()) << kBandInput;
       program_.Click(Control{item}.Centre());
