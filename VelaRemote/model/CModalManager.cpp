@@ -68,25 +68,35 @@ void CModalManager::LoadModals(int g) {
   names_[g] = std::move(names);
   // A controller on this PC shares its files in place.
   if (TheAppState().g_bHostIsLocal) return;
+  // The group's folder is made once for all its modals' files.
+  MakeModalFolder(g);
   for (const std::wstring& name : GetModalNames(g)) {
-    if (!CheckFileName(name)) continue;
-    DownloadModalFiles(g, kMainScreen, name);
+    if (!CheckFileName(name) || !RequireConnection()) continue;
+    DownloadFilesOfModal(g, kMainScreen, name);
     for (int s : kSideScreens) {
-      if (windows_.IsScreenEnabled(g, s)) DownloadModalFiles(g, s, name);
+      if (windows_.IsScreenEnabled(g, s)) DownloadFilesOfModal(g, s, name);
     }
   }
 }
 
-bool CModalManager::DownloadModalFiles(int g, int screenKind, const std::wstring& name) {
-  if (!RequireConnection() || !CheckFileName(name)) return false;
+void CModalManager::MakeModalFolder(int g) {
   // Only the data folder's first group folder is made at start-up.
   std::error_code ignored;
   std::filesystem::create_directories(platform::NativePath(LocalModalFolder(g)), ignored);
+}
+
+bool CModalManager::DownloadModalFiles(int g, int screenKind, const std::wstring& name) {
+  if (!RequireConnection() || !CheckFileName(name)) return false;
+  MakeModalFolder(g);
+  DownloadFilesOfModal(g, screenKind, name);
+  return true;
+}
+
+void CModalManager::DownloadFilesOfModal(int g, int screenKind, const std::wstring& name) {
   DownloadCheckedFile(HttpModalSnapshot(g, screenKind, name), FtpModalFile(g, screenKind, name, L".jpg"),
                       LocalModalFile(g, screenKind, name, L".jpg"), FetchedFile::kPicture);
   DownloadCheckedFile(HttpModalLayout(g, screenKind, name), FtpModalFile(g, screenKind, name, L".ziv"),
                       LocalModalFile(g, screenKind, name, L".ziv"), FetchedFile::kLayout);
-  return true;
 }
 
 bool CModalManager::HasModal(int g, const std::wstring& name) const {

@@ -95,6 +95,9 @@ class CModalManager {
 
   // False, with a log line, for a name that cannot be a file name.
   static bool CheckFileName(const std::wstring& name);
+  static void MakeModalFolder(int g);
+  // DownloadModalFiles once the folder is made and the name checked.
+  static void DownloadFilesOfModal(int g, int screenKind, const std::wstring& name);
   std::vector<S_MODAL_GROUP>& Groups(int g) { return groups_[g]; }
 
   const CWindowManager& windows_;

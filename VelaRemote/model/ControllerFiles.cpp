@@ -76,7 +76,7 @@ bool DecodesAsPicture(std::string_view bytes, const std::wstring& name) {
 }
 
 // The file's bytes; none when it cannot be read.
-std::string FileBytes(const std::filesystem::path& path) {
+std::string FileBytes(const std::string& path) {
   std::string bytes;
   platform::ReadFileBytes(path, bytes);
   return bytes;
@@ -86,20 +86,19 @@ std::string FileBytes(const std::filesystem::path& path) {
 // memory where the system has a folder for that (a log-in fetches hundreds,
 // and making, renaming and removing each on the disk cost more than its
 // request), else beside the target. The FTP road names the file it could not
-// fetch in its log line, so its files arrive beside the target.
+// fetch in its log line, so its files arrive beside the target. Paths are kept
+// as the file system's names: a log-in's hundreds of files built each path
+// several times over, and parsing them was much of the time between requests.
 struct Arrival {
-  std::filesystem::path file;
-  std::filesystem::path folder;
+  std::string file;
+  std::string folder;  // empty beside the target
+  bool InMemory() const { return !folder.empty(); }
 };
-Arrival ArrivalFor(const std::filesystem::path& target, const std::filesystem::path& targetFolder,
-                   platform::ScratchFolderCheck check) {
+Arrival ArrivalFor(const std::string& target, platform::ScratchFolderCheck check) {
   static std::atomic<unsigned> count{0};
-  std::filesystem::path scratch = platform::MemoryScratchFolder(check);
-  if (FtpMode() || scratch.empty()) {
-    std::filesystem::path beside = target;
-    return {beside += ".fetched", targetFolder};
-  }
-  std::filesystem::path file = scratch / ("fetched." + std::to_string(count++));
+  std::string scratch = platform::MemoryScratchFolder(check);
+  if (FtpMode() || scratch.empty()) return {target + ".fetched", {}};
+  std::string file = scratch + "/fetched." + std::to_string(count++);
   return {std::move(file), std::move(scratch)};
 }
 
@@ -108,15 +107,14 @@ Arrival ArrivalFor(const std::filesystem::path& target, const std::filesystem::p
 // controller nothing for a file it could not write beside its target; a copy
 // that arrives elsewhere is not asked for in that case either. `heldSize`
 // gets the size of the file there, none when there is none.
-bool TargetTakesFile(const std::filesystem::path& target, const std::filesystem::path& targetFolder,
-                     std::optional<std::uintmax_t>& heldSize) {
+bool TargetTakesFile(const std::string& target, std::optional<std::uintmax_t>& heldSize) {
   struct stat info {};
   heldSize.reset();
   if (::stat(target.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return false;
     heldSize = static_cast<std::uintmax_t>(info.st_size);
   }
-  return ::access(targetFolder.c_str(), W_OK | X_OK) == 0;
+  return ::access(platform::FolderOf(target).c_str(), W_OK | X_OK) == 0;
 }
 
 // The local copies found to read as their kind, each as the version of the
@@ -126,23 +124,23 @@ bool TargetTakesFile(const std::filesystem::path& target, const std::filesystem:
 // and then it is checked again.
 class CheckedCopies {
  public:
-  bool Holds(const std::filesystem::path& file, FetchedFile kind, const platform::FileVersion& version) {
+  bool Holds(const std::string& file, FetchedFile kind, const platform::FileVersion& version) {
     const std::lock_guard<std::mutex> guard(lock_);
-    const auto found = versions_.find({file.native(), kind});
+    const auto found = versions_.find({file, kind});
     return found != versions_.end() && found->second == version;
   }
 
   // A version changed within the tick of the file clock that is still running
   // could change again unseen (a write in the same tick keeps the times), so
   // such a version is not kept.
-  void Remember(const std::filesystem::path& file, FetchedFile kind, const platform::FileVersion& version) {
+  void Remember(const std::string& file, FetchedFile kind, const platform::FileVersion& version) {
     constexpr std::int64_t kFileClockTickNs = 50'000'000;  // coarser than any kernel's tick
     timespec now{};
     if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return;
     const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
     if (std::max(version.changedNs, version.modifiedNs) > nowNs - kFileClockTickNs) return;
     const std::lock_guard<std::mutex> guard(lock_);
-    versions_[{file.native(), kind}] = version;
+    versions_[{file, kind}] = version;
   }
 
  private:
@@ -185,40 +183,36 @@ bool ReadsAs(std::string_view bytes, FetchedFile kind, const std::wstring& name)
 
 bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local,
                          FetchedFile kind) {
-  const std::filesystem::path target = platform::NativePath(local);
-  const std::filesystem::path targetFolder = target.parent_path();
+  const std::string target = platform::WideToUtf8(local);
   // The folder in memory is taken as it was made rather than asked for on
   // every file: should something have removed it, the library could write
   // nothing there and so asked the controller nothing, and the file is
   // fetched once more into the folder made anew.
-  Arrival arrival = ArrivalFor(target, targetFolder, platform::ScratchFolderCheck::kAsMade);
-  const bool inMemory = arrival.folder != targetFolder;
+  Arrival arrival = ArrivalFor(target, platform::ScratchFolderCheck::kAsMade);
   std::optional<std::uintmax_t> heldSize;
-  if (inMemory && !TargetTakesFile(target, targetFolder, heldSize)) return false;
+  if (arrival.InMemory() && !TargetTakesFile(target, heldSize)) return false;
   // Over HTTP the library takes the arrival's path as it is: UTF-8 already,
   // made from the target's or the folder in memory's.
   const auto fetch = [&] {
-    if (FtpMode()) return DownloadControllerFile(httpRemote, ftpRemote, platform::Utf8ToWide(arrival.file.string()));
-    return DownloadOverHttpTo(httpRemote, arrival.file.native());
+    if (FtpMode()) return DownloadControllerFile(httpRemote, ftpRemote, platform::Utf8ToWide(arrival.file));
+    return DownloadOverHttpTo(httpRemote, arrival.file);
   };
   bool fetched = fetch();
-  if (!fetched && inMemory && ::access(arrival.folder.c_str(), F_OK) != 0) {
-    arrival = ArrivalFor(target, targetFolder, platform::ScratchFolderCheck::kMakeAnewIfRemoved);
+  if (!fetched && arrival.InMemory() && ::access(arrival.folder.c_str(), F_OK) != 0) {
+    arrival = ArrivalFor(target, platform::ScratchFolderCheck::kMakeAnewIfRemoved);
     fetched = fetch();
   }
-  const std::filesystem::path& arrived = arrival.file;
   // In the folder in memory a failed download left nothing, under a name of its own.
-  std::error_code ignored;
   if (!fetched) {
-    if (!inMemory) std::filesystem::remove(arrived, ignored);
+    if (!arrival.InMemory()) ::unlink(arrival.file.c_str());
     return false;
   }
-  const std::string bytes = FileBytes(arrived);
-  std::filesystem::remove(arrived, ignored);
+  const std::string bytes = FileBytes(arrival.file);
+  ::unlink(arrival.file.c_str());
   // An unchanged copy is not written over the local one, for the reason
   // ReplacementFile::CommitUnlessSame gives: most of a log-in's fetches are.
   // A local file of another size (or none) is not read to learn that.
-  const bool otherSize = inMemory && heldSize != bytes.size();
+  const bool otherSize = arrival.InMemory() && heldSize != bytes.size();
   platform::FileVersion held;
   const bool unchanged = !otherSize && platform::FileHolds(target, bytes, &held);
   CheckedCopies& checked = TheCheckedCopies();

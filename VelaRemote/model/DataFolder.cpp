@@ -13,9 +13,20 @@ namespace {
 
 constexpr std::wstring_view kRootFolder = L"\\Aviary-Series";
 
-std::filesystem::path HomeFolder() {
+// `folder` and `name` joined as std::filesystem::path's "/" joins them (a
+// relative name, one separator between), without building paths: every local
+// path of a log-in's hundreds of files begins with the data folder.
+std::string Joined(std::string folder, std::string_view name) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder.append(name);
+}
+
+// The data folder's name as the file system takes it.
+std::string DataRootName() {
+  if (const char* dir = std::getenv("VELA_DATA_DIR"); dir && *dir) return dir;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return Joined(data, "Aviary-Series");
   const char* home = std::getenv("HOME");
-  return home && *home ? home : "/";
+  return Joined(Joined(Joined(home && *home ? home : "/", ".local"), "share"), "Aviary-Series");
 }
 
 // Creates one folder; an existing one is left as it is.
@@ -29,13 +40,7 @@ std::wstring Format(const wchar_t* format, int a, int b = 0, int c = 0) {
 
 }  // namespace
 
-std::filesystem::path DataRoot() {
-  if (const char* dir = std::getenv("VELA_DATA_DIR"); dir && *dir) return dir;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
-    return std::filesystem::path(data) / "Aviary-Series";
-  }
-  return HomeFolder() / ".local" / "share" / "Aviary-Series";
-}
+std::filesystem::path DataRoot() { return DataRootName(); }
 
 std::wstring GetDataPath(std::wstring_view relativePath) {
   std::wstring_view rest = relativePath;
@@ -43,7 +48,7 @@ std::wstring GetDataPath(std::wstring_view relativePath) {
       (rest.size() == kRootFolder.size() || rest[kRootFolder.size()] == L'\\')) {
     rest.remove_prefix(kRootFolder.size());
   }
-  std::wstring path = platform::Utf8ToWide(DataRoot().string());
+  std::wstring path = platform::Utf8ToWide(DataRootName());
   if (!rest.empty() && rest.front() != L'\\') path += L'/';
   for (wchar_t c : rest) path += c == L'\\' ? L'/' : c;
   return path;

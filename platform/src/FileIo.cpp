@@ -34,7 +34,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // Whether the files at `fd` and `other` hold the same bytes, `fd` read from its
 // start.
-bool SameBytes(int fd, const std::filesystem::path& other) {
+bool SameBytes(int fd, const std::string& other) {
   const int otherFd = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
   if (otherFd < 0) return false;
   char mine[65536], theirs[sizeof(mine)];
@@ -125,7 +125,16 @@ void RemoveScratchFoldersOfEndedProcesses() {
 
 std::filesystem::path NativePath(std::wstring_view wide) { return std::filesystem::path(WideToUtf8(wide)); }
 
-int ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
+std::string FolderOf(std::string_view file) {
+  const std::size_t slash = file.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  const std::size_t end = file.find_last_not_of('/', slash);
+  if (end != std::string_view::npos) return std::string(file.substr(0, end + 1));
+  // Below the root: the root itself, as the name writes it when it is nothing more.
+  return slash + 1 == file.size() ? std::string(file) : "/";
+}
+
+int ReadFileBytes(const std::string& file, std::string& bytes) {
   bytes.clear();
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -137,7 +146,7 @@ int ReadFileBytes(const std::filesystem::path& file, std::string& bytes) {
   return error;
 }
 
-bool FileHolds(const std::filesystem::path& file, std::string_view bytes, FileVersion* version) {
+bool FileHolds(const std::string& file, std::string_view bytes, FileVersion* version) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
@@ -155,13 +164,13 @@ bool FileHolds(const std::filesystem::path& file, std::string_view bytes, FileVe
   return same;
 }
 
-std::filesystem::path MemoryScratchFolder(ScratchFolderCheck check) {
+std::string MemoryScratchFolder(ScratchFolderCheck check) {
   // Made by the process that asks first; a child made by fork makes its own
   // when it asks, and never removes its parent's. One removed meanwhile (by
   // whatever empties /dev/shm) is made anew, not written into in vain.
   struct Folder {
     std::mutex lock;
-    std::filesystem::path path;
+    std::string path;
     pid_t owner = 0;
     ~Folder() {
       std::error_code ignored;
@@ -186,23 +195,27 @@ std::filesystem::path MemoryScratchFolder(ScratchFolderCheck check) {
   return folder.path;
 }
 
-bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes, std::optional<unsigned> mode) {
-  ReplacementFile replacement(file, mode);
+bool ReplaceFile(std::string file, std::string_view bytes, std::optional<unsigned> mode) {
+  ReplacementFile replacement(std::move(file), mode);
   return replacement.Write(bytes) && replacement.Commit();
 }
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target, std::optional<unsigned> mode)
-    : target_(target), mode_(mode) {
+ReplacementFile::ReplacementFile(std::string target, std::optional<unsigned> mode)
+    : target_(std::move(target)), mode_(mode) {
   static std::atomic<unsigned> counter{0};
   struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  const bool replacing = ::stat(target_.c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode)) return;
   targetExisted_ = replacing;
+  // The target's folder as written in its name, with the separator: none for a bare name.
+  const std::size_t folderEnd = target_.rfind('/');
+  const std::string_view folder(target_.data(), folderEnd == std::string::npos ? 0 : folderEnd + 1);
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     // A short name of its own: one made longer than the target's would not fit
     // beside a target whose name is as long as the file system allows.
-    temporary_ = target.parent_path() / (".tmp." + std::to_string(ProcessId()) + "." + std::to_string(counter++));
+    temporary_.assign(folder).append(".tmp.").append(std::to_string(ProcessId())).append(".").append(
+        std::to_string(counter++));
     // 0666 lets the umask decide for new files, as any program's new file.
     fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd < 0 && errno != EEXIST) return;

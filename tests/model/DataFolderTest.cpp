@@ -50,6 +50,24 @@ TEST(DataFolder, DefaultPlaceFollowsTheXdgDataFolder) {
   EXPECT_EQ(DataRoot(), "/home/operator/.local/share/Aviary-Series");
 }
 
+// The data folder's name is joined as text; it must read as the paths joined.
+TEST(DataFolder, DefaultPlaceIsJoinedAsPathsJoin) {
+  ScopedEnv unset("VELA_DATA_DIR", nullptr);
+  const char* xdgs[] = {nullptr, "", "/srv/share", "/srv/share/", "/", "//srv//", "relative/share"};
+  const char* homes[] = {nullptr, "", "/home/operator", "/home/operator/", "/", "home"};
+  for (const char* xdg : xdgs) {
+    for (const char* homeValue : homes) {
+      ScopedEnv data("XDG_DATA_HOME", xdg);
+      ScopedEnv home("HOME", homeValue);
+      const std::filesystem::path base = xdg && xdg[0] == '/' ? std::filesystem::path(xdg)
+                                         : std::filesystem::path(homeValue && *homeValue ? homeValue : "/") /
+                                               ".local" / "share";
+      EXPECT_EQ(DataRoot().string(), (base / "Aviary-Series").string())
+          << "XDG_DATA_HOME " << (xdg ? xdg : "unset") << ", HOME " << (homeValue ? homeValue : "unset");
+    }
+  }
+}
+
 TEST(DataFolder, StartUpMakesTheFoldersOnceAndNothingElse) {
   TempFolder folder;
   const auto root = folder / "fresh" / "Aviary-Series";

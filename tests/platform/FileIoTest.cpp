@@ -30,6 +30,19 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   return names;
 }
 
+// The folder read from a name without building a path: as parent_path reads
+// it, over random names of separators (doubled, leading, trailing), dots and
+// letters.
+TEST(FolderOf, ReadsTheFolderAsAPathWould) {
+  std::mt19937 random(20261214);
+  const std::string alphabet = "//.ab";
+  for (int i = 0; i < 20000; ++i) {
+    std::string name(random() % 9, ' ');
+    for (char& c : name) c = alphabet[random() % alphabet.size()];
+    EXPECT_EQ(platform::FolderOf(name), std::filesystem::path(name).parent_path().string()) << '"' << name << '"';
+  }
+}
+
 TEST(ReplaceFile, NamesAsLongAsTheFileSystemAllowsAreReplacedWithoutLitter) {
   TempFolder folder;
   const std::string longest(255, 'n');
@@ -216,7 +229,7 @@ TEST(MemoryScratchFolder, APrivateFolderInMemoryThatGoesWithTheProcess) {
   ASSERT_EQ(::pipe(pipe), 0);
   const pid_t child = ::fork();
   if (child == 0) {
-    const std::string own = platform::MemoryScratchFolder().string();
+    const std::string own = platform::MemoryScratchFolder();
     const int fd = ::open((own + "/left").c_str(), O_WRONLY | O_CREAT, 0600);
     if (fd < 0 || ::write(pipe[1], own.data(), own.size()) != static_cast<ssize_t>(own.size())) std::_Exit(1);
     std::exit(0);
@@ -240,7 +253,7 @@ TEST(MemoryScratchFolder, APrivateFolderInMemoryThatGoesWithTheProcess) {
     if (::pipe(pipe) != 0) return std::filesystem::path();
     const pid_t child = ::fork();
     if (child == 0) {
-      const std::string own = platform::MemoryScratchFolder().string();
+      const std::string own = platform::MemoryScratchFolder();
       if (::write(pipe[1], own.data(), own.size()) != static_cast<ssize_t>(own.size())) std::_Exit(1);
       if (killed) ::pause();
       std::exit(0);

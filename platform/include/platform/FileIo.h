@@ -12,9 +12,14 @@ namespace platform {
 // File names are UTF-8 bytes here, whatever the ANSI code page is.
 std::filesystem::path NativePath(std::wstring_view wide);
 
+// The folder a file's name places it in, as `std::filesystem::path::parent_path`
+// gives it (empty for a bare name), without building a path: for callers
+// that name hundreds of files in a row.
+std::string FolderOf(std::string_view file);
+
 // Reads the whole file into `bytes`. Returns 0 or the errno of the failure
 // (ENOENT for a missing file).
-int ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
+int ReadFileBytes(const std::string& file, std::string& bytes);
 // What the system told of a file when it was read: which file it was, its
 // size and when its bytes or its inode last changed (in nanoseconds since the
 // epoch). Bytes written into a file change its change time, so the same
@@ -29,13 +34,13 @@ struct FileVersion {
 // Whether `file` is a regular file holding these very bytes; it is read only
 // when its size matches. With `version`, that file's version is given where
 // it holds them.
-bool FileHolds(const std::filesystem::path& file, std::string_view bytes, FileVersion* version = nullptr);
+bool FileHolds(const std::string& file, std::string_view bytes, FileVersion* version = nullptr);
 
 // Writes `bytes` to a new file beside `file` and renames it over `file`, so
 // readers see either the old or the new contents, never a part. The file gets
 // `mode` when given, else the mode of the file it replaces, else the default
 // mode of new files (0666 less the umask). False, and `file` unchanged, on failure.
-bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
+bool ReplaceFile(std::string file, std::string_view bytes,
                  std::optional<unsigned> mode = std::nullopt);
 
 // A folder of this process's own on a file system held in memory (/dev/shm),
@@ -47,7 +52,7 @@ bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
 // With kAsMade the folder is given as it was made, without asking the system
 // whether it is still there: for a caller that notices its loss by itself.
 enum class ScratchFolderCheck { kMakeAnewIfRemoved, kAsMade };
-std::filesystem::path MemoryScratchFolder(ScratchFolderCheck check = ScratchFolderCheck::kMakeAnewIfRemoved);
+std::string MemoryScratchFolder(ScratchFolderCheck check = ScratchFolderCheck::kMakeAnewIfRemoved);
 
 // A file written piece by piece under a short temporary name beside `target`
 // (hidden: ".tmp." with the process and a count), which
@@ -58,7 +63,9 @@ class ReplacementFile {
  public:
   // Not open when the target exists and is no regular file, or the folder
   // takes no new file. The new file's mode is as ReplaceFile's.
-  explicit ReplacementFile(const std::filesystem::path& target, std::optional<unsigned> mode = std::nullopt);
+  // The target is named as the file system takes it: a path converts, and a
+  // caller with the name in hand (a download names hundreds) builds no path.
+  explicit ReplacementFile(std::string target, std::optional<unsigned> mode = std::nullopt);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -76,8 +83,8 @@ class ReplacementFile {
   bool CommitUnlessSame();
 
  private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
+  std::string target_;
+  std::string temporary_;
   std::optional<unsigned> mode_;
   std::uint64_t written_ = 0;
   int fd_ = -1;
