@@ -431,7 +431,10 @@ int DownloadFile(const char* remotePath, const char* localPath) {
   // again after every log-in, and a flush of each of the hundreds of layout
   // files and snapshots a log-in fetches made the operator wait for the disk.
   // A copy that came down unchanged is not even renamed over the old one.
-  platform::ReplacementFile file(localPath);
+  // The file is made when the first byte of the body arrives: many of the
+  // files a log-in asks for are refused (absent backgrounds), and for those
+  // no file is made and removed.
+  platform::ReplacementFile file(localPath, std::nullopt, platform::ReplacementFile::Opening::kAtFirstWrite);
   if (!file.IsOpen()) return 0;
   const HeaderLists* headers = CurrentHeaders();
   if (!headers) return 0;

@@ -200,13 +200,23 @@ bool ReplaceFile(std::string file, std::string_view bytes, std::optional<unsigne
   return replacement.Write(bytes) && replacement.Commit();
 }
 
-ReplacementFile::ReplacementFile(std::string target, std::optional<unsigned> mode)
+ReplacementFile::ReplacementFile(std::string target, std::optional<unsigned> mode, Opening opening)
     : target_(std::move(target)), mode_(mode) {
-  static std::atomic<unsigned> counter{0};
   struct stat old {};
   const bool replacing = ::stat(target_.c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode)) return;
   targetExisted_ = replacing;
+  replacedMode_ = old.st_mode & 07777;
+  if (opening == Opening::kNow) {
+    Create();
+    return;
+  }
+  const std::string folder = FolderOf(target_);
+  deferred_ = ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool ReplacementFile::Create() {
+  static std::atomic<unsigned> counter{0};
   // The target's folder as written in its name, with the separator: none for a bare name.
   const std::size_t folderEnd = target_.rfind('/');
   const std::string_view folder(target_.data(), folderEnd == std::string::npos ? 0 : folderEnd + 1);
@@ -214,19 +224,31 @@ ReplacementFile::ReplacementFile(std::string target, std::optional<unsigned> mod
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     // A short name of its own: one made longer than the target's would not fit
     // beside a target whose name is as long as the file system allows.
-    temporary_.assign(folder).append(".tmp.").append(std::to_string(ProcessId())).append(".").append(
-        std::to_string(counter++));
+    temporary_.assign(folder)
+        .append(".tmp.")
+        .append(std::to_string(ProcessId()))
+        .append(".")
+        .append(std::to_string(counter++));
     // 0666 lets the umask decide for new files, as any program's new file.
-    fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) return;
+    fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_ ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) return false;
   }
-  if (fd < 0) return;
+  if (fd < 0) return false;
   fd_ = fd;
-  if (mode) {
-    failed_ = ::fchmod(fd_, *mode) != 0;
-  } else if (replacing) {
-    failed_ = ::fchmod(fd_, old.st_mode & 07777) != 0;
+  if (mode_) {
+    failed_ = ::fchmod(fd_, *mode_) != 0;
+  } else if (targetExisted_) {
+    failed_ = ::fchmod(fd_, replacedMode_) != 0;
   }
+  return true;
+}
+
+bool ReplacementFile::EnsureCreated() {
+  if (!deferred_) return fd_ >= 0;
+  deferred_ = false;
+  if (Create()) return true;
+  failed_ = true;
+  return false;
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -236,14 +258,14 @@ ReplacementFile::~ReplacementFile() {
 }
 
 bool ReplacementFile::Write(std::string_view bytes) {
-  if (fd_ < 0 || failed_) return false;
+  if (failed_ || !EnsureCreated()) return false;
   failed_ = !WriteAll(fd_, bytes);
   written_ += bytes.size();
   return !failed_;
 }
 
 bool ReplacementFile::Commit() {
-  if (fd_ < 0) return false;
+  if (failed_ ? fd_ < 0 : !EnsureCreated()) return false;
   bool ok = !failed_;
   ok = (::close(fd_) == 0) && ok;
   fd_ = -1;
@@ -255,6 +277,7 @@ bool ReplacementFile::Commit() {
 bool ReplacementFile::CommitUnlessSame() {
   // No target when the file was begun: nothing the same to keep (a file made
   // there meanwhile is replaced, as Commit would).
+  if (!failed_) EnsureCreated();
   if (fd_ < 0 || failed_ || !targetExisted_) return Commit();
   struct stat old {};
   if (::stat(target_.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||

@@ -59,9 +59,9 @@ TEST(DataFolder, DefaultPlaceIsJoinedAsPathsJoin) {
     for (const char* homeValue : homes) {
       ScopedEnv data("XDG_DATA_HOME", xdg);
       ScopedEnv home("HOME", homeValue);
-      const std::filesystem::path base = xdg && xdg[0] == '/' ? std::filesystem::path(xdg)
-                                         : std::filesystem::path(homeValue && *homeValue ? homeValue : "/") /
-                                               ".local" / "share";
+      const std::filesystem::path base =
+          xdg && xdg[0] == '/' ? std::filesystem::path(xdg)
+                               : std::filesystem::path(homeValue && *homeValue ? homeValue : "/") / ".local" / "share";
       EXPECT_EQ(DataRoot().string(), (base / "Aviary-Series").string())
           << "XDG_DATA_HOME " << (xdg ? xdg : "unset") << ", HOME " << (homeValue ? homeValue : "unset");
     }

@@ -96,34 +96,67 @@ TEST(ReplaceFile, CommitUnlessSameKeepsOnlyATargetWithTheVeryBytesAndMode) {
       {"shorter", old.substr(0, old.size() - 1), std::nullopt, false},
       {"empty", "", std::nullopt, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const std::filesystem::path file = folder.Write("copy.bin", old);
-    std::filesystem::permissions(file, std::filesystem::perms(0640));
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    {
-      platform::ReplacementFile replacement(file, c.mode);
-      ASSERT_TRUE(replacement.IsOpen());
-      // In pieces, as a download arrives.
-      for (std::size_t at = 0; at < c.bytes.size(); at += 65000)
-        ASSERT_TRUE(replacement.Write(c.bytes.substr(at, 65000)));
-      EXPECT_TRUE(replacement.CommitUnlessSame());
+  using Opening = platform::ReplacementFile::Opening;
+  for (const Opening opening : {Opening::kNow, Opening::kAtFirstWrite})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(opening == Opening::kNow ? "made at once" : "made at the first write");
+      TempFolder folder;
+      const std::filesystem::path file = folder.Write("copy.bin", old);
+      std::filesystem::permissions(file, std::filesystem::perms(0640));
+      struct stat before {};
+      ASSERT_EQ(::stat(file.c_str(), &before), 0);
+      {
+        platform::ReplacementFile replacement(file, c.mode, opening);
+        ASSERT_TRUE(replacement.IsOpen());
+        // In pieces, as a download arrives.
+        for (std::size_t at = 0; at < c.bytes.size(); at += 65000)
+          ASSERT_TRUE(replacement.Write(c.bytes.substr(at, 65000)));
+        EXPECT_TRUE(replacement.CommitUnlessSame());
+      }
+      struct stat after {};
+      ASSERT_EQ(::stat(file.c_str(), &after), 0);
+      EXPECT_EQ(TempFolder::Read(file), c.bytes);
+      EXPECT_EQ(after.st_ino == before.st_ino, c.kept);
+      EXPECT_EQ(after.st_mode & 07777, c.mode.value_or(0640));
+      EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"copy.bin"});
     }
-    struct stat after {};
-    ASSERT_EQ(::stat(file.c_str(), &after), 0);
-    EXPECT_EQ(TempFolder::Read(file), c.bytes);
-    EXPECT_EQ(after.st_ino == before.st_ino, c.kept);
-    EXPECT_EQ(after.st_mode & 07777, c.mode.value_or(0640));
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"copy.bin"});
-  }
 
   TempFolder folder;
   platform::ReplacementFile fresh(folder / "new.bin");
   ASSERT_TRUE(fresh.Write("first copy"));
   EXPECT_TRUE(fresh.CommitUnlessSame());
   EXPECT_EQ(TempFolder::Read(folder / "new.bin"), "first copy");
+}
+
+// A file made at its first write makes nothing before it: one never written
+// leaves no trace, one committed empty is made then, and one that cannot be
+// made then fails its write and its commit without litter.
+TEST(ReplaceFile, AFileMadeAtItsFirstWriteMakesNothingBefore) {
+  using Opening = platform::ReplacementFile::Opening;
+  TempFolder folder;
+  {
+    platform::ReplacementFile unwritten(folder / "refused.bin", std::nullopt, Opening::kAtFirstWrite);
+    EXPECT_TRUE(unwritten.IsOpen());
+    EXPECT_TRUE(FilesIn(folder.Path()).empty()) << "nothing made before the first write";
+  }
+  EXPECT_TRUE(FilesIn(folder.Path()).empty());
+
+  platform::ReplacementFile empty(folder / "empty.bin", std::nullopt, Opening::kAtFirstWrite);
+  EXPECT_TRUE(empty.Commit());
+  EXPECT_EQ(TempFolder::Read(folder / "empty.bin"), "");
+
+  std::filesystem::create_directory(folder / "folder");
+  EXPECT_FALSE(platform::ReplacementFile(folder / "folder", std::nullopt, Opening::kAtFirstWrite).IsOpen());
+  EXPECT_FALSE(platform::ReplacementFile(folder / "missing" / "f", std::nullopt, Opening::kAtFirstWrite).IsOpen());
+
+  std::filesystem::create_directory(folder / "gone");
+  platform::ReplacementFile orphan(folder / "gone" / "f", std::nullopt, Opening::kAtFirstWrite);
+  ASSERT_TRUE(orphan.IsOpen());
+  std::filesystem::remove(folder / "gone");
+  EXPECT_FALSE(orphan.Write("bytes"));
+  EXPECT_FALSE(orphan.Commit());
+  EXPECT_EQ(FilesIn(folder.Path()).size(), 2u) << "empty.bin and folder";
 }
 
 // Whole files come back byte for byte whatever their size (around the one

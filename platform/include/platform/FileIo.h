@@ -40,8 +40,7 @@ bool FileHolds(const std::string& file, std::string_view bytes, FileVersion* ver
 // readers see either the old or the new contents, never a part. The file gets
 // `mode` when given, else the mode of the file it replaces, else the default
 // mode of new files (0666 less the umask). False, and `file` unchanged, on failure.
-bool ReplaceFile(std::string file, std::string_view bytes,
-                 std::optional<unsigned> mode = std::nullopt);
+bool ReplaceFile(std::string file, std::string_view bytes, std::optional<unsigned> mode = std::nullopt);
 
 // A folder of this process's own on a file system held in memory (/dev/shm),
 // made on first use (and again should it be removed meanwhile) and removed
@@ -61,16 +60,23 @@ std::string MemoryScratchFolder(ScratchFolderCheck check = ScratchFolderCheck::k
 // goes, so a failed transfer leaves neither damage nor litter behind.
 class ReplacementFile {
  public:
+  // When the temporary file is made: at once, or at the first write or commit,
+  // for a caller that often ends up writing nothing (a download the controller
+  // refuses makes and removes no file).
+  enum class Opening { kNow, kAtFirstWrite };
   // Not open when the target exists and is no regular file, or the folder
   // takes no new file. The new file's mode is as ReplaceFile's.
   // The target is named as the file system takes it: a path converts, and a
   // caller with the name in hand (a download names hundreds) builds no path.
-  explicit ReplacementFile(std::string target, std::optional<unsigned> mode = std::nullopt);
+  explicit ReplacementFile(std::string target, std::optional<unsigned> mode = std::nullopt,
+                           Opening opening = Opening::kNow);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  // With kAtFirstWrite, open once the folder was found to take new files; a
+  // file that cannot be made then fails the write or the commit.
+  bool IsOpen() const { return fd_ >= 0 || deferred_; }
   // False once any write failed; later writes and the commit then fail too.
   bool Write(std::string_view bytes);
   // Renames the file over the target. False (and the temporary file removed)
@@ -83,13 +89,20 @@ class ReplacementFile {
   bool CommitUnlessSame();
 
  private:
+  // Makes the temporary file beside the target; false when it cannot be made.
+  bool Create();
+  // Makes a deferred temporary file; false (and failed) when it cannot be made.
+  bool EnsureCreated();
+
   std::string target_;
   std::string temporary_;
   std::optional<unsigned> mode_;
   std::uint64_t written_ = 0;
   int fd_ = -1;
+  bool deferred_ = false;  // the temporary file is yet to be made
   bool failed_ = false;
   bool targetExisted_ = false;
+  unsigned replacedMode_ = 0;  // the permissions of the target when it existed
 };
 
 }  // namespace platform
