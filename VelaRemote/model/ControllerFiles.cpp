@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -105,47 +106,55 @@ Arrival ArrivalFor(const std::string& target, platform::ScratchFolderCheck check
 // Whether a file could be written in place of `target`: no folder or other
 // file stands there, and its folder takes new files. The library asks the
 // controller nothing for a file it could not write beside its target; a copy
-// that arrives elsewhere is not asked for in that case either. `heldSize`
-// gets the size of the file there, none when there is none.
-bool TargetTakesFile(const std::string& target, std::optional<std::uintmax_t>& heldSize) {
+// that arrives elsewhere is not asked for in that case either. `held` gets
+// the version of the file there, none when there is none.
+bool TargetTakesFile(const std::string& target, std::optional<platform::FileVersion>& held) {
   struct stat info {};
-  heldSize.reset();
+  held.reset();
   if (::stat(target.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return false;
-    heldSize = static_cast<std::uintmax_t>(info.st_size);
+    held = platform::VersionOf(info);
   }
   return ::access(platform::FolderOf(target).c_str(), W_OK | X_OK) == 0;
 }
 
 // The local copies found to read as their kind, each as the version of the
-// file it was: a copy fetched again unchanged (most of a log-in's fetches)
-// holds bytes already known to read so, and decoding each snapshot again was
-// a tenth of a log-in. Any change to the file since gives another version,
-// and then it is checked again.
+// file it was and a digest of the bytes it held: a copy fetched again
+// unchanged (most of a log-in's fetches) holds bytes already known to read so,
+// and decoding each snapshot again was a tenth of a log-in. A copy still that
+// version holds those bytes, so a fetch of the same digest is known unchanged
+// without reading the copy again. Any change to the file since gives another
+// version, and then it is read and checked again.
 class CheckedCopies {
  public:
-  bool Holds(const std::string& file, FetchedFile kind, const platform::FileVersion& version) {
+  bool Holds(const std::string& file, FetchedFile kind, const platform::FileVersion& version, std::size_t digest) {
     const std::lock_guard<std::mutex> guard(lock_);
-    const auto found = versions_.find({file, kind});
-    return found != versions_.end() && found->second == version;
+    const auto found = copies_.find({file, kind});
+    return found != copies_.end() && found->second.version == version && found->second.digest == digest;
   }
 
   // A version changed within the tick of the file clock that is still running
   // could change again unseen (a write in the same tick keeps the times), so
   // such a version is not kept.
-  void Remember(const std::string& file, FetchedFile kind, const platform::FileVersion& version) {
+  void Remember(const std::string& file, FetchedFile kind, const platform::FileVersion& version, std::size_t digest) {
     constexpr std::int64_t kFileClockTickNs = 50'000'000;  // coarser than any kernel's tick
     timespec now{};
     if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return;
     const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
     if (std::max(version.changedNs, version.modifiedNs) > nowNs - kFileClockTickNs) return;
     const std::lock_guard<std::mutex> guard(lock_);
-    versions_[{file, kind}] = version;
+    copies_[{file, kind}] = Copy{version, digest};
   }
 
+  static std::size_t DigestOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
  private:
+  struct Copy {
+    platform::FileVersion version;
+    std::size_t digest;
+  };
   std::mutex lock_;
-  std::map<std::pair<std::string, FetchedFile>, platform::FileVersion> versions_;
+  std::map<std::pair<std::string, FetchedFile>, Copy> copies_;
 };
 
 CheckedCopies& TheCheckedCopies() {
@@ -189,8 +198,8 @@ bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemo
   // nothing there and so asked the controller nothing, and the file is
   // fetched once more into the folder made anew.
   Arrival arrival = ArrivalFor(target, platform::ScratchFolderCheck::kAsMade);
-  std::optional<std::uintmax_t> heldSize;
-  if (arrival.InMemory() && !TargetTakesFile(target, heldSize)) return false;
+  std::optional<platform::FileVersion> found;
+  if (arrival.InMemory() && !TargetTakesFile(target, found)) return false;
   // Over HTTP the library takes the arrival's path as it is: UTF-8 already,
   // made from the target's or the folder in memory's.
   const auto fetch = [&] {
@@ -209,19 +218,22 @@ bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemo
   }
   const std::string bytes = FileBytes(arrival.file);
   ::unlink(arrival.file.c_str());
+  const std::size_t digest = CheckedCopies::DigestOf(bytes);
+  CheckedCopies& checked = TheCheckedCopies();
+  // A local copy still the version found to hold these very bytes: nothing to read, check or write.
+  if (found && found->size == bytes.size() && checked.Holds(target, kind, *found, digest)) return true;
   // An unchanged copy is not written over the local one, for the reason
   // ReplacementFile::CommitUnlessSame gives: most of a log-in's fetches are.
   // A local file of another size (or none) is not read to learn that.
-  const bool otherSize = arrival.InMemory() && heldSize != bytes.size();
+  const bool otherSize = arrival.InMemory() && (!found || found->size != bytes.size());
   platform::FileVersion held;
   const bool unchanged = !otherSize && platform::FileHolds(target, bytes, &held);
-  CheckedCopies& checked = TheCheckedCopies();
-  if (unchanged && checked.Holds(target, kind, held)) return true;
+  if (unchanged && checked.Holds(target, kind, held, digest)) return true;
   if (!ReadsAs(bytes, kind, local)) {
     PostErrorLogLine(LoadResString(kUnreadableFileText) + local);
     return false;
   }
-  if (unchanged) checked.Remember(target, kind, held);
+  if (unchanged) checked.Remember(target, kind, held, digest);
   return unchanged || platform::ReplaceFile(target, bytes);
 }
 

@@ -146,6 +146,12 @@ int ReadFileBytes(const std::string& file, std::string& bytes) {
   return error;
 }
 
+FileVersion VersionOf(const struct stat& info) {
+  const auto nanoseconds = [](const timespec& at) { return std::int64_t{at.tv_sec} * 1000000000 + at.tv_nsec; };
+  return FileVersion{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
 bool FileHolds(const std::string& file, std::string_view bytes, FileVersion* version) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -155,12 +161,7 @@ bool FileHolds(const std::string& file, std::string_view bytes, FileVersion* ver
                     static_cast<std::uint64_t>(info.st_size) == bytes.size() && ReadOpenFile(fd, &info, held) == 0 &&
                     held == bytes;
   ::close(fd);
-  if (same && version != nullptr) {
-    const auto nanoseconds = [](const timespec& at) { return std::int64_t{at.tv_sec} * 1000000000 + at.tv_nsec; };
-    *version =
-        FileVersion{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                    static_cast<std::uint64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-  }
+  if (same && version != nullptr) *version = VersionOf(info);
   return same;
 }
 

@@ -305,6 +305,34 @@ TEST_F(ModalManager, EveryFetchIsJudgedAsIfCheckedAnew) {
   }
 }
 
+// A local copy known to hold what the controller sent before is not read
+// again while it stays that file; what the controller sends next, another
+// picture or a bad one, is judged by its own bytes all the same.
+TEST_F(ModalManager, ACopyKnownUnchangedStillTakesTheControllersChanges) {
+  SaveOnController("m 1");
+  modals_->LoadModals(0);
+  const std::filesystem::path local = LocalFile("m 1.jpg");
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  modals_->LoadModals(0);  // fetched unchanged once the file clock moved on: known to hold it
+  // Garbage of the very size of the copy known, then of another picture's.
+  const auto spoilt = [](std::string bytes) {
+    for (std::size_t i = 0; i < bytes.size(); i += 5) bytes[i] = 'x';
+    return bytes;
+  };
+  const std::string replies[] = {spoilt(Snapshot("m 1")), Snapshot("m 1, another"), spoilt(Snapshot("m 1, another")),
+                                 Snapshot("m 1")};
+  for (const std::string& reply : replies) {
+    const bool reads = ReadsAs(reply, FetchedFile::kPicture, L"m.jpg");
+    const std::string before = TempFolder::Read(local);
+    sim.PutFile("\\Modals\\Group1\\m 1.jpg", reply);
+    shell_.notices.clear();
+    modals_->LoadModals(0);
+    EXPECT_EQ(TempFolder::Read(local), reads ? reply : before);
+    EXPECT_EQ(shell_.notices.size(), reads ? 0u : 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+}
+
 TEST(FetchedFiles, WhatReadsAsALayoutASetOrAPicture) {
   struct Case {
     std::string bytes;

@@ -1,6 +1,8 @@
 // Whole-file reads and safe whole-file replacement.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -30,6 +32,8 @@ struct FileVersion {
   std::int64_t modifiedNs = 0, changedNs = 0;
   bool operator==(const FileVersion&) const = default;
 };
+// The version a `stat` of the file describes.
+FileVersion VersionOf(const struct stat& info);
 
 // Whether `file` is a regular file holding these very bytes; it is read only
 // when its size matches. With `version`, that file's version is given where
