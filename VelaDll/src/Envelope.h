@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "FlatReply.h"
+
 namespace vela {
 
 // Wire buffers of the conversions: 1023 and 10239 bytes of UTF-8 at most.
@@ -277,11 +279,24 @@ void CommitTextList(const Json::Value& array, char (**list)[N], int* count) {
 // A query whose reply is the list itself, without a verdict: anything but an
 // array (an error object) is an empty list. False only when the query failed,
 // and then neither `*list` nor `*count` is written.
+// A fill that reads flat values too is given the reply read flat where the
+// flat reader takes it: the same records, without jsoncpp's tree.
 template <class Record, class Fill>
 bool GetBareList(const std::string& parameters, Record** list, int* count, Fill&& fill) {
   if (!list || !count) return false;
   Json::Value reply;
-  if (!GetAndParse(parameters, reply)) return false;
+  if constexpr (std::is_invocable_v<Fill&, const FlatValue&, Record&>) {
+    std::string_view body;
+    if (!GetReply(parameters, body)) return false;
+    static thread_local FlatReply flat;
+    if (flat.Read(body)) {
+      PendingList<Record>(flat.Root().Elements(), fill).CommitTo(list, count);
+      return true;
+    }
+    if (!ParseReply(body, reply)) return false;
+  } else if (!GetAndParse(parameters, reply)) {
+    return false;
+  }
   CommitList(reply, list, count, std::forward<Fill>(fill));
   return true;
 }

@@ -14,7 +14,7 @@ class FlatReplyReader {
 
   bool ReadRoot() {
     SkipSpaces();
-    if (at_ == end_ || *at_ != '{' || !ReadValue(0)) return false;
+    if (at_ == end_ || (*at_ != '{' && *at_ != '[') || !ReadValue(0)) return false;
     SkipSpaces();
     return at_ == end_;
   }

@@ -1,5 +1,6 @@
 // A reply read into one flat run of values in place of jsoncpp's tree, for the
-// largest replies (the whole input tree, about 2 MB), where building,
+// largest replies (the whole input tree, about 2 MB, and the list of active
+// sources, a few hundred objects), where building,
 // searching and freeing jsoncpp's nodes costs more than reading the records.
 // It reads only the plain JSON the controller writes: strings without escapes,
 // integers of at most nine digits, true, false, null, objects and arrays, and
@@ -75,7 +76,7 @@ class FlatValue {
 class FlatReply {
  public:
   // Reads `text` (which must outlive the values); false when it is not of the
-  // plain kind read here, or has no object at its root.
+  // plain kind read here, or has no object or array at its root.
   bool Read(std::string_view text);
   const FlatValue& Root() const { return values_.front(); }
 

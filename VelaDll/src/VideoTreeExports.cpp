@@ -104,7 +104,8 @@ bool ReadVideoTreeFrom(const Value& reply, S_VIDEO_TREE* tree, S_CV_SETTING** cv
   return true;
 }
 
-void ReadActiveVideo(const Json::Value& element, S_ACTIVE_VIDEO& video) {
+template <class Value>
+void ReadActiveVideoFrom(const Value& element, S_ACTIVE_VIDEO& video) {
   const std::string_view type = ReadTextView(element, "Type");
   Utf8ToAnsi(type, video.Type);
   Utf8ToAnsi(ReadTextView(element, "Name"), video.Name);
@@ -126,6 +127,9 @@ bool ReadVideoTree(const FlatValue& reply, S_VIDEO_TREE* tree, S_CV_SETTING** cv
   return ReadVideoTreeFrom(reply, tree, cvList, cvCount);
 }
 
+void ReadActiveVideo(const Json::Value& element, S_ACTIVE_VIDEO& video) { ReadActiveVideoFrom(element, video); }
+void ReadActiveVideo(const FlatValue& element, S_ACTIVE_VIDEO& video) { ReadActiveVideoFrom(element, video); }
+
 }  // namespace vela
 
 VELA_API int Vela_GetVideoTreeList(S_VIDEO_TREE *tree, S_CV_SETTING **cvList, int *cvCount) {
@@ -143,7 +147,11 @@ VELA_API int Vela_GetVideoTreeList(S_VIDEO_TREE *tree, S_CV_SETTING **cvList, in
 }
 
 VELA_API int Vela_GetActiveVideo(S_ACTIVE_VIDEO **list, int *count) {
-  return RunCommandWithoutError([&] { return GetBareList("GetActiveVideo", list, count, ReadActiveVideo); });
+  // Read flat where it can be: a controller lists a few hundred sources.
+  return RunCommandWithoutError([&] {
+    return GetBareList("GetActiveVideo", list, count,
+                       [](const auto& element, S_ACTIVE_VIDEO& video) { ReadActiveVideo(element, video); });
+  });
 }
 
 VELA_API int Vela_GetVideoPreviewUrl(int video, char *url, int *viPoint) {

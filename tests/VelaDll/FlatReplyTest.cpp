@@ -139,6 +139,19 @@ class ReplyWriter {
                       return Object({{"Port", Member(Number(0, 99))}});
                     }))}});
   }
+  std::string ActiveVideo() {
+    static const char* const kTypes[] = {"Media", "Input", "IPC", "media", "Media ", "A type name of many bytes"};
+    return Object({{"Name", Member(Text())},
+                   {"Type", Member(Chance(50) ? "\"Media\"" : "\"" + std::string(kTypes[Pick(6)]) + "\"")},
+                   {"Id", Member(Number(-1, 999999))},
+                   {"Mode", Member(Number(0, 3))},
+                   {"URL", Member(Text())}});
+  }
+  // The list of active sources: an array, or now and then an error object.
+  std::string ActiveVideos() {
+    if (Chance(5)) return Object({{"Status", "\"Error\""}, {"Message", Member(Text())}});
+    return Space() + Array(40, [this] { return ActiveVideo(); }) + Space();
+  }
   std::string Tree() {
     std::string text = Space() + Object({{"IsChange", Member(Number(0, 1))},
                                          {"CVCount", Member(Number(-1, 4))},
@@ -257,6 +270,47 @@ TEST(FlatReply, RandomTreeRepliesFillTheSameRecordsAsJsoncpp) {
   EXPECT_GT(trees, 150);
 }
 
+// The records of a list of active sources read from a reply.
+template <class Array>
+std::vector<S_ACTIVE_VIDEO> ActiveVideosFrom(const Array& array) {
+  S_ACTIVE_VIDEO* list = nullptr;
+  int count = -7;
+  PendingList<S_ACTIVE_VIDEO>(array, [](const auto& element, S_ACTIVE_VIDEO& video) {
+    ReadActiveVideo(element, video);
+  }).CommitTo(&list, &count);
+  std::vector<S_ACTIVE_VIDEO> records(list, list + std::max(count, 0));
+  FreeList(list);
+  return records;
+}
+
+TEST(FlatReply, RandomListsOfActiveSourcesFillTheSameRecordsAsJsoncpp) {
+  int takenFlat = 0;
+  int refusedFlat = 0;
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    ReplyWriter writer(seed);
+    const std::string text = writer.ActiveVideos();
+    FlatReply flat;
+    if (!flat.Read(text)) {
+      ++refusedFlat;
+      continue;
+    }
+    ++takenFlat;
+    Json::Value json;
+    ASSERT_TRUE(ParseWithJsoncpp(text, json)) << "the flat reader took what jsoncpp refuses, seed " << seed;
+    ExpectSameValue(json, flat.Root(), "reply");
+    const std::vector<S_ACTIVE_VIDEO> fromJson = ActiveVideosFrom(json);
+    const std::vector<S_ACTIVE_VIDEO> fromFlat = ActiveVideosFrom(flat.Root().Elements());
+    ASSERT_EQ(fromFlat.size(), fromJson.size()) << "seed " << seed;
+    if (!fromJson.empty()) {
+      EXPECT_EQ(std::memcmp(fromFlat.data(), fromJson.data(), fromJson.size() * sizeof(S_ACTIVE_VIDEO)), 0)
+          << "seed " << seed;
+    }
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(takenFlat, 200);
+  EXPECT_GT(refusedFlat, 50);
+}
+
 TEST(FlatReply, TakesPlainJsonOnlyAndReadsItAsJsoncppDoes) {
   struct Case {
     const char* text;
@@ -276,7 +330,7 @@ TEST(FlatReply, TakesPlainJsonOnlyAndReadsItAsJsoncppDoes) {
       {R"({"a":[1,]})", false},
       {R"({"a":1} // note)", false},
       {R"({"a":1} x)", false},
-      {R"([1])", false},
+      {R"([1,{"a":[]}])", true},
       {R"("text")", false},
       {"\xEF\xBB\xBF{}", false},
       {R"({"a":tru})", false},
