@@ -263,6 +263,20 @@ template <class Record, class Fill>
 void CommitList(const Json::Value& array, Record** list, int* count, Fill&& fill) {
   PendingList<Record>(array, std::forward<Fill>(fill)).CommitTo(list, count);
 }
+template <class Record, class Fill>
+void CommitList(const FlatValue& array, Record** list, int* count, Fill&& fill) {
+  PendingList<Record>(array.Elements(), std::forward<Fill>(fill)).CommitTo(list, count);
+}
+
+// Gives `read` the reply read flat where the flat reader takes it, else
+// jsoncpp's tree of it (the same values either way); false when neither reads it.
+template <class Read>
+bool ReadReply(std::string_view body, Read&& read) {
+  static thread_local FlatReply flat;
+  if (flat.Read(body)) return read(flat.Root());
+  Json::Value reply;
+  return ParseReply(body, reply) && read(reply);
+}
 
 // A list of names, each in a fixed text slot of N bytes, from a reply array
 // of strings; committed as CommitList does.
@@ -284,21 +298,18 @@ void CommitTextList(const Json::Value& array, char (**list)[N], int* count) {
 template <class Record, class Fill>
 bool GetBareList(const std::string& parameters, Record** list, int* count, Fill&& fill) {
   if (!list || !count) return false;
-  Json::Value reply;
   if constexpr (std::is_invocable_v<Fill&, const FlatValue&, Record&>) {
     std::string_view body;
-    if (!GetReply(parameters, body)) return false;
-    static thread_local FlatReply flat;
-    if (flat.Read(body)) {
-      PendingList<Record>(flat.Root().Elements(), fill).CommitTo(list, count);
-      return true;
-    }
-    if (!ParseReply(body, reply)) return false;
-  } else if (!GetAndParse(parameters, reply)) {
-    return false;
+    return GetReply(parameters, body) && ReadReply(body, [&](const auto& reply) {
+             CommitList(reply, list, count, fill);
+             return true;
+           });
+  } else {
+    Json::Value reply;
+    if (!GetAndParse(parameters, reply)) return false;
+    CommitList(reply, list, count, std::forward<Fill>(fill));
+    return true;
   }
-  CommitList(reply, list, count, std::forward<Fill>(fill));
-  return true;
 }
 
 }  // namespace vela

@@ -139,10 +139,7 @@ VELA_API int Vela_GetVideoTreeList(S_VIDEO_TREE *tree, S_CV_SETTING **cvList, in
     if (!GetReply("GetViSettings", body)) return false;
     // The controller writes the tree as plain JSON, read flat; any other text
     // goes through jsoncpp, whose reading of it the flat one never differs from.
-    static thread_local FlatReply flat;
-    if (flat.Read(body)) return ReadVideoTree(flat.Root(), tree, cvList, cvCount);
-    Json::Value reply;
-    return ParseReply(body, reply) && ReadVideoTree(reply, tree, cvList, cvCount);
+    return ReadReply(body, [&](const auto& reply) { return ReadVideoTree(reply, tree, cvList, cvCount); });
   });
 }
 

@@ -241,32 +241,49 @@ void ExpectSameRecords(const TreeRead& json, const TreeRead& flat, unsigned seed
   }
 }
 
-TEST(FlatReply, RandomTreeRepliesFillTheSameRecordsAsJsoncpp) {
+// Random replies, each read by jsoncpp and, where the flat reader takes it,
+// flat: both readings must give the same values, and `compare` gets both.
+struct Readings {
   int takenFlat = 0;
   int refusedFlat = 0;
-  int trees = 0;
+};
+Readings CompareRandomReplies(const std::function<std::string(ReplyWriter&)>& write,
+                              const std::function<void(const Json::Value&, const FlatValue&, unsigned)>& compare) {
+  Readings readings;
   for (unsigned seed = 1; seed <= 400; ++seed) {
     ReplyWriter writer(seed);
-    const std::string text = writer.Tree();
+    const std::string text = write(writer);
     FlatReply flat;
     if (!flat.Read(text)) {
-      ++refusedFlat;
+      ++readings.refusedFlat;
       continue;
     }
-    ++takenFlat;
+    ++readings.takenFlat;
     Json::Value json;
-    ASSERT_TRUE(ParseWithJsoncpp(text, json)) << "the flat reader took what jsoncpp refuses, seed " << seed;
+    if (!ParseWithJsoncpp(text, json)) {
+      ADD_FAILURE() << "the flat reader took what jsoncpp refuses, seed " << seed;
+      break;
+    }
     ExpectSameValue(json, flat.Root(), "reply");
-    TreeRead fromJson, fromFlat;
-    fromJson.From(json);
-    fromFlat.From(flat.Root());
-    ExpectSameRecords(fromJson, fromFlat, seed);
-    if (fromJson.read) ++trees;
-    if (HasFatalFailure()) return;
+    compare(json, flat.Root(), seed);
+    if (testing::Test::HasFatalFailure()) break;
   }
+  return readings;
+}
+
+TEST(FlatReply, RandomTreeRepliesFillTheSameRecordsAsJsoncpp) {
+  int trees = 0;
+  const Readings readings = CompareRandomReplies([](ReplyWriter& writer) { return writer.Tree(); },
+                                                 [&](const Json::Value& json, const FlatValue& flat, unsigned seed) {
+                                                   TreeRead fromJson, fromFlat;
+                                                   fromJson.From(json);
+                                                   fromFlat.From(flat);
+                                                   ExpectSameRecords(fromJson, fromFlat, seed);
+                                                   if (fromJson.read) ++trees;
+                                                 });
   // Both sides of the choice are met, and most replies are read flat.
-  EXPECT_GT(takenFlat, 250);
-  EXPECT_GT(refusedFlat, 50);
+  EXPECT_GT(readings.takenFlat, 250);
+  EXPECT_GT(readings.refusedFlat, 50);
   EXPECT_GT(trees, 150);
 }
 
@@ -284,31 +301,18 @@ std::vector<S_ACTIVE_VIDEO> ActiveVideosFrom(const Array& array) {
 }
 
 TEST(FlatReply, RandomListsOfActiveSourcesFillTheSameRecordsAsJsoncpp) {
-  int takenFlat = 0;
-  int refusedFlat = 0;
-  for (unsigned seed = 1; seed <= 400; ++seed) {
-    ReplyWriter writer(seed);
-    const std::string text = writer.ActiveVideos();
-    FlatReply flat;
-    if (!flat.Read(text)) {
-      ++refusedFlat;
-      continue;
-    }
-    ++takenFlat;
-    Json::Value json;
-    ASSERT_TRUE(ParseWithJsoncpp(text, json)) << "the flat reader took what jsoncpp refuses, seed " << seed;
-    ExpectSameValue(json, flat.Root(), "reply");
-    const std::vector<S_ACTIVE_VIDEO> fromJson = ActiveVideosFrom(json);
-    const std::vector<S_ACTIVE_VIDEO> fromFlat = ActiveVideosFrom(flat.Root().Elements());
-    ASSERT_EQ(fromFlat.size(), fromJson.size()) << "seed " << seed;
-    if (!fromJson.empty()) {
-      EXPECT_EQ(std::memcmp(fromFlat.data(), fromJson.data(), fromJson.size() * sizeof(S_ACTIVE_VIDEO)), 0)
-          << "seed " << seed;
-    }
-    if (HasFatalFailure()) return;
-  }
-  EXPECT_GT(takenFlat, 200);
-  EXPECT_GT(refusedFlat, 50);
+  const Readings readings = CompareRandomReplies(
+      [](ReplyWriter& writer) { return writer.ActiveVideos(); },
+      [](const Json::Value& json, const FlatValue& flat, unsigned seed) {
+        const std::vector<S_ACTIVE_VIDEO> fromJson = ActiveVideosFrom(json);
+        const std::vector<S_ACTIVE_VIDEO> fromFlat = ActiveVideosFrom(flat.Elements());
+        ASSERT_EQ(fromFlat.size(), fromJson.size()) << "seed " << seed;
+        if (fromJson.empty()) return;
+        EXPECT_EQ(std::memcmp(fromFlat.data(), fromJson.data(), fromJson.size() * sizeof(S_ACTIVE_VIDEO)), 0)
+            << "seed " << seed;
+      });
+  EXPECT_GT(readings.takenFlat, 200);
+  EXPECT_GT(readings.refusedFlat, 50);
 }
 
 TEST(FlatReply, TakesPlainJsonOnlyAndReadsItAsJsoncppDoes) {
