@@ -259,13 +259,14 @@ class PendingList {
 
 // Fills a list from a reply array and hands it to the caller only when every
 // element was read: `*count` is written, and `*list` only when the count is above 0.
-template <class Record, class Fill>
-void CommitList(const Json::Value& array, Record** list, int* count, Fill&& fill) {
-  PendingList<Record>(array, std::forward<Fill>(fill)).CommitTo(list, count);
-}
-template <class Record, class Fill>
-void CommitList(const FlatValue& array, Record** list, int* count, Fill&& fill) {
-  PendingList<Record>(array.Elements(), std::forward<Fill>(fill)).CommitTo(list, count);
+// The array is jsoncpp's, a flat value or a flat array's elements.
+template <class Record, class Array, class Fill>
+void CommitList(const Array& array, Record** list, int* count, Fill&& fill) {
+  if constexpr (std::is_same_v<Array, FlatValue>) {
+    PendingList<Record>(array.Elements(), std::forward<Fill>(fill)).CommitTo(list, count);
+  } else {
+    PendingList<Record>(array, std::forward<Fill>(fill)).CommitTo(list, count);
+  }
 }
 
 // Gives `read` the reply read flat where the flat reader takes it, else
@@ -280,13 +281,13 @@ bool ReadReply(std::string_view body, Read&& read) {
 
 // A list of names, each in a fixed text slot of N bytes, from a reply array
 // of strings; committed as CommitList does.
-template <std::size_t N>
-void CommitTextList(const Json::Value& array, char (**list)[N], int* count) {
+template <std::size_t N, class Array>
+void CommitTextList(const Array& array, char (**list)[N], int* count) {
   struct Slot {
     char text[N];
   };
   Slot* slots = nullptr;
-  CommitList(array, &slots, count, [](const Json::Value& element, Slot& slot) { Utf8ToAnsi(AsText(element), slot.text); });
+  CommitList(array, &slots, count, [](const auto& element, Slot& slot) { Utf8ToAnsi(AsTextView(element), slot.text); });
   if (*count > 0) *list = reinterpret_cast<char(*)[N]>(slots);
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -99,5 +100,11 @@ void FindMembers(const FlatValue& object, const std::string_view (&names)[N], co
 }
 int IntOf(const FlatValue* member);
 std::string_view TextViewOf(const FlatValue* member);
+bool CheckStatusKeepMessage(const FlatValue& reply, std::string& error);
+void ReadIntSlots(const FlatValue::Children& array, int* slots, std::size_t slotCount);
+template <std::size_t N>
+void ReadIntSlots(const FlatValue::Children& array, int (&slots)[N]) {
+  ReadIntSlots(array, slots, N);
+}
 
 }  // namespace vela

@@ -1,9 +1,11 @@
 // Modals, the window layouts the controller keeps by name per screen group,
 // and modal groups, their named and scheduled collections.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "Envelope.h"
+#include "ModalReader.h"
 #include "VelaDll.h"
 
 using namespace vela;
@@ -29,20 +31,39 @@ int PostModalCommand(const char* name, int screenGroup, std::initializer_list<st
   });
 }
 
-void FillModalGroup(const Json::Value& element, S_MODAL_GROUP& group) {
-  Utf8ToAnsi(ReadText(element, "GroupName"), group.GroupName);
+template <class Value>
+void FillModalGroup(const Value& element, S_MODAL_GROUP& group) {
+  Utf8ToAnsi(ReadTextView(element, "GroupName"), group.GroupName);
   group.PlayMode = ReadInt(element, "PlayMode");
-  Utf8ToAnsi(ReadText(element, "StartTime"), group.StartTime);
-  Utf8ToAnsi(ReadText(element, "EndTime"), group.EndTime);
+  Utf8ToAnsi(ReadTextView(element, "StartTime"), group.StartTime);
+  Utf8ToAnsi(ReadTextView(element, "EndTime"), group.EndTime);
   group.PlayTime = ReadInt(element, "PlayTime");
-  Utf8ToAnsi(ReadText(element, "PlayDate"), group.PlayDate);
+  Utf8ToAnsi(ReadTextView(element, "PlayDate"), group.PlayDate);
   // Longer lists than the record holds keep their first entries, counted as kept.
-  const Json::Value& days = ReadArray(element, "PlayDays");
-  group.PlayDaysCount = static_cast<int>(days.size() < kWeekdays ? days.size() : kWeekdays);
+  const auto& days = ReadArray(element, "PlayDays");
+  group.PlayDaysCount = static_cast<int>(std::min(ListSize(days), static_cast<unsigned>(kWeekdays)));
   ReadIntSlots(days, group.PlayDays);
-  const Json::Value& modals = ReadArray(element, "ModalList");
-  group.ModalCount = static_cast<int>(modals.size() < kMostModalsPerGroup ? modals.size() : kMostModalsPerGroup);
-  for (int i = 0; i < group.ModalCount; ++i) Utf8ToAnsi(AsText(modals[i]), group.ModalList[i]);
+  const auto& modals = ReadArray(element, "ModalList");
+  group.ModalCount = static_cast<int>(std::min(ListSize(modals), static_cast<unsigned>(kMostModalsPerGroup)));
+  int i = 0;
+  for (const auto& modal : modals) {
+    if (i == group.ModalCount) break;
+    Utf8ToAnsi(AsTextView(modal), group.ModalList[i++]);
+  }
+}
+
+template <class Value>
+bool ReadModalNamesFrom(const Value& reply, char (**list)[512], int* count, std::string& error) {
+  if (!CheckStatusKeepMessage(reply, error)) return false;
+  CommitTextList(ReadArray(reply, "ModalList"), list, count);
+  return true;
+}
+
+template <class Value>
+bool ReadModalGroupsFrom(const Value& reply, S_MODAL_GROUP** list, int* count, std::string& error) {
+  if (!CheckStatusKeepMessage(reply, error)) return false;
+  CommitList(ReadArray(reply, "ModalGroups"), list, count, FillModalGroup<Value>);
+  return true;
 }
 
 // The members of a modal group. A count beyond its record is refused rather
@@ -71,6 +92,23 @@ bool AddGroupMembers(Json::Value& command, const S_MODAL_GROUP& group, std::stri
 
 }  // namespace
 
+namespace vela {
+
+bool ReadModalNames(const Json::Value& reply, char (**list)[512], int* count, std::string& error) {
+  return ReadModalNamesFrom(reply, list, count, error);
+}
+bool ReadModalNames(const FlatValue& reply, char (**list)[512], int* count, std::string& error) {
+  return ReadModalNamesFrom(reply, list, count, error);
+}
+bool ReadModalGroups(const Json::Value& reply, S_MODAL_GROUP** list, int* count, std::string& error) {
+  return ReadModalGroupsFrom(reply, list, count, error);
+}
+bool ReadModalGroups(const FlatValue& reply, S_MODAL_GROUP** list, int* count, std::string& error) {
+  return ReadModalGroupsFrom(reply, list, count, error);
+}
+
+}  // namespace vela
+
 // --- modals ---
 
 VELA_API int Vela_GetCurrModal(int screenGroup, char *modalName) {
@@ -86,13 +124,13 @@ VELA_API int Vela_GetCurrModal(int screenGroup, char *modalName) {
   });
 }
 
+// The lists of modals and of groups are read flat where the flat reader
+// takes them: a large controller lists hundreds of modals in each.
 VELA_API int Vela_GetAllModals(int screenGroup, char (**list)[512], int *count) {
   return RunCommand([&](std::string& error) {
-    Json::Value reply;
-    if (!list || !count || !GetAndParse(ScreenGroupQuery("GetAllModal", screenGroup), reply)) return false;
-    if (!CheckStatusKeepMessage(reply, error)) return false;
-    CommitTextList(ReadArray(reply, "ModalList"), list, count);
-    return true;
+    std::string_view body;
+    if (!list || !count || !GetReply(ScreenGroupQuery("GetAllModal", screenGroup), body)) return false;
+    return ReadReply(body, [&](const auto& reply) { return ReadModalNames(reply, list, count, error); });
   });
 }
 
@@ -112,11 +150,9 @@ VELA_API int Vela_RemoveModal(int screenGroup, const char *modalName) {
 
 VELA_API int Vela_GetAllModalGroup(int screenGroup, S_MODAL_GROUP **list, int *count) {
   return RunCommand([&](std::string& error) {
-    Json::Value reply;
-    if (!list || !count || !GetAndParse(ScreenGroupQuery("GetAllModalGroup", screenGroup), reply)) return false;
-    if (!CheckStatusKeepMessage(reply, error)) return false;
-    CommitList(ReadArray(reply, "ModalGroups"), list, count, FillModalGroup);
-    return true;
+    std::string_view body;
+    if (!list || !count || !GetReply(ScreenGroupQuery("GetAllModalGroup", screenGroup), body)) return false;
+    return ReadReply(body, [&](const auto& reply) { return ReadModalGroups(reply, list, count, error); });
   });
 }
 

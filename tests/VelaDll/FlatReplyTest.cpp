@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Envelope.h"
+#include "ModalReader.h"
 #include "VelaDll.h"
 #include "VideoTreeReader.h"
 
@@ -151,6 +152,27 @@ class ReplyWriter {
   std::string ActiveVideos() {
     if (Chance(5)) return Object({{"Status", "\"Error\""}, {"Message", Member(Text())}});
     return Space() + Array(40, [this] { return ActiveVideo(); }) + Space();
+  }
+  std::string Status() { return Member(Chance(85) ? "\"Ok\"" : Chance(50) ? "\"Error\"" : "\"ok\""); }
+  std::string ModalNames() {
+    return Object({{"Status", Status()},
+                   {"Message", Member(Text())},
+                   {"ModalList", Member(Array(Chance(5) ? 300 : 30, [this] { return Member(Text()); }))}});
+  }
+  std::string ModalGroup() {
+    return Object({{"GroupName", Member(Text())},
+                   {"PlayMode", Member(Number(0, 3))},
+                   {"StartTime", Member(Text())},
+                   {"EndTime", Member(Text())},
+                   {"PlayTime", Member(Number(0, 3600))},
+                   {"PlayDate", Member(Text())},
+                   {"PlayDays", Member(Array(9, [this] { return Member(Number(0, 6)); }))},
+                   {"ModalList", Member(Array(Chance(5) ? 300 : 20, [this] { return Member(Text()); }))}});
+  }
+  std::string ModalGroups() {
+    return Object({{"Status", Status()},
+                   {"Message", Member(Text())},
+                   {"ModalGroups", Member(Array(6, [this] { return ModalGroup(); }))}});
   }
   std::string Tree() {
     std::string text = Space() + Object({{"IsChange", Member(Number(0, 1))},
@@ -313,6 +335,65 @@ TEST(FlatReply, RandomListsOfActiveSourcesFillTheSameRecordsAsJsoncpp) {
       });
   EXPECT_GT(readings.takenFlat, 200);
   EXPECT_GT(readings.refusedFlat, 50);
+}
+
+// One reading of a list reply: its verdict, its error text and its records.
+template <class Record>
+struct ListRead {
+  bool read = false;
+  std::string error = "untouched";
+  int count = -7;
+  Record* list = nullptr;
+
+  ~ListRead() { FreeList(list); }
+  template <class Value, class Reader>
+  void From(const Value& reply, Reader reader) {
+    read = reader(reply, &list, &count, error);
+  }
+};
+
+template <class Record>
+void ExpectSameReading(const ListRead<Record>& json, const ListRead<Record>& flat, unsigned seed) {
+  ASSERT_EQ(flat.read, json.read) << "seed " << seed;
+  EXPECT_EQ(flat.error, json.error) << "seed " << seed;
+  ASSERT_EQ(flat.count, json.count) << "seed " << seed;
+  ASSERT_EQ(flat.list == nullptr, json.list == nullptr) << "seed " << seed;
+  if (json.list) {
+    EXPECT_EQ(std::memcmp(flat.list, json.list, sizeof(Record) * static_cast<std::size_t>(json.count)), 0)
+        << "seed " << seed;
+  }
+}
+
+TEST(FlatReply, RandomModalListsAndGroupsReadAsWithJsoncpp) {
+  using Name = char[512];
+  const auto names = [](const auto& reply, Name** list, int* count, std::string& error) {
+    return ReadModalNames(reply, list, count, error);
+  };
+  const auto groups = [](const auto& reply, S_MODAL_GROUP** list, int* count, std::string& error) {
+    return ReadModalGroups(reply, list, count, error);
+  };
+  int listsRead = 0;
+  const Readings nameReadings =
+      CompareRandomReplies([](ReplyWriter& writer) { return writer.ModalNames(); },
+                           [&](const Json::Value& json, const FlatValue& flat, unsigned seed) {
+                             ListRead<Name> fromJson, fromFlat;
+                             fromJson.From(json, names);
+                             fromFlat.From(flat, names);
+                             ExpectSameReading(fromJson, fromFlat, seed);
+                             if (fromJson.read) ++listsRead;
+                           });
+  const Readings groupReadings =
+      CompareRandomReplies([](ReplyWriter& writer) { return writer.ModalGroups(); },
+                           [&](const Json::Value& json, const FlatValue& flat, unsigned seed) {
+                             ListRead<S_MODAL_GROUP> fromJson, fromFlat;
+                             fromJson.From(json, groups);
+                             fromFlat.From(flat, groups);
+                             ExpectSameReading(fromJson, fromFlat, seed);
+                             if (fromJson.read) ++listsRead;
+                           });
+  EXPECT_GT(nameReadings.takenFlat + groupReadings.takenFlat, 400);
+  EXPECT_GT(nameReadings.refusedFlat + groupReadings.refusedFlat, 100);
+  EXPECT_GT(listsRead, 300);
 }
 
 TEST(FlatReply, TakesPlainJsonOnlyAndReadsItAsJsoncppDoes) {
