@@ -4,27 +4,29 @@
 
 #include "Envelope.h"
 #include "NetworkMembers.h"
+#include "ReplyReaders.h"
 #include "VelaDll.h"
 
 using namespace vela;
 
 namespace {
 
-void ReadEncoder(const Json::Value& element, IP_ENC_PARA& encoder) {
+template <class Value>
+void ReadEncoderFrom(const Value& element, IP_ENC_PARA& encoder) {
   encoder.Frame = ReadInt(element, "Frame");
   encoder.Card = ReadInt(element, "Card");
   encoder.Sub = ReadInt(element, "Sub");
   encoder.ID = ReadInt(element, "ID");
   encoder.Type = ReadInt(element, "Type");
   encoder.SrcGroup = ReadInt(element, "SrcGroup");
-  Utf8ToAnsi(ReadText(element, "EncName"), encoder.EncName);
-  Utf8ToAnsi(ReadText(element, "IpAddr"), encoder.IpAddr);
+  Utf8ToAnsi(ReadTextView(element, "EncName"), encoder.EncName);
+  Utf8ToAnsi(ReadTextView(element, "IpAddr"), encoder.IpAddr);
   ReadNetworkMembers(element, encoder);
   encoder.Mode = ReadInt(element, "Mode");
   encoder.Width = ReadInt(element, "Width");
   encoder.Height = ReadInt(element, "Height");
   encoder.Port = ReadInt(element, "Port");
-  Utf8ToAnsi(ReadText(element, "SessionID"), encoder.SessionID);
+  Utf8ToAnsi(ReadTextView(element, "SessionID"), encoder.SessionID);
 }
 
 // The encoder type whose source group can be set.
@@ -32,8 +34,19 @@ constexpr int kTypeWithSourceGroup = 1;
 
 }  // namespace
 
+namespace vela {
+
+void ReadEncoder(const Json::Value& element, IP_ENC_PARA& encoder) { ReadEncoderFrom(element, encoder); }
+void ReadEncoder(const FlatValue& element, IP_ENC_PARA& encoder) { ReadEncoderFrom(element, encoder); }
+
+}  // namespace vela
+
 VELA_API int Vela_GetAllIpEnc(IP_ENC_PARA **list, int *count) {
-  return RunCommandWithoutError([&] { return GetBareList("GetAllIpEnc", list, count, ReadEncoder); });
+  // Read flat where it can be, as the other lists of a log-in.
+  return RunCommandWithoutError([&] {
+    return GetBareList("GetAllIpEnc", list, count,
+                       [](const auto& element, IP_ENC_PARA& encoder) { ReadEncoder(element, encoder); });
+  });
 }
 
 VELA_API int Vela_SetEncoderPara(IP_ENC_PARA encoder) {

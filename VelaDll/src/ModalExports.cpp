@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Envelope.h"
-#include "ModalReader.h"
+#include "ReplyReaders.h"
 #include "VelaDll.h"
 
 using namespace vela;

@@ -8,13 +8,14 @@
 
 namespace vela {
 
-template <class Record>
-void ReadNetworkMembers(const Json::Value& object, Record& record) {
+// From jsoncpp's tree of a reply or its flat reading alike.
+template <class Value, class Record>
+void ReadNetworkMembers(const Value& object, Record& record) {
   record.DHCP = ReadInt(object, "DHCP");
-  Utf8ToAnsi(ReadText(object, "Gateway"), record.Gateway);
-  Utf8ToAnsi(ReadText(object, "Mask"), record.Mask);
-  Utf8ToAnsi(ReadText(object, "DNS1"), record.DNS1);
-  Utf8ToAnsi(ReadText(object, "DNS2"), record.DNS2);
+  Utf8ToAnsi(ReadTextView(object, "Gateway"), record.Gateway);
+  Utf8ToAnsi(ReadTextView(object, "Mask"), record.Mask);
+  Utf8ToAnsi(ReadTextView(object, "DNS1"), record.DNS1);
+  Utf8ToAnsi(ReadTextView(object, "DNS2"), record.DNS2);
 }
 
 template <class Record>

@@ -7,9 +7,9 @@
 
 #include "Envelope.h"
 #include "FlatReply.h"
+#include "ReplyReaders.h"
 #include "VelaDll.h"
 #include "VideoParamReader.h"
-#include "VideoTreeReader.h"
 
 using namespace vela;
 

@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "Envelope.h"
-#include "ModalReader.h"
+#include "ReplyReaders.h"
 #include "VelaDll.h"
-#include "VideoTreeReader.h"
 
 using namespace vela;
 
@@ -148,10 +147,30 @@ class ReplyWriter {
                    {"Mode", Member(Number(0, 3))},
                    {"URL", Member(Text())}});
   }
-  // The list of active sources: an array, or now and then an error object.
-  std::string ActiveVideos() {
+  std::string Encoder() {
+    return Object({{"Frame", Member(Number(0, 4))},
+                   {"Card", Member(Number(0, 16))},
+                   {"Sub", Member(Number(0, 2))},
+                   {"ID", Member(Number(0, 999999))},
+                   {"Type", Member(Number(0, 2))},
+                   {"SrcGroup", Member(Number(0, 9))},
+                   {"EncName", Member(Text())},
+                   {"DHCP", Member(Number(0, 1))},
+                   {"IpAddr", Member(Text())},
+                   {"Gateway", Member(Text())},
+                   {"Mask", Member(Text())},
+                   {"DNS1", Member(Text())},
+                   {"DNS2", Member(Text())},
+                   {"Mode", Member(Number(0, 3))},
+                   {"Width", Member(Number(0, 4096))},
+                   {"Height", Member(Number(0, 2160))},
+                   {"Port", Member(Number(0, 65535))},
+                   {"SessionID", Member(Text())}});
+  }
+  // A bare list (of active sources or encoders): an array, or now and then an error object.
+  std::string BareList(std::string (ReplyWriter::*element)()) {
     if (Chance(5)) return Object({{"Status", "\"Error\""}, {"Message", Member(Text())}});
-    return Space() + Array(40, [this] { return ActiveVideo(); }) + Space();
+    return Space() + Array(40, [this, element] { return (this->*element)(); }) + Space();
   }
   std::string Status() { return Member(Chance(85) ? "\"Ok\"" : Chance(50) ? "\"Error\"" : "\"ok\""); }
   std::string ModalNames() {
@@ -309,32 +328,42 @@ TEST(FlatReply, RandomTreeRepliesFillTheSameRecordsAsJsoncpp) {
   EXPECT_GT(trees, 150);
 }
 
-// The records of a list of active sources read from a reply.
-template <class Array>
-std::vector<S_ACTIVE_VIDEO> ActiveVideosFrom(const Array& array) {
-  S_ACTIVE_VIDEO* list = nullptr;
+// The records of a bare list read from a reply, each element through `read`.
+template <class Record, class Array, class Read>
+std::vector<Record> RecordsFrom(const Array& array, Read read) {
+  Record* list = nullptr;
   int count = -7;
-  PendingList<S_ACTIVE_VIDEO>(array, [](const auto& element, S_ACTIVE_VIDEO& video) {
-    ReadActiveVideo(element, video);
-  }).CommitTo(&list, &count);
-  std::vector<S_ACTIVE_VIDEO> records(list, list + std::max(count, 0));
+  PendingList<Record>(array, read).CommitTo(&list, &count);
+  std::vector<Record> records(list, list + std::max(count, 0));
   FreeList(list);
   return records;
 }
 
-TEST(FlatReply, RandomListsOfActiveSourcesFillTheSameRecordsAsJsoncpp) {
+template <class Record, class Read>
+void ExpectBareListsReadAsWithJsoncpp(std::string (ReplyWriter::*element)(), Read read) {
   const Readings readings = CompareRandomReplies(
-      [](ReplyWriter& writer) { return writer.ActiveVideos(); },
-      [](const Json::Value& json, const FlatValue& flat, unsigned seed) {
-        const std::vector<S_ACTIVE_VIDEO> fromJson = ActiveVideosFrom(json);
-        const std::vector<S_ACTIVE_VIDEO> fromFlat = ActiveVideosFrom(flat.Elements());
+      [element](ReplyWriter& writer) { return writer.BareList(element); },
+      [read](const Json::Value& json, const FlatValue& flat, unsigned seed) {
+        const std::vector<Record> fromJson = RecordsFrom<Record>(json, read);
+        const std::vector<Record> fromFlat = RecordsFrom<Record>(flat.Elements(), read);
         ASSERT_EQ(fromFlat.size(), fromJson.size()) << "seed " << seed;
         if (fromJson.empty()) return;
-        EXPECT_EQ(std::memcmp(fromFlat.data(), fromJson.data(), fromJson.size() * sizeof(S_ACTIVE_VIDEO)), 0)
+        EXPECT_EQ(std::memcmp(fromFlat.data(), fromJson.data(), fromJson.size() * sizeof(Record)), 0)
             << "seed " << seed;
       });
   EXPECT_GT(readings.takenFlat, 200);
   EXPECT_GT(readings.refusedFlat, 50);
+}
+
+TEST(FlatReply, RandomListsOfActiveSourcesAndEncodersFillTheSameRecordsAsJsoncpp) {
+  {
+    SCOPED_TRACE("active sources");
+    ExpectBareListsReadAsWithJsoncpp<S_ACTIVE_VIDEO>(
+        &ReplyWriter::ActiveVideo, [](const auto& element, S_ACTIVE_VIDEO& video) { ReadActiveVideo(element, video); });
+  }
+  SCOPED_TRACE("encoders");
+  ExpectBareListsReadAsWithJsoncpp<IP_ENC_PARA>(
+      &ReplyWriter::Encoder, [](const auto& element, IP_ENC_PARA& encoder) { ReadEncoder(element, encoder); });
 }
 
 // One reading of a list reply: its verdict, its error text and its records.
