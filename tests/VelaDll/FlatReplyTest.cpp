@@ -393,35 +393,37 @@ void ExpectSameReading(const ListRead<Record>& json, const ListRead<Record>& fla
   }
 }
 
+// Random list replies read by `reader` from both readings, which must agree;
+// `listsRead` counts the replies that held a list.
+template <class Record, class Reader>
+Readings CompareListReadings(std::string (ReplyWriter::*write)(), Reader reader, int& listsRead) {
+  return CompareRandomReplies([write](ReplyWriter& writer) { return (writer.*write)(); },
+                              [&](const Json::Value& json, const FlatValue& flat, unsigned seed) {
+                                ListRead<Record> fromJson, fromFlat;
+                                fromJson.From(json, reader);
+                                fromFlat.From(flat, reader);
+                                ExpectSameReading(fromJson, fromFlat, seed);
+                                if (fromJson.read) ++listsRead;
+                              });
+}
+
 TEST(FlatReply, RandomModalListsAndGroupsReadAsWithJsoncpp) {
   using Name = char[512];
-  const auto names = [](const auto& reply, Name** list, int* count, std::string& error) {
-    return ReadModalNames(reply, list, count, error);
-  };
-  const auto groups = [](const auto& reply, S_MODAL_GROUP** list, int* count, std::string& error) {
-    return ReadModalGroups(reply, list, count, error);
-  };
   int listsRead = 0;
-  const Readings nameReadings =
-      CompareRandomReplies([](ReplyWriter& writer) { return writer.ModalNames(); },
-                           [&](const Json::Value& json, const FlatValue& flat, unsigned seed) {
-                             ListRead<Name> fromJson, fromFlat;
-                             fromJson.From(json, names);
-                             fromFlat.From(flat, names);
-                             ExpectSameReading(fromJson, fromFlat, seed);
-                             if (fromJson.read) ++listsRead;
-                           });
-  const Readings groupReadings =
-      CompareRandomReplies([](ReplyWriter& writer) { return writer.ModalGroups(); },
-                           [&](const Json::Value& json, const FlatValue& flat, unsigned seed) {
-                             ListRead<S_MODAL_GROUP> fromJson, fromFlat;
-                             fromJson.From(json, groups);
-                             fromFlat.From(flat, groups);
-                             ExpectSameReading(fromJson, fromFlat, seed);
-                             if (fromJson.read) ++listsRead;
-                           });
-  EXPECT_GT(nameReadings.takenFlat + groupReadings.takenFlat, 400);
-  EXPECT_GT(nameReadings.refusedFlat + groupReadings.refusedFlat, 100);
+  const Readings names = CompareListReadings<Name>(
+      &ReplyWriter::ModalNames,
+      [](const auto& reply, Name** list, int* count, std::string& error) {
+        return ReadModalNames(reply, list, count, error);
+      },
+      listsRead);
+  const Readings groups = CompareListReadings<S_MODAL_GROUP>(
+      &ReplyWriter::ModalGroups,
+      [](const auto& reply, S_MODAL_GROUP** list, int* count, std::string& error) {
+        return ReadModalGroups(reply, list, count, error);
+      },
+      listsRead);
+  EXPECT_GT(names.takenFlat + groups.takenFlat, 400);
+  EXPECT_GT(names.refusedFlat + groups.refusedFlat, 100);
   EXPECT_GT(listsRead, 300);
 }
 
