@@ -128,13 +128,6 @@ bool HasStatus(const Json::Value& reply) { return HasMember(reply, "Status"); }
 
 bool IsStatusOk(const Json::Value& reply) { return ReadText(reply, "Status") == "Ok"; }
 
-bool CheckStatusKeepMessage(const Json::Value& reply, std::string& error) {
-  if (IsStatusOk(reply)) return true;
-  // A reply without "Status" fails like any other verdict, with its message.
-  error = ReadText(reply, "Message");
-  return false;
-}
-
 int AsInt(const Json::Value& value) {
   if (value.isInt()) return value.asInt();
   if (value.isBool()) return value.asBool() ? 1 : 0;
@@ -227,5 +220,10 @@ const char* RefreshLastErrorAnsi() {
 }
 
 void FreeList(void* list) noexcept { std::free(list); }
+
+FlatReply& ThreadFlatReply() {
+  static thread_local FlatReply flat;
+  return flat;
+}
 
 }  // namespace vela

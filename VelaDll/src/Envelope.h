@@ -100,9 +100,6 @@ bool PostSimpleCommand(const Json::Value& command, std::string& error);
 
 // The reply's "Status" is exactly "Ok".
 bool IsStatusOk(const Json::Value& reply);
-// True when "Ok"; otherwise the reply's "Message" (empty when absent) becomes
-// `error` and the result is false, also when the reply has no "Status" at all.
-bool CheckStatusKeepMessage(const Json::Value& reply, std::string& error);
 // For the queries that first require a "Status" member at all.
 bool HasStatus(const Json::Value& reply);
 
@@ -116,6 +113,15 @@ int OnFlag(const Json::Value& object, const char* name);  // 1 when the member r
 // The same text where the reply holds it, for reading into a caller's field.
 std::string_view AsTextView(const Json::Value& value);
 std::string_view ReadTextView(const Json::Value& object, const char* name);
+// True when "Ok"; otherwise the reply's "Message" (empty when absent) becomes
+// `error` and the result is false, also when the reply has no "Status" at all.
+// For jsoncpp's tree of a reply and its flat reading alike.
+template <class Value>
+bool CheckStatusKeepMessage(const Value& reply, std::string& error) {
+  if (ReadTextView(reply, "Status") == "Ok") return true;
+  error = std::string(ReadTextView(reply, "Message"));
+  return false;
+}
 // Several members of an object found in one walk over it, cheaper than a
 // look-up each for records of many fields: `names` in the order the object
 // keeps its members (byte order, as MembersInOrder checks at compile time);
@@ -269,11 +275,15 @@ void CommitList(const Array& array, Record** list, int* count, Fill&& fill) {
   }
 }
 
+// The flat reading of this thread's replies, one reply at a time: its room
+// is kept from reply to reply, whatever reads them.
+FlatReply& ThreadFlatReply();
+
 // Gives `read` the reply read flat where the flat reader takes it, else
 // jsoncpp's tree of it (the same values either way); false when neither reads it.
 template <class Read>
 bool ReadReply(std::string_view body, Read&& read) {
-  static thread_local FlatReply flat;
+  FlatReply& flat = ThreadFlatReply();
   if (flat.Read(body)) return read(flat.Root());
   Json::Value reply;
   return ParseReply(body, reply) && read(reply);

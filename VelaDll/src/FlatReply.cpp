@@ -183,12 +183,6 @@ int IntOf(const FlatValue* member) { return member ? AsInt(*member) : 0; }
 
 std::string_view TextViewOf(const FlatValue* member) { return member ? AsTextView(*member) : std::string_view(); }
 
-bool CheckStatusKeepMessage(const FlatValue& reply, std::string& error) {
-  if (ReadTextView(reply, "Status") == "Ok") return true;
-  error = std::string(ReadTextView(reply, "Message"));
-  return false;
-}
-
 void ReadIntSlots(const FlatValue::Children& array, int* slots, std::size_t slotCount) {
   std::size_t i = 0;
   for (const FlatValue& element : array) {

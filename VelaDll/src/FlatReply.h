@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -100,7 +99,6 @@ void FindMembers(const FlatValue& object, const std::string_view (&names)[N], co
 }
 int IntOf(const FlatValue* member);
 std::string_view TextViewOf(const FlatValue* member);
-bool CheckStatusKeepMessage(const FlatValue& reply, std::string& error);
 void ReadIntSlots(const FlatValue::Children& array, int* slots, std::size_t slotCount);
 template <std::size_t N>
 void ReadIntSlots(const FlatValue::Children& array, int (&slots)[N]) {
