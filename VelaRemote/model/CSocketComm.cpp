@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "GlobalHelpers.h"
 #include "ShellServices.h"
@@ -34,6 +35,20 @@ in_addr FirstInterfaceAddress() {
 
 bool SetIntOption(int fd, int level, int option, int value) {
   return setsockopt(fd, level, option, &value, sizeof value) == 0;
+}
+
+// Runs a handler of what arrived. Anyone on the LAN can send to the socket:
+// whatever a handler throws costs that datagram or event, never the worker
+// (an exception leaving a thread ends the program).
+template <class Handler>
+void HandOver(Handler&& handler) noexcept {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "CSocketComm: what arrived was dropped: %s\n", error.what());
+  } catch (...) {
+    std::fputs("CSocketComm: what arrived was dropped\n", stderr);
+  }
 }
 
 }  // namespace
@@ -154,7 +169,9 @@ bool CSocketComm::StartThread() {
   return true;
 }
 
-void CSocketComm::ThreadEntry(CSocketComm* self) { self->RunLoop(); }
+void CSocketComm::ThreadEntry(CSocketComm* self) {
+  HandOver([self] { self->RunLoop(); });
+}
 
 void CSocketComm::Stop() {
   int fd = socket_.exchange(-1);
@@ -265,7 +282,7 @@ void CSocketComm::RunLoop() {
     int accepted = -1;
     if (WaitFor(POLLIN, -1)) accepted = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
     if (accepted < 0) {
-      if (IsOpen()) OnSocketEvent(kAcceptFailed, nullptr);
+      if (IsOpen()) HandOver([&] { OnSocketEvent(kAcceptFailed, nullptr); });
       return;
     }
     int expected = listening;
@@ -275,7 +292,7 @@ void CSocketComm::RunLoop() {
     }
     shutdown(listening, SHUT_RDWR);
     close(listening);
-    OnSocketEvent(kConnectionAccepted, nullptr);
+    HandOver([&] { OnSocketEvent(kConnectionAccepted, nullptr); });
   }
   while (IsOpen()) {
     int got = ReadData(readArea, readSize, -1);
@@ -287,14 +304,14 @@ void CSocketComm::RunLoop() {
         std::lock_guard lock(peerMutex_);
         ForgetPeer(peer);
       }
-      OnSocketEvent(kReadFailed, buffer);
+      HandOver([&] { OnSocketEvent(kReadFailed, buffer); });
       if (!peerAddressing_) break;
       continue;
     }
     if (peerAddressing_ && got == static_cast<int>(kPeerAddressSize)) {
-      OnSocketEvent(kEmptyDatagram, nullptr);
+      HandOver([&] { OnSocketEvent(kEmptyDatagram, nullptr); });
     } else if (got > 0) {
-      OnData(readArea, got);
+      HandOver([&] { OnData(readArea, got); });
     }
   }
 }

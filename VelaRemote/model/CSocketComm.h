@@ -1,7 +1,8 @@
 // One socket and one worker thread that reads from it. A derived class gets
 // what arrives through OnData and OnSocketEvent, on the worker thread: an
 // override that touches the user interface must hand the work over to the
-// user-interface thread. The log-in dialog discovers controllers with it (UDP,
+// user-interface thread. What a handler throws drops what it was handed and
+// leaves the worker running. The log-in dialog discovers controllers with it (UDP,
 // multicast group, peers recorded), and power-on sends the Wake-on-LAN packet.
 #pragma once
 

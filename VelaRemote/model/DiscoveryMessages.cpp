@@ -3,6 +3,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <exception>
 #include <memory>
 
 #include "CSocketComm.h"
@@ -25,7 +26,14 @@ std::optional<Answer> ParseAnswer(const std::uint8_t* datagram, std::size_t leng
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
   std::string errors;
-  if (!reader->parse(text, text + (length - kPeerAddressSize), &root, &errors) || !root.isObject()) {
+  // The reader throws rather than answers false for some texts (nesting deeper
+  // than its limit): anyone on the LAN may send one, and such a datagram is no
+  // answer either.
+  try {
+    if (!reader->parse(text, text + (length - kPeerAddressSize), &root, &errors) || !root.isObject()) {
+      return std::nullopt;
+    }
+  } catch (const std::exception&) {
     return std::nullopt;
   }
   auto textOf = [&](const char* name) {

@@ -42,6 +42,12 @@ TEST(Discovery, AnswersBecomeListEntries) {
       {"our own request", R"({"Command":"FindViewTop","IpAddr":"10.0.0.9"})", std::nullopt, 0},
       {"not JSON", "ResponseToFind", std::nullopt, 0},
       {"a list", R"(["ResponseToFind"])", std::nullopt, 0},
+      // Deeper than the JSON reader's limit, where it throws rather than fails.
+      {"1200 brackets", std::string(1200, '['), std::nullopt, 0},
+      {"an answer with a deep member",
+       R"({"Command":"ResponseToFind","HostName":"a","HostIp":"1.1.1.1","X":)" + std::string(1100, '[') +
+           std::string(1100, ']') + "}",
+       std::nullopt, 0},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> datagram = Datagram(c.json);

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,16 @@ std::uint16_t OpenDatagramOnLoopback(RecordingSocket& socket) {
   return socket.LocalPort();
 }
 
+// A handler that fails on the datagram "fail", as a parser of outside input might.
+class FailingSocket : public RecordingSocket {
+ public:
+  void OnData(const std::uint8_t* buffer, int length) override {
+    const std::string data(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+    if (data.ends_with("fail")) throw std::runtime_error("cannot read it");
+    RecordingSocket::OnData(buffer, length);
+  }
+};
+
 std::string WithPeerAddress(const sockaddr_in& peer, const std::string& data) {
   std::string buffer(reinterpret_cast<const char*>(&peer), sizeof peer);
   return buffer + data;
@@ -150,6 +161,15 @@ TEST(SocketComm, PeerAddressingRecordsEachSenderOnceMostRecentLast) {
   ASSERT_EQ(peers.size(), 2u);
   EXPECT_TRUE(CSocketComm::PeerAddressEquals(peers.front(), second.Address()));
   EXPECT_TRUE(CSocketComm::PeerAddressEquals(peers.back(), first.Address()));
+}
+
+TEST(SocketComm, AHandlerThatThrowsCostsItsDatagramNotTheWorker) {
+  FailingSocket socket;
+  std::uint16_t port = OpenDatagramOnLoopback(socket);
+  LoopbackPeer peer;
+  peer.SendTo(port, "fail");
+  peer.SendTo(port, "next");
+  EXPECT_EQ(socket.WaitForData(1), std::vector<std::string>{WithPeerAddress(peer.Address(), "next")});
 }
 
 TEST(SocketComm, WritingToEverybodyMeansEveryPeerNeverTheBroadcastAddress) {

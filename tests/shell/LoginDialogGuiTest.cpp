@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "AppState.h"
@@ -237,4 +238,33 @@ TEST_F(LoginDialog, RememberStoresThePasswordAndUnreachableHostsAreReported) {
   EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
   EXPECT_EQ(shell.settings[L"RememberPassword"], L"1");
   EXPECT_EQ(shell.settings[L"Password"], L"admin");
+}
+
+TEST_F(LoginDialog, ADatagramTooDeepToReadIsNoAnswerAndTheListenerGoesOn) {
+  if (!Inside()) return;
+  CDialogHostList dialog;
+  dialog.Show();
+  EXPECT_TRUE(shell.messages.empty()) << "the discovery socket opened";
+  auto* list = Find<wxListBox>(&dialog, CDialogHostList::IDC_HOST_LIST);
+
+  // Anyone on the LAN may send to the listening port. Nested deeper than the
+  // JSON reader goes, a datagram made it throw on the socket's thread.
+  const int sender = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in listener{};
+  listener.sin_family = AF_INET;
+  listener.sin_port = htons(5000);
+  inet_pton(AF_INET, "127.0.0.1", &listener.sin_addr);
+  for (const std::string& datagram :
+       {std::string(1200, '['),
+        std::string(R"({"Command":"ResponseToFind","HostName":"Wall-C","HostIp":"127.0.0.3"})")}) {
+    ASSERT_EQ(
+        sendto(sender, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&listener), sizeof listener),
+        static_cast<ssize_t>(datagram.size()));
+  }
+  close(sender);
+
+  // The answer sent after it arrives: the deep datagram was read first and listed nothing.
+  ASSERT_TRUE(PumpUntil([&] { return list->GetCount() >= 1; })) << "the listener ended";
+  EXPECT_EQ(list->GetCount(), 1u);
+  EXPECT_EQ(list->GetString(0), "127.0.0.3 Wall-C");
 }
