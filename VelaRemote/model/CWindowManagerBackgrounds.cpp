@@ -12,6 +12,7 @@
 #include "ControllerFiles.h"
 #include "DataFolder.h"
 #include "GlobalHelpers.h"
+#include "PickedFiles.h"
 #include "RasterDraw.h"
 #include "ShapeIniFile.h"
 #include "ShellServices.h"
@@ -28,6 +29,7 @@ constexpr std::size_t kSetTextChars = 255;
 // picture being made, so a large display costs one band of working memory.
 constexpr long kBandRows = 64;
 constexpr unsigned kUnsafePictureNameText = 571;
+constexpr unsigned kNotSentOutsideDataFolderText = 576;
 
 bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
 bool HostIsLocal() { return TheAppState().g_bHostIsLocal != 0; }
@@ -164,6 +166,10 @@ bool CWindowManager::UploadBackgroundPictures(int g, int cols, int rows) {
   for (std::size_t i = 0; shapes && i < shapes->size(); ++i) {
     const HStrokeWindow& shape = *(*shapes)[i];
     if (shape.m_strPicture.empty()) continue;
+    if (!MayGoToController(shape.m_strPicture)) {
+      PostErrorLogLine(LoadResString(kNotSentOutsideDataFolderText) + shape.m_strPicture);
+      continue;
+    }
     if (FtpMode()) {
       TheFtpTransfer().UploadFiles(shape.m_strPicture, L"./BGPics/" + FtpPictureName(n));
       TheFtpTransfer().UploadFiles(shape.m_strPicture, L"./BGPics/" + FtpPictureName(n, static_cast<int>(i)));
@@ -262,8 +268,11 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
       shape->m_strPicture = BackgroundFile(shape->m_strName);
       if (fetchPictures) {
         DownloadCheckedFile(L"DownloadBG" + storedPicture, {}, shape->m_strPicture, FetchedFile::kPicture);
-      } else if (!std::filesystem::exists(platform::NativePath(shape->m_strPicture), unreadable)) {
-        // A picture applied from this PC was never fetched: it is still where it was picked.
+      } else if (!std::filesystem::exists(platform::NativePath(shape->m_strPicture), unreadable) &&
+                 WasPickedThisRun(storedPicture)) {
+        // A picture the operator applied in this run was never fetched: it is
+        // still where it was picked. Any other path of the set is the
+        // controller's word and names no file to read here.
         shape->m_strPicture = storedPicture;
       }
     } else {

@@ -115,9 +115,11 @@ bool CWindowManager::LoadLayoutFile(int g, int s, const std::wstring& name) {
       }
       shape->m_strName = file.DecodedText(section, L"VideoName", L"No Name", kNameChars);
       // A path of this PC, never encoded, read whole: a cut path names another
-      // file. A picture that does not load leaves none.
+      // file. A picture that does not load leaves none. The layout may come
+      // from the controller: a picture outside the data folder (where the
+      // sources' snapshots lie) is not opened, and the path is kept as written.
       shape->m_strPicture = file.Text(section, L"BgPicFileName", L"", std::wstring::npos);
-      shape->LoadPicture(shape->m_strPicture);
+      if (LiesInDataFolder(shape->m_strPicture)) shape->LoadPicture(shape->m_strPicture);
       PlaceShape(*shape, file.Rect(section, L"RealRect"));
       shape->m_nAlpha = file.Int(section, L"Alpha", 255);
       if (windows) windows->push_back(std::move(shape));

@@ -481,7 +481,9 @@ bool CWindowManager::AddWindow(int g, int s, int kind, int number, const WindowD
   shape->m_nAlpha = d.alpha;
   shape->m_nVideoWidth = d.videoWidth;
   shape->m_nVideoHeight = d.videoHeight;
-  if (!d.pictureFile.empty()) shape->LoadPicture(d.pictureFile);
+  // A caption's "picture" is its text (the controller's, when the wall's
+  // captions are read back), never a file to open.
+  if (!d.pictureFile.empty() && kind != HStrokeWindow::kContentPictureName) shape->LoadPicture(d.pictureFile);
   shape->m_nContentMode = kind;
   if (kind == 1) {
     shape->m_strUrl = d.url;

@@ -1,9 +1,10 @@
 #include "DataFolder.h"
 
+#include <sys/stat.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
@@ -57,6 +58,19 @@ std::wstring GetDataPath(std::wstring_view relativePath) {
 bool IsSafeDataFileName(std::wstring_view name) {
   return !name.empty() && name.find_first_of(L"/\\") == std::wstring_view::npos &&
          name.find(L"..") == std::wstring_view::npos;
+}
+
+bool LiesInDataFolder(std::wstring_view path) {
+  if (path.empty()) return false;
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::weakly_canonical(platform::NativePath(path), error);
+  if (error) return false;
+  std::filesystem::path root = std::filesystem::weakly_canonical(DataRoot(), error);
+  if (error) return false;
+  if (root.filename().empty()) root = root.parent_path();  // a folder named with its final "/"
+  const auto [inRoot, inFile] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  // Below the folder, not the folder itself; a root path ends in an empty part, which leads nowhere.
+  return inRoot == root.end() && inFile != file.end() && !inFile->empty();
 }
 
 void CreateDataFolders() {

@@ -25,6 +25,11 @@ std::wstring GetDataPath(std::wstring_view relativePath);
 // out of that folder.
 bool IsSafeDataFileName(std::wstring_view name);
 
+// Whether a local path names a file inside the data folder once links and
+// ".." are resolved: a path from a file the controller sent is read or sent
+// back only then.
+bool LiesInDataFolder(std::wstring_view path);
+
 // Creates, when missing, the data folder and its folders "Caption", "Modals",
 // "Modals/Group1", "BGPics", "DisplayNO" and "VideoName". A folder that cannot
 // be made is not reported: later reads give defaults and writes fail on their own.

@@ -10,6 +10,7 @@
 
 #include "FtpTestServer.h"
 #include "GlobalHelpers.h"
+#include "PickedFiles.h"
 #include "ReferencePicture.h"
 #include "SimScreenGroups.h"
 #include "WallOnController.h"
@@ -77,6 +78,7 @@ class Backgrounds : public WallOnController {
   void SetUp() override {
     WallOnController::SetUp();
     if (HasFatalFailure()) return;
+    ForgetPickedFilesForTesting();  // each test a run of its own
     S_SCREEN_PARA para = EmptyPara();
     SetUniformScreen(para, 0, 2, 2);  // 2 x 2 displays of 1920 x 1080
     wm().SetScreenGroup(0, para);
@@ -90,10 +92,12 @@ class Backgrounds : public WallOnController {
   std::filesystem::path Picture(const std::string& name) { return pictures_.Path() / "my pictures" / name; }
   std::filesystem::path Local(const std::string& name) { return DataRoot() / "BGPics" / name; }
 
+  // A picture the operator chose, as the shell adds it.
   void AddBackground(const std::string& picture, const std::wstring& name, ShapeRect real) {
     WindowDescription d;
     d.name = name;
     d.pictureFile = platform::Utf8ToWide(Picture(picture).string());
+    RememberPickedFile(d.pictureFile);
     d.left = real.left;
     d.top = real.top;
     d.width = real.Width();
@@ -317,6 +321,75 @@ TEST_F(Backgrounds, SetFilesOfOtherWritersAndUnsafeNames) {
                      last.m_nVideoHeight, last.m_nAlpha),
             std::make_tuple(1, 1, 0u, 0, 800, 600, 255));
   EXPECT_EQ(last.m_rcReal, (ShapeRect{0, 0, 800, 600}));
+}
+
+// The set file names the file each picture came from, on the PC that applied
+// it. Coming from the controller, it may name any file of the operator's: the
+// files it names outside the data folder are neither read nor sent, after the
+// log-in, when an edit is cancelled, or on the next apply.
+TEST_F(Backgrounds, FilesASetNamesOutsideTheDataFolderNeverReachTheController) {
+  const std::filesystem::path key = pictures_.Path() / "private" / "id_rsa";
+  const std::filesystem::path photo = pictures_.Path() / "private" / "holiday.jpg";
+  std::filesystem::create_directories(key.parent_path());
+  std::ofstream(key, std::ios::binary) << "-----BEGIN OPENSSH PRIVATE KEY-----\nsecret\n";
+  WritePicture(photo, 64, 64, [](long, long) { return kRed; });
+  sim.PutFile("\\BGPics\\Background_1.ini", "[BGPic0]\r\nVideoName=id_rsa\r\nBgPicFileName=" + key.string() +
+                                                "\r\nRealRect=0 0 1920 1080\r\n[BGPic1]\r\nVideoName=holiday.jpg\r\n"
+                                                "BgPicFileName=" +
+                                                photo.string() + "\r\nRealRect=1920 0 3840 1080\r\n");
+  LogInAgainAndLoad();
+  ASSERT_THAT(ShapeNames(), ElementsAre(L"id_rsa", L"holiday.jpg"));
+
+  // The operator begins a background edit and cancels it; then applies.
+  wm().LoadBackgroundSet(false);
+  for (const auto& shape : *wm().GetBackgroundShapes(0)) {
+    EXPECT_EQ(shape->m_pPicture, nullptr) << platform::WideToUtf8(shape->m_strPicture);
+    EXPECT_TRUE(LiesInDataFolder(shape->m_strPicture)) << platform::WideToUtf8(shape->m_strPicture);
+  }
+  sim.ClearRequests();
+  wm().ApplyBackground(0);
+  EXPECT_THAT(At(DecodeWithDjpeg(Local("Background_1_1.jpg")), 960, 540), IsColour(kBlack)) << "the photo unread";
+  const std::string secret = TempFolder::Read(key);
+  const std::string photoBytes = TempFolder::Read(photo);
+  for (const vela::test::RecordedRequest& request : sim.Requests()) {
+    EXPECT_EQ(request.body.find("secret"), std::string::npos) << request.target;
+    EXPECT_EQ(request.body.find(photoBytes), std::string::npos) << request.target;
+  }
+  const std::string picture = "POST \\BGPics\\";
+  EXPECT_THAT(FileRequests(), ElementsAre(picture + "Background_1_0.jpg", picture + "Background_1_1.jpg",
+                                          picture + "Background_1_2.jpg", picture + "Background_1_3.jpg",
+                                          picture + "Background_1.jpg", picture + "Background_1.ini"));
+  EXPECT_FALSE(sim.File("\\BGPics\\id_rsa").has_value());
+  EXPECT_FALSE(sim.File("\\BGPics\\holiday.jpg").has_value());
+
+  // However a picture's path came to lie outside the data folder, the file
+  // goes only when the operator chose it here; the output pane says so.
+  wm().GetBackgroundShapes(0)->at(0)->m_strPicture = platform::Utf8ToWide(key.string());
+  sim.ClearRequests();
+  shell_.notices.clear();
+  EXPECT_TRUE(wm().UploadBackgroundPictures(0, 2, 2));
+  EXPECT_THAT(FileRequests(), Not(Contains(HasSubstr("id_rsa"))));
+  EXPECT_THAT(LogLines(), Contains(HasSubstr(LoadResString(576) + platform::Utf8ToWide(key.string()))));
+  RememberPickedFile(platform::Utf8ToWide(key.string()));
+  EXPECT_TRUE(wm().UploadBackgroundPictures(0, 2, 2));
+  EXPECT_EQ(sim.File("\\BGPics\\id_rsa"), secret);
+}
+
+// A picture the operator chose and applied is not in the picture folder until
+// the next log-in fetches it: a cancelled edit brings it back from where it
+// was chosen, in this run only.
+TEST_F(Backgrounds, ACancelledEditTakesAPictureFromWhereItWasChosenInThisRunOnly) {
+  AddThreePictures();
+  wm().ApplyBackground(0);
+  ASSERT_FALSE(std::filesystem::exists(Local("red one.jpg")));
+  wm().LoadBackgroundSet(false);
+  EXPECT_EQ(wm().GetBackgroundShapes(0)->at(0)->m_strPicture, platform::Utf8ToWide(Picture("red.jpg").string()));
+  EXPECT_THAT(PictureColour(0, 10), IsColour(kRed));
+
+  ForgetPickedFilesForTesting();  // the next run reads the same set
+  wm().LoadBackgroundSet(false);
+  EXPECT_EQ(wm().GetBackgroundShapes(0)->at(0)->m_strPicture, platform::Utf8ToWide(Local("red one.jpg").string()));
+  EXPECT_EQ(wm().GetBackgroundShapes(0)->at(0)->m_pPicture, nullptr);
 }
 
 class BackgroundsOverFtp : public Backgrounds {

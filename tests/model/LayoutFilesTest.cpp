@@ -8,6 +8,8 @@
 
 #include "DataFolder.h"
 #include "GlobalHelpers.h"
+#include "RasterImage.h"
+#include "TempFolder.h"
 #include "WallFixture.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
@@ -320,4 +322,34 @@ TEST_F(LayoutFiles, NamesThatCannotBeFileNamesNeverBecomePaths) {
   ASSERT_TRUE(wm().LoadLayout(0, L"m"));
   EXPECT_THAT(CaptionNames(), ElementsAre(L"fine"));
   EXPECT_THAT(LogLines().back(), HasSubstr(LoadResString(560) + L"../../ziv"));
+}
+
+// A layout may come from the controller: the picture a window names is opened
+// only in the data folder, where this client keeps the sources' snapshots.
+TEST_F(LayoutFiles, AWindowsPictureIsOpenedOnlyInTheDataFolder) {
+  TempFolder outside;
+  std::filesystem::create_directories(DataRoot() / "Snapshot");
+  CRasterImage picture(8, 8, 24);
+  for (const std::filesystem::path& file : {DataRoot() / "Snapshot" / "Video5.jpg", outside / "mine.jpg"}) {
+    ASSERT_TRUE(picture.Save(file.string().c_str(), RASTER_FORMAT_JPG)) << file;
+  }
+  std::filesystem::create_symlink(outside / "mine.jpg", DataRoot() / "Snapshot" / "link.jpg");
+  struct Case {
+    std::filesystem::path file;
+    bool opened;
+  };
+  const Case cases[] = {
+      {DataRoot() / "Snapshot" / "Video5.jpg", true},
+      {outside / "mine.jpg", false},
+      {DataRoot() / "Snapshot" / "link.jpg", false},
+      {DataRoot() / "Snapshot" / ".." / ".." / outside.Path().filename() / "mine.jpg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    folder_.Write("Modals/Group1/p.ziv", "[Window0]\r\nBgPicFileName=" + c.file.string() + "\r\n");
+    ASSERT_TRUE(wm().LoadLayoutFile(0, 0, L"p"));
+    const HStrokeWindow& window = *wm().GetScreenWindowShapes(0, 0)->at(0);
+    EXPECT_EQ(window.m_pPicture != nullptr, c.opened);
+    EXPECT_EQ(window.m_strPicture, platform::Utf8ToWide(c.file.string())) << "kept as written";
+  }
 }

@@ -14,10 +14,13 @@
 #include "ControllerPower.h"
 #include "ControllerSession.h"
 #include "ControllerSim.h"
+#include "RasterImage.h"
 #include "SimScreenGroups.h"
 #include "SimSystem.h"
 #include "SimWindows.h"
+#include "TempFolder.h"
 #include "WallFixture.h"
+#include "platform/TextCodec.h"
 
 using namespace vela::test;
 
@@ -178,6 +181,17 @@ TEST_F(WallOnController, ScreenControlAndCaptionsFollowTheController) {
   EXPECT_EQ(captions[0]->m_strPicture, L"Hello wall");
   EXPECT_EQ(captions[0]->m_rcReal, (ShapeRect{0, 900, 3840, 1000}));
   EXPECT_EQ(captions[0]->m_nContentMode, 2);
+
+  // A caption's text is no file, even where it names one.
+  TempFolder outside;
+  CRasterImage picture(8, 8, 24);
+  ASSERT_TRUE(picture.Save((outside / "mine.jpg").string().c_str(), RASTER_FORMAT_JPG));
+  std::snprintf(text.Text, sizeof text.Text, "%s", (outside / "mine.jpg").string().c_str());
+  ASSERT_EQ(Vela_SetOsdText(1, text), 1);
+  wm().LoadCurrentOsd(0);
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_EQ(captions[0]->m_strPicture, platform::Utf8ToWide((outside / "mine.jpg").string()));
+  EXPECT_EQ(captions[0]->m_pPicture, nullptr);
 }
 
 TEST_F(WallOnController, StackingMovesTellTheControllerAboutTheSelectedWindow) {

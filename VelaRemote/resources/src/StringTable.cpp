@@ -276,6 +276,8 @@ constexpr StringEntry kStrings[] = {
      L"控制器的背景图片名称不能用作文件名："},
     {572, L"A file from the controller did not read as one, the local file was kept: ",
      L"控制器的文件无法读取，已保留本地文件："},
+    {576, L"Not sent to the controller, a file outside the data folder that was not chosen here: ",
+     L"未发送到控制器，该文件既不在数据文件夹中，也不是在此处选择的："},
     // Messages of the configuration dialogs; "{field}" and "{bytes}" are filled in.
     {580, L"The text of \"{field}\" is too long: at most {bytes} bytes, please shorten it.",
      L"“{field}”的内容过长：最多{bytes}字节，请缩短。"},

@@ -10,6 +10,7 @@
 #include "FrameCommandIds.h"
 #include "FrameCommands.h"
 #include "GlobalHelpers.h"
+#include "PickedFiles.h"
 #include "ShellServices.h"
 #include "StringCodec.h"
 #include "platform/FileIo.h"
@@ -161,6 +162,8 @@ void FrameCommands::AddBackgroundPicture() {
   const std::optional<std::wstring> file = host_.ChooseFileToOpen(
       L"*.jpg", L"JPEG Filse(*.jpg)|*.jpg|BMP Files (*.bmp)|*.bmp|PNG Filse(*.png)|*.png||", L"");
   if (!file) return;
+  // The operator's own choice: this file may go to the controller.
+  RememberPickedFile(*file);
   const int g = view->ScreenGroup();
   WindowDescription d;
   // The picture keeps its file's name: under it the picture goes to the controller.
