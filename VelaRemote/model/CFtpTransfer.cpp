@@ -60,9 +60,17 @@ std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void*
   return static_cast<platform::ReplacementFile*>(file)->Write(std::string_view(data, bytes)) ? bytes : 0;
 }
 
-std::size_t AppendListing(char* data, std::size_t size, std::size_t count, void* listing) {
-  static_cast<std::string*>(listing)->append(data, size * count);
-  return size * count;
+// A folder's listing names a few hundred files at most; a server that sends
+// more is not listened to, rather than taking the memory it asks for (and
+// nothing thrown may pass back through libcurl).
+constexpr std::size_t kMostListingBytes = std::size_t{1} << 20;
+
+std::size_t AppendListing(char* data, std::size_t size, std::size_t count, void* listing) noexcept {
+  auto* text = static_cast<std::string*>(listing);
+  const std::size_t bytes = size * count;
+  if (bytes > kMostListingBytes - text->size()) return 0;  // the transfer ends as failed
+  text->append(data, bytes);
+  return bytes;
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ class CFtpTransfer {
   bool DownloadFiles(std::wstring remote, std::wstring local);
   // The names of the files in a remote folder ("./BGPics/"), as the server
   // lists them (NLST), without their folder. False, and no log line, when the
-  // folder cannot be listed: a caller that only asks what is there says nothing.
+  // folder cannot be listed or its listing runs past 1 MiB: a caller that only
+  // asks what is there says nothing.
   bool ListFolder(std::wstring remoteFolder, std::vector<std::wstring>& names);
 
   void SetTimeouts(const Timeouts& timeouts) { timeouts_ = timeouts; }

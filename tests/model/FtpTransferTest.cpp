@@ -177,6 +177,24 @@ TEST_F(FtpTransferTest, FailedDownloadKeepsTheOldFileAndLogsTheLocalPath) {
   EXPECT_EQ(LocalFiles(), std::vector<std::string>{"kept.ziv"});
 }
 
+TEST_F(FtpTransferTest, AListingNamesTheFilesAndOneWithoutEndIsRefused) {
+  ftp.PutFile("BGPics/BG_1.jpg", "a");
+  ftp.PutFile("BGPics/BG_1_0.jpg", "b");
+  std::vector<std::wstring> names;
+  ASSERT_TRUE(transfer.ListFolder(L"./BGPics", names));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L".keep", L"BG_1.jpg", L"BG_1_0.jpg"}));
+
+  // More than a megabyte of names: the server is not listened to to the end.
+  for (int i = 0; i < 4500; ++i) {
+    std::string name = std::to_string(i);
+    ftp.PutFile("BGPics/" + name + std::string(240 - name.size(), 'x') + ".jpg", "");
+  }
+  EXPECT_FALSE(transfer.ListFolder(L"./BGPics/", names));
+  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(shell.notices.empty());
+}
+
 TEST_F(FtpTransferTest, NoServerMeansALogLineAndNoTransfer) {
   local.Write("up.jpg", "picture");
   local.Write("kept.ziv", "old layout");
