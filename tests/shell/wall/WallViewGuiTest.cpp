@@ -377,6 +377,19 @@ TEST_F(MainViewOnScreen, SmallerThanTheViewsShowsTheTopLeftAndTheWheelScrolls) {
   EXPECT_EQ(Placed(main()).GetPosition(), wxPoint(30, 30));
   EXPECT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("main-view-scrolled")));
 
+  // Both scroll bars show beside the cut-off wall, with the pointer far away:
+  // each takes a strip of its own, its trough drawn light along its length.
+  RealPointer().MoveTo(frame->GetScreenRect().GetBottomRight() + wxPoint(50, 50));
+  RealPointer::Settle(std::chrono::milliseconds(1500));  // longer than an overlay takes to fade
+  const wxImage whole = vela_test::GrabWindow(view);
+  const wxSize outer = view->GetSize();
+  const wxRect vertical(client.x, 0, outer.x - client.x, client.y);
+  const wxRect horizontal(0, client.y, client.x, outer.y - client.y);
+  for (const wxRect& bar : {vertical, horizontal}) {
+    ASSERT_GE(std::min(bar.width, bar.height), 6) << "room of its own beside the wall";
+    EXPECT_GT(PixelsIn(whole, bar, 180, 255), bar.width * bar.height / 4) << "a trough, not the view's grey";
+  }
+
   // One notch of the wheel down scrolls a distance one sees, not a few pixels.
   RealPointer pointer;
   pointer.MoveTo(main()->GetScreenRect().GetTopLeft() + wxPoint(100, 100));

@@ -6,6 +6,7 @@
 
 #include "CHDrawView.h"
 #include "CWindowManager.h"
+#include "ScrollBars.h"
 #include "ShellServices.h"
 #include "WallMenus.h"
 
@@ -30,6 +31,8 @@ CVelaRemoteView::CVelaRemoteView(wxWindow* parent)
   SetBackgroundColour(kGrey);
   surface_->SetBackgroundColour(kGrey);
   SetScrollRate(kScrollStep, kScrollStep);
+  // A wall larger than the view shows the bars that scroll to the rest of it.
+  KeepScrollBarsShown(this);
 
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     Layout();
