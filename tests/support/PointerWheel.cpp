@@ -31,6 +31,15 @@ void ClickThenMoveOn(wxPoint at, wxPoint then, unsigned button, int times) {
   XCloseDisplay(display);
 }
 
+void PressAt(wxPoint at, unsigned button) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+  XTestFakeButtonEvent(display, button, True, CurrentTime);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
 void TurnWheel(int clicks) {
   const long before = Delivered().wheelTurns;
   // The X server reports the wheel as buttons 4 (up) and 5 (down).

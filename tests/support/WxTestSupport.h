@@ -170,6 +170,11 @@ void PressAndRelease(unsigned button, int times = 1);
 // elsewhere by the time it handles the clicks. Returns once the server has them.
 void ClickThenMoveOn(wxPoint at, wxPoint then, unsigned button = 1, int times = 1);
 
+// Moves the pointer to `at` and presses X button `button` there, both in the X
+// server before the program reads the motion: a press made the instant the
+// pointer arrives. The button stays down. Returns once the server has them.
+void PressAt(wxPoint at, unsigned button = 1);
+
 // Gives the keyboard to the top-level window under the pointer, as a window
 // manager would when it is clicked. Xvfb has none, so the keyboard follows the
 // pointer, and a popup that appears under it (a title tip) would take the keys

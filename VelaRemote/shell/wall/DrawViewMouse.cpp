@@ -319,11 +319,23 @@ bool DrawViewCore::FinishTracking(Tracking& tracking) {
   }
   const bool moving = code == HStrokeTracker::kHitMiddle;
   ShapeRect snapped{left, top, right, bottom};
-  const bool snappedOk =
-      IsCloud()
-          ? windows_.SnapWindowRect(group_, *list_, left, top, right, bottom, snapped, -1, moving, false)
-          : windows_.SnapWindowRect(group_, kind_, ListKind(), left, top, right, bottom, snapped, -1, moving, false);
-  if (!snappedOk) shape.m_rcReal = snapped;
+  if (IsCloud()) {
+    windows_.SnapWindowRect(group_, *list_, left, top, right, bottom, snapped, -1, moving, false);
+  } else {
+    windows_.SnapWindowRect(group_, kind_, ListKind(), left, top, right, bottom, snapped, -1, moving, false);
+  }
+  // Snapping places the edges the operator dragged; an edge of a resize that
+  // did not move on the screen stays where the controller has it (snapped on
+  // its own, a window the controller holds on a display's edge would move to
+  // the display's border).
+  if (!moving) {
+    const ShapeRect before = tracking.before.Normalized();
+    if (t.left == before.left) snapped.left = real.left;
+    if (t.right == before.right) snapped.right = real.right;
+    if (t.top == before.top) snapped.top = real.top;
+    if (t.bottom == before.bottom) snapped.bottom = real.bottom;
+  }
+  shape.m_rcReal = snapped;
   tracker.m_rect = ZoomRect(snapped, zoom_);
   const int id = IsCloud() ? shape.m_nWindowId : windows_.GetSelectedShapeId(group_, kind_, ListKind());
   shape.SetFromRect(tracker.m_rect);
@@ -472,7 +484,7 @@ void DrawViewCore::OnMouseMove(ShapePoint p) {
   }
   const DrawViewGestureBinding* hinted = button >= 0 ? TitleBarButtonBinding(kDrawViewGestures, button) : nullptr;
   if (hinted) {
-    window_.ShowHint(LoadResString(hinted->hintId), {p.x + 10, p.y + 20});
+    window_.ShowHint(LoadResString(hinted->hintId), p);
   } else if (window_.IsHintShown()) {
     window_.HideHint();
   }

@@ -30,9 +30,10 @@ class DrawViewWindow {
   virtual void ReleaseMouse() = 0;
   virtual bool HasCapture() const = 0;
 
-  // The hint names the window button under the mouse; `showAt` places a hint
-  // that was hidden (client pixels).
-  virtual void ShowHint(const std::wstring& text, ShapePoint showAt) = 0;
+  // The hint names the window button under the mouse; a hint that was hidden
+  // is placed by the pointer (client pixels), inside the part of the view in
+  // sight (HintPlace).
+  virtual void ShowHint(const std::wstring& text, ShapePoint pointer) = 0;
   virtual void HideHint() = 0;
   virtual bool IsHintShown() const = 0;
 

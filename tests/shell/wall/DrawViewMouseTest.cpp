@@ -12,6 +12,7 @@
 #include "DrawViewCore.h"
 #include "GlobalHelpers.h"
 #include "HStrokeWindow.h"
+#include "HintPlace.h"
 #include "SimulatedWall.h"
 #include "WallFixture.h"
 #include "WallTestSupport.h"
@@ -309,12 +310,12 @@ TEST_F(DrawViewMouse, HintNamesTheButtonUnderThePointer) {
   view().OnMouseMove(close);
   EXPECT_TRUE(window.hintShown);
   EXPECT_EQ(window.hint, LoadResString(308));
-  EXPECT_EQ(window.hintAt, (ShapePoint{close.x + 10, close.y + 20}));
+  EXPECT_EQ(window.hintAt, close);
   EXPECT_EQ(Window(0, 2)->m_nButtonImage, HStrokeWindow::kClose);
   EXPECT_EQ(window.status, L"(" + std::to_wstring(close.x) + L"," + std::to_wstring(close.y) + L")");
   view().OnMouseMove(enlarge);
   EXPECT_EQ(window.hint, LoadResString(309));
-  EXPECT_EQ(window.hintAt, (ShapePoint{close.x + 10, close.y + 20}));  // an open hint stays where it is
+  EXPECT_EQ(window.hintAt, close);  // an open hint stays where it is
   EXPECT_EQ(Window(0, 2)->m_nButtonImage, HStrokeWindow::kEnlarge);
   view().OnMouseMove({300, 230});  // the body of window 2
   EXPECT_FALSE(window.hintShown);
@@ -418,6 +419,67 @@ TEST_F(DrawViewMouse, DraggedOutRectangleOpensAWindowOnlyWhenLargeEnough) {
       EXPECT_EQ(std::get<NoticeRect>(rects[0].payload), (NoticeRect{1200, 1500, from.x, from.y}));
     }
   }
+}
+
+// A resize moves only the edges dragged: the others stay exactly where the
+// controller holds them, though snapping on their own would take them to a
+// display's border. Window 3 is (2000, 200)-(3000, 900): its left edge lies 40
+// units right of the second display's edge, where the border (20) is in reach.
+// A move still snaps every edge.
+TEST_F(DrawViewMouse, AResizeLeavesTheEdgesNotDraggedWhereTheControllerHasThem) {
+  struct Case {
+    const char* name;
+    ShapePoint press;  // view pixels at 0.25: the window is (500, 50)-(750, 225)
+    ShapePoint by;
+    ShapeRect sent;
+  };
+  const Case cases[] = {
+      // 40 pixels = 160 units: the right edge to 2840.
+      {"its right edge", {748, 150}, {-40, 0}, {2000, 200, 2840, 900}},
+      // The bottom edge 20 pixels up: 820, its other edges as they were.
+      {"its bottom edge", {600, 223}, {0, -20}, {2000, 200, 3000, 820}},
+      // Right and bottom move; left and top stay.
+      {"its bottom-right corner", {748, 223}, {-40, -20}, {2000, 200, 2840, 820}},
+      // The left edge 8 pixels right, to 2032, which snapping takes back to the border at 1980.
+      {"its left edge near the border", {502, 150}, {8, 0}, {1980, 200, 3000, 900}},
+      // Moved 20 pixels right: 80 units, the left edge from 2080 within reach of nothing.
+      {"a move", {600, 150}, {20, 0}, {2080, 200, 3080, 900}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window(0, 3)->m_rcReal = {2000, 200, 3000, 900};
+    Window(0, 3)->SetFromRect({500, 50, 750, 225});
+    for (auto& shape : Shapes()) shape->m_bSelected = shape->m_nWindowId == 3;
+    Paint();
+    sim.ClearRequests();
+    view().OnLeftDown(c.press);
+    view().OnMouseMove({c.press.x + c.by.x, c.press.y + c.by.y});
+    view().OnLeftUp({c.press.x + c.by.x, c.press.y + c.by.y}, 0);
+    const std::vector<Json::Value> moves = ArgsSentFor("MoveWindow");
+    ASSERT_EQ(moves.size(), 1u);
+    const Json::Value& r = moves[0]["WindowRect"];
+    EXPECT_EQ((ShapeRect{r[0].asInt(), r[1].asInt(), r[2].asInt(), r[3].asInt()}), c.sent);
+  }
+}
+
+TEST(HintPlace, BesideThePointerAndWholeInThePartInSight) {
+  const ShapeRect shown{0, 0, 400, 300};
+  struct Case {
+    const char* name;
+    ShapePoint pointer;
+    ShapePoint place;  // for a hint of 80 x 20
+  };
+  const Case cases[] = {
+      {"room below and right", {100, 100}, {110, 120}},
+      {"at the right edge: moved left until whole", {380, 100}, {320, 120}},
+      {"at the bottom: above the pointer", {100, 290}, {110, 266}},
+      {"in the bottom-right corner", {395, 295}, {320, 271}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HintPlace(c.pointer, 80, 20, shown), c.place) << c.name;
+  // The part in sight of a drawing scrolled partly out of the view.
+  EXPECT_EQ(HintPlace({590, 410}, 80, 20, {200, 150, 600, 420}), (ShapePoint{520, 386}));
+  // A hint wider than the part in sight keeps to its left.
+  EXPECT_EQ(HintPlace({50, 10}, 500, 20, shown), (ShapePoint{0, 30}));
 }
 
 TEST_F(DrawViewMouse, CursorsFollowTheHandleUnderThePointer) {

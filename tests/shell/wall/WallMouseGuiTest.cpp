@@ -158,6 +158,70 @@ TEST_F(WallUnderPointer, EachButtonSendsItsCommand) {
   }
 }
 
+// A press made the instant the pointer arrives (both in the X server before
+// the view reads either) starts the drag: the outline follows the first
+// motion, and the release sends the rectangle the pointer moved the window to.
+TEST_F(WallUnderPointer, ADragFollowsFromItsFirstMotion) {
+  Wall({{0, 1, {300, 300, 1100, 800}}});
+  pointer.MoveTo(frame->GetScreenRect().GetBottomRight() + wxPoint(40, 40));
+  RealPointer::Settle(std::chrono::milliseconds(100));
+  vela_test::PressAt(At({140, 110}));
+  // One motion, and no more input to bring it in.
+  wxUIActionSimulator().MouseMove(At({190, 150}));
+  // The window's (60, 60)-(220, 160) moved by (50, 40).
+  const ShapeRect moved{110, 100, 270, 200};
+  vela_test::PumpUntil([&] { return main()->Core().TrackingRect() == moved; }, std::chrono::seconds(2));
+  ASSERT_TRUE(main()->Core().TrackingRect().has_value()) << "the press began a drag";
+  EXPECT_EQ(*main()->Core().TrackingRect(), moved);
+  EXPECT_TRUE(vela_test::SaveScreenshot(frame, std::string(VELA_TEST_BINARY_DIR) + "/wall-drag-first-motion.png"));
+  pointer.Up();
+  RealPointer::Settle();
+  const auto moves = ArgsSentFor("MoveWindow");
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(SentRect(moves[0]), (ShapeRect{550, 500, 1350, 1000}));
+}
+
+// A button's hint shows whole inside the part of the drawing in sight: at
+// the drawing's right edge, and at the view's edge where the drawing runs on
+// out of sight.
+TEST_F(WallUnderPointer, AButtonsHintStaysInsideTheViewAtItsRightEdge) {
+  struct Case {
+    const char* name;
+    wxSize frameSize;
+    ShapeRect window;  // wall units, at 0.2
+  };
+  const Case cases[] = {
+      {"the drawing's right edge", {1400, 900}, {2100, 200, 3920, 900}},
+      // The view is about 585 pixels wide; the window ends 550 pixels into the drawing, 30 from its left.
+      {"the view's edge, the wall cut off", {600, 400}, {0, 200, 2750, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Wall({{0, 1, c.window}});
+    frame->SetSize(c.frameSize);
+    RealPointer::Settle(std::chrono::milliseconds(300));
+    const ShapeRect drawn = Window(0, 1)->DefiningRect();
+    pointer.MoveTo(At({drawn.left + 40, drawn.top + 10}));
+    RealPointer::Settle(std::chrono::milliseconds(100));
+    const ShapeRect r = Window(0, 1)->m_rcButtons[HStrokeWindow::kEnlarge];
+    pointer.MoveTo(At({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    wxWindow* hint = main()->FindWindow(CHDrawView::kHintId);
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->IsShown());
+    // In the drawing's pixels: its own area, and the main view's client area over it.
+    const wxRect inSight =
+        wxRect(main()->GetClientSize())
+            .Intersect(wxRect(main()->ScreenToClient(view->GetScreenPosition()), view->GetClientSize()));
+    const wxRect shown(hint->GetPosition(), hint->GetSize());
+    EXPECT_TRUE(inSight.Contains(shown)) << "hint at " << shown.x << "," << shown.y << " " << shown.width << " x "
+                                         << shown.height << ", in sight up to " << inSight.GetRight();
+    EXPECT_GE(hint->GetClientSize().x, hint->GetTextExtent(hint->GetLabel()).x + 4) << "the whole name shows";
+    EXPECT_TRUE(vela_test::SaveScreenshot(
+        frame, std::string(VELA_TEST_BINARY_DIR) + "/wall-hint-at-the-edge-" + std::to_string(c.frameSize.x) + ".png"));
+    pointer.MoveTo(frame->GetScreenRect().GetBottomRight() + wxPoint(40, 40));
+  }
+}
+
 TEST_F(WallUnderPointer, SecondDoubleClickSendsTheSavedRectangle) {
   Wall({{0, 1, {300, 300, 1100, 800}}});
   pointer.DoubleClickAt(At({140, 110}));

@@ -87,9 +87,9 @@ class RecordingViewWindow : public DrawViewWindow {
   void CaptureMouse() override { captured = true; }
   void ReleaseMouse() override { captured = false; }
   bool HasCapture() const override { return captured; }
-  void ShowHint(const std::wstring& text, ShapePoint showAt) override {
+  void ShowHint(const std::wstring& text, ShapePoint pointer) override {
     hint = text;
-    if (!hintShown) hintAt = showAt;
+    if (!hintShown) hintAt = pointer;
     hintShown = true;
   }
   void HideHint() override { hintShown = false; }

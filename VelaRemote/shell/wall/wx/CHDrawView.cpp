@@ -13,6 +13,7 @@
 #include "CVelaRemoteView.h"
 #include "CWindowManager.h"
 #include "GlobalHelpers.h"
+#include "HintPlace.h"
 #include "LivePicture.h"
 #include "RasterImageWx.h"
 #include "SourceDragImage.h"
@@ -38,6 +39,8 @@ constexpr int kLiveFrameBuffers = 3;
 constexpr std::size_t kLiveFrameBytes = 8536000;
 constexpr int kFrameTimerMs = 30;
 constexpr int kRefreshDelayMs = 5000;
+// While a button drags, how often the view reads where the pointer is.
+constexpr int kPointerPollMs = 20;
 
 wxStockCursor CursorOf(DrawViewCursor cursor) {
   switch (cursor) {
@@ -118,21 +121,28 @@ class CHDrawView::Window final : public DrawViewWindow {
   void Invalidate() override { view_.Refresh(false); }
   void CaptureMouse() override {
     if (!view_.HasCapture()) view_.CaptureMouse();
+    if (!view_.pointerPoll_.IsRunning()) view_.pointerPoll_.Start(kPointerPollMs);
   }
   void ReleaseMouse() override {
+    view_.pointerPoll_.Stop();
     if (view_.HasCapture()) view_.ReleaseMouse();
   }
   bool HasCapture() const override { return view_.HasCapture(); }
-  void ShowHint(const std::wstring& text, ShapePoint showAt) override {
+  void ShowHint(const std::wstring& text, ShapePoint pointer) override {
     if (!view_.hint_) return;
     view_.hint_->SetLabel(text);
     const wxSize size = view_.hint_->GetBestSize();
-    if (!view_.hint_->IsShown()) {
-      view_.hint_->SetSize(showAt.x, showAt.y, size.x, size.y);
-      view_.hint_->Show();
-    } else if (view_.hint_->GetSize() != size) {
-      view_.hint_->SetSize(size);
+    const wxRect part = view_.ShownPart();
+    // An open hint stays where it is while its new name fits there.
+    const bool shown = view_.hint_->IsShown();
+    if (shown && part.Contains(wxRect(view_.hint_->GetPosition(), size))) {
+      if (view_.hint_->GetSize() != size) view_.hint_->SetSize(size);
+      return;
     }
+    const ShapeRect room{part.GetLeft(), part.GetTop(), part.GetRight() + 1, part.GetBottom() + 1};
+    const ShapePoint at = HintPlace(pointer, size.x, size.y, room);
+    view_.hint_->SetSize(at.x, at.y, size.x, size.y);
+    if (!shown) view_.hint_->Show();
   }
   void HideHint() override {
     if (view_.hint_) view_.hint_->Hide();
@@ -208,25 +218,48 @@ CHDrawView::CHDrawView(wxWindow* parent, int group, int kind, float zoom, CVelaR
     Refresh(false);
     Update();
   });
+  // GDK holds a lone motion back until the window's next frame, and a press
+  // made the instant the pointer arrived leaves none coming: the drag's first
+  // motion would wait for the next one. While a button drags, the view reads
+  // where the pointer is as well and takes each new place as a motion.
+  pointerPoll_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    if (!HasCapture()) {
+      pointerPoll_.Stop();
+      return;
+    }
+    const wxPoint at = ScreenToClient(wxGetMousePosition());
+    if (at == lastPointer_) return;
+    lastPointer_ = at;
+    core_.OnMouseMove(FromWx(at));
+  });
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
     SetFocus();
+    lastPointer_ = event.GetPosition();
     core_.OnLeftDown(FromWx(event.GetPosition()));
   });
   Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
     core_.OnLeftUp(FromWx(event.GetPosition()), SourceDragImage::Get().DroppingDrag());
   });
   Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) { core_.OnLeftDoubleClick(FromWx(event.GetPosition())); });
-  Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { core_.OnMouseMove(FromWx(event.GetPosition())); });
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+    if (HasCapture() && event.GetPosition() == lastPointer_) return;  // the poll took it already
+    lastPointer_ = event.GetPosition();
+    core_.OnMouseMove(FromWx(event.GetPosition()));
+  });
   Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
     // Leaving for the hint, which lies over the view, is no leaving.
     if (!hint_ || !hint_->GetScreenRect().Contains(wxGetMousePosition())) core_.OnMouseLeave();
     event.Skip();
   });
-  Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) { core_.OnRightDown(FromWx(event.GetPosition())); });
+  Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+    lastPointer_ = event.GetPosition();
+    core_.OnRightDown(FromWx(event.GetPosition()));
+  });
   Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { core_.OnRightUp(FromWx(event.GetPosition())); });
   // The view shows its own menus on the right button; the main view's is not for it.
   Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
   Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+    pointerPoll_.Stop();
     if (dragPicture_) {
       dragPicture_->Destroy();
       dragPicture_ = nullptr;
@@ -242,6 +275,7 @@ CHDrawView::CHDrawView(wxWindow* parent, int group, int kind, float zoom, CVelaR
 }
 
 CHDrawView::~CHDrawView() {
+  pointerPoll_.Stop();
   StopLivePicture();
   presenter_.Release();
   if (HasCapture()) ReleaseMouse();
@@ -300,6 +334,15 @@ void CHDrawView::Present() {
   const DrawingPixels drawing{overlay_.GetData(), overlay_.GetWidth(), overlay_.GetHeight()};
   ComposeLivePicture(drawing, frame, composite_);
   presenter_.DrawFrame(composite_.data(), composite_.size(), drawing.width, drawing.height, target, 0, false);
+}
+
+wxRect CHDrawView::ShownPart() const {
+  wxRect part(GetClientSize());
+  if (owner_) {
+    const wxRect visible(ScreenToClient(owner_->ClientToScreen(wxPoint(0, 0))), owner_->GetClientSize());
+    part.Intersect(visible);
+  }
+  return part;
 }
 
 void CHDrawView::StopLivePicture() {

@@ -96,6 +96,9 @@ class CHDrawView : public wxWindow {
   void OnKeyDown(wxKeyEvent& event);
   void OnSetCursor(wxSetCursorEvent& event);
   DrawViewPaintFlags PaintFlags() const;
+  // The part of the drawing the main view shows (client pixels): the whole
+  // client area where the drawing fits, less where it is scrolled out of sight.
+  wxRect ShownPart() const;
   void StopLivePicture();
   // The current frame with the last drawing over it, on the presenter.
   void Present();
@@ -105,6 +108,10 @@ class CHDrawView : public wxWindow {
   DrawViewCore core_;
   wxWindow* hint_ = nullptr;
   wxWindow* dragPicture_ = nullptr;
+  // While the mouse is captured: where the pointer was last taken, and the
+  // timer that reads where it is (see the constructor).
+  wxTimer pointerPoll_;
+  wxPoint lastPointer_;
   wxBitmap buffer_;
 
   // The live picture. The player and the presenter are made when it is first
