@@ -123,34 +123,41 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     })) << "caption editing shows the caption category alone";
     EXPECT_GT(CountCommands(sim, "GetCurrentOSD"), reads) << "the captions on the wall are read";
 
-    // The wall's own caption, chosen on the drawing: the ribbon shows its values
-    // (no file of it on this PC), its font listed among this machine's fonts.
+    // The wall's own caption: the ribbon shows its values as soon as the
+    // editing starts, and still once it is chosen on the drawing (no file of
+    // it on this PC), its font listed among this machine's fonts.
+    std::string size;
+    std::vector<std::string> fonts, colours;
+    std::string font;
+    auto ribbonShowsTheWallsCaption = [&] {
+      return program.WaitFor([&](const Json::Value& dump) {
+        const Control frame = ProgramDriver::TopLevel(dump, kMainTitle, true);
+        size = RibbonCombo(frame).Value();
+        const Control choice =
+            frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxChoice" && c["shown"].asBool(); });
+        fonts = choice.Items();
+        const int selected = choice.json["selection"].asInt();
+        font = selected >= 0 && selected < static_cast<int>(fonts.size()) ? fonts[selected] : "";
+        colours.clear();
+        frame.Find([&](const Json::Value& c) {
+          if (c["class"].asString() == "wxColourPickerCtrl" && c["shown"].asBool()) {
+            colours.push_back(c["value"].asString());
+          }
+          return false;
+        });
+        return size == "48" && font == "SimSun" && colours == std::vector<std::string>{"#FFFF00", "#000080"};
+      });
+    };
+    EXPECT_TRUE(ribbonShowsTheWallsCaption())
+        << "from the start: size " << size << ", font " << font << ", colours " << ::testing::PrintToString(colours);
+    program.Screenshot("road-02-caption-edit-started");
     const Control drawing = SettledDrawing(program);
     const Json::Value welcome = StoredCaption(sim, vela::test::demo::kCaptionName)["ScrRange"];
     ASSERT_EQ(welcome.size(), 4u);
     program.Click(OnDrawing(drawing, (welcome[0].asInt() + welcome[2].asInt()) / 2,
                             (welcome[1].asInt() + welcome[3].asInt()) / 2, wall));
-    std::string size;
-    std::vector<std::string> fonts, colours;
-    std::string font;
-    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-      const Control frame = ProgramDriver::TopLevel(dump, kMainTitle, true);
-      size = RibbonCombo(frame).Value();
-      const Control choice =
-          frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxChoice" && c["shown"].asBool(); });
-      fonts = choice.Items();
-      const int selected = choice.json["selection"].asInt();
-      font = selected >= 0 && selected < static_cast<int>(fonts.size()) ? fonts[selected] : "";
-      colours.clear();
-      frame.Find([&](const Json::Value& c) {
-        if (c["class"].asString() == "wxColourPickerCtrl" && c["shown"].asBool()) {
-          colours.push_back(c["value"].asString());
-        }
-        return false;
-      });
-      return size == "48" && font == "SimSun" && colours == std::vector<std::string>{"#FFFF00", "#000080"};
-    })) << "size "
-        << size << ", font " << font << ", colours " << ::testing::PrintToString(colours);
+    EXPECT_TRUE(ribbonShowsTheWallsCaption())
+        << "chosen: size " << size << ", font " << font << ", colours " << ::testing::PrintToString(colours);
     EXPECT_GT(fonts.size(), 10u) << "the machine's fonts: " << ::testing::PrintToString(fonts);
     program.Screenshot("road-02-wall-caption-chosen");
 

@@ -135,6 +135,9 @@ void FrameCommands::BeginCaptionEdit() {
   if (!TheAppState().g_bHostIsLocal) wall_.windows.SyncCaptions();
   wall_.windows.LoadCurrentOsd(g);
   if (CommandDrawView* main = view->DrawView(0)) main->ShowCaptionShapes();
+  // The captions read from the wall come in chosen: the ribbon shows the
+  // first one's font, size, colours and speed from the start, not its defaults.
+  ShowSelectedCaption(g);
   leftShownBeforeEdit_ = view->LeftScreenShown();
   rightShownBeforeEdit_ = view->RightScreenShown();
   view->SetLeftScreenShown(false);
@@ -334,9 +337,10 @@ void FrameCommands::NewCaption(const ShapeRect& box) {
 }
 
 void FrameCommands::TakeSelectedCaption() {
-  CommandDrawView* view = host_.ActiveDrawView();
-  if (!view) return;
-  const int g = view->ScreenGroup();
+  if (CommandDrawView* view = host_.ActiveDrawView()) ShowSelectedCaption(view->ScreenGroup());
+}
+
+void FrameCommands::ShowSelectedCaption(int g) {
   const std::wstring name = wall_.windows.GetSelectedCaptionName(g);
   if (name.empty()) return;
   LoadCurrentCaption(g, name, false);

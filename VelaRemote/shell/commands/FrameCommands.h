@@ -78,6 +78,8 @@ class FrameCommands {
   void NewCaption(const ShapeRect& box);
   // Code 1001: the first selected caption becomes the current one.
   void TakeSelectedCaption();
+  // The first selected caption of group g becomes the current one, shown in the ribbon.
+  void ShowSelectedCaption(int g);
   const S_CAPTION_INFO& CurrentCaption() const { return *current_; }
 
   // --- settings ----------------------------------------------------------------------------

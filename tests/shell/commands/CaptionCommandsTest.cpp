@@ -10,6 +10,7 @@
 #include "FrameCommandIds.h"
 #include "GlobalHelpers.h"
 #include "RasterImage.h"
+#include "SimCaptions.h"
 #include "SimScreenGroups.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
@@ -72,6 +73,37 @@ TEST_F(CaptionCommands, CaptionEditingSwitchesTheRibbonPausesThePollAndHidesTheS
   EXPECT_TRUE(frame.view.leftShown);
   EXPECT_FALSE(frame.view.rightShown);
   EXPECT_EQ(frame.view.settingsLoads, 1);
+}
+
+// Starting the edit shows the first caption on the wall in the ribbon at
+// once: its own font, size and colours, not the ribbon's defaults.
+TEST_F(CaptionCommands, StartingTheEditShowsTheCaptionOnTheWallInTheRibbon) {
+  Json::Value caption(Json::objectValue);
+  caption["Name"] = "lobby";
+  caption["Text"] = "Welcome";
+  caption["TextColor"] = "FFFF00";
+  caption["BgColor"] = "000080";
+  caption["ScrollDir"] = 0;
+  caption["ScrollSpeed"] = 3;
+  caption["Alpha"] = 128;
+  caption["FontSize"] = 48;
+  caption["FontName"] = "SimSun";
+  caption["ScrRange"] = Json::Value(Json::arrayValue);
+  for (int v : {0, 0, 1920, 200}) caption["ScrRange"].append(v);
+  sim.WithState([&](SimState& state) {
+    SimCaptions& captions = state.Part<SimCaptions>();
+    captions.stored.push_back(caption);
+    captions.shown[1].push_back("lobby");
+    return 0;
+  });
+  commands().OnCommand(ID_TEXT_BEGINEDIT);
+  EXPECT_EQ(frame.captionsShown, std::vector<std::wstring>{L"lobby"});
+  const S_CAPTION_INFO& shown = commands().CurrentCaption();
+  EXPECT_EQ(shown.Name, L"lobby");
+  EXPECT_EQ(std::wstring(shown.FontName), L"SimSun");
+  EXPECT_EQ(shown.FontSize, 48);
+  EXPECT_EQ(shown.TextColor, 0x00FFFFu) << "yellow, as a COLORREF";
+  EXPECT_EQ(shown.BGColor, 0x800000u) << "navy, as a COLORREF";
 }
 
 TEST_F(CaptionCommands, ANewCaptionIsSnappedToTheDisplaysAndSent) {
