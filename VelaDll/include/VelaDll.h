@@ -614,6 +614,20 @@ VELA_API void Vela_GetLastErrorMsg(char **msg);
 VELA_API int Vela_UploadFile(const char *localPath, const char *remotePath);
 VELA_API int Vela_DownloadFile(const char *remotePath, const char *localPath);
 
+/* Why Vela_DownloadFileWithin brought no file. */
+typedef enum DOWNLOAD_FAILURE {
+  DOWNLOAD_REFUSED = 0,    /* not connected, no answer, or a status other than 200 */
+  DOWNLOAD_TOO_LARGE = 1,  /* the body passed its bound: the transfer was stopped there */
+  DOWNLOAD_NOT_WRITTEN = 2 /* the local file could not be made or written */
+} DOWNLOAD_FAILURE;
+
+/* As Vela_DownloadFile, for a file that no real one of its kind makes larger
+ * than maxBytes: a larger body is not taken, and the local file stays as it
+ * was. 1 when the file arrived; else 0, and *failure (when given) a
+ * DOWNLOAD_FAILURE. Sets no last error. */
+VELA_API int Vela_DownloadFileWithin(const char* remotePath, const char* localPath, unsigned long long maxBytes,
+                                     int* failure);
+
 /* All sixteen are one function: any of them releases any list. */
 VELA_API void Vela_FreeComList(void *list);
 VELA_API void Vela_FreeDecoderList(void *list);

@@ -37,6 +37,21 @@ VELA_API int Vela_DownloadFile(const char *remotePath, const char *localPath) {
   return RunCommandWithoutError([&] { return transport::DownloadFile(remotePath, localPath) == 1; });
 }
 
+VELA_API int Vela_DownloadFileWithin(const char* remotePath, const char* localPath, unsigned long long maxBytes,
+                                     int* failure) {
+  transport::Download outcome = transport::Download::kRefused;
+  const int arrived = RunCommandWithoutError([&] {
+    outcome = transport::DownloadFileWithin(remotePath, localPath, maxBytes);
+    return outcome == transport::Download::kArrived;
+  });
+  if (failure != nullptr && !arrived) {
+    *failure = outcome == transport::Download::kTooLarge     ? DOWNLOAD_TOO_LARGE
+               : outcome == transport::Download::kNotWritten ? DOWNLOAD_NOT_WRITTEN
+                                                             : DOWNLOAD_REFUSED;
+  }
+  return arrived;
+}
+
 // One function under sixteen names: every list is a plain array from the same heap.
 VELA_API void Vela_FreeComList(void *list) { FreeList(list); }
 

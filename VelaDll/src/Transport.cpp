@@ -8,6 +8,7 @@
 
 #include <array>
 #include <chrono>
+#include <limits>
 #include <memory>
 
 #include "Envelope.h"
@@ -303,14 +304,27 @@ void Prepare(CURL* handle, const Request& request) {
 struct DownloadSink {
   CURL* handle;
   platform::ReplacementFile* file;
+  std::uint64_t maxBytes;
+  std::uint64_t received = 0;
+  bool tooLarge = false;
+  bool notWritten = false;
 };
 
 std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void* userData) {
   auto* sink = static_cast<DownloadSink*>(userData);
+  const std::size_t bytes = size * count;
   long status = 0;
   curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
-  if (status != 200) return size * count;
-  return sink->file->Write(std::string_view(data, size * count)) ? size * count : 0;
+  if (status != 200) return bytes;
+  // Stop the transfer once the body passes its bound: the rest is not read.
+  sink->received += bytes;
+  if (sink->received > sink->maxBytes) {
+    sink->tooLarge = true;
+    return 0;
+  }
+  if (sink->file->Write(std::string_view(data, bytes))) return bytes;
+  sink->notWritten = true;
+  return 0;
 }
 
 }  // namespace
@@ -423,8 +437,13 @@ int UploadFile(const char* localPath, const char* remotePath) {
 }
 
 int DownloadFile(const char* remotePath, const char* localPath) {
+  return DownloadFileWithin(remotePath, localPath, std::numeric_limits<std::uint64_t>::max()) == Download::kArrived ? 1
+                                                                                                                    : 0;
+}
+
+Download DownloadFileWithin(const char* remotePath, const char* localPath, std::uint64_t maxBytes) {
   TransportState& state = State();
-  if (state.connected != 1 || !state.session || !localPath || !remotePath) return 0;
+  if (state.connected != 1 || !state.session || !localPath || !remotePath) return Download::kRefused;
   // The body goes to a temporary file beside the target, which replaces the
   // target only when the whole transfer succeeded. It is not forced onto the
   // disk first: what comes down is a copy of the controller's file, fetched
@@ -434,13 +453,14 @@ int DownloadFile(const char* remotePath, const char* localPath) {
   // The file is made when the first byte of the body arrives: many of the
   // files a log-in asks for are refused (absent backgrounds), and for those
   // no file is made and removed.
-  platform::ReplacementFile file(localPath, std::nullopt, platform::ReplacementFile::Opening::kAtFirstWrite);
-  if (!file.IsOpen()) return 0;
+  platform::ReplacementFile file(localPath, std::nullopt, platform::ReplacementFile::Opening::kAtFirstWrite,
+                                 platform::Durability::kCopy);
+  if (!file.IsOpen()) return Download::kNotWritten;
   const HeaderLists* headers = CurrentHeaders();
-  if (!headers) return 0;
+  if (!headers) return Download::kRefused;
   CURL* handle = state.session.get();
   const std::string target = EscapePath(remotePath);
-  DownloadSink sink{handle, &file};
+  DownloadSink sink{handle, &file, maxBytes};
   PaceWatch pace;
   Prepare(handle, {.url = state.fileUrl.c_str(),
                    .target = target.empty() ? nullptr : target.c_str(),
@@ -451,7 +471,10 @@ int DownloadFile(const char* remotePath, const char* localPath) {
   CURLcode rc = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  return rc == CURLE_OK && status == 200 && file.CommitUnlessSame() ? 1 : 0;
+  if (sink.tooLarge) return Download::kTooLarge;
+  if (sink.notWritten) return Download::kNotWritten;
+  if (rc != CURLE_OK || status != 200) return Download::kRefused;
+  return file.CommitUnlessSame() ? Download::kArrived : Download::kNotWritten;
 }
 
 }  // namespace vela::transport

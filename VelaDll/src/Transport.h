@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,11 @@ const std::string& SessionId();
 // less than 1 KiB a second over 10 s, or is still running after 120 s, fails.
 int UploadFile(const char* localPath, const char* remotePath);
 int DownloadFile(const char* remotePath, const char* localPath);
+
+// A download whose body may not pass `maxBytes`: the transfer stops once it
+// does, and the local file stays as it was.
+enum class Download { kArrived, kRefused, kTooLarge, kNotWritten };
+Download DownloadFileWithin(const char* remotePath, const char* localPath, std::uint64_t maxBytes);
 
 // Whether OpenSession succeeded last.
 bool IsConnected();

@@ -159,9 +159,12 @@ bool CRasterImage::SaveToUtf8Path(const char* path, unsigned long type) {
   if (!stream.Open() || !Encode(&stream, type)) return false;
   long size = stream.Size();
   std::uint8_t* bytes = stream.GetBuffer();
-  // Written beside the file and renamed over it: the old file survives any failure.
-  bool replaced = platform::ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes),
-                                                               static_cast<std::size_t>(size)));
+  // Written beside the file and renamed over it: the old file survives any
+  // failure. The pictures saved are drawn from other files (labels, display
+  // numbers, snapshots of the wall) and made again when lost: no wait for the disk.
+  bool replaced = platform::ReplaceFile(
+      path, std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)), std::nullopt,
+      platform::Durability::kCopy);
   std::free(bytes);
   return replaced;
 }

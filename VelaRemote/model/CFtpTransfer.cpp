@@ -55,9 +55,20 @@ std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* 
   return read == 0 && std::ferror(static_cast<std::FILE*>(file)) ? CURL_READFUNC_ABORT : read;
 }
 
-std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void* file) {
+struct DownloadSink {
+  platform::ReplacementFile* file;
+  std::uint64_t maxBytes;
+  std::uint64_t received = 0;
+  bool tooLarge = false;
+};
+
+std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void* userData) {
+  auto* sink = static_cast<DownloadSink*>(userData);
   const std::size_t bytes = size * count;
-  return static_cast<platform::ReplacementFile*>(file)->Write(std::string_view(data, bytes)) ? bytes : 0;
+  // Stop the transfer once the file passes its bound: the rest is not read.
+  sink->received += bytes;
+  sink->tooLarge = sink->received > sink->maxBytes;
+  return !sink->tooLarge && sink->file->Write(std::string_view(data, bytes)) ? bytes : 0;
 }
 
 // A folder's listing names a few hundred files at most; a server that sends
@@ -155,21 +166,27 @@ bool CFtpTransfer::UploadFiles(std::wstring local, std::wstring remote) {
   return moved;
 }
 
-bool CFtpTransfer::DownloadFiles(std::wstring remote, std::wstring local) {
+bool CFtpTransfer::DownloadFiles(std::wstring remote, std::wstring local, std::uint64_t maxBytes) {
   if (local.empty() || remote.empty()) return false;
   const std::string wirePath = FtpWirePath(remote);
-  platform::ReplacementFile file(platform::NativePath(local));
+  // A copy of the controller's file, fetched again after every log-in, as
+  // over HTTP: it replaces the old one once whole, unless unchanged, without waiting for the disk.
+  platform::ReplacementFile file(platform::NativePath(local), std::nullopt, platform::ReplacementFile::Opening::kNow,
+                                 platform::Durability::kCopy);
+  DownloadSink sink{&file, maxBytes};
   bool moved = file.IsOpen() && Connect() && PrepareSession(wirePath);
   if (moved) {
     CURL* handle = Handle(session_);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteDownload);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &file);
-    // A copy of the controller's file, fetched again after every log-in, as
-    // over HTTP: it replaces the old one once whole, unless unchanged, without waiting for the disk.
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     moved = curl_easy_perform(handle) == CURLE_OK && file.CommitUnlessSame();
   }
   CloseSession();
-  if (!moved) PostTransferFailure(local, Transfer::kDownload);
+  if (sink.tooLarge) {
+    PostOversizedDownload(local);
+  } else if (!moved) {
+    PostTransferFailure(local, Transfer::kDownload);
+  }
   return moved;
 }
 

@@ -19,6 +19,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +50,10 @@ class CFtpTransfer {
   // and logs in. True when logged in; the connection then serves the next transfer.
   bool Connect();
   // True when the file arrived whole. Empty paths do nothing (false, no log line).
+  // A download stops once the file passes `maxBytes`, and the local file stays as it was.
   bool UploadFiles(std::wstring local, std::wstring remote);
-  bool DownloadFiles(std::wstring remote, std::wstring local);
+  bool DownloadFiles(std::wstring remote, std::wstring local,
+                     std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
   // The names of the files in a remote folder ("./BGPics/"), as the server
   // lists them (NLST), without their folder. False, and no log line, when the
   // folder cannot be listed or its listing runs past 1 MiB: a caller that only

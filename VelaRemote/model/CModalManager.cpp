@@ -94,7 +94,7 @@ bool CModalManager::DownloadModalFiles(int g, int screenKind, const std::wstring
 
 void CModalManager::DownloadFilesOfModal(int g, int screenKind, const std::wstring& name) {
   DownloadCheckedFile(HttpModalSnapshot(g, screenKind, name), FtpModalFile(g, screenKind, name, L".jpg"),
-                      LocalModalFile(g, screenKind, name, L".jpg"), FetchedFile::kPicture);
+                      LocalModalFile(g, screenKind, name, L".jpg"), FetchedFile::kSnapshot);
   DownloadCheckedFile(HttpModalLayout(g, screenKind, name), FtpModalFile(g, screenKind, name, L".ziv"),
                       LocalModalFile(g, screenKind, name, L".ziv"), FetchedFile::kLayout);
 }

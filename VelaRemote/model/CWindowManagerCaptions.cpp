@@ -98,12 +98,10 @@ void CWindowManager::SyncCaptions() {
       continue;
     }
     for (const wchar_t* extension : {L".txt", L".cap", L".dat"}) {
-      const std::wstring local = CaptionFilePath(name, extension);
-      if (FtpMode()) {
-        TheFtpTransfer().DownloadFiles(L"./Caption/" + name + extension, local);
-      } else if (std::wstring_view(extension) != L".dat") {
-        DownloadOverHttp(L"\\Caption\\" + name + extension, local);
-      }
+      // Over HTTP the controller renders captions itself: no ".dat" comes.
+      if (!FtpMode() && std::wstring_view(extension) == L".dat") continue;
+      DownloadControllerFile(L"\\Caption\\" + name + extension, L"./Caption/" + name + extension,
+                             CaptionFilePath(name, extension), FetchedFile::kCaption);
     }
   }
   Vela_FreeOsdTextList(list);
@@ -176,8 +174,10 @@ void CWindowManager::SaveCaption(int g, int spare, S_CAPTION_INFO* info, const s
   info->TextLines = rendering->textLines;
   info->RowHeight = rendering->rowHeight;
   if (text) return;
+  // Rendered again from the caption's text whenever it is lost: no wait for the disk.
   platform::ReplaceFile(CaptionFile(info->Name, L".dat"),
-                        std::string_view(reinterpret_cast<const char*>(info->Bits), info->BitsLength));
+                        std::string_view(reinterpret_cast<const char*>(info->Bits), info->BitsLength), std::nullopt,
+                        platform::Durability::kCopy);
   const std::filesystem::path cap = CaptionFile(info->Name, L".cap");
   platform::WriteIniInt(cap, kSection, L"TextLines", info->TextLines);
   platform::WriteIniInt(cap, kSection, L"RowHeight", info->RowHeight);

@@ -16,6 +16,8 @@
 
 #include "AppState.h"
 #include "CFtpTransfer.h"
+#include "CaptionRender.h"
+#include "DataFolder.h"
 #include "GlobalHelpers.h"
 #include "HStrokeWindow.h"
 #include "ShellServices.h"
@@ -32,11 +34,28 @@ bool LibraryPaths(std::wstring_view remote, const std::string& localPath, char (
   return WideToMultiByte(remote, remotePath, kPathBytes, CP_ACP) && localPath.size() < kPathBytes;
 }
 
-// Over HTTP into a local path as the file system names it.
-bool DownloadOverHttpTo(std::wstring_view remote, const std::string& localPath) {
+// How a download over HTTP ended.
+enum class HttpDownload { kArrived, kFailed, kTooLarge, kNotWritten };
+
+// Over HTTP into a local path as the file system names it, bounded by the
+// kind's size. Many files asked for are optional (a controller without
+// background pictures has none): a failure is the caller's to log or not.
+HttpDownload DownloadOverHttpTo(std::wstring_view remote, const std::string& localPath, FetchedFile kind) {
   char remotePath[kPathBytes];
-  // Many files asked for are optional (a controller without background pictures has none): no log line.
-  return LibraryPaths(remote, localPath, remotePath) && Vela_DownloadFile(remotePath, localPath.c_str()) == 1;
+  if (!LibraryPaths(remote, localPath, remotePath)) return HttpDownload::kFailed;
+  int failure = DOWNLOAD_REFUSED;
+  if (Vela_DownloadFileWithin(remotePath, localPath.c_str(), LargestFileOf(kind), &failure) == 1)
+    return HttpDownload::kArrived;
+  return failure == DOWNLOAD_TOO_LARGE     ? HttpDownload::kTooLarge
+         : failure == DOWNLOAD_NOT_WRITTEN ? HttpDownload::kNotWritten
+                                           : HttpDownload::kFailed;
+}
+
+// The outcome of a download over HTTP into `local`'s place: a file larger
+// than any of its kind is told in the log, under the name of the file it was for.
+bool Arrived(HttpDownload outcome, const std::wstring& local) {
+  if (outcome == HttpDownload::kTooLarge) PostOversizedDownload(local);
+  return outcome == HttpDownload::kArrived;
 }
 
 bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
@@ -76,10 +95,11 @@ bool DecodesAsPicture(std::string_view bytes, const std::wstring& name) {
   return CRasterImage::Decodes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *format);
 }
 
-// The file's bytes; none when it cannot be read.
-std::string FileBytes(const std::string& path) {
+// The bytes of a file this program put there itself; none when it cannot be
+// read, or something else (a link) stands at its name.
+std::string ArrivedBytes(const std::string& path) {
   std::string bytes;
-  platform::ReadFileBytes(path, bytes);
+  platform::ReadFileBytes(path, bytes, platform::LastLink::kNotFollowed);
   return bytes;
 }
 
@@ -90,17 +110,17 @@ std::string FileBytes(const std::string& path) {
 // fetch in its log line, so its files arrive beside the target. Paths are kept
 // as the file system's names: a log-in's hundreds of files built each path
 // several times over, and parsing them was much of the time between requests.
+constexpr char kBesideTargetSuffix[] = ".fetched";
 struct Arrival {
   std::string file;
-  std::string folder;  // empty beside the target
-  bool InMemory() const { return !folder.empty(); }
+  bool inMemory = false;
 };
-Arrival ArrivalFor(const std::string& target, platform::ScratchFolderCheck check) {
+Arrival BesideTarget(const std::string& target) { return {target + kBesideTargetSuffix, false}; }
+Arrival ArrivalFor(const std::string& target) {
   static std::atomic<unsigned> count{0};
-  std::string scratch = platform::MemoryScratchFolder(check);
-  if (FtpMode() || scratch.empty()) return {target + ".fetched", {}};
-  std::string file = scratch + "/fetched." + std::to_string(count++);
-  return {std::move(file), std::move(scratch)};
+  const std::string scratch = FtpMode() ? std::string() : platform::MemoryScratchFolder();
+  if (scratch.empty()) return BesideTarget(target);
+  return {scratch + "/fetched." + std::to_string(count++), true};
 }
 
 // Whether a file could be written in place of `target`: no folder or other
@@ -164,10 +184,6 @@ CheckedCopies& TheCheckedCopies() {
 
 }  // namespace
 
-bool DownloadOverHttp(std::wstring_view remote, const std::wstring& local) {
-  return DownloadOverHttpTo(remote, platform::NativePath(local).string());
-}
-
 bool UploadOverHttp(const std::wstring& local, std::wstring_view remote) {
   char remotePath[kPathBytes];
   const std::string localPath = platform::NativePath(local).string();
@@ -176,47 +192,65 @@ bool UploadOverHttp(const std::wstring& local, std::wstring_view remote) {
   return moved;
 }
 
-bool DownloadControllerFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local) {
-  if (FtpMode()) return TheFtpTransfer().DownloadFiles(std::wstring(ftpRemote), local);
-  return DownloadOverHttp(httpRemote, local);
+std::uint64_t LargestFileOf(FetchedFile kind) {
+  constexpr std::uint64_t kMiB = 1 << 20;
+  switch (kind) {
+    // A layout holds at most 16 windows a display, each in a few hundred bytes.
+    case FetchedFile::kLayout: return 16 * kMiB;
+    // A set names a few pictures each of a few lines.
+    case FetchedFile::kBackgroundSet: return kMiB;
+    // A snapshot is a JPEG of the wall's drawing.
+    case FetchedFile::kSnapshot: return 64 * kMiB;
+    // A background is a picture the size of the wall, in any format the program reads.
+    case FetchedFile::kPicture: return 256 * kMiB;
+    // The rendered bits fill at most the render buffer; the text and the settings are far smaller.
+    case FetchedFile::kCaption: return kCaptionBufferSize;
+  }
+  return 0;
 }
 
 bool ReadsAs(std::string_view bytes, FetchedFile kind, const std::wstring& name) {
   switch (kind) {
     case FetchedFile::kLayout: return ReadsAsIni(bytes, true);
     case FetchedFile::kBackgroundSet: return ReadsAsIni(bytes, false);
+    case FetchedFile::kSnapshot:
     case FetchedFile::kPicture: return DecodesAsPicture(bytes, name);
+    case FetchedFile::kCaption: return true;
   }
   return false;
+}
+
+bool DownloadControllerFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local,
+                            FetchedFile kind) {
+  if (FtpMode()) return TheFtpTransfer().DownloadFiles(std::wstring(ftpRemote), local, LargestFileOf(kind));
+  return Arrived(DownloadOverHttpTo(httpRemote, platform::WideToUtf8(local), kind), local);
 }
 
 bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local,
                          FetchedFile kind) {
   const std::string target = platform::WideToUtf8(local);
-  // The folder in memory is taken as it was made rather than asked for on
-  // every file: should something have removed it, the library could write
-  // nothing there and so asked the controller nothing, and the file is
-  // fetched once more into the folder made anew.
-  Arrival arrival = ArrivalFor(target, platform::ScratchFolderCheck::kAsMade);
+  Arrival arrival = ArrivalFor(target);
   std::optional<platform::FileVersion> found;
-  if (arrival.InMemory() && !TargetTakesFile(target, found)) return false;
+  if (arrival.inMemory && !TargetTakesFile(target, found)) return false;
   // Over HTTP the library takes the arrival's path as it is: UTF-8 already,
   // made from the target's or the folder in memory's.
   const auto fetch = [&] {
-    if (FtpMode()) return DownloadControllerFile(httpRemote, ftpRemote, platform::Utf8ToWide(arrival.file));
-    return DownloadOverHttpTo(httpRemote, arrival.file);
+    if (FtpMode()) return DownloadControllerFile(httpRemote, ftpRemote, platform::Utf8ToWide(arrival.file), kind);
+    HttpDownload fetched = DownloadOverHttpTo(httpRemote, arrival.file, kind);
+    // Memory is shared with every user, who may fill it: a file that could
+    // not be written there comes again beside its target.
+    if (fetched == HttpDownload::kNotWritten && arrival.inMemory) {
+      arrival = BesideTarget(target);
+      fetched = DownloadOverHttpTo(httpRemote, arrival.file, kind);
+    }
+    return Arrived(fetched, local);
   };
-  bool fetched = fetch();
-  if (!fetched && arrival.InMemory() && ::access(arrival.folder.c_str(), F_OK) != 0) {
-    arrival = ArrivalFor(target, platform::ScratchFolderCheck::kMakeAnewIfRemoved);
-    fetched = fetch();
-  }
-  // In the folder in memory a failed download left nothing, under a name of its own.
-  if (!fetched) {
-    if (!arrival.InMemory()) ::unlink(arrival.file.c_str());
+  // A failed download left nothing in memory, under a name of its own.
+  if (!fetch()) {
+    if (!arrival.inMemory) ::unlink(arrival.file.c_str());
     return false;
   }
-  const std::string bytes = FileBytes(arrival.file);
+  const std::string bytes = ArrivedBytes(arrival.file);
   ::unlink(arrival.file.c_str());
   const std::size_t digest = CheckedCopies::DigestOf(bytes);
   CheckedCopies& checked = TheCheckedCopies();
@@ -225,7 +259,7 @@ bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemo
   // An unchanged copy is not written over the local one, for the reason
   // ReplacementFile::CommitUnlessSame gives: most of a log-in's fetches are.
   // A local file of another size (or none) is not read to learn that.
-  const bool otherSize = arrival.InMemory() && (!found || found->size != bytes.size());
+  const bool otherSize = arrival.inMemory && (!found || found->size != bytes.size());
   platform::FileVersion held;
   const bool unchanged = !otherSize && platform::FileHolds(target, bytes, &held);
   if (unchanged && checked.Holds(target, kind, held, digest)) return true;
@@ -234,10 +268,14 @@ bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemo
     return false;
   }
   if (unchanged) checked.Remember(target, kind, held, digest);
-  return unchanged || platform::ReplaceFile(target, bytes);
+  return unchanged || platform::ReplaceFile(target, bytes, std::nullopt, platform::Durability::kCopy);
 }
 
 bool UploadControllerFile(const std::wstring& local, std::wstring_view httpRemote, std::wstring_view ftpRemote) {
   if (FtpMode()) return TheFtpTransfer().UploadFiles(local, std::wstring(ftpRemote));
   return UploadOverHttp(local, httpRemote);
+}
+
+void RemoveLeftoverTransferFiles() {
+  platform::RemoveLeftoverTemporaryFiles(DataRoot().string(), {kBesideTargetSuffix});
 }

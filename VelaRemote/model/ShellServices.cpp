@@ -61,4 +61,9 @@ void PostTransferFailure(const std::wstring& localPath, Transfer transfer) {
   PostErrorLogLine(localPath + (transfer == Transfer::kUpload ? L"上传失败！" : L"下载失败！"));
 }
 
+void PostOversizedDownload(const std::wstring& localPath) {
+  constexpr unsigned kOversizedFileText = 573;
+  PostErrorLogLine(LoadResString(kOversizedFileText) + localPath);
+}
+
 int ProfileLanguage() { return Shell().GetProfileInt(L"Language", 0); }

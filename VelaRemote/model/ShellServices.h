@@ -74,6 +74,9 @@ void PostErrorLogLine(std::wstring_view message, std::chrono::system_clock::time
 // (download), whichever way it travelled.
 enum class Transfer { kUpload, kDownload };
 void PostTransferFailure(const std::wstring& localPath, Transfer transfer);
+// The log line of a download stopped because the file passed the size of any
+// real file of its kind (string 573 followed by the local path).
+void PostOversizedDownload(const std::wstring& localPath);
 
 // The program setting "Language": 0 English, 1 Chinese.
 int ProfileLanguage();

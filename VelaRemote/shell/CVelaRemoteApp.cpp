@@ -7,6 +7,7 @@
 #include "CDialogHostList.h"
 #include "CMainFrame.h"
 #include "ControllerCalls.h"
+#include "ControllerFiles.h"
 #include "DataFolder.h"
 #include "FramePlacement.h"
 #include "GlobalHelpers.h"
@@ -15,6 +16,8 @@
 #include "ProgramWindows.h"
 #include "SingleInstance.h"
 #include "WxShellServices.h"
+#include "platform/FileIo.h"
+#include "platform/SettingsStore.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -31,14 +34,18 @@ CVelaRemoteApp::~CVelaRemoteApp() = default;
 
 bool CVelaRemoteApp::OnInit() {
   if (!wxApp::OnInit()) return false;
-  services_ = std::make_unique<WxShellServices>(
-      std::make_unique<platform::SettingsStore>(L"Corvina Vela Series", L"VelaRemote"));
+  auto settings = std::make_unique<platform::SettingsStore>(L"Corvina Vela Series", L"VelaRemote");
+  const std::string settingsFolder = platform::FolderOf(settings->File().string());
+  services_ = std::make_unique<WxShellServices>(std::move(settings));
   InstallShellServices(services_.get());
   ControllerCalls::Instance().SetPump(KeepWindowsGoingDuringCall);
 
   instanceChecker_ = ClaimSingleInstance(wxFileName(argv[0]).GetFullName());
   if (!instanceChecker_) return false;
   CreateDataFolders();
+  // What a crash or a power cut left half done, in the program's folders only.
+  RemoveLeftoverTransferFiles();
+  platform::RemoveLeftoverTemporaryFiles(settingsFolder);
   resources::ApplyLanguageSetting(Shell().GetProfileInt(L"Language", 0));
   screenKindNames_ = LoadScreenKindNames();
   GetLocalIp(localAddress_);

@@ -1,17 +1,18 @@
 #include "platform/FileIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <pthread.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -98,27 +99,144 @@ pid_t ProcessId() {
   return id;
 }
 
-constexpr char kScratchPrefix[] = "/dev/shm/vela-scratch-";
+constexpr char kScratchRoot[] = "/dev/shm";
+constexpr char kScratchPrefix[] = "vela-scratch-";
 
-// Removes the scratch folders (named with their process's id) that processes
-// of this user left behind when they were ended without a chance to remove them.
-void RemoveScratchFoldersOfEndedProcesses() {
-  std::error_code failed;
-  for (std::filesystem::directory_iterator entry("/dev/shm", failed), end; !failed && entry != end;
-       entry.increment(failed)) {
-    const std::string path = entry->path().string();
-    long pid = 0;
-    char rest = 0;
-    struct stat info {};
-    if (std::sscanf(path.c_str() + std::min(path.size(), sizeof(kScratchPrefix) - 1), "%ld-%c", &pid, &rest) != 2 ||
-        path.rfind(kScratchPrefix, 0) != 0 || pid <= 0 || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid())
-      continue;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
+// A listing of the folder open at `fd`, which stays open; null when it cannot be listed.
+DIR* ListingOf(int fd) {
+  const int listed = ::dup(fd);
+  DIR* folder = listed >= 0 ? ::fdopendir(listed) : nullptr;
+  if (folder == nullptr) {
+    if (listed >= 0) ::close(listed);
+    return nullptr;
   }
+  // The copy shares its place in the listing with the folder held: from the start each time.
+  ::rewinddir(folder);
+  return folder;
+}
+
+// Empties the folder open at `fd`, which holds files only, relative to it.
+void EmptyFolder(int fd) {
+  DIR* folder = ListingOf(fd);
+  if (folder == nullptr) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (::unlinkat(fd, entry->d_name, 0) != 0 && errno == EISDIR) ::unlinkat(fd, entry->d_name, AT_REMOVEDIR);
+  }
+  ::closedir(folder);
+}
+
+// Empties the folder open at `fd` and removes its name `name` in the folder
+// open at `parent`, when that name still stands for that very folder.
+void RemoveFolder(int parent, const char* name, int fd) {
+  EmptyFolder(fd);
+  struct stat held {
+  }, named{};
+  if (::fstat(fd, &held) == 0 && ::fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// Removes the scratch folders of this user whose processes ended: a living
+// process holds the lock on its folder, and the lock goes with the process
+// however it ended, in whatever pid namespace it ran.
+void RemoveScratchFoldersOfEndedProcesses(int root) {
+  DIR* folders = ListingOf(root);
+  if (folders == nullptr) return;
+  while (const dirent* entry = ::readdir(folders)) {
+    if (std::string_view(entry->d_name).rfind(kScratchPrefix, 0) != 0) continue;
+    const int fd = ::openat(root, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_uid == ::getuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      RemoveFolder(root, entry->d_name, fd);
+    ::close(fd);
+  }
+  ::closedir(folders);
+}
+
+// Makes a scratch folder (mode 0700) in the folder open at `root` and locks
+// it; the folder held open, or -1. `name` gets its name there.
+int MakeLockedScratchFolder(int root, pid_t owner, std::string& name) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::string path = std::string(kScratchRoot) + "/" + kScratchPrefix + std::to_string(owner) + "-XXXXXX";
+    if (::mkdtemp(path.data()) == nullptr) return -1;
+    name = path.substr(sizeof(kScratchRoot));
+    const int fd = ::openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Between its making and its lock, another process may have judged the
+    // folder ended and be removing it: then another one is made.
+    struct stat info {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0 &&
+        (info.st_mode & 07777) == 0700 && info.st_uid == ::getuid())
+      return fd;
+    ::close(fd);
+  }
+  return -1;
+}
+
+// Flushes the folder that holds `file`, so that a file renamed into it stays there after a power cut.
+void FlushFolderOf(const std::string& file) {
+  const std::string folder = FolderOf(file);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A temporary file unchanged for this long is no transfer's or save's work in
+// progress: a transfer that moves nothing for 10 s, or runs for 120 s, is ended.
+constexpr long kLeftoverAgeSeconds = 10 * 60;
+
+// Whether `name` is one of ReplacementFile's temporary files: ".tmp.<process>.<count>".
+bool IsReplacementName(std::string_view name) {
+  constexpr std::string_view kPrefix = ".tmp.";
+  if (name.rfind(kPrefix, 0) != 0) return false;
+  name.remove_prefix(kPrefix.size());
+  const std::size_t dot = name.find('.');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dot != std::string_view::npos && digits(name.substr(0, dot)) && digits(name.substr(dot + 1));
+}
+
+bool EndsWithOneOf(std::string_view name, std::initializer_list<std::string_view> suffixes) {
+  return std::any_of(suffixes.begin(), suffixes.end(), [&](std::string_view suffix) {
+    return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+  });
+}
+
+// The leftovers in the folder open at `fd` and the folders below it (links
+// not followed, a few levels deep): files of this user, unchanged since
+// before `changedBefore`, that no process holds locked. `fd` is closed.
+void RemoveLeftoverFilesIn(int fd, std::initializer_list<std::string_view> suffixes, time_t changedBefore, int depth) {
+  DIR* folder = ::fdopendir(fd);
+  if (folder == nullptr) {
+    ::close(fd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid != ::getuid()) continue;
+    if (S_ISDIR(info.st_mode)) {
+      constexpr int kDeepest = 4;
+      const int below =
+          depth < kDeepest ? ::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+      if (below >= 0) RemoveLeftoverFilesIn(below, suffixes, changedBefore, depth + 1);
+      continue;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_mtim.tv_sec >= changedBefore ||
+        !(IsReplacementName(name) || EndsWithOneOf(name, suffixes)))
+      continue;
+    const int file = ::openat(fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) continue;
+    if (::flock(file, LOCK_EX | LOCK_NB) == 0) ::unlinkat(fd, entry->d_name, 0);
+    ::close(file);
+  }
+  ::closedir(folder);
 }
 
 }  // namespace
@@ -134,9 +252,9 @@ std::string FolderOf(std::string_view file) {
   return slash + 1 == file.size() ? std::string(file) : "/";
 }
 
-int ReadFileBytes(const std::string& file, std::string& bytes) {
+int ReadFileBytes(const std::string& file, std::string& bytes, LastLink link) {
   bytes.clear();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (link == LastLink::kNotFollowed ? O_NOFOLLOW : 0));
   if (fd < 0) return errno;
   struct stat info {};
   const bool known = ::fstat(fd, &info) == 0;
@@ -165,44 +283,73 @@ bool FileHolds(const std::string& file, std::string_view bytes, FileVersion* ver
   return same;
 }
 
-std::string MemoryScratchFolder(ScratchFolderCheck check) {
+std::string MemoryScratchFolder() {
   // Made by the process that asks first; a child made by fork makes its own
-  // when it asks, and never removes its parent's. One removed meanwhile (by
-  // whatever empties /dev/shm) is made anew, not written into in vain.
+  // when it asks, and never removes its parent's. Its descriptor keeps one
+  // number for the process's life (a folder made anew takes the old one's
+  // number), so a path given out earlier names the folder of now, never
+  // whatever file the number would next be given to.
   struct Folder {
     std::mutex lock;
-    std::string path;
+    int root = -1;  // /dev/shm
+    int fd = -1;
     pid_t owner = 0;
+    std::string path;
+    std::string name;  // in /dev/shm, as made
     ~Folder() {
-      std::error_code ignored;
-      if (owner == ::getpid()) std::filesystem::remove_all(path, ignored);
+      if (owner == ::getpid() && fd >= 0) RemoveFolder(root, name.c_str(), fd);
     }
   };
   static Folder folder;
   static const bool forgottenInChildren = ::pthread_atfork(nullptr, nullptr, [] { folder.owner = 0; }) == 0;
   (void)forgottenInChildren;
   const std::lock_guard<std::mutex> guard(folder.lock);
-  if (folder.owner == 0 || (check == ScratchFolderCheck::kMakeAnewIfRemoved && !folder.path.empty() &&
-                            ::access(folder.path.c_str(), F_OK) != 0)) {
-    folder.owner = ::getpid();
-    folder.path.clear();
-    std::string name = kScratchPrefix + std::to_string(folder.owner) + "-XXXXXX";
-    struct statfs kind {};
-    if (::statfs("/dev/shm", &kind) == 0 && kind.f_type == TMPFS_MAGIC) {
-      RemoveScratchFoldersOfEndedProcesses();
-      if (::mkdtemp(name.data()) != nullptr) folder.path = name;
-    }
+  struct stat held {};
+  if (folder.owner == ::getpid() && folder.fd >= 0 && ::fstat(folder.fd, &held) == 0 && held.st_nlink > 0)
+    return folder.path;
+  // Never made in this process, or removed meanwhile (by whatever empties /dev/shm).
+  folder.owner = ::getpid();
+  folder.path.clear();
+  if (folder.root < 0) folder.root = ::open(kScratchRoot, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct statfs kind {};
+  if (folder.root < 0 || ::fstatfs(folder.root, &kind) != 0 || kind.f_type != TMPFS_MAGIC) return {};
+  RemoveScratchFoldersOfEndedProcesses(folder.root);
+  const int made = MakeLockedScratchFolder(folder.root, folder.owner, folder.name);
+  if (made < 0) return {};
+  if (folder.fd < 0) {
+    folder.fd = made;
+  } else if (::dup3(made, folder.fd, O_CLOEXEC) < 0) {
+    ::close(made);
+    return {};
+  } else {
+    ::close(made);
   }
+  // Named through the descriptor: a system without /proc has no such name, and no folder then.
+  std::string path = "/proc/self/fd/" + std::to_string(folder.fd);
+  struct stat named {};
+  if (::fstat(folder.fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 || named.st_ino != held.st_ino ||
+      named.st_dev != held.st_dev)
+    return {};
+  folder.path = std::move(path);
   return folder.path;
 }
 
-bool ReplaceFile(std::string file, std::string_view bytes, std::optional<unsigned> mode) {
-  ReplacementFile replacement(std::move(file), mode);
+bool ReplaceFile(std::string file, std::string_view bytes, std::optional<unsigned> mode, Durability durability) {
+  ReplacementFile replacement(std::move(file), mode, ReplacementFile::Opening::kNow, durability);
   return replacement.Write(bytes) && replacement.Commit();
 }
 
-ReplacementFile::ReplacementFile(std::string target, std::optional<unsigned> mode, Opening opening)
-    : target_(std::move(target)), mode_(mode) {
+void RemoveLeftoverTemporaryFiles(const std::string& folder, std::initializer_list<std::string_view> suffixes) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  RemoveLeftoverFilesIn(fd, suffixes, now.tv_sec - kLeftoverAgeSeconds, 0);
+}
+
+ReplacementFile::ReplacementFile(std::string target, std::optional<unsigned> mode, Opening opening,
+                                 Durability durability)
+    : target_(std::move(target)), mode_(mode), durability_(durability) {
   struct stat old {};
   const bool replacing = ::stat(target_.c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode)) return;
@@ -236,6 +383,8 @@ bool ReplacementFile::Create() {
   }
   if (fd < 0) return false;
   fd_ = fd;
+  // Held while the process lives: a file of a living process is never taken for litter.
+  ::flock(fd_, LOCK_EX | LOCK_NB);
   if (mode_) {
     failed_ = ::fchmod(fd_, *mode_) != 0;
   } else if (targetExisted_) {
@@ -267,12 +416,18 @@ bool ReplacementFile::Write(std::string_view bytes) {
 
 bool ReplacementFile::Commit() {
   if (failed_ ? fd_ < 0 : !EnsureCreated()) return false;
-  bool ok = !failed_;
+  const bool flushed = durability_ == Durability::kFlushed;
+  bool ok = !failed_ && (!flushed || ::fsync(fd_) == 0);
   ok = (::close(fd_) == 0) && ok;
   fd_ = -1;
   ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
-  if (!ok) ::unlink(temporary_.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temporary_.c_str());
+    return false;
+  }
+  // The rename itself is on the disk only once the folder is.
+  if (flushed) FlushFolderOf(target_);
+  return true;
 }
 
 bool ReplacementFile::CommitUnlessSame() {

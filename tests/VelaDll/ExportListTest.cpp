@@ -28,6 +28,10 @@ const NameSet kSessionExports = {
     "Vela_FreeWindowList", "Vela_FreeWindowRectList",
 };
 
+// A download bounded in size, which tells why no file came: what the program
+// fetches with, where Vela_DownloadFile would take a file of any size.
+const NameSet kBoundedTransferExports = {"Vela_DownloadFileWithin"};
+
 // The controller commands, by family.
 const NameSet kCommandExports = {
     // users and log-in
@@ -84,6 +88,7 @@ const NameSet kCommandExports = {
 // The whole exported interface.
 NameSet Interface() {
   NameSet all = kSessionExports;
+  all.insert(kBoundedTransferExports.begin(), kBoundedTransferExports.end());
   all.insert(kCommandExports.begin(), kCommandExports.end());
   return all;
 }

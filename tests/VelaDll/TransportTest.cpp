@@ -334,6 +334,55 @@ TEST_F(FileTransfer, DownloadReplacesTheLocalFileOnlyWhenTheWholeFileArrived) {
   EXPECT_FALSE(std::filesystem::exists(folder / "fresh.bin"));
 }
 
+// A download bounded in size takes a file up to its bound; a larger body is
+// not taken (the transfer stops there) and the local file stays as it was;
+// the caller learns which of refusal, size or a local file that could not be
+// written kept the file out.
+TEST_F(FileTransfer, ABoundedDownloadTakesNoFileLargerThanItsBound) {
+  constexpr std::uint64_t kBound = 64 << 10;
+  struct Case {
+    const char* what;
+    std::optional<std::string> remote;  // absent: the controller has no such file
+    ScriptedReply reply;
+    int result;
+    int failure;
+  };
+  const Case cases[] = {
+      {"one byte below", std::string(kBound - 1, 'a'), {}, 1, -1},
+      {"the bound itself", std::string(kBound, 'b'), {}, 1, -1},
+      {"empty", std::string(), {}, 1, -1},
+      {"one byte over", std::string(kBound + 1, 'c'), {}, 0, DOWNLOAD_TOO_LARGE},
+      {"many times over", std::string(64 * kBound, 'd'), {}, 0, DOWNLOAD_TOO_LARGE},
+      {"over, then cut", std::string(4 * kBound, 'e'), {.fault = Fault::kCloseDuringReply}, 0, DOWNLOAD_TOO_LARGE},
+      {"under, then cut", std::string(kBound, 'f'), {.fault = Fault::kCloseDuringReply}, 0, DOWNLOAD_REFUSED},
+      {"404", std::nullopt, {}, 0, DOWNLOAD_REFUSED},
+      {"a refusal's large body", std::string(4 * kBound, 'g'), {.status = 500}, 0, DOWNLOAD_REFUSED},
+  };
+  const std::filesystem::path local = folder / "local.ziv";
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string remotePath = "/Modals/Group1/bounded" + std::to_string(++index) + ".ziv";
+    folder.Write("local.ziv", "old content");
+    if (c.remote) sim.PutFile(remotePath, *c.remote);
+    sim.Script(remotePath, c.reply);
+    int failure = -1;
+    EXPECT_EQ(Vela_DownloadFileWithin(remotePath.c_str(), local.c_str(), kBound, &failure), c.result);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(TempFolder::Read(local), c.result ? *c.remote : "old content");
+    EXPECT_EQ(EntryCount(folder), 1u) << "no temporary file is left behind";
+  }
+  // A local file that cannot be made: the controller is not asked.
+  sim.ClearRequests();
+  int failure = -1;
+  EXPECT_EQ(
+      Vela_DownloadFileWithin("/Modals/Group1/bounded1.ziv", (folder / "no/such/folder").c_str(), kBound, &failure), 0);
+  EXPECT_EQ(failure, DOWNLOAD_NOT_WRITTEN);
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_EQ(Vela_DownloadFileWithin("/Modals/Group1/bounded4.ziv", local.c_str(), kBound, nullptr), 0)
+      << "the reason need not be asked for";
+}
+
 TEST_F(FileTransfer, FileRequestsCarryTheControllersOwnPathAsTheirTarget) {
   struct Case {
     const char* remote;

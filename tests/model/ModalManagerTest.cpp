@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
 #include "ModalThumbnail.h"
+#include "OwnNetworkNamespace.h"
 #include "SimModals.h"
 #include "WallOnController.h"
 #include "platform/FileIo.h"
@@ -62,6 +66,41 @@ std::vector<std::wstring> GroupNames(const CModalManager& modals, int g) {
   for (const S_MODAL_GROUP& group : modals.GetGroups(g)) names.push_back(FieldText(group.GroupName));
   return names;
 }
+
+// The name in /dev/shm of the folder in memory that `path` names through the descriptor held.
+std::filesystem::path NameInMemory(const std::string& path) {
+  char name[4096];
+  const ssize_t length = ::readlink(path.c_str(), name, sizeof(name));
+  return length > 0 ? std::string(name, static_cast<std::size_t>(length)) : std::string();
+}
+
+// The names of the files made or moved into a folder while the object lives.
+class FilesMadeIn {
+ public:
+  explicit FilesMadeIn(const std::filesystem::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0) << folder;
+  }
+  ~FilesMadeIn() { ::close(fd_); }
+  FilesMadeIn(const FilesMadeIn&) = delete;
+  FilesMadeIn& operator=(const FilesMadeIn&) = delete;
+
+  std::vector<std::string> Names() {
+    alignas(inotify_event) char events[65536];
+    ssize_t got;
+    while ((got = ::read(fd_, events, sizeof(events))) > 0) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->len > 0) names_.emplace_back(event->name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return names_;
+  }
+
+ private:
+  int fd_;
+  std::vector<std::string> names_;
+};
 
 class ModalManager : public WallOnController {
  protected:
@@ -196,17 +235,130 @@ TEST_F(ModalManager, ControllerOnThisPcAndEmptyListsFetchNothing) {
 // Files arrive in a folder in memory, which something may remove under the
 // program: the next load makes it anew and still asks for each file once.
 TEST_F(ModalManager, FilesArriveOnceEachAfterTheFolderInMemoryWasRemoved) {
-  const std::filesystem::path scratch = platform::MemoryScratchFolder();
+  const std::string scratch = platform::MemoryScratchFolder();
   if (scratch.empty()) GTEST_SKIP() << "no folder in memory";
   SaveOnController("m 1");
   EnableScreens(false, false);
-  std::filesystem::remove_all(scratch);
+  std::filesystem::remove_all(NameInMemory(scratch));
   sim.ClearRequests();
   modals_->LoadModals(0);
   EXPECT_THAT(FileRequests(), ElementsAre("GET \\Modals\\Group1\\m%201.jpg", "GET .\\Modals\\Group1\\m%201.ziv"));
   EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), Snapshot("m 1"));
   EXPECT_THAT(TempFolder::Read(LocalFile("m 1.ziv")), testing::HasSubstr("[BasicSetting]"));
   EXPECT_TRUE(std::filesystem::is_empty(platform::MemoryScratchFolder())) << "nothing left where files arrive";
+}
+
+// Once the folder in memory was removed or moved, another user may put a
+// link or a folder anyone writes into at its name: downloads never go there
+// (nothing arrives there, nothing is read from there), and still arrive.
+TEST_F(ModalManager, WhatStandsWhereTheFolderInMemoryWasIsNeverUsed) {
+  if (platform::MemoryScratchFolder().empty()) GTEST_SKIP() << "no folder in memory";
+  SaveOnController("m 1");
+  TempFolder taker;
+  ::chmod(taker.Path().c_str(), 0777);
+  int round = 0;
+  for (const bool removed : {true, false})
+    for (const bool link : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (removed ? "removed" : "moved away") << ", then "
+                                      << (link ? "a link" : "an open folder"));
+      const std::filesystem::path name = NameInMemory(platform::MemoryScratchFolder());
+      const std::filesystem::path movedTo = name.string() + "-moved";
+      if (removed) {
+        std::filesystem::remove_all(name);
+      } else {
+        std::filesystem::rename(name, movedTo);
+      }
+      const std::filesystem::path watched = link ? taker.Path() : name;
+      if (link) {
+        std::filesystem::create_directory_symlink(taker.Path(), name);
+      } else {
+        std::filesystem::create_directory(name);
+        ::chmod(name.c_str(), 0777);
+      }
+      FilesMadeIn arrivals(watched);
+      const std::string snapshot = Snapshot("m 1, round " + std::to_string(++round));
+      sim.PutFile("\\Modals\\Group1\\m 1.jpg", snapshot);
+      modals_->LoadModals(0);
+      EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), snapshot);
+      EXPECT_THAT(arrivals.Names(), IsEmpty());
+      const std::filesystem::path held = NameInMemory(platform::MemoryScratchFolder());
+      EXPECT_NE(held, name);
+      struct stat info {};
+      ASSERT_EQ(::lstat(held.c_str(), &info), 0);
+      EXPECT_TRUE(S_ISDIR(info.st_mode));
+      EXPECT_EQ(info.st_mode & 07777, 0700u);
+      std::filesystem::remove_all(name);
+      std::filesystem::remove_all(movedTo);
+    }
+}
+
+// Memory is shared with every user, who may fill it: the checked downloads
+// that cannot be written there land beside their targets, and arrive.
+TEST_F(ModalManager, AFullFolderInMemoryLandsDownloadsBesideTheirTargets) {
+  if (!vela_test::WithOwnMemoryFileSystem()) {
+    vela_test::RerunWithOwnMemoryFileSystem("256k");
+    return;
+  }
+  SaveOnController("m 1");
+  {
+    std::ofstream filler("/dev/shm/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+  ASSERT_FALSE(std::ofstream("/dev/shm/one-more", std::ios::binary).write("x", 1).flush()) << "memory is full";
+  FilesMadeIn arrivals(LocalFile("m 1.jpg").parent_path());
+  modals_->LoadModals(0);
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.jpg")), Snapshot("m 1"));
+  EXPECT_THAT(TempFolder::Read(LocalFile("m 1.ziv")), testing::HasSubstr("[BasicSetting]"));
+  EXPECT_THAT(arrivals.Names(), testing::IsSupersetOf({"m 1.jpg.fetched", "m 1.ziv.fetched"}))
+      << "each arrived beside its target";
+  for (const auto& entry : std::filesystem::directory_iterator(LocalFile("m 1.jpg").parent_path())) {
+    EXPECT_EQ(entry.path().string().find(".fetched"), std::string::npos) << "nothing left beside: " << entry.path();
+  }
+  if (!platform::MemoryScratchFolder().empty()) {
+    EXPECT_TRUE(std::filesystem::is_empty(platform::MemoryScratchFolder())) << "nothing left where files arrive";
+  }
+}
+
+// A layout file of exactly `size` bytes, each line of it as a layout's.
+std::string LayoutOfSize(std::size_t size) {
+  std::string layout = "[BasicSetting]\r\nScrGroup=0\r\n";
+  while (layout.size() + 3 <= size) {
+    const std::size_t line = std::min<std::size_t>(size - layout.size() - 3, 1000);
+    layout += ";" + std::string(line, 'x') + "\r\n";
+  }
+  layout.resize(size, '\n');
+  return layout;
+}
+
+// A file larger than any of its kind is not taken, by either road: its
+// transfer stops, the local copy stays as the last good download left it,
+// and a log line names it; a file of the very bound still comes.
+TEST_F(ModalManager, FilesLargerThanAnyOfTheirKindAreRefused) {
+  SaveOnController("m 1");
+  modals_->LoadModals(0);
+  const std::string goodLayout = TempFolder::Read(LocalFile("m 1.ziv"));
+  ASSERT_THAT(goodLayout, testing::HasSubstr("[BasicSetting]"));
+  const std::size_t bound = LargestFileOf(FetchedFile::kLayout);
+  const std::string oversized = LayoutOfSize(bound + 1);
+  ASSERT_TRUE(ReadsAs(oversized, FetchedFile::kLayout, L"m 1.ziv")) << "refused for its size alone";
+  sim.PutFile(".\\Modals\\Group1\\m 1.ziv", oversized);
+  shell_.notices.clear();
+  modals_->LoadModals(0);
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.ziv")), goodLayout);
+  ASSERT_EQ(shell_.notices.size(), 1u);
+  EXPECT_EQ(shell_.notices[0].code, MFN_LOG_ERROR);
+  EXPECT_THAT(std::get<std::wstring>(shell_.notices[0].payload),
+              testing::AllOf(testing::HasSubstr(LoadResString(573)), testing::EndsWith(L"Group1/m 1.ziv")));
+  EXPECT_TRUE(std::filesystem::is_empty(platform::MemoryScratchFolder())) << "nothing left where files arrive";
+
+  const std::string largest = LayoutOfSize(bound);
+  sim.PutFile(".\\Modals\\Group1\\m 1.ziv", largest);
+  shell_.notices.clear();
+  modals_->LoadModals(0);
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.ziv")), largest);
+  EXPECT_THAT(shell_.notices, IsEmpty());
 }
 
 // A controller answering with 200 and a body that is no such file: the local
@@ -573,6 +725,26 @@ TEST_F(ModalManagerOverFtp, FilesComeFromTheFtpServiceUnderEncodedNames) {
   modals_->RemoveModal(0, L"m 1");
   EXPECT_FALSE(std::filesystem::exists(LocalFile("m 1.jpg")));
   EXPECT_FALSE(std::filesystem::exists(LocalFile("m 1_left.ziv")));
+}
+
+TEST_F(ModalManagerOverFtp, FilesLargerThanAnyOfTheirKindAreRefused) {
+  SaveOnController("m 1");
+  const std::string goodLayout = "[BasicSetting]\r\nScrGroup=0\r\n[Window0]\r\nVideoName=by+ftp\r\n";
+  ftp.PutFile("Modals/Group1/m+1.jpg", Snapshot("ftp"));
+  ftp.PutFile("Modals/Group1/m+1.ziv", goodLayout);
+  modals_->LoadModals(0);
+  ASSERT_EQ(TempFolder::Read(LocalFile("m 1.ziv")), goodLayout);
+  ftp.PutFile("Modals/Group1/m+1.ziv", LayoutOfSize(LargestFileOf(FetchedFile::kLayout) + 1));
+  shell_.notices.clear();
+  modals_->LoadModals(0);
+  EXPECT_EQ(TempFolder::Read(LocalFile("m 1.ziv")), goodLayout);
+  ASSERT_EQ(shell_.notices.size(), 1u);
+  EXPECT_THAT(std::get<std::wstring>(shell_.notices[0].payload),
+              testing::AllOf(testing::HasSubstr(LoadResString(573)), testing::HasSubstr(L"Group1/m 1.ziv")));
+  for (const auto& entry : std::filesystem::directory_iterator(LocalFile("m 1.ziv").parent_path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << "nothing left: " << entry.path();
+    EXPECT_EQ(entry.path().string().find(".fetched"), std::string::npos) << "nothing left: " << entry.path();
+  }
 }
 
 // --- thumbnails -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <linux/magic.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,7 +29,20 @@ namespace {
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
   return names;
+}
+
+// The name in /dev/shm of the scratch folder that `path` names through the descriptor held.
+std::filesystem::path NameInMemory(const std::string& path) {
+  char name[4096];
+  const ssize_t length = ::readlink(path.c_str(), name, sizeof(name));
+  return length > 0 ? std::string(name, static_cast<std::size_t>(length)) : std::string();
+}
+
+bool HasMemoryFileSystem() {
+  struct statfs kind {};
+  return ::statfs("/dev/shm", &kind) == 0 && kind.f_type == TMPFS_MAGIC;
 }
 
 // The folder read from a name without building a path: as parent_path reads
@@ -245,15 +260,17 @@ TEST(FileHolds, GivesTheVersionOfTheFileThatHoldsTheBytes) {
 // call; what is left in it goes with the process, and a child made by fork
 // has a folder of its own and leaves its parent's alone.
 TEST(MemoryScratchFolder, APrivateFolderInMemoryThatGoesWithTheProcess) {
-  struct statfs kind {};
-  if (::statfs("/dev/shm", &kind) != 0 || kind.f_type != TMPFS_MAGIC) GTEST_SKIP() << "no memory file system";
-  const std::filesystem::path folder = platform::MemoryScratchFolder();
+  if (!HasMemoryFileSystem()) GTEST_SKIP() << "no memory file system";
+  const std::string folder = platform::MemoryScratchFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(platform::MemoryScratchFolder(), folder);
+  const std::filesystem::path name = NameInMemory(folder);
+  EXPECT_EQ(name.parent_path(), "/dev/shm");
   struct stat info {};
-  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  ASSERT_EQ(::lstat(name.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0700u) << "no other user reads what arrives there";
+  struct statfs kind {};
   ASSERT_EQ(::statfs(folder.c_str(), &kind), 0);
   EXPECT_EQ(kind.f_type, TMPFS_MAGIC);
 
@@ -262,7 +279,7 @@ TEST(MemoryScratchFolder, APrivateFolderInMemoryThatGoesWithTheProcess) {
   ASSERT_EQ(::pipe(pipe), 0);
   const pid_t child = ::fork();
   if (child == 0) {
-    const std::string own = platform::MemoryScratchFolder();
+    const std::string own = NameInMemory(platform::MemoryScratchFolder());
     const int fd = ::open((own + "/left").c_str(), O_WRONLY | O_CREAT, 0600);
     if (fd < 0 || ::write(pipe[1], own.data(), own.size()) != static_cast<ssize_t>(own.size())) std::_Exit(1);
     std::exit(0);
@@ -275,9 +292,9 @@ TEST(MemoryScratchFolder, APrivateFolderInMemoryThatGoesWithTheProcess) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_GT(got, 0);
   const std::filesystem::path childFolder(std::string(path, static_cast<std::size_t>(got)));
-  EXPECT_NE(childFolder, folder);
+  EXPECT_NE(childFolder, name);
   EXPECT_FALSE(std::filesystem::exists(childFolder)) << childFolder;
-  EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the parent's stays";
+  EXPECT_TRUE(std::filesystem::is_directory(name)) << "the parent's stays";
 
   // A process killed without a chance to remove its folder: the next process
   // that makes one removes it.
@@ -286,7 +303,7 @@ TEST(MemoryScratchFolder, APrivateFolderInMemoryThatGoesWithTheProcess) {
     if (::pipe(pipe) != 0) return std::filesystem::path();
     const pid_t child = ::fork();
     if (child == 0) {
-      const std::string own = platform::MemoryScratchFolder();
+      const std::string own = NameInMemory(platform::MemoryScratchFolder());
       if (::write(pipe[1], own.data(), own.size()) != static_cast<ssize_t>(own.size())) std::_Exit(1);
       if (killed) ::pause();
       std::exit(0);
@@ -304,13 +321,174 @@ TEST(MemoryScratchFolder, APrivateFolderInMemoryThatGoesWithTheProcess) {
   EXPECT_TRUE(std::filesystem::is_directory(leftByKilled)) << "a killed process removes nothing";
   folderOfAChild(false);
   EXPECT_FALSE(std::filesystem::exists(leftByKilled)) << leftByKilled;
-  EXPECT_TRUE(std::filesystem::is_directory(folder)) << "a living process's stays";
+  EXPECT_TRUE(std::filesystem::is_directory(name)) << "a living process's stays";
 
-  // Removed from outside, it is made anew rather than named in vain.
-  std::filesystem::remove_all(folder);
-  const std::filesystem::path remade = platform::MemoryScratchFolder();
+  // Removed from outside, it is made anew rather than named in vain, under
+  // the same path: a path given out before names the new one.
+  std::filesystem::remove_all(name);
+  EXPECT_EQ(platform::MemoryScratchFolder(), folder);
+  const std::filesystem::path remade = NameInMemory(folder);
+  EXPECT_NE(remade, name);
   EXPECT_TRUE(std::filesystem::is_directory(remade)) << remade;
-  EXPECT_EQ(platform::MemoryScratchFolder(), remade);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A folder is judged ended by its lock alone, never by the process id in its
+// name (ids of another pid namespace mean nothing here): a folder locked by a
+// living process stays whatever its name says, an unlocked one goes even
+// under the id of a living process, and nothing that is not such a folder of
+// this user (a link, another name) is touched.
+TEST(MemoryScratchFolder, OnlyFoldersOfEndedProcessesAreRemoved) {
+  if (!HasMemoryFileSystem()) GTEST_SKIP() << "no memory file system";
+  const std::filesystem::path own = NameInMemory(platform::MemoryScratchFolder());
+  ASSERT_FALSE(own.empty());
+  TempFolder elsewhere;
+  const auto made = [](const std::string& pattern) {
+    std::string name = "/dev/shm/" + pattern + "-XXXXXX";
+    EXPECT_NE(::mkdtemp(name.data()), nullptr);
+    std::ofstream(name + "/arrival") << "bytes";
+    return std::filesystem::path(name);
+  };
+  // Locked by this living process through a descriptor of its own, as another process would hold it.
+  const std::filesystem::path locked = made("vela-scratch-999999999");
+  const int lock = ::open(locked.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  const std::filesystem::path unlockedOfALivingId = made("vela-scratch-" + std::to_string(::getpid()));
+  const std::filesystem::path otherName = made("vela-other");
+  const std::filesystem::path link = "/dev/shm/vela-scratch-1-link" + std::to_string(::getpid());
+  std::filesystem::create_directory_symlink(elsewhere.Path(), link);
+  elsewhere.Write("precious", "kept");
+
+  std::filesystem::remove_all(own);  // the next call makes a folder, and judges the others
+  const std::filesystem::path remade = NameInMemory(platform::MemoryScratchFolder());
+  EXPECT_TRUE(std::filesystem::is_directory(remade));
+  EXPECT_EQ(TempFolder::Read(locked / "arrival"), "bytes") << "a living process's folder stays";
+  EXPECT_FALSE(std::filesystem::exists(unlockedOfALivingId)) << "no living process holds it";
+  EXPECT_TRUE(std::filesystem::exists(otherName / "arrival"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(FilesIn(elsewhere.Path()), std::vector<std::string>{"precious"});
+
+  ::close(lock);
+  std::filesystem::remove_all(NameInMemory(platform::MemoryScratchFolder()));
+  EXPECT_FALSE(platform::MemoryScratchFolder().empty());
+  EXPECT_FALSE(std::filesystem::exists(locked)) << "its process ended";
+  std::filesystem::remove_all(otherName);
+  std::filesystem::remove(link);
+}
+
+// Whatever comes to stand at the folder's name once it was made (a link, a
+// folder anyone may write into) is never written into: files go to the folder
+// held, moved or not, and one removed is made anew under another name.
+TEST(MemoryScratchFolder, WhatStandsAtItsNameLaterIsNeverUsed) {
+  if (!HasMemoryFileSystem()) GTEST_SKIP() << "no memory file system";
+  const std::string folder = platform::MemoryScratchFolder();
+  TempFolder taker;
+  ::chmod(taker.Path().c_str(), 0777);
+  enum class Change { kMovedAway, kRemoved };
+  enum class Standing { kLink, kOpenFolder };
+  for (const Change change : {Change::kMovedAway, Change::kRemoved})
+    for (const Standing standing : {Standing::kLink, Standing::kOpenFolder}) {
+      SCOPED_TRACE(testing::Message() << "moved away " << (change == Change::kMovedAway) << ", a link "
+                                      << (standing == Standing::kLink));
+      const std::filesystem::path name = NameInMemory(platform::MemoryScratchFolder());
+      const std::filesystem::path movedTo = name.string() + "-moved";
+      if (change == Change::kMovedAway) {
+        std::filesystem::rename(name, movedTo);
+      } else {
+        std::filesystem::remove_all(name);
+      }
+      if (standing == Standing::kLink) {
+        std::filesystem::create_directory_symlink(taker.Path(), name);
+      } else {
+        std::filesystem::create_directory(name);
+        ::chmod(name.c_str(), 0777);
+      }
+      const std::string path = platform::MemoryScratchFolder();
+      EXPECT_EQ(path, folder);
+      ASSERT_TRUE(platform::ReplaceFile(path + "/arrival", "mine", std::nullopt, platform::Durability::kCopy));
+      EXPECT_TRUE(FilesIn(taker.Path()).empty());
+      // A folder of this user at such a name, which no process holds, may go as an ended process's.
+      std::error_code gone;
+      if (standing == Standing::kOpenFolder && std::filesystem::is_directory(name, gone)) {
+        EXPECT_TRUE(FilesIn(name).empty());
+      }
+      const std::filesystem::path held = NameInMemory(path);
+      EXPECT_NE(held, name);
+      if (change == Change::kMovedAway) {
+        EXPECT_EQ(held, movedTo);
+      }
+      EXPECT_EQ(TempFolder::Read(held / "arrival"), "mine");
+      struct stat info {};
+      ASSERT_EQ(::lstat(held.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, 0700u);
+      std::filesystem::remove(path + "/arrival");
+      std::filesystem::remove_all(name);
+      if (change == Change::kMovedAway) {
+        // Back under a name of its own for the next case.
+        std::filesystem::remove_all(movedTo);
+        platform::MemoryScratchFolder();
+      }
+    }
+}
+
+// At start, the temporary files that crashed processes left are removed: those
+// no living process holds and that changed long enough ago. One a running
+// process is writing stays however old it looks, so does one just made, and
+// nothing that merely looks alike, in a deeper folder too.
+TEST(RemoveLeftoverTemporaryFiles, OnlyStaleFilesOfEndedProcessesGo) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder / "Modals" / "Group1");
+  const auto age = [](const std::filesystem::path& file) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << file;
+  };
+  struct Case {
+    std::filesystem::path name;
+    bool old;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {".tmp.4194304.17", true, true},
+      {"Modals/Group1/.tmp.12.0", true, true},
+      {"Modals/Group1/m 1.ziv.fetched", true, true},
+      {".tmp.12.1", false, false},                      // maybe just made
+      {"Modals/Group1/m 2.ziv.fetched", false, false},  // maybe checked right now
+      {"notes.tmp.txt", true, false},
+      {".tmp.x.1", true, false},
+      {".tmp.12", true, false},
+      {"fetched", true, false},
+      {"m.ziv", true, false},
+  };
+  for (const Case& c : cases) {
+    folder.Write(c.name, "bytes");
+    if (c.old) age(folder / c.name);
+  }
+  // Links and folders of such names are not followed or removed.
+  TempFolder elsewhere;
+  elsewhere.Write("target.fetched", "kept");
+  age(elsewhere / "target.fetched");
+  std::filesystem::create_symlink(elsewhere / "target.fetched", folder / ".tmp.13.1");
+  std::filesystem::create_directory_symlink(elsewhere.Path(), folder / "Modals" / "linked");
+  std::filesystem::create_directory(folder / ".tmp.14.1");
+  age(folder / ".tmp.13.1");
+  // A save in progress of this running process, looking old.
+  platform::ReplacementFile inProgress((folder / "ziv.ini").string());
+  ASSERT_TRUE(inProgress.Write("[Settings]\n"));
+  std::string inProgressName;
+  for (const std::string& name : FilesIn(folder.Path()))
+    if (name.rfind(".tmp.", 0) == 0 && std::to_string(::getpid()) == name.substr(5, name.find('.', 5) - 5))
+      inProgressName = name;
+  ASSERT_FALSE(inProgressName.empty());
+  age(folder / inProgressName);
+
+  platform::RemoveLeftoverTemporaryFiles(folder.Path().string(), {".fetched"});
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(folder / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / ".tmp.13.1"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / ".tmp.14.1"));
+  EXPECT_EQ(TempFolder::Read(elsewhere / "target.fetched"), "kept");
+  EXPECT_TRUE(std::filesystem::exists(folder / inProgressName)) << "a running process holds it";
+  EXPECT_TRUE(inProgress.Commit());
+  EXPECT_EQ(TempFolder::Read(folder / "ziv.ini"), "[Settings]\n");
 }
 
 }  // namespace

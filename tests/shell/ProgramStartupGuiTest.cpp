@@ -1,9 +1,13 @@
 // VelaRemote started as a user starts it, inside a network namespace of the
 // test's own with the simulated controller on 127.0.0.1:80: its windows are
 // found on the X display by their titles.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -81,10 +85,31 @@ TEST(ProgramStartup, StoredLogInOpensTheMainWindowAndASecondCopyIsRefused) {
       "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_DATA_HOME=" + (home / "data").string(),
       "ASAN_OPTIONS=detect_leaks=0"};
 
+  // What a crashed copy left half done in the program's folders, long ago,
+  // beside one just made and one a running process (this one) still writes.
+  const std::filesystem::path data = home / "data/Aviary-Series";
+  std::filesystem::create_directories(data / "Modals/Group1");
+  const std::vector<std::filesystem::path> stale = {data / "Modals/Group1/.tmp.999999.3",
+                                                    data / "Modals/Group1/m 1.ziv.fetched",
+                                                    home / "config/Corvina Vela Series/.tmp.999999.4"};
+  const std::filesystem::path fresh = data / "Modals/Group1/m 2.ziv.fetched";
+  const std::filesystem::path held = data / (".tmp." + std::to_string(::getpid()) + ".1");
+  const timespec longAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+  for (const std::filesystem::path& file : {stale[0], stale[1], stale[2], fresh, held}) {
+    std::ofstream(file) << "half";
+    if (file != fresh) ::utimensat(AT_FDCWD, file.c_str(), longAgo, 0);
+  }
+  const int holding = ::open(held.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holding, LOCK_EX), 0);
+
   ChildProcess simulator({VELA_CONTROLLER_SIM_PROGRAM, "--address", "127.0.0.1", "--port", "80"}, {});
   std::this_thread::sleep_for(300ms);
   ChildProcess first({VELA_REMOTE_PROGRAM}, environment);
   ASSERT_TRUE(WaitForWindows(kMainTitle, 1)) << CommandOutput("xwininfo -root -tree");
+  for (const std::filesystem::path& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  EXPECT_TRUE(std::filesystem::exists(fresh)) << "maybe another copy's work in progress";
+  EXPECT_TRUE(std::filesystem::exists(held)) << "a running process's work in progress";
+  ::close(holding);
   std::this_thread::sleep_for(1500ms);  // drawn once
   CommandOutput("import -window " + WindowId(kMainTitle) + " " VELA_TEST_BINARY_DIR "/main-window.png");
   EXPECT_TRUE(std::filesystem::exists(home / "data/Aviary-Series/Modals/Group1")) << "the data folder was made";

@@ -276,6 +276,9 @@ constexpr StringEntry kStrings[] = {
      L"控制器的背景图片名称不能用作文件名："},
     {572, L"A file from the controller did not read as one, the local file was kept: ",
      L"控制器的文件无法读取，已保留本地文件："},
+    {573,
+     L"A file from the controller was larger than any of its kind, its transfer was stopped and the local file kept: ",
+     L"控制器的文件超过同类文件的大小上限，已停止传输并保留本地文件："},
     {576, L"Not sent to the controller, a file outside the data folder that was not chosen here: ",
      L"未发送到控制器，该文件既不在数据文件夹中，也不是在此处选择的："},
     // Messages of the configuration dialogs; "{field}" and "{bytes}" are filled in.
