@@ -194,57 +194,112 @@ TEST(DeviceDatagram, ReplyDecodesEveryField) {
   EXPECT_EQ(r.h265Audio, device.h265Audio);
 }
 
-// Replies no device writes are no device: every text field ends with its NUL
-// inside its width and holds no control characters, every port fits 16 bits,
-// and the header does not claim more bytes than arrived.
-TEST(DeviceDatagram, MalformedRepliesAreNoDevices) {
+// A reply is a device when its record begins with the magic, whatever its
+// other fields hold: a device that reports a garbled port is the one an
+// operator must find and set right. Numbers are taken as the record holds
+// them, texts to their NUL or their field's width, control characters shown
+// as "?".
+TEST(DeviceDatagram, RepliesWithOddFieldsAreDevicesAsTheRecordHoldsThem) {
+  auto put = [](Bytes& bytes, std::size_t offset, std::uint32_t value) { vela_test::PutU32(bytes, offset, value); };
   struct Case {
     const char* what;
     std::function<void(Bytes&)> spoil;
-  };
-  auto fill = [](std::size_t offset, std::size_t width, char c) {
-    return [=](Bytes& reply) { std::memset(&reply[60 + offset], c, width); };
-  };
-  auto put = [](std::size_t offset, std::uint32_t value) {
-    return [=](Bytes& reply) {
-      for (int i = 0; i < 4; ++i) reply[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
+    std::function<void(const DeviceRecord&)> check;
   };
   const Case cases[] = {
-      {"device type without NUL", [](Bytes& reply) { std::memset(&reply[60 + 8], 'k', 8); }},
-      {"IP without NUL", fill(20, 32, '9')},
-      {"gateway without NUL", fill(52, 32, '1')},
-      {"MAC without NUL", fill(84, 20, 'A')},
-      {"mask without NUL", fill(104, 32, '2')},
-      {"stream names without NUL", fill(168, 96, 'h')},
-      {"new password without NUL", fill(288, 16, 'p')},
-      {"control characters in a name", [](Bytes& reply) { std::memcpy(&reply[60 + 168], "ma\x1b[2Jin", 9); }},
-      {"a tab in the IP", [](Bytes& reply) { reply[60 + 22] = '\t'; }},
-      {"total length 0xFFFFFFFF", put(8, 0xFFFFFFFF)},
-      {"total length one past the datagram", put(8, 393)},
-      {"main-stream port 0x7FFFFFFF", put(60 + 144, 0x7FFFFFFF)},
-      {"sub-stream port -1", put(60 + 140, 0xFFFFFFFF)},
-      {"reported other port 65536", put(60 + 148, 65536)},
-      {"H.265 port -2147483648", put(60 + 280, 0x80000000)},
+      {"every port field using all 32 bits",
+       [&](Bytes& r) {
+         put(r, 60 + 140, 0xFFFFFFFF);
+         put(r, 60 + 144, 0x7FFFFFFF);
+         put(r, 60 + 148, 0x80000000);
+         put(r, 60 + 280, 0xFFFF0001);
+       },
+       [](const DeviceRecord& d) {
+         EXPECT_EQ(d.subStreamPort, -1);
+         EXPECT_EQ(d.mainStreamPort, 2147483647);
+         EXPECT_EQ(d.otherPortReported, -2147483647 - 1);
+         EXPECT_EQ(d.h265Port, -65535);
+       }},
+      {"a length field of 0xFFFFFFFF", [&](Bytes& r) { put(r, 8, 0xFFFFFFFF); },
+       [](const DeviceRecord& d) { EXPECT_EQ(d.ipAddress, "127.0.0.1"); }},
+      {"a length field of 0", [&](Bytes& r) { put(r, 8, 0); },
+       [](const DeviceRecord& d) { EXPECT_EQ(d.mainStreamPort, 554); }},
+      {"a device type filling its field without a NUL", [](Bytes& r) { std::memcpy(&r[60], "kwolmain-kwDe-XY", 16); },
+       [](const DeviceRecord& d) { EXPECT_EQ(d.deviceType, "kwolmain-kwDe-XY"); }},
+      {"addresses without their NUL, each read to its width",
+       [](Bytes& r) { std::memset(&r[60 + 20], '1', 32 + 32 + 20 + 32); },
+       [](const DeviceRecord& d) {
+         EXPECT_EQ(d.ipAddress, std::string(32, '1'));
+         EXPECT_EQ(d.gateway, std::string(32, '1'));
+         EXPECT_EQ(d.mac, std::string(20, '1'));
+         EXPECT_EQ(d.netMask, std::string(32, '1'));
+       }},
+      {"stream names and new password without their NUL",
+       [](Bytes& r) {
+         std::memset(&r[60 + 168], 'h', 96);
+         std::memset(&r[60 + 288], 'p', 16);
+       },
+       [](const DeviceRecord& d) {
+         EXPECT_EQ(d.mainStreamName, std::string(32, 'h'));
+         EXPECT_EQ(d.h265StreamName, std::string(32, 'h'));
+         EXPECT_EQ(d.newPassword, std::string(16, 'p'));
+       }},
+      {"control characters in texts",
+       [](Bytes& r) {
+         std::memcpy(&r[60 + 168], "ma\x1b[2Jin\x7f", 10);
+         std::memcpy(&r[60 + 20], "127.0\t0.1\r\n", 12);
+       },
+       [](const DeviceRecord& d) {
+         EXPECT_EQ(d.mainStreamName, "ma?[2Jin?");
+         EXPECT_EQ(d.ipAddress, "127.0?0.1??");
+       }},
+      {"a record cut short after its magic: the rest reads as zeros", [](Bytes& r) { r.resize(60 + 8); },
+       [](const DeviceRecord& d) {
+         EXPECT_EQ(d.deviceType, "kwolmain");
+         EXPECT_EQ(d.ipAddress, "");
+         EXPECT_EQ(d.mainStreamPort, 0);
+       }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Bytes reply = vela_test::ReplyDatagram({});
     c.spoil(reply);
-    EXPECT_EQ(DecodeDatagram(reply.data(), reply.size()).kind, ReceivedDatagram::Kind::Ignored) << c.what;
+    const ReceivedDatagram received = DecodeDatagram(reply.data(), reply.size());
+    ASSERT_EQ(received.kind, ReceivedDatagram::Kind::DeviceReply);
+    c.check(received.record);
   }
-  // What still is a device: texts that fill their field but for the NUL, text
-  // in the code page's upper half, the largest port, a length field of 0.
-  Bytes reply = vela_test::ReplyDatagram({});
-  std::memset(&reply[60 + 20], '9', 31);
-  reply[60 + 168] = static_cast<std::uint8_t>(0xD6);
-  reply[60 + 169] = static_cast<std::uint8_t>(0xF7);
-  reply[60 + 170] = 0;
-  put(60 + 144, 65535)(reply);
-  put(8, 0)(reply);
-  const ReceivedDatagram received = DecodeDatagram(reply.data(), reply.size());
-  ASSERT_EQ(received.kind, ReceivedDatagram::Kind::DeviceReply);
-  EXPECT_EQ(received.record.ipAddress, std::string(31, '9'));
-  EXPECT_EQ(received.record.mainStreamPort, 65535);
+}
+
+// A C1 control character, which a UTF-8 or Latin text may carry, is shown
+// harmless too; text of the code page's upper half is kept.
+TEST(DeviceDatagram, ControlCharactersOfEveryCodePageAreShownHarmless) {
+  struct Case {
+    const char* page;
+    const char* bytes;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"UTF-8",
+       "a\xC2\x85"
+       "b\xC3\xA9",
+       "a?b\xC3\xA9"},
+      {"CP936", "\xD6\xF7\x1B\xC2\xEB", "主?码"},
+      {"ISO-8859-1",
+       "a\x85"
+       "b\xE9",
+       "a?b\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    ASSERT_TRUE(platform::SetAnsiCodePage(c.page));
+    Bytes reply = vela_test::ReplyDatagram({});
+    std::memset(&reply[60 + 168], 0, 32);
+    std::memcpy(&reply[60 + 168], c.bytes, std::strlen(c.bytes));
+    const ReceivedDatagram received = DecodeDatagram(reply.data(), reply.size());
+    ASSERT_EQ(received.kind, ReceivedDatagram::Kind::DeviceReply);
+    EXPECT_EQ(received.record.mainStreamName, c.shown);
+  }
+  platform::SetAnsiCodePage("");
 }
 
 TEST(DeviceDatagram, WhatIsNoDeviceReplyOrSetAnswerIsIgnored) {
@@ -260,8 +315,8 @@ TEST(DeviceDatagram, WhatIsNoDeviceReplyOrSetAnswerIsIgnored) {
   oversize.resize(1024, 0);
   const Case cases[] = {
       {"empty", {}, 0},
-      {"reply one byte short of its record", Bytes(valid.begin(), valid.end() - 1), 391},
       {"reply header only", Bytes(valid.begin(), valid.begin() + 60), 60},
+      {"reply with seven letters of the magic", Bytes(valid.begin(), valid.begin() + 67), 67},
       {"one-byte reply", {'R'}, 1},
       {"record without the magic", wrongMagic, wrongMagic.size()},
       {"reply longer than the receive buffer", oversize, 1025},
@@ -275,9 +330,9 @@ TEST(DeviceDatagram, WhatIsNoDeviceReplyOrSetAnswerIsIgnored) {
     ReceivedDatagram received = DecodeDatagram(c.datagram.data(), c.realSize);
     EXPECT_EQ(received.kind, ReceivedDatagram::Kind::Ignored) << c.what;
   }
-  // Trailing bytes within the buffer do not spoil a reply.
-  ReceivedDatagram received = DecodeDatagram(oversize.data(), oversize.size());
-  EXPECT_EQ(received.kind, ReceivedDatagram::Kind::DeviceReply);
+  // Trailing bytes within the buffer do not spoil a reply, nor does a record one byte short.
+  EXPECT_EQ(DecodeDatagram(oversize.data(), oversize.size()).kind, ReceivedDatagram::Kind::DeviceReply);
+  EXPECT_EQ(DecodeDatagram(valid.data(), valid.size() - 1).kind, ReceivedDatagram::Kind::DeviceReply);
 }
 
 TEST(DeviceDatagram, SetAnswerStatusGivesTheVerdict) {

@@ -52,6 +52,24 @@ TEST(DeviceRow, ReplyFillsTheColumns) {
   }
 }
 
+// The list shows a garbled device's numbers as its record holds them (ints
+// as "%d"), and its texts cut to their fields with control characters harmless.
+TEST(DeviceRow, OddFieldsAreShownAsTheRecordHoldsThem) {
+  vela_test::Bytes reply = vela_test::ReplyDatagram({});
+  vela_test::PutU32(reply, 8, 0xFFFFFFFF);
+  vela_test::PutU32(reply, 60 + 140, 0xFFFFFFFF);
+  vela_test::PutU32(reply, 60 + 144, 0x80000000);
+  vela_test::PutU32(reply, 60 + 148, 65536);
+  vela_test::PutU32(reply, 60 + 280, 0x7FFFFFFF);
+  std::memcpy(&reply[60], "kwolmain\nkwDe\tXY", 16);
+  const DeviceRowTexts row = RowOfReply(reply);
+  EXPECT_EQ(row[kDeviceTypeColumn], "kwolmain?kwDe?XY");
+  EXPECT_EQ(row[kSubStreamPortColumn], "-1");
+  EXPECT_EQ(row[kMainStreamPortColumn], "-2147483648");
+  EXPECT_EQ(row[kOtherPortColumn], "65536");
+  EXPECT_EQ(row[kH265PortColumn], "2147483647");
+}
+
 TEST(DeviceRow, SetDialogIsFilledFromTheRowTexts) {
   DeviceRowTexts row = RowOf({});
   row[7] = "8554x";  // leading digits count

@@ -209,7 +209,9 @@ TEST(LanseekEngine, SetsQueuedTogetherAreJudgedOneAfterAnother) {
   EXPECT_EQ(bench.device.SetAnswersSent(), 2);
 }
 
-TEST(LanseekEngine, HostileDatagramsAreIgnored) {
+// What is no device reply is passed over; a reply whose record begins with
+// the magic is listed with its fields as the record holds them, however odd.
+TEST(LanseekEngine, RepliesWithTheMagicAreListedAndOtherDatagramsIgnored) {
   Bench bench;
   std::string error;
   ASSERT_TRUE(bench.engine.Search(&error)) << error;
@@ -220,25 +222,30 @@ TEST(LanseekEngine, HostileDatagramsAreIgnored) {
   oversize.resize(4000, 'x');
   Bytes huge = valid;
   huge.resize(65000, 0);
-  const Bytes hostile[] = {
-      Bytes(valid.begin(), valid.begin() + 200),  // short record
-      Bytes(valid.begin(), valid.end() - 1),
-      wrongMagic,
-      oversize,
-      huge,
-      {'R'},
-      {'T'},
-      {'Z', 1, 2, 3},
+  const Bytes ignored[] = {
+      wrongMagic, oversize, huge, Bytes(valid.begin(), valid.begin() + 67), {'R'}, {'T'}, {'Z', 1, 2, 3},
   };
-  for (const Bytes& datagram : hostile) bench.device.SendRaw(datagram);
-  Bytes noNul = valid;
-  std::memset(&noNul[60 + 20], '1', 32 + 32 + 20 + 32);  // IP, gateway, MAC, mask without NUL
-  bench.device.SendRaw(noNul);
+  for (const Bytes& datagram : ignored) bench.device.SendRaw(datagram);
+  Bytes oddPorts = valid;
+  for (std::size_t offset : {140, 144, 148, 280}) vela_test::PutU32(oddPorts, 60 + offset, 0xFFFFFFFF - offset);
+  Bytes oddLength = valid;
+  vela_test::PutU32(oddLength, 8, 0xFFFFFFFF);
+  std::memset(&oddLength[60 + 20], '1', 32 + 32 + 20 + 32);    // IP, gateway, MAC, mask without NUL
+  Bytes shortRecord(valid.begin(), valid.begin() + 60 + 232);  // up to the H.265 name
+  for (const Bytes& datagram : {oddPorts, oddLength, shortRecord}) bench.device.SendRaw(datagram);
   bench.device.SendRaw(valid);  // marks the end
-  std::vector<DeviceRecord> devices = bench.collector.WaitForDevices(1);
-  ASSERT_EQ(devices.size(), 1u);
-  EXPECT_EQ(devices[0].ipAddress, "127.0.0.1") << "the texts without NUL are no device";
-  EXPECT_EQ(bench.collector.WaitForDevices(2, 200ms).size(), 1u);
+  std::vector<DeviceRecord> devices = bench.collector.WaitForDevices(4);
+  ASSERT_EQ(devices.size(), 4u);
+  EXPECT_EQ(devices[0].subStreamPort, static_cast<std::int32_t>(0xFFFFFFFF - 140));
+  EXPECT_EQ(devices[0].mainStreamPort, static_cast<std::int32_t>(0xFFFFFFFF - 144));
+  EXPECT_EQ(devices[0].otherPortReported, static_cast<std::int32_t>(0xFFFFFFFF - 148));
+  EXPECT_EQ(devices[0].h265Port, static_cast<std::int32_t>(0xFFFFFFFF - 280));
+  EXPECT_EQ(devices[1].ipAddress, std::string(32, '1'));
+  EXPECT_EQ(devices[1].mac, std::string(20, '1'));
+  EXPECT_EQ(devices[2].mainStreamName, "main") << "the part of the record that came";
+  EXPECT_EQ(devices[2].h265Port, 0) << "the part that did not";
+  EXPECT_EQ(devices[3].ipAddress, "127.0.0.1");
+  EXPECT_EQ(bench.collector.WaitForDevices(5, 200ms).size(), 4u);
 }
 
 TEST(LanseekEngine, BusyAnswerPortIsReported) {

@@ -234,6 +234,38 @@ TEST_F(LanseekGui, SearchListsDevicesAndAChangeIsWrittenBackIntoTheDevicesRow) {
   EXPECT_EQ(image.GetWidth(), dialog->GetScreenRect().width);
 }
 
+// A device that reports garbled numbers is the one the operator has to find:
+// it is listed with the numbers its record holds; an answer without the
+// record's magic makes no row.
+TEST_F(LanseekGui, ADeviceWithGarbledFieldsIsListedWithTheNumbersItReports) {
+  SimulatedDevice device;
+  vela_test::Bytes noMagic = vela_test::ReplyDatagram(FirstDevice());
+  noMagic[60] = 'K';
+  vela_test::Bytes garbledPorts = vela_test::ReplyDatagram(FirstDevice());
+  vela_test::PutU32(garbledPorts, 60 + 140, 0xFFFFFFFF);
+  vela_test::PutU32(garbledPorts, 60 + 144, 0x80000000);
+  vela_test::PutU32(garbledPorts, 60 + 148, 0x00010000);
+  vela_test::PutU32(garbledPorts, 60 + 280, 0x7FFFFFFF);
+  vela_test::Bytes garbledLength = vela_test::ReplyDatagram(SecondDevice());
+  vela_test::PutU32(garbledLength, 8, 0xFFFFFFFF);
+  device.SetReplies({noMagic, garbledPorts, garbledLength});
+  auto dialog = OpenMainDialog(device);
+  wxListCtrl* list = dialog->DeviceList();
+  Click(dialog.get(), CLanseekDemoDlg::IDC_SEARCH_DEVICE);
+  ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 2; }));
+  EXPECT_EQ(Cell(list, 0, 4), "127.0.0.41") << "no row for the answer without the magic";
+  EXPECT_EQ(Cell(list, 0, 9), "-1");
+  EXPECT_EQ(Cell(list, 0, 7), "-2147483648");
+  EXPECT_EQ(Cell(list, 0, 10), "65536");
+  EXPECT_EQ(Cell(list, 0, 22), "2147483647");
+  EXPECT_EQ(Cell(list, 1, 4), "127.0.0.42");
+  EXPECT_EQ(Cell(list, 1, 7), "10554");
+  for (int column : {7, 9, 10, 22}) {
+    EXPECT_GT(list->GetColumnWidth(column), list->GetTextExtent(list->GetItemText(0, column)).x) << column;
+  }
+  ASSERT_TRUE(SaveScreenshot(dialog.get(), wxString(VELA_TEST_BINARY_DIR) + "/lanseek-garbled-device.png"));
+}
+
 TEST_F(LanseekGui, RefusedValuesAndRefusingDevicesEndInAMessage) {
   SimulatedDevice device;
   device.SetReplies({vela_test::ReplyDatagram(FirstDevice())});

@@ -2,6 +2,7 @@
 // takes the road of a list row into the set dialog and back into a set command.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "lanseek/DeviceColumns.h"
@@ -18,8 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReceivedDatagram received = lanseek::DecodeDatagram(data, size);
   switch (received.kind) {
     case ReceivedDatagram::Kind::DeviceReply: {
-      if (size < lanseek::kDeviceDatagramSize || size > lanseek::kReceiveBufferSize) std::abort();
+      // A device is a reply whose record begins with the eight letters of the magic.
+      if (size < lanseek::kHeaderSize + 8 || size > lanseek::kReceiveBufferSize) std::abort();
       lanseek::DeviceRowTexts row = lanseek::FormatDeviceRow(received.record);
+      // No text of the list holds a control character.
+      for (const std::string& text : row) {
+        for (char c : text) {
+          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
+        }
+      }
       lanseek::NetSettingValues values = lanseek::ValuesFromRow(row);
       lanseek::CheckMacText(values.mac.c_str());
       lanseek::CheckSetValues(values);

@@ -52,19 +52,27 @@ bool PutText(std::uint8_t* at, std::size_t width, const std::string& utf8, const
   return true;
 }
 
+// A text as the field holds it: up to its NUL, or its whole width when it has
+// none. Every control character (C0, DEL, C1) becomes "?", so that no text a
+// device sends breaks a line of the list or the trace, or steers a terminal.
 std::string GetText(const std::uint8_t* at, std::size_t width) {
-  const char* text = reinterpret_cast<const char*>(at);
-  return platform::AnsiToUtf8(std::string_view(text, strnlen(text, width)));
+  const char* field = reinterpret_cast<const char*>(at);
+  const std::string utf8 = platform::AnsiToUtf8(std::string_view(field, strnlen(field, width)));
+  std::string shown;
+  shown.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      shown += '?';
+      if (c1) ++i;
+    } else {
+      shown += utf8[i];
+    }
+  }
+  return shown;
 }
-
-// A text field as a device writes one: text ended by a NUL inside its width,
-// without control characters.
-bool IsTextField(const std::uint8_t* at, std::size_t width) {
-  const std::uint8_t* end = std::find(at, at + width, 0);
-  return end != at + width && std::none_of(at, end, [](std::uint8_t c) { return c < 0x20 || c == 0x7F; });
-}
-
-bool IsPort(std::int32_t value) { return value >= 0 && value <= 65535; }
 
 }  // namespace
 
@@ -134,7 +142,6 @@ bool DecodeRecord(const std::uint8_t* in, DeviceRecord* record) {
   if (std::memcmp(in, kRecordMagic, 8) != 0) return false;
   DeviceRecord decoded;
   for (const RecordTextField& field : RecordTextFields()) {
-    if (!IsTextField(in + field.offset, field.width)) return false;
     decoded.*field.member = GetText(in + field.offset, field.width);
   }
   decoded.deviceId = GetI32(in + kDeviceIdAt);
@@ -153,10 +160,6 @@ bool DecodeRecord(const std::uint8_t* in, DeviceRecord* record) {
   decoded.h265Port = GetI32(in + kH265PortAt);
   decoded.h264Audio = in[kH264AudioAt];
   decoded.h265Audio = in[kH265AudioAt];
-  if (!IsPort(decoded.subStreamPort) || !IsPort(decoded.mainStreamPort) || !IsPort(decoded.otherPortReported) ||
-      !IsPort(decoded.h265Port)) {
-    return false;
-  }
   *record = std::move(decoded);
   return true;
 }
@@ -165,13 +168,14 @@ ReceivedDatagram DecodeDatagram(const std::uint8_t* data, std::size_t size) {
   ReceivedDatagram result;
   if (size == 0 || size > kReceiveBufferSize) return result;
   switch (data[0]) {
-    case kReplyCommand:
-      // A reply that says it is longer than what arrived was cut or is no reply.
-      if (size >= kDeviceDatagramSize && GetU32(data + kTotalLengthAt) <= size &&
-          DecodeRecord(data + kHeaderSize, &result.record)) {
-        result.kind = ReceivedDatagram::Kind::DeviceReply;
-      }
+    case kReplyCommand: {
+      // Bytes a short reply lacks read as zeros, as from a receive buffer
+      // cleared before each datagram. The header's length field is not read.
+      std::uint8_t record[kRecordSize] = {};
+      if (size > kHeaderSize) std::memcpy(record, data + kHeaderSize, std::min(size - kHeaderSize, kRecordSize));
+      if (DecodeRecord(record, &result.record)) result.kind = ReceivedDatagram::Kind::DeviceReply;
       break;
+    }
     case kSetAnswerCommand:
       if (size > kStatusAt) {
         result.kind = ReceivedDatagram::Kind::SetAnswer;

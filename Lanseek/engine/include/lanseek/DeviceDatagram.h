@@ -82,9 +82,11 @@ bool EncodeSet(const SetCommand& command, std::vector<std::uint8_t>* datagram, s
 // the fields a set command carries; same refusal as EncodeSet.
 bool EncodeRecord(const DeviceRecord& record, std::uint8_t* out, std::string* error);
 
-// Reads a record; false when it does not begin with the magic, or is not one
-// a device writes: a text field without its NUL or with control characters, a
-// port outside 0..65535.
+// Reads a record (kRecordSize bytes); false when it does not begin with the
+// magic. Every other field is taken as the record holds it: a device that
+// reports a garbled port is the one an operator must find and set right. A
+// text without its NUL is read to its field's width, and a control character
+// in a text becomes "?".
 bool DecodeRecord(const std::uint8_t* in, DeviceRecord* record);
 
 enum class SetVerdict {
@@ -102,10 +104,11 @@ struct ReceivedDatagram {
 };
 
 // Tells what one received datagram of `size` bytes (its real size, even when
-// larger than what was read) means to the tool. Replies shorter than their
-// record or than their header's length says, records DecodeRecord refuses,
-// answers too short to hold a status and anything longer than the receive
-// buffer are ignored.
+// larger than what was read) means to the tool. A reply is a device when its
+// record begins with the magic (bytes a short one lacks read as zeros; the
+// header's length field is not read); anything longer than the receive
+// buffer, records without the magic and answers too short to hold a status
+// are ignored.
 ReceivedDatagram DecodeDatagram(const std::uint8_t* data, std::size_t size);
 
 // 1 is applied, 0 and 2 are refusals; other values carry no verdict (NoVerdict).
