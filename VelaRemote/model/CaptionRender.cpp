@@ -14,6 +14,9 @@ constexpr std::size_t kLastRunStart = 0x11FFFF4;
 constexpr std::size_t kLastPageStart = 0x11FFFFF;
 constexpr int kTabSteps = 4;
 constexpr int kLineGap = 4;
+// The widest line the header's 16-bit fields hold in steps of 6: a wider line
+// is recorded as this rather than wrapped to a small width.
+constexpr int kWidestRecordedLine = 0xFFFF / kWidthStep * kWidthStep;
 
 int RoundedWidth(int x) { return (x / kWidthStep + 1) * kWidthStep; }
 
@@ -113,7 +116,7 @@ void PackCaptionStrip(const RasterBitmapPixels& strip, int rows, int stripWidth,
 void WriteCaptionHeader(std::uint8_t* bits, const std::vector<int>& lineWidths) {
   const int count = std::min<int>(static_cast<int>(lineWidths.size()), kCaptionHeaderLines);
   Put16(bits, count);
-  for (int i = 0; i < count; ++i) Put16(bits + 2 + 2 * i, lineWidths[i]);
+  for (int i = 0; i < count; ++i) Put16(bits + 2 + 2 * i, std::min(lineWidths[i], kWidestRecordedLine));
   std::memset(bits + 2 + 2 * count, 0, kCaptionRowsStart - 2 - 2 * count);
 }
 

@@ -4,7 +4,8 @@
 //
 //   offset 0     line count C (at most 499), 16-bit little-endian
 //   offset 2     the width of each line in pixels (the pen's end rounded up
-//                to the next multiple of 6), 16-bit little-endian
+//                to the next multiple of 6), 16-bit little-endian; a line
+//                wider than 65 532 pixels is recorded as 65 532
 //   2 + 2C..999  zero
 //   offset 1000  the pixel rows of every page, top to bottom, W / 2 bytes a
 //                row, then zero bytes up to the caption's length
@@ -70,7 +71,8 @@ std::size_t CaptionRowsEnd(std::size_t position, int rows, int width);
 void PackCaptionStrip(const RasterBitmapPixels& strip, int rows, int stripWidth, std::size_t rowBytes,
                       std::uint8_t* bits, std::size_t position);
 
-// The line count and the first 499 line widths, then zeros up to offset 1000.
+// The line count and the first 499 line widths (each at most 65 532), then
+// zeros up to offset 1000.
 void WriteCaptionHeader(std::uint8_t* bits, const std::vector<int>& lineWidths);
 
 struct CaptionRendering {

@@ -240,3 +240,18 @@ TEST(CaptionRender, ACaptionWiderThanAPageIsDrawnInStrips) {
   EXPECT_EQ(std::count(r.bits.begin() + 1000 + 20 * rowBytes, r.bits.begin() + 999900, 0),
             static_cast<long>(999900 - 1000 - 20 * rowBytes));
 }
+
+TEST(CaptionRender, LineWidthsBeyondSixteenBitsAreLimitedNotWrapped) {
+  // A wall 70 002 pixels wide: a line of 7 000 "a" ends at 70 000, its
+  // width rounded up to 70 002, which 16 bits would wrap to 4 466.
+  const int width = CaptionWidth(0, 70002);
+  FakeTextCanvas canvas(kCaptionMaxWidth, kCaptionPageHeight);
+  const std::wstring text = std::wstring(7000, L'a') + L"b\n" + std::wstring(6553, L'c') + L"\nd";
+  const Rendered r = Render(text, width, 10, &canvas);
+  ASSERT_TRUE(r.result);
+  EXPECT_EQ(r.result->textLines, 4);
+  // The widest that fits in steps of 6; 65 532 itself and the narrower lines as they are.
+  EXPECT_EQ(HeaderWidths(r.bits), (std::vector<int>{65532, 12, 65532, 12}));
+  const CaptionPage page = LayoutCaptionPage(text, 0, 0, width, 20, kCaptionPageHeight, 10, [](wchar_t) { return 10; });
+  EXPECT_EQ(page.lineWidths, (std::vector<int>{70002, 12, 65532, 12})) << "the layout keeps the real widths";
+}
