@@ -11,12 +11,10 @@
 #include "ShellServices.h"
 #include "VelaDll.h"
 #include "platform/FileIo.h"
-#include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 
 namespace {
 
-constexpr wchar_t kSection[] = L"CapProperty";
 constexpr unsigned kSpeedTexts[] = {221, 222, 223, 224, 225};
 // Direction items: their text and their data, the text mode in the low byte
 // (1 left scroll, 3 roll up) and for left scrolling the row in the second (0 top, 2 bottom).
@@ -104,7 +102,7 @@ bool CaptionEditLogic::Apply() {
     shell.ShowMessageBox(LoadResString(kContentTooLongText), MessageIcon::None);
     return false;
   }
-  if (!IsValidFileName(fields.name)) {
+  if (!IsValidCaptionName(fields.name)) {
     shell.ShowMessageBox(LoadResString(kNameInvalidText), MessageIcon::None);
     return false;
   }
@@ -120,16 +118,12 @@ std::optional<std::wstring> CaptionEditLogic::WriteFiles() const {
   if (!platform::ReplaceFile(platform::NativePath(textFile), "\xFF\xFE" + platform::WideToUtf16Le(fields.content))) {
     return textFile;
   }
-  // The other keys of the section (the caption's place, its alpha) belong to the window manager and stay.
-  const std::wstring settingsFile = CaptionFilePath(fields.name, L".cap");
-  const std::filesystem::path cap = platform::NativePath(settingsFile);
-  platform::IniDocument::LoadResult loaded;
-  platform::IniDocument settings = platform::IniDocument::Load(cap, &loaded);
-  if (loaded == platform::IniDocument::LoadResult::Unreadable) return settingsFile;
+  // The other keys of the section (the caption's place, its alpha) belong to the window manager
+  // and stay. A new file is UTF-16 text, which keeps a face the code page lacks as it is.
   const int data = kDirections[std::clamp(fields.direction, 0, kRollUpIndex)].data;
   const int textMode = (data & 0xFF) == kRollUp ? kRollUp : 1;
-  std::vector<std::pair<const wchar_t*, std::wstring>> keys = {{L"CapName", fields.name},
-                                                               {L"TextMode", std::to_wstring(textMode)}};
+  std::vector<std::pair<std::wstring, std::wstring>> keys = {{L"CapName", fields.name},
+                                                             {L"TextMode", std::to_wstring(textMode)}};
   // Rolling up leaves the row of an earlier left scroll as it was.
   if (textMode == 1) keys.emplace_back(L"LeftScrollPos", std::to_wstring((data >> 8) & 0xFF));
   keys.insert(keys.end(), {{L"TextColor", std::to_wstring(fields.textColor)},
@@ -138,9 +132,6 @@ std::optional<std::wstring> CaptionEditLogic::WriteFiles() const {
                            {L"FontSize", fields.fontSize},
                            {L"TopPostion", std::to_wstring(fields.topPosition)},
                            {L"ScrollSpeed", std::to_wstring(fields.speed)}});
-  for (const auto& [key, value] : keys) {
-    if (!settings.Set(kSection, key, value)) return settingsFile;
-  }
-  if (!settings.Save(cap)) return settingsFile;
+  if (!WriteCaptionSettings(fields.name, keys)) return CaptionFilePath(fields.name, L".cap");
   return std::nullopt;
 }

@@ -2,8 +2,12 @@
 // starts with or an existing one is read back with, the checks of OK, and the
 // two files OK writes in the data folder's "Caption" folder: N".txt" (the
 // text in UTF-16LE after its byte-order mark) and the keys of N".cap" that the
-// editor owns. Each file is replaced whole, so a failed write leaves the old
-// one; the editor then says so and stays open.
+// editor owns (a new N".cap" is UTF-16 text too, WriteCaptionSettings). Each
+// file is replaced whole, so a failed write leaves the old one; the editor
+// then says so and stays open.
+//
+// A name the ANSI code page cannot carry is refused as one with a character
+// file names may not hold (string 227): the controller takes it in that page.
 //
 // Limits: the controller's caption record holds the name in 512 bytes and the
 // text in 10240 bytes of the ANSI code page, each with its NUL. A name of more

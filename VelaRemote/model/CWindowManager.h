@@ -24,6 +24,8 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CScreenGroup.h"
@@ -324,6 +326,9 @@ class CWindowManager {
   // Each channel between 64 and 255, or 0, from the random source.
   std::uint32_t RandomWindowColour();
   void PostLogLine(const std::wstring& message);
+  // Says that a picture's name or path was not stored whole in a layout or set
+  // file; its line breaks are shown, not written into the log.
+  void PostUnstorablePictureLine(const std::wstring& text);
   // Cell geometry: the width and height of a display with its borders.
   int CellWidth(int g, int s) const { return GetScreenWidth(g, s, true); }
   int CellHeight(int g, int s) const { return GetScreenHeight(g, s, true); }
@@ -347,10 +352,24 @@ class CWindowManager {
 
 // "BGPics/Background_<g + 1>_<n>.jpg" and "BGPics/Background_<g + 1>.ini" of the data folder.
 std::wstring BackgroundPicturePath(int g, int n);
+std::wstring BackgroundSetPath(int g);
 
 // A caption's settings from the controller's record of it: the inverse of MakeOsdText.
 void CaptionFromOsdText(const S_OSD_TEXT& osd, S_CAPTION_INFO& info);
-std::wstring BackgroundSetPath(int g);
+
+// Whether a name the user gives a caption can be one: a file name here
+// (IsValidFileName) that the ANSI code page, in which the controller takes
+// it, carries whole; else it would arrive with "?" in place of what the page
+// lacks.
+bool IsValidCaptionName(std::wstring_view name);
+
+// Writes texts into section "CapProperty" of caption `name`'s settings file
+// (N".cap"), its other keys and lines kept. A new file is UTF-16 text (a
+// "Unicode" profile file), and a file in the ANSI code page is turned into
+// one when a value holds a character the page lacks: a name or face is never
+// kept as "?". False when the file cannot be read or written, or a value holds
+// a line break.
+bool WriteCaptionSettings(const std::wstring& name, const std::vector<std::pair<std::wstring, std::wstring>>& keys);
 
 // The one window manager of the process.
 CWindowManager& TheWindowManager();

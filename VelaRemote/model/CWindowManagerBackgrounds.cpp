@@ -18,6 +18,7 @@
 #include "ShellServices.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -193,9 +194,15 @@ void CWindowManager::SaveBackgroundSet(int g) {
     doc.Set(section, L"VideoNo", std::to_wstring(shape.m_nSourceId));
     doc.Set(section, L"VideoWidth", std::to_wstring(shape.m_nVideoWidth));
     doc.Set(section, L"VideoHeight", std::to_wstring(shape.m_nVideoHeight));
-    doc.Set(section, L"VideoName", shape.m_strName);
-    doc.Set(section, L"BgPicFileName", shape.m_strPicture);
+    const bool nameStored = doc.Set(section, L"VideoName", shape.m_strName);
+    const bool pathStored = doc.Set(section, L"BgPicFileName", shape.m_strPicture);
     doc.Set(section, L"RealRect", RealRectText(shape.m_rcReal));
+    // The set file is text of the ANSI code page, as its readers take it: a name or path
+    // with a line break is left out, one the page cannot carry holds "?". Either is said.
+    if (!nameStored || !pathStored || !platform::AnsiHolds(shape.m_strName) ||
+        !platform::AnsiHolds(shape.m_strPicture)) {
+      PostUnstorablePictureLine(shape.m_strPicture);
+    }
   }
   // A new file in place of the old one; with no pictures an empty one, so
   // that the controller too learns that none are left.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "AppState.h"
 #include "CFtpTransfer.h"
@@ -75,6 +76,26 @@ void CaptionFromOsdText(const S_OSD_TEXT& osd, S_CAPTION_INFO& info) {
   info.RowHeight = osd.RowHeight;
 }
 
+bool IsValidCaptionName(std::wstring_view name) { return IsValidFileName(name) && platform::AnsiHolds(name); }
+
+bool WriteCaptionSettings(const std::wstring& name, const std::vector<std::pair<std::wstring, std::wstring>>& keys) {
+  const std::filesystem::path cap = CaptionFile(name, L".cap");
+  platform::IniDocument::LoadResult loaded;
+  platform::IniDocument settings = platform::IniDocument::Load(cap, &loaded);
+  if (loaded == platform::IniDocument::LoadResult::Unreadable) return false;
+  if (loaded == platform::IniDocument::LoadResult::Missing) {
+    settings.SetEncoding(platform::IniEncoding::Utf16Le);
+  } else if (settings.Encoding() == platform::IniEncoding::Ansi &&
+             std::any_of(keys.begin(), keys.end(), [](const auto& key) { return !platform::AnsiHolds(key.second); })) {
+    settings =
+        platform::IniDocument::Parse("\xFF\xFE" + platform::WideToUtf16Le(platform::AnsiToWide(settings.Serialize())));
+  }
+  for (const auto& [key, value] : keys) {
+    if (!settings.Set(kSection, key, value)) return false;
+  }
+  return settings.Save(cap);
+}
+
 const S_OSD_TEXT* CWindowManager::FindWallCaption(const std::wstring& name) const {
   for (const S_OSD_TEXT& caption : wallCaptions_) {
     if (FieldText(caption.Name, sizeof caption.Name) == name) return &caption;
@@ -129,10 +150,13 @@ void CWindowManager::LoadCaption(int g, const std::wstring& name, S_CAPTION_INFO
     info->FontSize = ReadKey(cap, L"FontSize", 120);
     info->TopPostion = ReadKey(cap, L"TopPostion", 0);
     info->ScrollSpeed = ReadKey(cap, L"ScrollSpeed", 2);
-    info->FontName = platform::ReadIniString(cap, kSection, L"FontName", L"宋体", kFontNameChars);
-    // A caption from an FTP controller keeps its font name percent-encoded, as its text.
-    if (FtpMode() && IsUtf8File(CaptionFile(name, L".txt"))) {
-      info->FontName = platform::AnsiToWide(CStringCodec().UrlDecodeToAnsi(platform::WideToAnsi(info->FontName)));
+    // A caption from an FTP controller keeps its font name percent-encoded, as its text. Only
+    // a name the file holds is decoded, into wide text: the default face and a name written
+    // here in the code page stay as they are, and no character is lost to the code page.
+    const std::optional<std::wstring> face = platform::IniDocument::Load(cap).Find(kSection, L"FontName");
+    info->FontName = face ? face->substr(0, kFontNameChars - 1) : L"宋体";
+    if (face && FtpMode() && IsUtf8File(CaptionFile(name, L".txt"))) {
+      info->FontName = CStringCodec().UrlDecodeToWide(platform::WideToUtf8(info->FontName));
     }
     info->TextMode = ReadKey(cap, L"TextMode", 1);
     info->TextLines = ReadKey(cap, L"TextLines", 0);
@@ -149,9 +173,9 @@ void CWindowManager::LoadCaption(int g, const std::wstring& name, S_CAPTION_INFO
 std::wstring CWindowManager::ReadCaptionText(const std::wstring& name) const {
   std::string bytes;
   if (platform::ReadFileBytes(CaptionFile(name, L".txt"), bytes) != 0) return {};
-  if (FtpMode() && IsUtf8Buffer(bytes.data(), bytes.size())) {
-    return platform::AnsiToWide(CStringCodec().UrlDecodeToAnsi(platform::Utf8ToAnsi(bytes)));
-  }
+  // Percent-encoded UTF-8 from an FTP controller: decoded into wide text, which the renderer
+  // draws whole; only the record sent to the controller takes it in the code page.
+  if (FtpMode() && IsUtf8Buffer(bytes.data(), bytes.size())) return CStringCodec().UrlDecodeToWide(bytes);
   // UTF-16LE after its byte-order mark; a file too short for the mark holds no text.
   if (bytes.size() < 2) return {};
   return platform::Utf16LeToWide(std::string_view(bytes).substr(2));

@@ -34,7 +34,9 @@ void SetInt(platform::IniDocument& doc, const std::wstring& section, const wchar
   doc.Set(section, key, std::to_wstring(value));
 }
 
-void WriteWindow(platform::IniDocument& doc, const std::wstring& section, const HStrokeWindow& w) {
+// False when the picture path could not be stored: a path with a line break
+// is left out rather than let it make lines of its own.
+bool WriteWindow(platform::IniDocument& doc, const std::wstring& section, const HStrokeWindow& w) {
   SetInt(doc, section, L"WindowIdx", w.m_nWindowId);
   SetInt(doc, section, L"WindowZIdx", w.m_nZIndex);
   SetInt(doc, section, L"PenColor", static_cast<int>(w.m_crPenColor));
@@ -42,11 +44,12 @@ void WriteWindow(platform::IniDocument& doc, const std::wstring& section, const 
   SetInt(doc, section, L"VideoHeight", w.m_nVideoHeight);
   SetInt(doc, section, L"VideoNo", w.m_nSourceId);
   doc.Set(section, L"VideoName", PercentEncodedText(w.m_strName));
-  doc.Set(section, L"BgPicFileName", w.m_strPicture);
+  const bool pictureStored = doc.Set(section, L"BgPicFileName", w.m_strPicture);
   doc.Set(section, L"URL", PercentEncodedText(w.m_strUrl));
   if (IsUrlSource(w.m_nSourceId)) SetInt(doc, section, L"TransferMode", w.m_nTransferMode);
   doc.Set(section, L"RealRect", RealRectText(w.m_rcReal));
   SetInt(doc, section, L"Alpha", w.m_nAlpha);
+  return pictureStored;
 }
 
 }  // namespace
@@ -67,7 +70,8 @@ void CWindowManager::SaveLayoutFile(int g, int s, const std::wstring& name, cons
   SetInt(doc, kBasicSection, L"ScrGroup", g);
   if (const ShapeList* windows = GetScreenWindowShapes(g, s)) {
     for (std::size_t i = 0; i < windows->size(); ++i) {
-      WriteWindow(doc, L"Window" + std::to_wstring(i), *(*windows)[i]);
+      const HStrokeWindow& window = *(*windows)[i];
+      if (!WriteWindow(doc, L"Window" + std::to_wstring(i), window)) PostUnstorablePictureLine(window.m_strPicture);
     }
   }
   if (const ShapeList* captions = s == kMainScreen ? GetCaptionShapes(g) : nullptr) {

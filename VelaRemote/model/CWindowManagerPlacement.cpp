@@ -141,6 +141,14 @@ void CWindowManager::PostLogLine(const std::wstring& message) {
   PostErrorLogLine(message, clock_ ? clock_() : std::chrono::system_clock::now());
 }
 
+void CWindowManager::PostUnstorablePictureLine(const std::wstring& text) {
+  constexpr unsigned kUnstorablePictureText = 577;
+  std::wstring shown = text;
+  std::replace_if(
+      shown.begin(), shown.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L'\u21B5');
+  PostLogLine(LoadResString(kUnstorablePictureText) + shown);
+}
+
 bool CWindowManager::ExceedsWindowLimit(int g, int s, int left, int top, int width, int height, bool skipSelected) {
   if (!ValidScreen(g, s)) return false;
   // Rectangles typed into the properties pane or read from layout files may hold any numbers.

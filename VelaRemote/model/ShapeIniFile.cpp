@@ -44,7 +44,7 @@ std::wstring ShapeIniFile::DecodedText(std::wstring_view section, std::wstring_v
   if (!percentEncoded_) return Text(section, key, defaultValue, maxChars);
   const std::wstring text = doc_.Find(section, key).value_or(std::wstring(defaultValue));
   // Cut after the decoding, so that a name comes back whole however long its encoding.
-  return Cut(platform::Utf8ToWide(CStringCodec().UrlDecode(platform::WideToUtf8(text))), maxChars);
+  return Cut(CStringCodec().UrlDecodeToWide(platform::WideToUtf8(text)), maxChars);
 }
 
 ShapeRect ShapeIniFile::Rect(std::wstring_view section, std::wstring_view key) const {

@@ -65,3 +65,7 @@ std::string CStringCodec::UrlDecode(std::string_view text) const {
 }
 
 std::string CStringCodec::UrlDecodeToAnsi(std::string_view text) const { return Utf8ToAnsi(UrlDecode(text)); }
+
+std::wstring CStringCodec::UrlDecodeToWide(std::string_view text) const {
+  return platform::Utf8ToWide(UrlDecode(text));
+}

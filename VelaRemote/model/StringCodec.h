@@ -27,4 +27,8 @@ class CStringCodec {
   std::string UrlDecode(std::string_view text) const;
   // Utf8ToAnsi of UrlDecode.
   std::string UrlDecodeToAnsi(std::string_view text) const;
+  // UrlDecode, its bytes read as UTF-8 into wide text (a sequence that is no
+  // UTF-8 becomes U+FFFD): no character is lost to the ANSI code page. For
+  // texts that are drawn or kept in wide text, not sent in ANSI.
+  std::wstring UrlDecodeToWide(std::string_view text) const;
 };

@@ -354,6 +354,8 @@ std::string Utf8ToAnsi(std::string_view utf8, std::size_t maxBytes, bool* trunca
   return ConvertText(utf8, "UTF-8", AnsiCodePage(), maxBytes, truncated);
 }
 
+bool AnsiHolds(std::wstring_view text) { return AnsiToWide(WideToAnsi(text)) == text; }
+
 std::wstring AnsiToWide(std::string_view ansi) {
   std::u32string cps = Decode(ansi, AnsiCodePage());
   return std::wstring(cps.begin(), cps.end());

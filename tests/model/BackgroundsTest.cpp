@@ -15,7 +15,9 @@
 #include "SimScreenGroups.h"
 #include "WallOnController.h"
 #include "platform/FileIo.h"
+#include "platform/IniFile.h"
 #include "platform/PercentEncoding.h"
+#include "platform/TextCodec.h"
 
 using namespace vela::test;
 using ::testing::Contains;
@@ -390,6 +392,37 @@ TEST_F(Backgrounds, ACancelledEditTakesAPictureFromWhereItWasChosenInThisRunOnly
   wm().LoadBackgroundSet(false);
   EXPECT_EQ(wm().GetBackgroundShapes(0)->at(0)->m_strPicture, platform::Utf8ToWide(Local("red one.jpg").string()));
   EXPECT_EQ(wm().GetBackgroundShapes(0)->at(0)->m_pPicture, nullptr);
+}
+
+// The set file is ANSI text line by line: a picture path with a line break is
+// left out rather than let it make sections of its own, and one the code page
+// cannot carry is written as it always was; both are logged. Every other
+// picture's lines are as before.
+TEST_F(Backgrounds, APictureTheSetFileCannotHoldIsLoggedAndMakesNoSection) {
+  for (const char* page : {"UTF-8", "CP936"}) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(platform::SetAnsiCodePage(page));
+    wm().ClearBackgroundPictures(0);
+    shell_.notices.clear();
+    AddBackground("red.jpg", L"red.jpg", {0, 0, 100, 100});
+    wm().GetBackgroundShapes(0)->back()->m_strPicture = L"/my pictures/a\n[BGPic9]\nVideoName=evil.jpg";
+    AddBackground("yellow.jpg", L"\U0001F600.jpg", {100, 0, 200, 100});
+    AddBackground("halves.jpg", L"halves.jpg", {200, 0, 300, 100});
+    wm().SaveBackgroundSet(0);
+    const std::string set = TempFolder::Read(Local("Background_1.ini"));
+    EXPECT_EQ(platform::ReadIniSectionNames(Local("Background_1.ini")),
+              (std::vector<std::wstring>{L"BGPic0", L"BGPic1", L"BGPic2"}));
+    EXPECT_THAT(set, Not(HasSubstr("evil")));
+    EXPECT_THAT(set, HasSubstr("VideoHeight=0\r\nVideoName=red.jpg\r\nRealRect=0 0 100 100\r\n[BGPic1]\r\n"));
+    EXPECT_THAT(set, HasSubstr("VideoName=halves.jpg\r\nBgPicFileName=" + Picture("halves.jpg").string() + "\r\n"));
+    const bool emojiLost = std::string(page) == "CP936";
+    EXPECT_EQ(set.find("VideoName=?.jpg") != std::string::npos, emojiLost);
+    std::vector<std::wstring> expected = {LoadResString(577) + L"/my pictures/a\u21B5[BGPic9]\u21B5VideoName=evil.jpg"};
+    if (emojiLost) expected.push_back(LoadResString(577) + platform::Utf8ToWide(Picture("yellow.jpg").string()));
+    ASSERT_EQ(LogLines().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_THAT(LogLines()[i], HasSubstr(expected[i]));
+  }
+  platform::SetAnsiCodePage("");
 }
 
 class BackgroundsOverFtp : public Backgrounds {

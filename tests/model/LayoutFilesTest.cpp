@@ -353,3 +353,27 @@ TEST_F(LayoutFiles, AWindowsPictureIsOpenedOnlyInTheDataFolder) {
     EXPECT_EQ(window.m_strPicture, platform::Utf8ToWide(c.file.string())) << "kept as written";
   }
 }
+
+// A picture path with a line break would make lines of its own in the file
+// (here a whole window section): it is left out, and the log says so.
+TEST_F(LayoutFiles, APicturePathWithALineBreakIsLeftOutAndLogged) {
+  const std::wstring injected = L"/pictures/a.jpg\r\n[Window7]\r\nWindowIdx=666";
+  AddShape(0, 1, L"first", 1, {0, 0, 100, 100}).m_strPicture = injected;
+  AddShape(0, 2, L"second", 2, {100, 0, 200, 100}).m_strPicture = L"/pictures/b.jpg";
+  wm().SaveLayout(0, L"m", L"");
+  const std::string bytes = TempFolder::Read(LayoutPath("m.ziv"));
+  EXPECT_EQ(platform::ReadIniSectionNames(LayoutPath("m.ziv")),
+            (std::vector<std::wstring>{L"BasicSetting", L"Window0", L"Window1"}));
+  EXPECT_THAT(bytes, Not(HasSubstr("666")));
+  EXPECT_THAT(bytes, HasSubstr("[Window0]\r\nWindowIdx=1\r\nWindowZIdx=1\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("VideoName=first\r\nURL=\r\nRealRect=0 0 100 100\r\n"));
+  EXPECT_THAT(bytes, HasSubstr("BgPicFileName=/pictures/b.jpg\r\n"));
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_THAT(LogLines()[0],
+              HasSubstr(LoadResString(577) + L"/pictures/a.jpg\u21B5\u21B5[Window7]\u21B5\u21B5WindowIdx=666"));
+
+  ASSERT_TRUE(wm().LoadLayout(0, L"m"));
+  ASSERT_EQ(WindowsOf(0).size(), 2u);
+  EXPECT_EQ(WindowsOf(0)[0].picture, L"");
+  EXPECT_EQ(WindowsOf(0)[1].picture, L"/pictures/b.jpg");
+}

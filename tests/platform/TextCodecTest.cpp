@@ -169,6 +169,19 @@ TEST_F(CodePage, WideText) {
   EXPECT_EQ(WideToUtf8(L"caf\u00E9"), kCafeUtf8);
   // A lone surrogate cannot be written as UTF-8.
   EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+
+  // What the page carries whole, and what would come back with "?" in it.
+  const std::pair<const wchar_t*, bool> held[] = {
+      {L"", true},
+      {L"a?b", true},
+      {L"\u4E2D\u6587\u20AC", true},
+      {L"\u0E01", false},
+      {L"a\U0001F600", false},
+      {L"\uB9D1\uC740", false},  // Thai, an emoji and Hangul are not in CP936
+  };
+  for (auto [text, holds] : held) EXPECT_EQ(AnsiHolds(text), holds) << WideToUtf8(text);
+  ASSERT_TRUE(SetAnsiCodePage("UTF-8"));
+  for (auto [text, holds] : held) EXPECT_TRUE(AnsiHolds(text)) << WideToUtf8(text);
 }
 
 namespace {

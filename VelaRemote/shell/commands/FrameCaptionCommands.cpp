@@ -22,6 +22,7 @@ using namespace frame_ids;
 namespace {
 
 constexpr wchar_t kCaptionSection[] = L"CapProperty";
+constexpr unsigned kPictureNameInvalidText = 213;  // "Name have special character!"
 
 std::filesystem::path CaptionSettingsFile(const std::wstring& name) {
   return platform::NativePath(CaptionFilePath(name, L".cap"));
@@ -165,12 +166,20 @@ void FrameCommands::AddBackgroundPicture() {
   const std::optional<std::wstring> file = host_.ChooseFileToOpen(
       L"*.jpg", L"JPEG Filse(*.jpg)|*.jpg|BMP Files (*.bmp)|*.bmp|PNG Filse(*.png)|*.png||", L"");
   if (!file) return;
+  // The path and the file's name are kept in the background set, text of the ANSI code page
+  // line by line, and the name goes to the controller in that page: one with a line break or
+  // a character the page lacks would come back as another picture, or none.
+  if (file->find_first_of(L"\r\n") != std::wstring::npos || !platform::AnsiHolds(*file)) {
+    Shell().ShowMessage(LoadResString(kPictureNameInvalidText));
+    return;
+  }
   // The operator's own choice: this file may go to the controller.
   RememberPickedFile(*file);
   const int g = view->ScreenGroup();
   WindowDescription d;
   // The picture keeps its file's name: under it the picture goes to the controller.
-  d.name = std::filesystem::path(platform::NativePath(*file)).filename().wstring();
+  // (Its bytes are UTF-8: the C++ library's wide form would go by the C locale and throw.)
+  d.name = platform::Utf8ToWide(platform::NativePath(*file).filename().string());
   d.pictureFile = *file;
   d.width = wall_.windows.GetScreenWidth(g, 0, true);
   d.height = wall_.windows.GetScreenHeight(g, 0, true);
@@ -196,11 +205,12 @@ void FrameCommands::ImportCaption() {
   if (!file) return;
   const std::filesystem::path path = platform::NativePath(*file);
   std::wstring name = platform::ReadIniString(path, kCaptionSection, L"CapName", L"", 512);
-  // A caption file of an FTP controller keeps its name percent-encoded.
-  if (IsUtf8File(path)) name = platform::AnsiToWide(CStringCodec().UrlDecodeToAnsi(platform::WideToAnsi(name)));
+  // A caption file of an FTP controller keeps its name percent-encoded; decoded into wide
+  // text, it loses no character to the code page on the way to the caption's files.
+  if (IsUtf8File(path)) name = CStringCodec().UrlDecodeToWide(platform::WideToUtf8(name));
   if (name.empty()) return;
-  // The name becomes the caption's file names.
-  if (!IsValidFileName(name)) {
+  // The name becomes the caption's file names, and goes to the controller.
+  if (!IsValidCaptionName(name)) {
     Shell().ShowMessage(LoadResString(227));
     return;
   }
@@ -256,9 +266,8 @@ void FrameCommands::ChangeCaptionSetting(int id) {
   WaitCursor wait;
   const std::filesystem::path cap = CaptionSettingsFile(name);
   const CaptionGalleryValues values = host_.GalleryValues();
-  auto write = [&cap](const wchar_t* key, const std::wstring& value) {
-    platform::WriteIniString(cap, kCaptionSection, key, value);
-  };
+  // A face the code page lacks is kept whole: the file becomes UTF-16 text for it.
+  auto write = [&name](const wchar_t* key, const std::wstring& value) { WriteCaptionSettings(name, {{key, value}}); };
   auto writeInt = [&cap](const wchar_t* key, long long value) {
     platform::WriteIniInt(cap, kCaptionSection, key, static_cast<int>(value));
   };

@@ -35,6 +35,11 @@ std::string ConvertText(std::string_view text, const std::string& from, const st
 std::string AnsiToUtf8(std::string_view ansi, std::size_t maxBytes = kNoLimit, bool* truncated = nullptr);
 std::string Utf8ToAnsi(std::string_view utf8, std::size_t maxBytes = kNoLimit, bool* truncated = nullptr);
 
+// Whether the ANSI code page carries every character of `text`: converted
+// there and back, the text comes back unchanged, with no "?" in place of a
+// character the page lacks.
+bool AnsiHolds(std::wstring_view text);
+
 // Wide text is UTF-32 in wchar_t on this platform.
 std::wstring AnsiToWide(std::string_view ansi);
 std::string WideToAnsi(std::wstring_view wide, std::size_t maxBytes = kNoLimit, bool* truncated = nullptr);

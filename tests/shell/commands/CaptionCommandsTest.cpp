@@ -252,6 +252,26 @@ TEST_F(CaptionCommands, TheOtherGallerySettingsAreWrittenAsTheRibbonHoldsThem) {
   }
 }
 
+// A caption whose settings file is ANSI text from before: a face the Chinese
+// code page holds is written in it as before; one the page lacks turns the file
+// into UTF-16 text, every line as it was and the face whole, never "?".
+TEST_F(CaptionCommands, AFaceTheCodePageLacksIsKeptWholeInTheSettingsFile) {
+  ASSERT_TRUE(platform::SetAnsiCodePage("CP936"));
+  AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
+  const std::string before = "[CapProperty]\r\nLeft=0\r\nTop=0\r\nRight=1920\r\nBottom=200\r\n";
+  ASSERT_EQ(TempFolder::Read(CapFile(L"ticker")), before);
+  frame.gallery.fontName = L"黑体";
+  commands().OnCommand(ID_TEXT_FONT);
+  EXPECT_EQ(TempFolder::Read(CapFile(L"ticker")), before + "FontName=\xBA\xDA\xCC\xE5\r\n");
+  frame.gallery.fontName = L"\uB9D1\uC740 \uACE0\uB515";
+  commands().OnCommand(ID_TEXT_FONT);
+  EXPECT_EQ(
+      TempFolder::Read(CapFile(L"ticker")),
+      "\xFF\xFE" + platform::WideToUtf16Le(platform::Utf8ToWide(before) + L"FontName=\uB9D1\uC740 \uACE0\uB515\r\n"));
+  EXPECT_EQ(commands().CurrentCaption().FontName, L"\uB9D1\uC740 \uACE0\uB515");
+  platform::SetAnsiCodePage("");
+}
+
 TEST_F(CaptionCommands, WithoutASelectedCaptionTheGalleryDoesNothing) {
   AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
   for (auto& shape : *wm().GetCaptionShapes(0)) shape->m_bSelected = 0;
@@ -315,6 +335,15 @@ TEST_F(CaptionCommands, ImportRefusesNamesThatCannotBeFilesAndBoxesThatOverlap) 
   platform::WriteIniString(chosen, L"CapProperty", L"CapName", L"../../etc/x");
   commands().ImportCaption();
   EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Subtitle name have special character!"});
+
+  // A name the Chinese code page lacks (kept whole in a UTF-16 file) would reach the controller with "?".
+  ASSERT_TRUE(platform::SetAnsiCodePage("CP936"));
+  ASSERT_TRUE(platform::ReplaceFile(
+      chosen, "\xFF\xFE" + platform::WideToUtf16Le(L"[CapProperty]\r\nCapName=\uD55C\uAE00\r\n")));
+  commands().ImportCaption();
+  EXPECT_EQ(shell.messages.size(), 2u);
+  EXPECT_EQ(shell.messages.back(), L"Subtitle name have special character!");
+  platform::SetAnsiCodePage("");
 
   // The caption's own box meets the one on the wall.
   platform::WriteIniString(chosen, L"CapProperty", L"CapName", L"ticker");
@@ -393,6 +422,43 @@ TEST_F(BackgroundCommands, EndEditAppliesThePicturesAndCancelBringsBackTheApplie
   EXPECT_NE(wm().GetBackgroundShapes(0)->front()->m_pPicture, nullptr);
   EXPECT_TRUE(frame.inputPoll);
   EXPECT_EQ(frame.categories.back(), (std::pair<bool, bool>{false, false}));
+}
+
+// A picture is kept in the background set by its path and its file's name, in
+// the ANSI code page line by line: one whose path holds a line break, or a
+// character the page lacks, is refused when it is chosen.
+TEST_F(BackgroundCommands, APictureTheSetFileCannotHoldIsRefusedWhenChosen) {
+  commands().BeginBackgroundEdit();
+  const std::wstring folder = platform::Utf8ToWide(folder_.Path().string());
+  struct Case {
+    const char* what;
+    std::wstring file;
+    bool refusedUnderUtf8, refusedUnderCp936;
+  };
+  const Case cases[] = {
+      {"a line break in the name", folder + L"/a\nb.jpg", true, true},
+      {"a line break in a folder", folder + L"/x\r\ny/b.jpg", true, true},
+      {"a name the Chinese page lacks", folder + L"/\U0001F600.jpg", false, true},
+      {"a Chinese name", folder + L"/红色.jpg", false, false},
+  };
+  for (const char* page : {"UTF-8", "CP936"}) {
+    ASSERT_TRUE(platform::SetAnsiCodePage(page));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(page) + ": " + c.what);
+      wm().ClearBackgroundPictures(0);
+      shell.messages.clear();
+      frame.fileToOpen = c.file;
+      commands().OnCommand(ID_BACKGROUND_ADDPIC);
+      const bool refused = std::string(page) == "CP936" ? c.refusedUnderCp936 : c.refusedUnderUtf8;
+      ASSERT_EQ(wm().GetBackgroundShapes(0)->size(), refused ? 0u : 1u);
+      if (!refused) {
+        EXPECT_EQ(wm().GetBackgroundShapes(0)->front()->m_strName, c.file.substr(c.file.rfind(L'/') + 1))
+            << "the picture keeps its file's name";
+      }
+      EXPECT_EQ(shell.messages, refused ? std::vector<std::wstring>{LoadResString(213)} : std::vector<std::wstring>{});
+    }
+  }
+  platform::SetAnsiCodePage("");
 }
 
 }  // namespace
