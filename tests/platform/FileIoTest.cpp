@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -23,6 +24,26 @@
 #include <vector>
 
 #include "TempFolder.h"
+
+// Every flush this program asks for, noted while a test listens: the name of
+// the file or folder flushed, and what `watched` held at that moment.
+struct Flush {
+  std::string name;
+  std::string watchedHeld;
+};
+std::vector<Flush>* g_flushes = nullptr;
+std::string g_watched;
+
+extern "C" int fsync(int fd) {
+  if (g_flushes != nullptr) {
+    char name[4096];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof(name));
+    std::ifstream watched(g_watched, std::ios::binary);
+    g_flushes->push_back({std::string(name, static_cast<std::size_t>(std::max<ssize_t>(length, 0))),
+                          std::string(std::istreambuf_iterator<char>(watched), {})});
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -88,6 +109,29 @@ TEST(ReplaceFile, UncommittedOrImpossibleReplacementsLeaveTheTargetAlone) {
   EXPECT_FALSE(platform::ReplaceFile(folder / "missing" / "file", "bytes"));
   EXPECT_FALSE(platform::ReplaceFile(folder / std::string(256, 'n'), "bytes"));
   EXPECT_EQ(FilesIn(folder.Path()).size(), 2u);
+}
+
+// The operator's own saves reach the disk before they take the old file's
+// place: the new file is flushed while the old one still stands, and the
+// folder once the new one stands there. Copies of files kept elsewhere are not.
+TEST(ReplaceFile, OwnSavesAreFlushedBeforeTheyReplaceTheOldFile) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.Write("ziv.ini", "old");
+  std::vector<Flush> flushes;
+  g_watched = file.string();
+  g_flushes = &flushes;
+  const bool saved = platform::ReplaceFile(file, "new");
+  const bool copied = platform::ReplaceFile(folder / "fetched.ziv", "copy", std::nullopt, platform::Durability::kCopy);
+  g_flushes = nullptr;
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(copied);
+  ASSERT_EQ(flushes.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(flushes[0].name).parent_path(), folder.Path());
+  EXPECT_TRUE(std::filesystem::path(flushes[0].name).filename().string().starts_with(".tmp.")) << flushes[0].name;
+  EXPECT_EQ(flushes[0].watchedHeld, "old") << "flushed before it replaced the file";
+  EXPECT_EQ(flushes[1].name, folder.Path().string());
+  EXPECT_EQ(flushes[1].watchedHeld, "new") << "the folder flushed once the new file stands in it";
+  EXPECT_EQ(TempFolder::Read(folder / "fetched.ziv"), "copy");
 }
 
 // A download of what the local copy already holds leaves that copy as it is
