@@ -216,9 +216,12 @@ void NetSetting::ApplyDecoderLayout() {
 }
 
 bool NetSetting::ReadNumber(int id, int low, int high, int* value) {
-  long number = 0;
   wxString text = Edit(id)->GetValue();
   text.Trim(true).Trim(false);
+  // A number left as the device reported it goes back as it came, in range or not: a garbled
+  // one (in a field the layout may hide) must not keep the device from being set.
+  if (text == wxString::Format("%d", *value)) return true;
+  long number = 0;
   if (text.ToLong(&number) && number >= low && number <= high) {
     *value = static_cast<int>(number);
     return true;
@@ -249,6 +252,15 @@ bool NetSetting::ReadValues(lanseek::NetSettingValues* values) {
       {1027, &v.newPassword},
   };
   for (auto [id, text] : texts) *text = Edit(id)->GetValue().utf8_string();
+  // A stream name left as the device reported it goes back cut to its field, should it have
+  // filled the field: the operator may not even see it in the layout.
+  constexpr std::size_t kStreamNameBytes = 31;  // a field of 32 bytes with its NUL
+  const std::pair<std::string*, const std::string*> names[] = {{&v.mainStreamName, &values_.mainStreamName},
+                                                               {&v.subStreamName, &values_.subStreamName},
+                                                               {&v.h265Name, &values_.h265Name}};
+  for (auto [name, reported] : names) {
+    if (*name == *reported) *name = lanseek::FitReportedText(*name, kStreamNameBytes);
+  }
   v.ipAddress = Address(1012)->GetAddressText().utf8_string();
   v.netMask = Address(1013)->GetAddressText().utf8_string();
   v.gateway = Address(1014)->GetAddressText().utf8_string();

@@ -29,6 +29,9 @@ class NetSetting : public wxDialog {
   void OnOK(wxCommandEvent& event);
   void OnClose(wxCommandEvent& event);
 
+  // The number in edit `id` into `*value`, which holds the one shown: a number
+  // left as shown is taken as it is, one typed must lie in low..high, or the
+  // user is told and the answer is false.
   bool ReadNumber(int id, int low, int high, int* value);
   wxTextCtrl* Edit(int id) const;
   IpAddressCtrl* Address(int id) const;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -246,6 +247,7 @@ TEST_F(LanseekGui, ADeviceWithGarbledFieldsIsListedWithTheNumbersItReports) {
   vela_test::PutU32(garbledPorts, 60 + 144, 0x80000000);
   vela_test::PutU32(garbledPorts, 60 + 148, 0x00010000);
   vela_test::PutU32(garbledPorts, 60 + 280, 0x7FFFFFFF);
+  std::memset(&garbledPorts[60 + 168], 'm', 32);  // a main-stream name without its NUL
   vela_test::Bytes garbledLength = vela_test::ReplyDatagram(SecondDevice());
   vela_test::PutU32(garbledLength, 8, 0xFFFFFFFF);
   device.SetReplies({noMagic, garbledPorts, garbledLength});
@@ -264,6 +266,27 @@ TEST_F(LanseekGui, ADeviceWithGarbledFieldsIsListedWithTheNumbersItReports) {
     EXPECT_GT(list->GetColumnWidth(column), list->GetTextExtent(list->GetItemText(0, column)).x) << column;
   }
   ASSERT_TRUE(SaveScreenshot(dialog.get(), wxString(VELA_TEST_BINARY_DIR) + "/lanseek-garbled-device.png"));
+
+  // The operator sets its address right. The fields the set dialog hides go
+  // back as the device reported them, its name cut to what the field takes.
+  Select(list, 0);
+  prompts_.script = [&](wxDialog& set) {
+    static_cast<IpAddressCtrl*>(set.FindWindow(1012))->Field(3)->ChangeValue("77");
+    Click(&set, NetSetting::IDC_CHANGE);
+    return NetSetting::IDC_CLOSE;
+  };
+  Click(dialog.get(), CLanseekDemoDlg::IDC_PARAMETER_SETTING);
+  ASSERT_TRUE(PumpUntil([&] { return HasMessage(prompts_, "Set ok Please reboot"); }));
+  EXPECT_EQ(prompts_.messages.size(), 1u);
+  std::vector<vela_test::Bytes> sets = device.SetsSeen();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&sets[0][60 + 20]), "127.0.0.77");
+  EXPECT_EQ(vela_test::GetU32(sets[0], 60 + 140), 0xFFFFFFFFu);
+  EXPECT_EQ(vela_test::GetU32(sets[0], 60 + 144), 0x80000000u);
+  EXPECT_EQ(vela_test::GetU32(sets[0], 60 + 152), 0x00010000u);
+  EXPECT_EQ(vela_test::GetU32(sets[0], 60 + 280), 0x7FFFFFFFu);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sets[0][60 + 168])), std::string(31, 'm'));
+  EXPECT_EQ(Cell(list, 0, 4), "127.0.0.77");
 }
 
 TEST_F(LanseekGui, RefusedValuesAndRefusingDevicesEndInAMessage) {

@@ -86,14 +86,18 @@ std::optional<std::string> CheckSetValues(const NetSettingValues& values) {
   return std::nullopt;
 }
 
+std::string FitReportedText(const std::string& utf8, std::size_t maxBytes) {
+  return platform::AnsiToUtf8(platform::Utf8ToAnsi(utf8, maxBytes));
+}
+
 SetCommand BuildSetCommand(const NetSettingValues& values) {
   SetCommand command;
   command.userName = values.userName;
   command.password = values.password;
   DeviceRecord& record = command.record;
   // The type is read-only in the dialog; a device that filled all 16 bytes gets
-  // its first 15 back rather than a refusal, cut between characters.
-  record.deviceType = platform::AnsiToUtf8(platform::Utf8ToAnsi(values.deviceType, 15));
+  // its first 15 back rather than a refusal.
+  record.deviceType = FitReportedText(values.deviceType, 15);
   record.deviceId = DecimalValue(values.deviceIdText);
   record.ipAddress = values.ipAddress;
   record.gateway = values.gateway;

@@ -68,8 +68,14 @@ bool IsIpv4Text(const std::string& text);
 // does not fit its field.
 std::optional<std::string> CheckSetValues(const NetSettingValues& values);
 
+// A text as a device reported it, cut to `maxBytes` bytes of the ANSI code
+// page between characters: what its field takes back with its NUL. For texts
+// the operator cannot change (the device type, fields the layout hides), so
+// that one that filled its field does not keep the device from being set.
+std::string FitReportedText(const std::string& utf8, std::size_t maxBytes);
+
 // The set command for the values (MAC in upper case, device type cut to 15
-// bytes of the ANSI code page). Check the values first: texts too long for
+// bytes of the ANSI code page, FitReportedText). Check the values first: texts too long for
 // their fields make EncodeSet refuse the command.
 SetCommand BuildSetCommand(const NetSettingValues& values);
 
