@@ -202,9 +202,8 @@ void CWindowManager::SaveCaption(int g, int spare, S_CAPTION_INFO* info, const s
   platform::ReplaceFile(CaptionFile(info->Name, L".dat"),
                         std::string_view(reinterpret_cast<const char*>(info->Bits), info->BitsLength), std::nullopt,
                         platform::Durability::kCopy);
-  const std::filesystem::path cap = CaptionFile(info->Name, L".cap");
-  platform::WriteIniInt(cap, kSection, L"TextLines", info->TextLines);
-  platform::WriteIniInt(cap, kSection, L"RowHeight", info->RowHeight);
+  WriteCaptionSettings(
+      info->Name, {{L"TextLines", std::to_wstring(info->TextLines)}, {L"RowHeight", std::to_wstring(info->RowHeight)}});
 }
 
 bool CWindowManager::MakeOsdText(const S_CAPTION_INFO& info, int sendBits, S_OSD_TEXT& osd) const {

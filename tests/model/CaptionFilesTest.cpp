@@ -420,6 +420,12 @@ TEST_F(CaptionFiles, RenderedCaptionIsStoredAndReadBackUnchanged) {
   wm().SaveCaption(0, 0, &info, &text);
   EXPECT_EQ(info.TextLines, 1);
   EXPECT_FALSE(std::filesystem::exists(CaptionFile("news.dat")));
+
+  // The settings file it makes for a caption without one is UTF-16 text, as every new one.
+  std::filesystem::remove(CaptionFile("news.cap"));
+  wm().SaveCaption(0, 0, &info, nullptr);
+  EXPECT_EQ(TempFolder::Read(CaptionFile("news.cap")),
+            "\xFF\xFE" + platform::WideToUtf16Le(L"[CapProperty]\r\nTextLines=2\r\nRowHeight=20\r\n"));
 }
 
 TEST_F(CaptionFiles, EveryRectangleGivesAFileOfTheLengthItsSidesAsk) {

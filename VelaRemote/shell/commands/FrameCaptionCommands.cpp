@@ -266,10 +266,10 @@ void FrameCommands::ChangeCaptionSetting(int id) {
   WaitCursor wait;
   const std::filesystem::path cap = CaptionSettingsFile(name);
   const CaptionGalleryValues values = host_.GalleryValues();
-  // A face the code page lacks is kept whole: the file becomes UTF-16 text for it.
+  // A new settings file is UTF-16 text; a face the code page lacks is kept whole in any.
   auto write = [&name](const wchar_t* key, const std::wstring& value) { WriteCaptionSettings(name, {{key, value}}); };
-  auto writeInt = [&cap](const wchar_t* key, long long value) {
-    platform::WriteIniInt(cap, kCaptionSection, key, static_cast<int>(value));
+  auto writeInt = [&write](const wchar_t* key, long long value) {
+    write(key, std::to_wstring(static_cast<int>(value)));
   };
   bool reRender = true;
   switch (id) {
