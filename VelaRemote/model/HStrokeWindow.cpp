@@ -77,10 +77,17 @@ void HStrokeWindow::DrawContent(ShapeCanvas& canvas, bool noFill, bool noDecor) 
   canvas.SelectBrush(previousBrush);
 }
 
-void HStrokeWindow::DrawDecorations(ShapeCanvas& canvas, bool noFill) {
+void HStrokeWindow::DrawDecorations(ShapeCanvas& canvas, bool noFill, const std::vector<ShapeRect>& coveredBy) {
   if (!HasTwoPoints()) return;
   canvas.SetTransparentText();
-  DrawTexts(canvas, noFill);
+  // Drawn once into each part of the window left in view, clipped to it.
+  const std::vector<ShapeRect> shown = RectMinus(DefiningRect(), coveredBy);
+  m_rcButtons = {};
+  for (const ShapeRect& part : shown) {
+    canvas.ClipTo(part);
+    DrawTexts(canvas, noFill);
+  }
+  canvas.ClipTo(std::nullopt);
   if (m_bSelected) m_tracker.DrawFrame(canvas);
 }
 

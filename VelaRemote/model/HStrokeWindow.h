@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "HStrokeLine.h"
 #include "RasterImage.h"
@@ -41,7 +42,9 @@ class HStrokeWindow : public HStrokeLine {
   // readable where a window runs under one: the texts, the title bar with
   // its buttons and the selection frame. Drawn after the shape itself was
   // drawn without them (DrawWithPen with noDecor), with the same noFill.
-  void DrawDecorations(ShapeCanvas& canvas, bool noFill);
+  // The texts and the title bar stay inside the window and out of
+  // `coveredBy`, the rectangles of the windows stacked above it.
+  void DrawDecorations(ShapeCanvas& canvas, bool noFill, const std::vector<ShapeRect>& coveredBy = {});
 
   // 0-3: the first button rectangle holding the point; -1 for none.
   int HitTestSubRect(ShapePoint point) const;

@@ -65,6 +65,8 @@ class ShapeCanvas {
   virtual void DrawImage(const CRasterImage& image, int x, int y, int width, int height) = 0;
   // A rubber band: erases `previous` (when given) and draws `next`, each a 1 x 1 frame.
   virtual void DrawDragRect(const ShapeRect& next, const std::optional<ShapeRect>& previous) = 0;
+  // Keeps what is drawn next inside the rectangle; none draws everywhere again.
+  virtual void ClipTo(const std::optional<ShapeRect>& clip) = 0;
 };
 
 // A font size in tenths of a point from a computed value: truncated, and kept

@@ -4,7 +4,9 @@
 // edges, so one whose left lies right of its right contains nothing.
 #pragma once
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 // No wall or view reaches this far; coordinates from outside (archives, the
 // controller) are kept inside it, so sums and differences of them never overflow.
@@ -50,6 +52,32 @@ inline bool ShapeRect::Intersects(const ShapeRect& other) const {
   const ShapeRect b = other.Normalized();
   return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
          b.top < a.bottom;
+}
+
+// What of `area` none of `holes` covers, as rectangles that do not overlap;
+// empty when nothing is left. Rectangles as stored (any corner order) count
+// normalized.
+inline std::vector<ShapeRect> RectMinus(const ShapeRect& area, const std::vector<ShapeRect>& holes) {
+  std::vector<ShapeRect> left;
+  if (!area.Normalized().IsEmpty()) left.push_back(area.Normalized());
+  for (const ShapeRect& stored : holes) {
+    const ShapeRect hole = stored.Normalized();
+    std::vector<ShapeRect> next;
+    for (const ShapeRect& piece : left) {
+      if (!piece.Intersects(hole)) {
+        next.push_back(piece);
+        continue;
+      }
+      // The bands above and below the hole across the whole piece, then those beside it.
+      const int top = std::max(piece.top, hole.top), bottom = std::min(piece.bottom, hole.bottom);
+      if (piece.top < hole.top) next.push_back({piece.left, piece.top, piece.right, hole.top});
+      if (hole.bottom < piece.bottom) next.push_back({piece.left, hole.bottom, piece.right, piece.bottom});
+      if (piece.left < hole.left) next.push_back({piece.left, top, hole.left, bottom});
+      if (hole.right < piece.right) next.push_back({hole.right, top, piece.right, bottom});
+    }
+    left = std::move(next);
+  }
+  return left;
 }
 
 // The rectangle of a place given by its corner and size, each edge kept inside the limit.

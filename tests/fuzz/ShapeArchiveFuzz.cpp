@@ -33,6 +33,7 @@ class NullCanvas : public ShapeCanvas {
   void DrawText(const std::wstring&, const ShapeRect&, TextLayout) override {}
   void DrawImage(const CRasterImage&, int, int, int, int) override {}
   void DrawDragRect(const ShapeRect&, const std::optional<ShapeRect>&) override {}
+  void ClipTo(const std::optional<ShapeRect>&) override {}
 };
 
 std::string Store(const std::vector<std::unique_ptr<HStroke>>& shapes) {

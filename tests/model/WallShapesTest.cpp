@@ -65,6 +65,9 @@ class RecordingCanvas : public ShapeCanvas {
   void DrawDragRect(const ShapeRect& next, const std::optional<ShapeRect>& previous) override {
     calls.push_back({previous ? "drag" : "first drag", next});
   }
+  void ClipTo(const std::optional<ShapeRect>& clip) override {
+    calls.push_back({clip ? "clip" : "unclip", clip.value_or(ShapeRect{})});
+  }
 
   std::vector<Call> Named(const std::string& what) const {
     std::vector<Call> found;
@@ -329,6 +332,73 @@ TEST(WallShapes, DecorationsAreTheTextsTitleBarAndSelectionFrame) {
   EXPECT_EQ(canvas.Named("fill")[0].rect, (ShapeRect{101, 51, 299, 69})) << "the title bar";
   EXPECT_EQ(canvas.Named("text").size(), 1u);
   EXPECT_EQ(canvas.Named("frame").size(), 3u) << "the selection frame";
+}
+
+// A window under others draws its texts and title bar once into each part
+// of it left in view, clipped to that part; a window wholly covered draws
+// none of them, and keeps no button to hit, but still its selection frame.
+TEST(WallShapes, DecorationsStayOutOfTheWindowsAbove) {
+  auto window = MakeShape<HStrokeWindow>({100, 50}, {300, 150});
+  window->m_rcReal = {0, 0, 800, 400};
+  window->m_strName = L"Camera 1";
+  window->m_bSelected = 1;
+  RecordingCanvas canvas;
+  // A window over its right half, another (stored corners reversed) over its bottom left quarter.
+  window->DrawDecorations(canvas, false, {{200, 0, 400, 200}, {200, 150, 0, 100}});
+  std::vector<ShapeRect> clips;
+  int textsInside = 0;
+  for (const RecordingCanvas::Call& call : canvas.calls) {
+    if (call.what == "clip") clips.push_back(call.rect);
+    if (call.what == "text" && !clips.empty()) ++textsInside;
+  }
+  EXPECT_EQ(clips, (std::vector<ShapeRect>{{100, 50, 200, 100}})) << "the top left quarter alone";
+  EXPECT_EQ(textsInside, 1);
+  EXPECT_EQ(canvas.calls.back().what, "frame") << "the selection frame last, unclipped";
+  EXPECT_EQ(canvas.Named("unclip").size(), 1u);
+
+  canvas.calls.clear();
+  window->DrawDecorations(canvas, false, {{0, 0, 1000, 1000}});
+  EXPECT_TRUE(canvas.Named("text").empty());
+  EXPECT_TRUE(canvas.Named("clip").empty());
+  EXPECT_EQ(canvas.Named("frame").size(), 3u) << "the selection frame";
+  for (const ShapeRect& button : window->m_rcButtons) EXPECT_TRUE(button.IsEmpty());
+}
+
+// What RectMinus leaves of an area, point by point on a small grid, against
+// the plain rule: a point of the area that no hole holds. The parts never overlap.
+TEST(WallShapes, RectMinusLeavesWhatNoHoleCovers) {
+  struct Case {
+    const char* what;
+    ShapeRect area;
+    std::vector<ShapeRect> holes;
+    std::size_t parts;
+  };
+  const Case cases[] = {
+      {"no hole", {2, 2, 10, 8}, {}, 1},
+      {"a hole beside", {2, 2, 10, 8}, {{10, 2, 12, 8}}, 1},
+      {"a hole over all", {2, 2, 10, 8}, {{0, 0, 12, 12}}, 0},
+      {"a hole inside", {2, 2, 10, 8}, {{4, 4, 6, 6}}, 4},
+      {"a hole over a corner", {2, 2, 10, 8}, {{8, 6, 12, 12}}, 2},
+      {"a hole across", {2, 2, 10, 8}, {{0, 4, 12, 5}}, 2},
+      {"corners reversed", {10, 8, 2, 2}, {{6, 6, 4, 4}}, 4},
+      {"two holes", {0, 0, 12, 12}, {{0, 0, 6, 6}, {6, 6, 12, 12}}, 2},
+      {"an empty area", {5, 5, 5, 9}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ShapeRect> parts = RectMinus(c.area, c.holes);
+    EXPECT_EQ(parts.size(), c.parts);
+    for (int y = -1; y < 14; ++y) {
+      for (int x = -1; x < 14; ++x) {
+        const ShapePoint p{x, y};
+        bool left = c.area.Normalized().Contains(p);
+        for (const ShapeRect& hole : c.holes) left = left && !hole.Normalized().Contains(p);
+        int holding = 0;
+        for (const ShapeRect& part : parts) holding += part.Contains(p) ? 1 : 0;
+        EXPECT_EQ(holding, left ? 1 : 0) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(WallShapes, WindowWithoutRealWidthDrawsAtZoomOne) {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -275,6 +277,28 @@ void DrawnWhereTheControllerHoldsIt(ProgramDriver& program, ControllerSim& sim, 
   EXPECT_NEAR(rect.GetBottom() + 1 - origin.y, held.bottom * zoom, 2);
 }
 
+// Presses a button of window `id`'s title bar, `fromRight` pixels left of its
+// right edge; the buttons show while the pointer is over the window.
+void PressTitleBarButton(ProgramDriver& program, int id, int fromRight) {
+  const wxRect rect = Control{DrawnWindow(MainDrawing(Frame(program)), id)}.Rect();
+  program.MoveTo(rect.GetPosition() + wxPoint(rect.width / 3, 10));
+  program.Click(wxPoint(rect.GetRight() + 1 - fromRight, rect.y + 11));
+}
+
+// The pixels of `area` on the screen that are not of `colour`.
+int PixelsNotOf(const wxImage& screen, const wxRect& area, const wxColour& colour) {
+  int other = 0;
+  for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+    for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+      const int distance = std::abs(screen.GetRed(x, y) - colour.Red()) +
+                           std::abs(screen.GetGreen(x, y) - colour.Green()) +
+                           std::abs(screen.GetBlue(x, y) - colour.Blue());
+      if (distance > 30) ++other;
+    }
+  }
+  return other;
+}
+
 }  // namespace
 
 TEST_F(OperatorDay, WallMenusAndButtons) {
@@ -292,12 +316,7 @@ TEST_F(OperatorDay, WallMenusAndButtons) {
     // Window 2 fills the bottom left display.
     const int id = 2;
     auto drawn = [&] { return Control{DrawnWindow(MainDrawing(Frame(program)), id)}.Rect(); };
-    // A button of the title bar, shown while the pointer is over the window.
-    auto press = [&](int fromRight) {
-      const wxRect rect = drawn();
-      program.MoveTo(rect.GetPosition() + wxPoint(rect.width / 3, 10));
-      program.Click(wxPoint(rect.GetRight() + 1 - fromRight, rect.y + 11));
-    };
+    auto press = [&](int fromRight) { PressTitleBarButton(program, id, fromRight); };
     struct Row {
       const char* name;
       const char* command;
@@ -349,18 +368,52 @@ TEST_F(OperatorDay, WallMenusAndButtons) {
     program.Screenshot("road-02-moved-off-the-wall");
   });
 
+  road.Step("the window on top made full screen: the titles of the windows below it are not drawn over it", [&] {
+    // The window on top comes to cover the lowest window on the wall, whose
+    // name then lies in its body, away from its own title bar at the wall's top.
+    const std::vector<SimWindow> stack = WindowsOnWall(sim);
+    ASSERT_GE(stack.size(), 2u);
+    const int top = stack.back().id;
+    const SimWindow lowest = *std::max_element(
+        stack.begin(), stack.end() - 1, [](const SimWindow& a, const SimWindow& b) { return a.rect.top < b.rect.top; });
+    const int below = lowest.id;
+    ASSERT_GT(lowest.rect.top, 0);
+    PressTitleBarButton(program, top, 37);
+    ASSERT_TRUE(Eventually([&] { return WindowOnWall(sim, top).rect == whole; })) << "full screen";
+    DrawnWhereTheControllerHoldsIt(program, sim, top, whole);
+    const Control drawing = MainDrawing(Frame(program));
+    const Json::Value covered = DrawnWindow(drawing, below);
+    ASSERT_TRUE(covered.isObject());
+    ASSERT_FALSE(covered["text"].asString().empty());
+    const Json::Value fill = DrawnWindow(drawing, top)["colour"];
+    const wxColour topColour(fill[0].asInt(), fill[1].asInt(), fill[2].asInt());
+    // Where the covered window's name begins, inside the bezels of its display: the top window's body alone.
+    const double zoom = static_cast<double>(drawing.Rect().width) / whole.Width();
+    const wxRect rect = Control{covered}.Rect();
+    const wxPoint from = rect.GetPosition() + wxPoint(static_cast<int>(std::lround(kLeftRightBorder * zoom)) + 2,
+                                                      static_cast<int>(std::lround(kTopBottomBorder * zoom)) + 2);
+    const wxRect name(from, rect.GetPosition() + wxPoint(60, 18));
+    wxImage screen;
+    program.Screenshot("road-03-covered-titles", &screen);
+    EXPECT_EQ(PixelsNotOf(screen, name, topColour), 0)
+        << "nothing of window " << below << "'s name over window " << top << " in " << name.x << "," << name.y << " "
+        << name.width << "x" << name.height;
+    PressTitleBarButton(program, top, 75);
+    ASSERT_TRUE(Eventually([&] { return WindowOnWall(sim, top).rect != whole; })) << "restored";
+  });
+
   WallMenus menus(program, sim);
   road.Step("the window menu, every item", [&] {
     // Window 2, back in the bottom left display, stands between windows 1 and 3.
     menus.WalkTheWindowMenu(2, 2, "HDMI 1");
-    ExpectDrawingShowsWall(program, sim, whole, "road-03-window-menu-walked");
+    ExpectDrawingShowsWall(program, sim, whole, "road-04-window-menu-walked");
   });
 
   road.Step("the screen menu, every item, on the cleared wall", [&] {
     PressInCategory(program, "Main function", kClearWall);
     ASSERT_TRUE(Eventually([&] { return WindowsOnWall(sim).empty(); }));
     menus.WalkTheScreenMenu(false, 1, 3);
-    program.Screenshot("road-04-quick-templates");
+    program.Screenshot("road-05-quick-templates");
   });
 
   road.Step("both menus in matrix mode", [&] {
@@ -381,7 +434,7 @@ TEST_F(OperatorDay, WallMenusAndButtons) {
     while (display < 4 && !Holds(WindowsIn(sim, display), top.id)) ++display;
     ASSERT_LT(display, 4);
     menus.WalkTheWindowMenu(top.id, display, "UHD 1");
-    ExpectDrawingShowsWall(program, sim, whole, "road-05-matrix-menus-walked");
+    ExpectDrawingShowsWall(program, sim, whole, "road-06-matrix-menus-walked");
   });
 
   road.Step("no menu while captions or background pictures are edited", [&] {

@@ -47,9 +47,13 @@ WxShapeCanvas::WxShapeCanvas(wxDC& dc)
       savedFont_(dc.GetFont()),
       savedTextColour_(dc.GetTextForeground()),
       savedFunction_(dc.GetLogicalFunction()),
-      savedBackgroundMode_(dc.GetBackgroundMode()) {}
+      savedBackgroundMode_(dc.GetBackgroundMode()) {
+  wxRect clip;
+  if (dc.GetClippingBox(clip)) savedClip_ = clip;
+}
 
 WxShapeCanvas::~WxShapeCanvas() {
+  if (clipped_) ClipTo(std::nullopt);
   dc_.SetPen(savedPen_);
   dc_.SetBrush(savedBrush_);
   dc_.SetFont(savedFont_);
@@ -160,4 +164,12 @@ void WxShapeCanvas::DrawDragRect(const ShapeRect& next, const std::optional<Shap
   dc_.SetLogicalFunction(function);
   dc_.SetPen(pen);
   dc_.SetBrush(brush);
+}
+
+void WxShapeCanvas::ClipTo(const std::optional<ShapeRect>& clip) {
+  // Each clipping region set is met with the one before: the device's own comes back first.
+  clipped_ = true;
+  dc_.DestroyClippingRegion();
+  if (savedClip_) dc_.SetClippingRegion(*savedClip_);
+  if (clip) dc_.SetClippingRegion(RectOf(*clip));
 }

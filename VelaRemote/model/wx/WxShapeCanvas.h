@@ -5,6 +5,8 @@
 
 #include <wx/dc.h>
 
+#include <optional>
+
 #include "ShapeCanvas.h"
 
 class WxShapeCanvas : public ShapeCanvas {
@@ -30,6 +32,7 @@ class WxShapeCanvas : public ShapeCanvas {
   void DrawText(const std::wstring& text, const ShapeRect& r, TextLayout layout) override;
   void DrawImage(const CRasterImage& image, int x, int y, int width, int height) override;
   void DrawDragRect(const ShapeRect& next, const std::optional<ShapeRect>& previous) override;
+  void ClipTo(const std::optional<ShapeRect>& clip) override;
 
   // 0x00BBGGRR as a wx colour.
   static wxColour ColourOf(std::uint32_t colour);
@@ -49,4 +52,6 @@ class WxShapeCanvas : public ShapeCanvas {
   wxColour savedTextColour_;
   wxRasterOperationMode savedFunction_;
   int savedBackgroundMode_;
+  std::optional<wxRect> savedClip_;  // the device's own
+  bool clipped_ = false;
 };

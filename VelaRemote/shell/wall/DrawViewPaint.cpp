@@ -89,10 +89,16 @@ void DrawViewCore::Paint(ShapeCanvas& canvas, int clientWidth, int clientHeight,
   }
 
   // The windows' texts, title bars and selection frames, over the bezels and
-  // the lines; below the selected sub-cell's frame.
+  // the lines; below the selected sub-cell's frame. A window's texts stay
+  // under the windows stacked above it.
   auto drawDecorations = [&] {
     if (!list_ || flags.refresh) return;
-    for (auto& shape : *list_) shape->DrawDecorations(canvas, flags.videoOn);
+    std::vector<ShapeRect> areas;
+    for (const auto& shape : *list_) areas.push_back(shape->m_points.size() >= 2 ? shape->DefiningRect() : ShapeRect{});
+    for (std::size_t i = 0; i < list_->size(); ++i) {
+      (*list_)[i]->DrawDecorations(canvas, flags.videoOn,
+                                   {areas.begin() + static_cast<std::ptrdiff_t>(i) + 1, areas.end()});
+    }
     canvas.SelectBrush(std::nullopt);
   };
 

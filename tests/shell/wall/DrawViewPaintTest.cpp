@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cwctype>
+#include <optional>
 
 #include "CCardManager.h"
 #include "DrawViewCore.h"
@@ -219,6 +220,36 @@ TEST_F(DrawViewPaint, WindowsThatLeftTheWallComeBackToItsEdge) {
     EXPECT_EQ(shape.DefiningRect(), (ShapeRect{ZoomRound(c.kept.left, 0.25f), ZoomRound(c.kept.top, 0.25f),
                                                ZoomRound(c.kept.right, 0.25f), ZoomRound(c.kept.bottom, 0.25f)}));
   }
+}
+
+// Window 1 lies under window 2, which covers its bottom right: window 1's
+// name is drawn only where window 2 leaves it in view, window 2's inside
+// itself. Window 2 is the later in the stack, drawn on top.
+TEST_F(DrawViewPaint, AWindowsTextsStayUnderTheWindowsAboveIt) {
+  wm().ClearWindows(0, -1);
+  ASSERT_TRUE(Add(0, 1, {0, 0, 2000, 1100}));
+  ASSERT_TRUE(Add(0, 2, {1000, 500, 3000, 1600}));
+  DrawViewCore view(0, kMainScreen, 0.25f, window, wm(), cards);
+  view.SetWindowShapes(wm().GetScreenWindowShapes(0, 0));
+  const RecordingCanvas canvas = PaintView(view);
+  const ShapeRect lower = (*wm().GetScreenWindowShapes(0, 0))[0]->DefiningRect();
+  const ShapeRect upper = (*wm().GetScreenWindowShapes(0, 0))[1]->DefiningRect();
+  ASSERT_TRUE(lower.Intersects(upper));
+  std::optional<ShapeRect> clip;
+  std::vector<ShapeRect> lowerClips, upperClips;
+  for (const RecordingCanvas::Call& call : canvas.calls) {
+    if (call.what == "clip") clip = call.rect;
+    if (call.what == "unclip") clip.reset();
+    if (call.what != "text" || (call.text != L"Window 1" && call.text != L"Window 2")) continue;
+    ASSERT_TRUE(clip) << "the name of " << testing::PrintToString(call.text) << " drawn unclipped";
+    (call.text == L"Window 1" ? lowerClips : upperClips).push_back(*clip);
+  }
+  ASSERT_FALSE(lowerClips.empty());
+  for (const ShapeRect& part : lowerClips) {
+    EXPECT_FALSE(part.Intersects(upper)) << part.left << "," << part.top << "," << part.right << "," << part.bottom;
+    EXPECT_EQ(RectMinus(part, {lower}), std::vector<ShapeRect>{}) << "inside window 1";
+  }
+  EXPECT_EQ(upperClips, std::vector<ShapeRect>{upper});
 }
 
 // --- the grid and the sub-cells ----------------------------------------------------------------

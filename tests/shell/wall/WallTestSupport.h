@@ -16,7 +16,7 @@ namespace wall_test {
 class RecordingCanvas : public ShapeCanvas {
  public:
   struct Call {
-    std::string what;  // "rectangle", "line", "text", "fill", "image", "band"
+    std::string what;  // "rectangle", "line", "text", "fill", "image", "band", "clip", "unclip"
     ShapeRect rect;    // a line runs from (left, top) to (right, bottom)
     CanvasPen pen;
     std::wstring text;
@@ -50,6 +50,9 @@ class RecordingCanvas : public ShapeCanvas {
   }
   void DrawDragRect(const ShapeRect& next, const std::optional<ShapeRect>&) override {
     calls.push_back({"band", next, pen_});
+  }
+  void ClipTo(const std::optional<ShapeRect>& clip) override {
+    calls.push_back({clip ? "clip" : "unclip", clip.value_or(ShapeRect{}), pen_});
   }
 
   std::vector<Call> Named(const std::string& what) const {
