@@ -299,6 +299,8 @@ constexpr StringEntry kStrings[] = {
     // What the camera search of the camera viewer tells; "{count}" is filled in.
     {591, L"The camera search failed: ", L"搜索摄像机失败："},
     {592, L"The camera search is done: {count} new cameras listed.", L"摄像机搜索完成：新列出{count}台摄像机。"},
+    // The drawing view's word when its back picture (the wall's live picture) cannot be played.
+    {593, L"The back picture could not be played: ", L"无法播放背景画面："},
     // Messages of the maintenance dialogs (serial port, screen power, users, addresses, debug console).
     {600, L"Please choose an item in every list.", L"请在每个列表中选择一项。"},
     {601, L"The controller did not take the settings.", L"控制器未接受该设置。"},

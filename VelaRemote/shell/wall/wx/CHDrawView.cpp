@@ -16,6 +16,7 @@
 #include "HintPlace.h"
 #include "LivePicture.h"
 #include "RasterImageWx.h"
+#include "ShellServices.h"
 #include "SourceDragImage.h"
 #include "TitleBarPictures.h"
 #include "VideoPlayer.h"
@@ -39,6 +40,7 @@ constexpr int kLiveFrameBuffers = 3;
 constexpr std::size_t kLiveFrameBytes = 8536000;
 constexpr int kFrameTimerMs = 30;
 constexpr int kRefreshDelayMs = 5000;
+constexpr unsigned kLivePictureFailedText = 593;
 // While a button drags, how often the view reads where the pointer is.
 constexpr int kPointerPollMs = 20;
 
@@ -210,9 +212,7 @@ CHDrawView::CHDrawView(wxWindow* parent, int group, int kind, float zoom, CVelaR
     Refresh(false);
     event.Skip();
   });
-  frameTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-    if (videoOn_ && player_ && player_->NextFrame() && rendererReady_) Present();
-  });
+  frameTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnFrameTimer(); });
   refreshTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
     refresh_ = true;
     Refresh(false);
@@ -286,10 +286,16 @@ void CHDrawView::SetPendingSource(SOURCE_ID source, const std::wstring& name) {
   core_.SetPendingSource(source, name, SourceDragImage::Get().NextDragNumber());
 }
 
+bool CHDrawView::ShowsVideo() const {
+  return videoOn_ && rendererReady_ && player_ && player_->CurrentFrame().bits != nullptr;
+}
+
 DrawViewPaintFlags CHDrawView::PaintFlags() const {
+  // Until the first frame the drawing stays as it is: a picture that never
+  // comes must not leave a black wall behind.
   DrawViewPaintFlags flags;
-  flags.videoOn = videoOn_;
-  flags.playing = playing_;
+  flags.videoOn = ShowsVideo();
+  flags.playing = playing_ && ShowsVideo();
   flags.refresh = refresh_;
   return flags;
 }
@@ -310,7 +316,7 @@ void CHDrawView::OnPaint(wxPaintEvent&) {
     wxMemoryDC memory(buffer_);
     RenderTo(memory, PaintFlags());
   }
-  if (videoOn_ && rendererReady_) {
+  if (ShowsVideo()) {
     overlay_ = buffer_.ConvertToImage();
     Present();
   } else {
@@ -343,6 +349,31 @@ wxRect CHDrawView::ShownPart() const {
     part.Intersect(visible);
   }
   return part;
+}
+
+void CHDrawView::OnFrameTimer() {
+  if (!videoOn_ || !player_) return;
+  if (player_->HasFailed()) {
+    LivePictureFailed(platform::Utf8ToWide(player_->Address()));
+    return;
+  }
+  const bool first = !ShowsVideo();
+  if (!player_->NextFrame()) return;
+  // From the first frame on, the drawing is laid over the video, its black let through.
+  if (first) {
+    Refresh(false);
+  } else {
+    Present();
+  }
+}
+
+void CHDrawView::LivePictureFailed(const std::wstring& address) {
+  StopLivePicture();
+  videoOn_ = false;
+  overlay_ = wxImage();
+  if (rendererReady_) presenter_.Hide();
+  Refresh(false);
+  PostErrorLogLine(LoadResString(kLivePictureFailedText) + address);
 }
 
 void CHDrawView::StopLivePicture() {
@@ -384,10 +415,13 @@ void CHDrawView::TogglePreview() {
       }
       const wxSize size = GetClientSize();
       if (!rendererReady_) rendererReady_ = presenter_.Create(this, std::max(size.x, 1), std::max(size.y, 1));
-      if (player_->Play(platform::WideToUtf8(url), {})) {
-        playing_ = true;
-        frameTimer_.Start(kFrameTimerMs);
+      // Without a presenter nothing of it could be shown.
+      if (!rendererReady_ || !player_->Play(platform::WideToUtf8(url), {})) {
+        LivePictureFailed(url);
+        return;
       }
+      playing_ = true;
+      frameTimer_.Start(kFrameTimerMs);
     }
   } else {
     StopLivePicture();

@@ -73,8 +73,10 @@ class CHDrawView : public wxWindow {
   int TakeSelectedIndex() { return core_.TakeSelectedIndex(); }
 
   // The live wall picture from the screen group's IP encoder, on or off: the
-  // video under the drawing, whose black lets it through. Without an encoder
-  // address nothing plays and the view stays black under its drawing.
+  // video under the drawing, whose black lets it through once its first frame
+  // came; until then the drawing stays as it was. A picture that cannot be
+  // played (or shown) goes off again, the drawing as it was, and the output
+  // pane's Error tab says so. Without an encoder address nothing plays.
   void TogglePreview();
   bool IsVideoOn() const { return videoOn_; }
   bool IsPlaying() const { return playing_; }
@@ -99,6 +101,10 @@ class CHDrawView : public wxWindow {
   // The part of the drawing the main view shows (client pixels): the whole
   // client area where the drawing fits, less where it is scrolled out of sight.
   wxRect ShownPart() const;
+  // The live picture is on and has a frame to show.
+  bool ShowsVideo() const;
+  void OnFrameTimer();
+  void LivePictureFailed(const std::wstring& address);
   void StopLivePicture();
   // The current frame with the last drawing over it, on the presenter.
   void Present();
