@@ -103,7 +103,8 @@ bool AddIpCameraLogic::Apply() {
   if (renamed) manager.RemoveCamera(FieldText(stored.Group), FieldText(stored.Name));
   // A camera being modified is from now on the one under its new name.
   if (cameraId_ >= 0) cameraId_ = added->Id;
-  if (viewer_) viewer_->AddOrUpdateCamera(*added);
+  // The whole tree again: a rename or a change of group leaves no item of the camera as it was.
+  if (viewer_) viewer_->FillTree();
   Shell().PostMainFrameNotify(MainFrameNotice{MFN_REFRESH_INPUTS2, std::int64_t{0}});
   return true;
 }
@@ -113,4 +114,6 @@ void AddIpCameraLogic::GroupsChanged(const std::wstring& lastNewName) {
   fields.group.clear();
   ChooseGroup(lastNewName);
   if (viewer_) viewer_->FillTree();
+  // A group removed took its cameras with it: the source list follows.
+  Shell().PostMainFrameNotify(MainFrameNotice{MFN_REFRESH_INPUTS2, std::int64_t{0}});
 }

@@ -43,13 +43,15 @@ class AddIpCameraLogic {
   // The groups offered, the fields and the mode, from the camera manager.
   void Init();
 
-  // "Add" or "Save". True when the controller took the camera and the viewer
-  // was given it; false (a message shown) when a text is too long for its
-  // field, there is no connection, or the controller refused.
+  // "Add" or "Save". True when the controller took the camera, the viewer's
+  // tree shows the controller's cameras again and the source viewer is told
+  // (MFN_REFRESH_INPUTS2); false (a message shown) when a text is too long for
+  // its field, there is no connection, or the controller refused.
   bool Apply();
 
   // After the group dialog ended with OK: the groups offered again, the first
-  // one that begins with `lastNewName` chosen, and the viewer's tree rebuilt.
+  // one that begins with `lastNewName` chosen, the viewer's tree rebuilt and
+  // the source viewer told.
   void GroupsChanged(const std::wstring& lastNewName);
 
   Mode GetMode() const { return mode_; }

@@ -36,10 +36,9 @@ void CMainFrame::OnAppNotify(MainFrameNotice& notice) {
       if (value == 0 && slots_[0].view) layoutChanged_[0] = true;
       break;
     case MFN_REFRESH_INPUTS:
-      if (sourceViewer_) sourceViewer_->Refill(true, true);
-      break;
     case MFN_REFRESH_INPUTS2:
-      if (sourceViewer_) sourceViewer_->Refill(false, true);
+      // The cameras changed (63) or the inputs (52): the combined videos stay in the tree either way.
+      if (sourceViewer_) sourceViewer_->Refill(true, true);
       break;
     case MFN_LOG_ERROR:
       if (const auto* line = std::get_if<std::wstring>(&notice.payload); line && output_->IsShown()) {

@@ -71,10 +71,8 @@ TEST_F(AddIpCameraLogicTest, AddOffersTheGroupsAndSendsTheCameraWithoutCredentia
   EXPECT_FALSE(sent.isMember("Id")) << "the controller gives the id";
   EXPECT_EQ(ChangesSent(), std::vector<std::string>{"AddOneIpCam"});
 
-  // The viewer gets the camera as the controller now lists it, with the controller's id.
-  ASSERT_EQ(viewer.cameras.size(), 1u);
-  EXPECT_EQ(FieldText(viewer.cameras[0].Name), L"Yard east");
-  EXPECT_EQ(viewer.cameras[0].Id, IdOfCameraNamed(L"Yard east"));
+  // The viewer shows the cameras as the controller now lists them, the new one with the controller's id.
+  EXPECT_EQ(viewer.treeFills, 1);
   IP_CAM_PARA listed{};
   EXPECT_TRUE(TheIpCamManager().FindCamera(IdOfCameraNamed(L"Yard east"), listed));
   ASSERT_EQ(shell.notices.size(), 1u);
@@ -151,9 +149,13 @@ TEST_F(AddIpCameraLogicTest, RenameAddsTheNewNameBeforeTheOldOneGoes) {
   ASSERT_EQ(removed.size(), 1u);
   EXPECT_EQ(removed[0], "Desk");
   EXPECT_EQ(NamesOnController(), (std::vector<std::string>{"Gate", "Front desk"}));
-  ASSERT_EQ(viewer.cameras.size(), 1u);
-  EXPECT_EQ(FieldText(viewer.cameras[0].Name), L"Front desk");
-  EXPECT_EQ(FieldText(viewer.cameras[0].AuthName), L"operator") << "the rest of the camera came along";
+  IP_CAM_PARA renamed{};
+  ASSERT_TRUE(TheIpCamManager().FindCamera(IdOfCameraNamed(L"Front desk"), renamed));
+  EXPECT_EQ(FieldText(renamed.AuthName), L"operator") << "the rest of the camera came along";
+  // The viewer's tree is built again, after the old name went: no item of "Desk" is left behind.
+  EXPECT_EQ(viewer.treeFills, 1);
+  ASSERT_EQ(shell.notices.size(), 1u);
+  EXPECT_EQ(shell.notices[0].code, MFN_REFRESH_INPUTS2) << "the source list, which holds the cameras, follows";
   EXPECT_EQ(logic.CameraId(), IdOfCameraNamed(L"Front desk")) << "a second Save changes the renamed camera";
   IP_CAM_PARA gone{};
   EXPECT_FALSE(TheIpCamManager().FindCamera(IdOfCameraNamed(L"Desk"), gone));
@@ -178,7 +180,7 @@ TEST_F(AddIpCameraLogicTest, RefusedRenameKeepsTheOldCameraAndShowsTheController
   EXPECT_EQ(ChangesSent(), std::vector<std::string>{"AddOneIpCam"}) << "no RemoveIpCam";
   EXPECT_EQ(NamesOnController(), (std::vector<std::string>{"Desk", "Gate"}));
   EXPECT_EQ(shell.boxes, (std::vector<FakeShell::Box>{{L"Camera limit reached", MessageIcon::Error, false}}));
-  EXPECT_TRUE(viewer.cameras.empty());
+  EXPECT_EQ(viewer.treeFills, 0);
   EXPECT_TRUE(shell.notices.empty());
   EXPECT_EQ(logic.CameraId(), IdOfCameraNamed(L"Desk"));
 
@@ -258,7 +260,7 @@ TEST_F(AddIpCameraLogicTest, WithoutAConnectionNothingIsSent) {
   TheAppState().ConnectedFlag = 1;
   EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Disconnect from the server, please log in again!"});
   EXPECT_TRUE(sim.Requests().empty());
-  EXPECT_TRUE(viewer.cameras.empty());
+  EXPECT_EQ(viewer.treeFills, 0);
 }
 
 TEST_F(AddIpCameraLogicTest, NewGroupsAreOfferedAndTheOneNamedLastIsChosen) {
@@ -284,6 +286,8 @@ TEST_F(AddIpCameraLogicTest, NewGroupsAreOfferedAndTheOneNamedLastIsChosen) {
     EXPECT_EQ(logic.Groups(), (std::vector<std::wstring>{L"No group", L"Lobby", L"Yard", L"Roof", L"Rooftop"}));
     EXPECT_EQ(logic.fields.group, c.chosen) << platform::WideToUtf8(c.lastNewName);
     EXPECT_EQ(viewer.treeFills, ++fills);
+    ASSERT_EQ(shell.notices.size(), static_cast<std::size_t>(fills));
+    EXPECT_EQ(shell.notices.back().code, MFN_REFRESH_INPUTS2);
   }
 }
 

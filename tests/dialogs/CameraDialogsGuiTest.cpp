@@ -60,7 +60,7 @@ TEST_F(CameraDialogsOnScreen, CameraTypedInIsAddedWithoutCredentialsWhenAnonymou
   vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/add-ip-camera.png");
 
   pointer.ClickOn(dialog.FindWindow(CDialogAddIpCamera::IDC_ADD));
-  ASSERT_TRUE(PumpUntil([&] { return !viewer.cameras.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return viewer.treeFills > 0; }));
   const std::vector<Json::Value> sent = ArgsSentFor("AddOneIpCam");
   ASSERT_EQ(sent.size(), 1u);
   Json::Value expected(Json::objectValue);
@@ -78,7 +78,8 @@ TEST_F(CameraDialogsOnScreen, CameraTypedInIsAddedWithoutCredentialsWhenAnonymou
   expected["AuthName"] = "";
   expected["AuthPwd"] = "";
   EXPECT_EQ(sent[0].toStyledString(), expected.toStyledString());
-  EXPECT_EQ(viewer.cameras[0].Id, IdOfCameraNamed(L"Yard east"));
+  IP_CAM_PARA added{};
+  EXPECT_TRUE(TheIpCamManager().FindCamera(IdOfCameraNamed(L"Yard east"), added)) << "with the controller's id";
   EXPECT_TRUE(dialog.IsShown()) << "the dialog stays open for the next camera";
 
   // "Close" ends it with OK and sends nothing more.
@@ -109,16 +110,17 @@ TEST_F(CameraDialogsOnScreen, RenameAddsTheNewCameraFirstAndKeepsTheOldOneWhenRe
   EXPECT_EQ(shell.boxes[0], (FakeShell::Box{L"Camera limit reached", MessageIcon::Error, false}));
   EXPECT_EQ(ChangesSent(), std::vector<std::string>{"AddOneIpCam"});
   EXPECT_EQ(NamesOnController(), (std::vector<std::string>{"Desk", "Gate"}));
-  EXPECT_TRUE(viewer.cameras.empty());
+  EXPECT_EQ(viewer.treeFills, 0);
 
   sim.ClearRequests();
   pointer.ClickOn(dialog.FindWindow(CDialogAddIpCamera::IDC_ADD));
-  ASSERT_TRUE(PumpUntil([&] { return !viewer.cameras.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return viewer.treeFills > 0; }));
   EXPECT_EQ(ChangesSent(), (std::vector<std::string>{"AddOneIpCam", "RemoveIpCam"}));
   EXPECT_EQ(ArgsSentFor("RemoveIpCam").at(0)["CamList"][0], "Desk");
   EXPECT_EQ(NamesOnController(), (std::vector<std::string>{"Gate", "Front desk"}));
-  EXPECT_EQ(FieldText(viewer.cameras[0].Name), L"Front desk");
-  EXPECT_EQ(FieldText(viewer.cameras[0].AuthPwd), L"secret");
+  IP_CAM_PARA renamed{};
+  ASSERT_TRUE(TheIpCamManager().FindCamera(IdOfCameraNamed(L"Front desk"), renamed));
+  EXPECT_EQ(FieldText(renamed.AuthPwd), L"secret");
 }
 
 TEST_F(CameraDialogsOnScreen, AddGroupOpensTheGroupDialogWhoseOkAloneChangesTheGroups) {

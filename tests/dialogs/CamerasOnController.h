@@ -18,10 +18,8 @@
 
 class RecordingViewer : public IpCamViewerHooks {
  public:
-  void AddOrUpdateCamera(const IP_CAM_PARA& camera) override { cameras.push_back(camera); }
   void FillTree() override { ++treeFills; }
 
-  std::vector<IP_CAM_PARA> cameras;
   int treeFills = 0;
 };
 

@@ -90,7 +90,8 @@ TEST_F(NotifyDispatcher, RefreshInputsRefillsTheSourceViewer) {
   Post(MFN_REFRESH_INPUTS);
   Post(MFN_REFRESH_INPUTS2);
   PumpPosted();
-  EXPECT_EQ(sources.refills, (std::vector<std::pair<bool, bool>>{{true, true}, {false, true}}));
+  // A camera added or changed (63) leaves the combined videos in the tree as well.
+  EXPECT_EQ(sources.refills, (std::vector<std::pair<bool, bool>>{{true, true}, {true, true}}));
 }
 
 TEST_F(NotifyDispatcher, LogLinesReachTheErrorTabOnlyWhileTheOutputPaneIsShown) {

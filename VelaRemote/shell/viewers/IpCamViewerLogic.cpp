@@ -69,27 +69,6 @@ void IpCamViewerLogic::FillRemoteDesktop() {
   }
 }
 
-void IpCamViewerLogic::AddOrUpdateCamera(const IP_CAM_PARA& camera) {
-  const std::wstring group = FieldText(camera.Group), name = FieldText(camera.Name);
-  const auto id = static_cast<SOURCE_ID>(camera.Id);
-  ViewerItem* node = tree_.FindRoot(group);
-  if (!node) node = &tree_.Add(nullptr, group, kImageGroup, kGroupNode);
-  ViewerItem* found = nullptr;
-  for (const auto& child : node->children) {
-    if (child->label == name || child->data == id) {
-      found = child.get();
-      break;
-    }
-  }
-  if (found) {
-    found->label = name;
-    found->data = id;
-  } else {
-    tree_.Add(node, name, kImageCamera, id);
-  }
-  node->expanded = true;
-}
-
 int IpCamViewerLogic::GetSelectedCameraId(const ViewerItem* current) {
   if (!current || IsGroupNode(current)) return -1;
   return static_cast<int>(current->data);
@@ -139,9 +118,15 @@ bool IpCamViewerLogic::Contains(const ViewerItem* item) const {
   return found;
 }
 
+void IpCamViewerLogic::CamerasChanged() {
+  FillTree();
+  Shell().PostMainFrameNotify({MFN_REFRESH_INPUTS2, std::int64_t{0}});
+}
+
 void IpCamViewerLogic::DeleteSelected(const std::vector<const ViewerItem*>& selection) {
   CIpCamManager& cameras = TheIpCamManager();
   bool confirmed = false;
+  bool deleted = false;
   for (const ViewerItem* item : selection) {
     // A camera whose group went earlier in this command went with it.
     if (!Contains(item)) continue;
@@ -152,7 +137,7 @@ void IpCamViewerLogic::DeleteSelected(const std::vector<const ViewerItem*>& sele
     if (group ? !cameras.IsKnownGroup(item->label) : !IsCameraSource(item->data)) continue;
     if (group && IsUngroupedGroup(item->label)) {
       Shell().ShowMessage(LoadResString(280) + item->label);
-      return;
+      break;
     }
     if (!confirmed) {
       const std::wstring question =
@@ -171,7 +156,10 @@ void IpCamViewerLogic::DeleteSelected(const std::vector<const ViewerItem*>& sele
       tree_.Remove(item);
       cameras.RemoveCamera(cameraGroup, name);
     }
+    deleted = true;
   }
+  // Also when the controller refused a removal: what it still lists shows again.
+  if (deleted) CamerasChanged();
 }
 
 void IpCamViewerLogic::FindCameras(const FindDialogRunner& runDialog, const std::function<void()>& listed) {
@@ -192,7 +180,7 @@ void IpCamViewerLogic::FindCameras(const FindDialogRunner& runDialog, const std:
     Shell().ShowMessageBox(LoadResString(kSearchFailedText) + LibraryLastError(), MessageIcon::Warning);
     return;
   }
-  FillTree();
+  CamerasChanged();
   if (listed) listed();
   std::vector<IP_CAM_PARA> after;
   TheIpCamManager().GetAllCameras(after);
@@ -221,7 +209,7 @@ void IpCamViewerLogic::MoveToGroup(int commandId, const std::vector<const Viewer
     if (!IsGroupNode(item) && cameras.FindCamera(static_cast<int>(item->data), camera)) moved.push_back(camera);
   }
   cameras.ChangeGroup(moved, commandId - kFirstMoveCommand);
-  FillTree();
+  CamerasChanged();
 }
 
 void IpCamViewerLogic::Filter(const std::wstring& text) {

@@ -48,8 +48,6 @@ class IpCamViewerLogic : public IpCamViewerHooks {
   // Rebuilds the tree from the controller: the groups with their cameras, expanded, then the remote desktops.
   void FillTree() override;
   void FillRemoteDesktop();
-  // Puts one camera into its group's node without a reload.
-  void AddOrUpdateCamera(const IP_CAM_PARA& camera) override;
 
   const ViewerTree& Tree() const { return tree_; }
   ViewerTree& Tree() { return tree_; }
@@ -66,15 +64,18 @@ class IpCamViewerLogic : public IpCamViewerHooks {
   bool BeginDrag(const ViewerItem* current);
   Menu MenuFor(const ViewerItem* item) const;
 
-  // Command 357 over the selection in its order: asks once, stops at the ungrouped group.
+  // Command 357 over the selection in its order: asks once, stops at the
+  // ungrouped group. Once something went, the tree shows what the controller
+  // then lists and the source viewer is told.
   void DeleteSelected(const std::vector<const ViewerItem*>& selection);
   // Command 358: the credentials dialog only in FTP device mode, then the
   // search with the kept record. The tree is filled again with what the
-  // controller lists then (`listed` shows it), and the operator is told how
-  // many cameras were found, or why the search failed.
+  // controller lists then (`listed` shows it), the source viewer is told,
+  // and the operator is told how many cameras were found, or why the search
+  // failed.
   void FindCameras(const FindDialogRunner& runDialog, const std::function<void()>& listed = {});
   void Preview(const ViewerItem* current);
-  // Commands 363 to 403.
+  // Commands 363 to 403; the tree and the source viewer follow.
   void MoveToGroup(int commandId, const std::vector<const ViewerItem*>& selection);
   // The filter box: an empty text rebuilds the tree, any other lists the cameras whose name holds it.
   void Filter(const std::wstring& text);
@@ -83,6 +84,10 @@ class IpCamViewerLogic : public IpCamViewerHooks {
 
  private:
   bool Contains(const ViewerItem* item) const;
+  // The controller's cameras changed: the tree shows what it lists now, and
+  // the source viewer, whose list holds the cameras, is told
+  // (MFN_REFRESH_INPUTS2).
+  void CamerasChanged();
 
   ViewerFrameHooks& frame_;
   ViewerTree tree_;

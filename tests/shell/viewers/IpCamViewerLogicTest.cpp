@@ -214,23 +214,40 @@ TEST_F(CameraViewer, ClicksPreviewsAndDrags) {
   EXPECT_EQ(frame.windowsForSources, std::vector<SOURCE_ID>{0x24000004});
 }
 
-TEST_F(CameraViewer, AddOrUpdateCameraWithoutAReload) {
-  IP_CAM_PARA camera{};
-  SetFieldText(camera.Group, L"Yard");
-  SetFieldText(camera.Name, L"yard cam 2");
-  camera.Id = 0x1C000042;
-  viewer.AddOrUpdateCamera(camera);
-  SetFieldText(camera.Name, L"yard cam two");
-  viewer.AddOrUpdateCamera(camera);
-  SetFieldText(camera.Group, L"Roof");
-  viewer.AddOrUpdateCamera(camera);
-  EXPECT_TRUE(sim.Requests().empty());
-  const auto lines = CameraLines(viewer.Tree().Roots());
-  EXPECT_EQ(lines[6], L"  yard cam|9");
-  EXPECT_EQ(lines[7], L"  yard cam two|9");
-  EXPECT_EQ(lines[8], L"Remote desktop|4");
-  EXPECT_EQ(lines.back(), L"  yard cam two|9");
-  EXPECT_EQ(lines[lines.size() - 2], L"Roof|10");
+// Whatever changed the controller's cameras (a deletion, a move, a search)
+// leaves the tree showing what the controller then lists, and tells the
+// source viewer, whose list holds the cameras, once. Nothing is told when
+// nothing changed.
+TEST_F(CameraViewer, ChangedCamerasShowAsTheControllerListsThemAndTheSourceViewerIsTold) {
+  auto refreshes = [&] {
+    int count = 0;
+    for (const MainFrameNotice& notice : shell.notices) count += notice.code == MFN_REFRESH_INPUTS2 ? 1 : 0;
+    return count;
+  };
+  shell.answers = {false};
+  viewer.DeleteSelected({Item(L"Gate")});
+  EXPECT_EQ(refreshes(), 0) << "the question cancelled";
+
+  // A removal the controller refuses: the camera it still holds shows again.
+  sim.Script("RemoveIpCam", {.body = R"({"Status":"Error","Message":"Busy"})"});
+  shell.answers = {true};
+  viewer.DeleteSelected({Item(L"Gate")});
+  EXPECT_EQ(CameraLines(viewer.Tree().Roots()), kFullTree);
+  EXPECT_EQ(refreshes(), 1);
+
+  shell.answers = {true};
+  viewer.DeleteSelected({Item(L"Desk")});
+  EXPECT_EQ(CameraNamesOnController(), (std::vector<std::string>{"cam lobby", "yard cam", "Gate"}));
+  EXPECT_EQ(CameraLines(viewer.Tree().Roots())[4], L"Yard|10");
+  EXPECT_EQ(refreshes(), 2);
+
+  viewer.MoveToGroup(C::kFirstMoveCommand + 2, {Item(L"Gate")});
+  EXPECT_EQ(refreshes(), 3);
+  viewer.FindCameras({});
+  EXPECT_EQ(refreshes(), 4);
+  sim.Script("FindIpCam", {.body = R"({"Status":"Error","Message":"Search busy"})"});
+  viewer.FindCameras({});
+  EXPECT_EQ(refreshes(), 4) << "a refused search changed nothing";
 }
 
 }  // namespace

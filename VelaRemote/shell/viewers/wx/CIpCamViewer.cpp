@@ -22,10 +22,6 @@
 class CIpCamViewer::DialogHooks final : public IpCamViewerHooks {
  public:
   explicit DialogHooks(CIpCamViewer& viewer) : viewer_(viewer) {}
-  void AddOrUpdateCamera(const IP_CAM_PARA& camera) override {
-    viewer_.logic_.AddOrUpdateCamera(camera);
-    viewer_.Sync();
-  }
   void FillTree() override { viewer_.FillTree(); }
 
  private:
