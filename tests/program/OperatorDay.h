@@ -65,6 +65,7 @@ inline constexpr int kZoomOut = 32777;
 inline constexpr int kCaptionBeginEdit = 32807;
 inline constexpr int kCaptionEndEdit = 32808;
 inline constexpr int kBackgroundBeginEdit = 32803;
+inline constexpr int kBackPicture = 32875;
 
 // The source selection dialog and its lists.
 inline constexpr char kSelectSources[] = "Select video source";

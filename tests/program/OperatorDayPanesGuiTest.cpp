@@ -1,11 +1,14 @@
 // The operator's day in the panes, the viewers and the user dialog: the
 // preview pane names what it was asked for and says when it cannot play it,
+// so does the back picture, which leaves the drawing as it was,
 // the output pane says why the controller refused a command,
 // the source list offers only what works and its inputs drag onto the wall,
-// the camera search says what it found, and the user list shows each user's
-// role.
+// the camera search says what it found, a camera renamed and another deleted
+// leave both source trees and the source list showing what the controller
+// holds, and the user list shows each user's role.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +34,13 @@ constexpr int kAddMatrix = 32830;
 constexpr int kFindCameras = 358;
 // Ribbon commands.
 constexpr int kUserMenu = 32904;
+// The output pane and its "Error" tab's list.
+constexpr int kOutputPane = 149;
+constexpr int kErrorList = 2;
+// The camera dialog: its name and its "Save" button.
+constexpr char kModifyCamera[] = "Modify IPCamera";
+constexpr int kCameraName = 341;
+constexpr int kCameraSave = 349;
 // The user dialog's list.
 constexpr int kUserList = 1139;
 
@@ -43,6 +53,119 @@ void PreviewFromTheTree(ProgramDriver& program, const std::string& name) {
   program.Key(WXK_DOWN);
   program.Key(WXK_DOWN);
   program.Key(WXK_RETURN);
+}
+
+std::vector<std::string> ErrorLines(const Json::Value& dump) {
+  return ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kOutputPane).FindId(kErrorList).Items();
+}
+
+// The address the controller's IP encoder of screen group 1 streams the wall's picture at.
+std::string WallPictureAddress(vela::test::ControllerSim& sim) {
+  return sim.WithState([](vela::test::SimState& state) {
+    for (const Json::Value& encoder : state.Part<vela::test::SimIpCodecs>().encoders) {
+      if (encoder["Type"].asInt() == 1 && encoder["SrcGroup"].asInt() == 1) {
+        return "rtsp://" + encoder["IpAddr"].asString() + ":" + std::to_string(encoder["Port"].asInt()) + "/" +
+               encoder["SessionID"].asString();
+      }
+    }
+    return std::string();
+  });
+}
+
+// The active sources of these types, in the controller's order.
+std::vector<std::string> ActiveOfTypes(const Json::Value& active, const std::vector<std::string>& types) {
+  std::vector<std::string> names;
+  for (const Json::Value& source : active) {
+    if (Contains(types, source["Type"].asString())) names.push_back(source["Name"].asString());
+  }
+  return names;
+}
+
+// Where the viewers and the controller's sources part: one line per viewer
+// that does not show exactly what the controller holds.
+//  - The camera tree: each camera group with its cameras, in the controller's
+//    order (its ungrouped group named in English), then "Remote desktop" with
+//    the desktop, window, picture and media sources.
+//  - The source tree: the frame, then the combined videos.
+//  - The source list: besides the inputs, the combined videos, the cameras
+//    group by group, and the desktop, window, picture and media sources type
+//    by type.
+std::vector<std::string> ViewersAgainstController(const Json::Value& dump, vela::test::ControllerSim& sim) {
+  const Control frame = ProgramDriver::TopLevel(dump, kMainTitle, true);
+  std::vector<std::string> cameraTree, combined, cameras, list;
+  const Json::Value active = sim.WithState([&](vela::test::SimState& state) {
+    const vela::test::SimCameras& held = state.Part<vela::test::SimCameras>();
+    for (const std::string& group : held.groups) {
+      cameraTree.push_back(group == vela::test::kDefaultCameraGroup ? "No group" : group);
+      for (const Json::Value& camera : held.cameras) {
+        if (camera["Group"].asString() != group) continue;
+        cameraTree.push_back(camera["Name"].asString());
+        cameras.push_back(camera["Name"].asString());
+      }
+    }
+    for (const Json::Value& cv : state.Part<vela::test::SimVideo>().cvSettings)
+      combined.push_back(cv["Name"].asString());
+    return state.Part<vela::test::SimVideo>().activeSources;
+  });
+  const std::vector<std::string> remote = ActiveOfTypes(active, {"Desktop", "Window", "Picture", "MediaFile", "Media"});
+  if (!remote.empty()) {
+    cameraTree.push_back("Remote desktop");
+    cameraTree.insert(cameraTree.end(), remote.begin(), remote.end());
+  }
+  list = combined;
+  list.insert(list.end(), cameras.begin(), cameras.end());
+  for (const char* type : {"Desktop", "Window", "Picture", "MediaFile", "Media"}) {
+    const std::vector<std::string> ofType = ActiveOfTypes(active, {type});
+    list.insert(list.end(), ofType.begin(), ofType.end());
+  }
+
+  std::vector<std::string> differences;
+  const std::vector<std::string> shownCameras = frame.FindId(kCameraTree).Items();
+  if (shownCameras != cameraTree) {
+    differences.push_back("camera tree " + ::testing::PrintToString(shownCameras) + ", the controller's " +
+                          ::testing::PrintToString(cameraTree));
+  }
+  // The roots of the source tree: the frame, then the combined videos.
+  std::vector<std::string> roots;
+  const Control sourceTree = frame.FindId(kVideoViewer).FindId(kSourceTree);
+  for (const Json::Value& item : sourceTree.json["items"]) {
+    if (item["depth"].asInt() == 1) roots.push_back(item["text"].asString());
+  }
+  std::vector<std::string> expectedRoots = {"Frame [1]"};
+  expectedRoots.insert(expectedRoots.end(), combined.begin(), combined.end());
+  if (roots != expectedRoots) {
+    differences.push_back("source tree's roots " + ::testing::PrintToString(roots) + ", the controller's frame and " +
+                          ::testing::PrintToString(combined));
+  }
+  std::vector<std::string> shownList;
+  for (const std::string& item : frame.FindId(kVideoViewer).FindId(kSourceListView).Items()) {
+    const bool input = std::any_of(vela::test::demo::Inputs().begin(), vela::test::demo::Inputs().end(),
+                                   [&](const vela::test::demo::DemoInput& demo) { return item == demo.name; });
+    if (!input) shownList.push_back(item);
+  }
+  if (shownList != list) {
+    differences.push_back("source list besides the inputs " + ::testing::PrintToString(shownList) +
+                          ", the controller's " + ::testing::PrintToString(list));
+  }
+  return differences;
+}
+
+// Waits until the viewers show the controller's sources, and says where they part when they do not.
+void ExpectViewersShowTheControllersSources(ProgramDriver& program, vela::test::ControllerSim& sim) {
+  std::vector<std::string> differences;
+  program.WaitFor([&](const Json::Value& dump) {
+    differences = ViewersAgainstController(dump, sim);
+    return differences.empty();
+  });
+  EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+}
+
+// Right-clicks the camera `name` in the camera tree and chooses `label` from its menu.
+void CameraMenu(ProgramDriver& program, const std::string& name, const std::string& label) {
+  const Json::Value item = Frame(program).FindId(kCameraTree).TreeItem(name);
+  ASSERT_TRUE(item.isObject()) << name << " is in the camera tree";
+  program.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
+  ASSERT_TRUE(program.ChooseFromMenu({label})) << label;
 }
 
 }  // namespace
@@ -80,6 +203,23 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
     program.Screenshot("road-02-preview-failed");
   });
 
+  road.Step("Back picture of a stream that cannot play leaves the drawing as it was and says why", [&] {
+    // The screen group's encoder streams from an address where nothing answers.
+    const std::string address = WallPictureAddress(sim);
+    ASSERT_FALSE(address.empty());
+    wxImage screen;
+    program.Screenshot("road-03-before-back-picture", &screen);
+    const wxRect shown = ShownPartOfMainDrawing(Frame(program));
+    const wxImage before = screen.GetSubImage(shown);
+    PressInCategory(program, "Main function", kBackPicture);
+    const std::string failure = "The back picture could not be played: " + address;
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(ErrorLines(dump), failure); },
+                                std::chrono::seconds(20)))
+        << "the Error tab says why: " << ::testing::PrintToString(ErrorLines(program.Dump()));
+    screen = ExpectDrawingShowsWall(program, sim, Wall(), "road-03-back-picture-failed");
+    EXPECT_EQ(DifferentPixels(before, screen.GetSubImage(shown)), 0) << "the drawing as it was";
+  });
+
   road.Step("a Clear the controller refuses keeps the wall's windows and says why in the output pane", [&] {
     const std::size_t windows = WindowsOnWall(sim).size();
     sim.Script("CloseWindow", {.body = R"({"Status":"Error","Message":"Busy"})"});
@@ -87,7 +227,7 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
     EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(OutputLines(dump), "] Busy"); }))
         << ::testing::PrintToString(OutputLines(program.Dump()));
     EXPECT_EQ(WindowsOnWall(sim).size(), windows);
-    program.Screenshot("road-03-clear-refused");
+    program.Screenshot("road-04-clear-refused");
   });
 
   road.Step("the source list offers no dead buttons, and its inputs drag onto the wall", [&] {
@@ -116,7 +256,7 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
                  OnDrawing(drawing, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, Wall()));
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "ChangeVideo") > changes; })) << "the drop reached the wall";
     EXPECT_EQ(WindowOnWall(sim, 2).videoId, InputId(dragged));
-    program.Screenshot("road-04-dropped-from-list");
+    program.Screenshot("road-05-dropped-from-list");
   });
 
   road.Step("the camera search says what it found and lists it", [&] {
@@ -134,6 +274,36 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
     EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
       return Contains(ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kCameraTree).Items(), "Lift");
     })) << "the camera found is listed";
+    ExpectViewersShowTheControllersSources(program, sim);
+  });
+
+  road.Step("a camera renamed and another deleted: both trees and the list show the controller's sources", [&] {
+    const int removals = CountCommands(sim, "RemoveIpCam");
+    CameraMenu(program, "Door", "Edit");
+    Control dialog = program.WaitForWindow(kModifyCamera);
+    ASSERT_TRUE(dialog.Found());
+    EXPECT_EQ(dialog.FindId(kCameraName).Value(), "Door");
+    program.Click(dialog.FindId(kCameraName).Centre());
+    program.Key('A', wxMOD_CONTROL);
+    program.Type("Front door");
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ProgramDriver::TopLevel(dump, kModifyCamera).FindId(kCameraName).Value() == "Front door";
+    }));
+    program.Click(dialog.FindId(kCameraSave).Centre());
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "RemoveIpCam") == removals + 1; }))
+        << "the camera of the old name removed";
+    program.Click(dialog.FindId(wxID_OK).Centre());
+    ASSERT_TRUE(program.WaitFor(
+        [&](const Json::Value& dump) { return !ProgramDriver::TopLevel(dump, kModifyCamera).Found(); }));
+    ExpectViewersShowTheControllersSources(program, sim);
+    program.Screenshot("road-07-camera-renamed");
+
+    CameraMenu(program, "Barrier", "Delete");
+    EXPECT_EQ(program.AnswerMessageBox("VLRemote"), "Sure delete camera [Barrier]？");
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "RemoveIpCam") == removals + 2; }));
+    ExpectViewersShowTheControllersSources(program, sim);
+    EXPECT_FALSE(Contains(Frame(program).FindId(kCameraTree).Items(), "Barrier"));
+    program.Screenshot("road-07-camera-deleted");
   });
 
   road.Step("the user list shows each user's role", [&] {
@@ -153,7 +323,7 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0]["columns"][0].asString(), "admin");
     EXPECT_EQ(rows[0]["columns"][1].asString(), "Administrator") << "the role the controller holds";
-    program.Screenshot("road-06-users");
+    program.Screenshot("road-08-users");
     program.Click(dialog.FindId(wxID_CANCEL).Centre());
     EXPECT_TRUE(program.WaitFor(
         [&](const Json::Value& dump) { return !ProgramDriver::TopLevel(dump, "User management").Found(); }));
