@@ -56,8 +56,9 @@ ip route add 224.0.0.0/4 dev lo
 "$0" --demo --address "$address" &
 simulator=$!
 trap 'kill $simulator 2>/dev/null' EXIT
-# The log-in dialog looks for controllers as it opens: the simulator listens first.
-for _ in $(seq 50); do
+# The log-in dialog looks for controllers as it opens: the simulator listens first,
+# once its live video streams (the first start makes its clip with ffmpeg).
+for _ in $(seq 300); do
   (exec 3<>"/dev/tcp/$address/80") 2>/dev/null && break
   sleep 0.1
 done
@@ -82,10 +83,14 @@ echo "run.sh: type $address into the log-in dialog's address box (user admin, pa
 "$simulator_program" --demo --no-discovery --address "$address" &
 simulator_pid=$!
 trap 'kill $simulator_pid 2>/dev/null' EXIT
-sleep 0.5
-if ! kill -0 "$simulator_pid" 2>/dev/null; then
-  echo "run.sh: the simulator could not listen on port 80: run as root, or lower" >&2
-  echo "run.sh: net.ipv4.ip_unprivileged_port_start to 80." >&2
-  exit 1
-fi
+# It listens once its live video streams.
+for _ in $(seq 300); do
+  if ! kill -0 "$simulator_pid" 2>/dev/null; then
+    echo "run.sh: the simulator could not listen on port 80: run as root, or lower" >&2
+    echo "run.sh: net.ipv4.ip_unprivileged_port_start to 80." >&2
+    exit 1
+  fi
+  (exec 3<>"/dev/tcp/$address/80") 2>/dev/null && break
+  sleep 0.1
+done
 "$program" "$@"

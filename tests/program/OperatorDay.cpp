@@ -277,6 +277,25 @@ int DifferentPixels(const wxImage& a, const wxImage& b) {
   return differ;
 }
 
+void ExpectMovingPicture(ProgramDriver& program, const wxRect& area, const std::string& name, const wxImage& before) {
+  wxImage screen, first, second;
+  auto stillBefore = [&] {
+    return AllBlack(first) || (before.IsOk() && DifferentPixels(before, first) < area.width * area.height / 4);
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    program.Screenshot(name + "-first", &screen);
+    first = screen.GetSubImage(area);
+  } while (stillBefore() && std::chrono::steady_clock::now() < deadline);
+  ASSERT_FALSE(stillBefore()) << name << ": no picture";
+  do {
+    program.Screenshot(name + "-second", &screen);
+    second = screen.GetSubImage(area);
+  } while (DifferentPixels(first, second) < 100 && std::chrono::steady_clock::now() < deadline);
+  EXPECT_FALSE(AllBlack(second)) << name;
+  EXPECT_GE(DifferentPixels(first, second), 100) << name << ": the picture moves";
+}
+
 std::vector<std::string> OutputLines(const Json::Value& dump) {
   constexpr int kOutputPane = 149;
   std::vector<std::string> lines;

@@ -105,6 +105,12 @@ vela_test::Control PreviewPane(const Json::Value& dump);
 // many pixels of two pictures of one size differ by more than it could add.
 bool AllBlack(const wxImage& picture);
 int DifferentPixels(const wxImage& a, const wxImage& b);
+// Two pictures of `area` some frames apart, kept as `name`-first and
+// `name`-second: neither is black, the first no longer `before` (what the area
+// showed before the video was asked for, when given), and they differ, so
+// video plays there. Says so when it does not.
+void ExpectMovingPicture(vela_test::ProgramDriver& program, const wxRect& area, const std::string& name,
+                         const wxImage& before = wxImage());
 
 // The main window, once it is shown.
 vela_test::Control Frame(vela_test::ProgramDriver& program);

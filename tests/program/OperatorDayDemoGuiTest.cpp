@@ -3,12 +3,16 @@
 // address in a network namespace, which the program takes for another
 // machine, so that it fetches the controller's files. The operator recalls layouts by clicks and by a round, refreshes,
 // disconnects and connects again and switches the language; after each the drawing shows the controller's windows where
-// the controller has them, and the panes stay where they were.
+// the controller has them, and the panes stay where they were. Last, an input previewed and the back picture play the
+// demonstration's live video: the pictures move.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <string>
 #include <thread>
 
+#include "DemoVideo.h"
 #include "DemoWall.h"
 #include "OperatorDay.h"
 #include "SimModals.h"
@@ -35,6 +39,9 @@ class TheDemonstration : public OperatorDay {
     address = vela::test::demo::kAddress;
     controllerName = vela::test::demo::kControllerName;
     OperatorDay::SetUp();
+    if (vela_test::InsideOwnNetworkNamespace()) {
+      ASSERT_TRUE(video.Start(sim, VELA_TEST_CLIP_DIR)) << "the demonstration's live video";
+    }
   }
 
   // Where each pane lies and whether it is shown, as text to compare.
@@ -88,6 +95,8 @@ class TheDemonstration : public OperatorDay {
     // On the thumbnail, right of the check box.
     program.Click(wxPoint(row.Rect().x + 60, row.Centre().y));
   }
+
+  vela::test::demo::DemoVideo video;
 };
 
 TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
@@ -247,6 +256,32 @@ TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
     }));
     ExpectDrawingShowsWall(program, "road-demo-11-chinese");
     EXPECT_EQ(PanePlaces(program), panes) << "the main window and its panes come back as they were";
+  });
+
+  road.Step("an input previewed and the back picture play the demonstration's live video", [&] {
+    const std::string input = vela::test::demo::Inputs()[0].name;
+    const Json::Value item = Frame(program).FindId(kVideoViewer).FindId(kSourceTree).TreeItem(input);
+    ASSERT_TRUE(item.isObject()) << "the source tree lists " << input;
+    // Its menu: "Image attribute", "Image preview".
+    program.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
+    program.Key(WXK_DOWN);
+    program.Key(WXK_DOWN);
+    program.Key(WXK_RETURN);
+    Control pane;
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      pane = PreviewPane(dump);
+      return pane.Found() && pane.json["shown"].asBool() && pane.Label() == input;
+    })) << "the pane shown, named after the input";
+    ExpectMovingPicture(program, pane.Rect(), "road-demo-12-preview");
+
+    // The main function's category, by its Chinese name.
+    const wxRect wall = ShownPartOfMainDrawing(Frame(program));
+    wxImage screen;
+    program.Screenshot("road-demo-12-before-back-picture", &screen);
+    PressInCategory(program, "主功能", kBackPicture);
+    ExpectMovingPicture(program, wall, "road-demo-12-back-picture", screen.GetSubImage(wall));
+    PressInCategory(program, "主功能", kBackPicture);
+    ExpectDrawingShowsWall(program, "road-demo-12-back-picture-off");
   });
 
   road.Step("close the program", [&] { CloseCleanly(program); });

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,9 +25,6 @@ namespace {
 constexpr int kScreenSettings = 32782;
 // Controls of the screen settings dialog's group page.
 constexpr int kGroupName = 1048;
-
-// The part of the screen the control covers.
-wxImage PictureOf(const wxImage& screen, const Control& control) { return screen.GetSubImage(control.Rect()); }
 
 // The texts of a notebook's tabs, the one in front marked with a leading "*".
 std::vector<std::string> Tabs(const Control& notebook) {
@@ -108,20 +104,7 @@ TEST_F(OperatorDay, PreviewAnInputAndSeeItMove) {
     EXPECT_EQ(Tabs(SideTabs(program.WaitForWindow(kMainTitle, true))),
               (std::vector<std::string>{"Attribute", std::string("*") + input.name}));
     // Two pictures of the pane some frames apart: both show video, and it moves.
-    wxImage screen;
-    wxImage first, second;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-      program.Screenshot("road-02-preview-first", &screen);
-      first = PictureOf(screen, pane);
-    } while (AllBlack(first) && std::chrono::steady_clock::now() < deadline);
-    ASSERT_FALSE(AllBlack(first)) << "no picture in the pane";
-    do {
-      program.Screenshot("road-02-preview-second", &screen);
-      second = PictureOf(screen, pane);
-    } while (DifferentPixels(first, second) < 100 && std::chrono::steady_clock::now() < deadline);
-    EXPECT_FALSE(AllBlack(second));
-    EXPECT_GE(DifferentPixels(first, second), 100) << "the picture moves";
+    ExpectMovingPicture(program, pane.Rect(), "road-02-preview");
   });
 
   road.Step("close the program", [&] { CloseCleanly(program); });

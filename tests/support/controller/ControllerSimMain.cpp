@@ -1,8 +1,9 @@
 // Runs the simulated controller until interrupted:
 //   vela-controller-sim [--address 127.0.0.1] [--port 80] [--demo] [--no-discovery] [--quiet]
 // Log in as "admin" with password "admin". With --demo the controller is in
-// use (a populated wall, DemoWall.h) and answers the log-in dialog's discovery
-// unless --no-discovery. Each request it answers is written to standard output
+// use (a populated wall, DemoWall.h), streams live video for its inputs'
+// previews, its wall's picture and its cameras (DemoVideo.h) and answers the
+// log-in dialog's discovery unless --no-discovery. Each request it answers is written to standard output
 // as a line (time, command or file, result) unless --quiet.
 #include <sys/time.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "ControllerSim.h"
+#include "DemoVideo.h"
 #include "DemoWall.h"
 #include "DiscoveryResponder.h"
 
@@ -58,7 +60,14 @@ int main(int argc, char** argv) {
     }
   }
   vela::test::ControllerSim sim;
-  if (demo) vela::test::demo::StageDemoWall(sim);
+  // Before the controller answers: the program reads the encoders' addresses as it logs in.
+  vela::test::demo::DemoVideo video;
+  if (demo) {
+    vela::test::demo::StageDemoWall(sim);
+    if (!video.Start(sim, VELA_DEMO_CLIP_DIR)) {
+      std::fprintf(stderr, "vela-controller-sim: ffmpeg or libvlc could not make the live video; previews stay dark\n");
+    }
+  }
   if (!quiet) {
     sim.SetAnswerObserver([](const vela::test::RecordedRequest& request, const vela::test::HttpResponse& response) {
       std::printf("%s %s\n", TimeOfDay().c_str(), vela::test::DescribeAnswer(request, response).c_str());

@@ -45,8 +45,11 @@ struct SimVideo {
   std::vector<int> edid;    // the "Data" of the last "ImportEdid"
   Json::Value previewList;  // the "VideoList" of the last "PreviewViList"
 
+  // The address of the preview mosaic, where the inputs are tiles in tree
+  // order; empty: an address where nothing streams.
+  std::string mosaicUrl;
   // What "GetVideoPreviewUrl" gives for these sources (by "Video"), in place
-  // of the default: the inputs in tree order as tiles of an RTSP mosaic.
+  // of the default: the mosaic and the input's tile.
   struct Preview {
     std::string url;
     int viPoint = 0;  // the tile, counted from 1; 0 for a stream of its own

@@ -166,7 +166,8 @@ void RegisterVideoCommands(ControllerSim& sim) {
     });
     if (!found) return ControllerSim::Fail("Video not exist");
     Json::Value reply = ControllerSim::Ok();
-    reply["URL"] = "rtsp://127.0.0.1:554/preview/" + std::to_string(id);
+    const std::string& mosaic = state.Part<SimVideo>().mosaicUrl;
+    reply["URL"] = mosaic.empty() ? "rtsp://127.0.0.1:554/preview/" + std::to_string(id) : mosaic;
     reply["ViPoint"] = found;
     return reply;
   });
