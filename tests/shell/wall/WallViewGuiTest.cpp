@@ -1,18 +1,22 @@
 // The drawing views and the main view on the screen against the simulated
 // controller: what they show at the zooms 0.2 and 1.0, read back from the X
-// server, the live wall picture under the drawing, where the main view puts
-// its drawing views, and Ctrl with the wheel.
+// server, the live wall picture under the drawing (and the drawing kept when
+// it cannot play), where the main view puts its drawing views, and Ctrl with
+// the wheel.
 #include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <variant>
 
 #include "GlobalHelpers.h"
 #include "RasterImage.h"
 #include "RtspClipServer.h"
 #include "VideoClips.h"
 #include "WallOnScreen.h"
+#include "platform/TextCodec.h"
 
 using namespace wall_test;
 
@@ -223,6 +227,42 @@ TEST_F(WallPicture, LivePictureShowsThroughTheDrawingsBlack) {
   const wxImage drawn = GrabView(main());
   EXPECT_TRUE(IsBlack(drawn, 600, 300)) << PixelText(drawn, {600, 300});
   EXPECT_TRUE(IsWhite(drawn, 392, 300));
+}
+
+// A live picture that cannot be played (nothing streams where the encoder
+// says) leaves the drawing as it was, goes off again, and the Error tab is
+// told why; while it connects the drawing stays as well.
+TEST_F(WallPicture, LivePictureThatCannotPlayLeavesTheDrawingAndSaysWhy) {
+  SetUpWall({{0, 1, {100, 100, 1500, 900}}});
+  ASSERT_FALSE(HasFatalFailure());
+  const wxImage before = GrabView(main());
+  auto asBefore = [&](const wxImage& now) {
+    return now.GetSize() == before.GetSize() &&
+           std::memcmp(now.GetData(), before.GetData(),
+                       static_cast<std::size_t>(now.GetWidth()) * now.GetHeight() * 3) == 0;
+  };
+  IP_ENC_PARA encoder{};
+  encoder.Type = 1;
+  encoder.SrcGroup = 1;
+  std::strcpy(encoder.IpAddr, "127.0.0.1");
+  encoder.Port = 9;  // discard: nothing answers RTSP there
+  std::strcpy(encoder.SessionID, "wall");
+  TheCardManager().IpEncoders() = {encoder};
+  shell.notices.clear();
+  main()->TogglePreview();
+  EXPECT_TRUE(asBefore(GrabView(main()))) << "the drawing while the picture connects";
+  ASSERT_TRUE(vela_test::PumpUntil([&] { return !main()->IsVideoOn(); }, std::chrono::seconds(20)))
+      << "the picture goes off again";
+  EXPECT_FALSE(main()->IsPlaying());
+  EXPECT_TRUE(asBefore(GrabView(main()))) << "the drawing as it was";
+  ASSERT_TRUE(vela_test::SaveScreenshot(frame, ScreenshotPath("wall-live-failed")));
+  ASSERT_EQ(shell.notices.size(), 1u);
+  EXPECT_EQ(shell.notices[0].code, MFN_LOG_ERROR);
+  const auto* line = std::get_if<std::wstring>(&shell.notices[0].payload);
+  ASSERT_NE(line, nullptr);
+  const std::wstring said = L"The back picture could not be played: rtsp://127.0.0.1:9/wall";
+  EXPECT_TRUE(line->size() > said.size() && line->compare(line->size() - said.size(), said.size(), said) == 0)
+      << platform::WideToUtf8(*line);
 }
 
 // The texts of the wall read at both zooms the operator works at: a title
