@@ -3,6 +3,7 @@
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/fontenum.h>
 #include <wx/graphics.h>
 #include <wx/imagpng.h>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -33,6 +35,8 @@ namespace {
 // The sizes of a large button's picture and of a small one's.
 constexpr int kLargeIcon = 32;
 constexpr int kSmallIcon = 16;
+// Between the tab row's menus, and between the last of them and the help button.
+constexpr int kTabRowGap = 4;
 
 // The colour of a category's badges.
 wxColour CategoryColour(int categoryIndex) {
@@ -97,8 +101,9 @@ bool IsButtonLike(RibbonElementKind kind) {
 }
 
 // Paints a look's buttons with labels that read in every state: the look's
-// label colour where it reads on the state's background, else black or white;
-// a disabled button's label is dimmed as its picture is.
+// label colour, deepened where it reads only just on the state's background,
+// else black or white; a disabled button's label is grey and dimmed, as its
+// picture is.
 template <class Art>
 class ReadableButtonArt : public Art {
  public:
@@ -124,7 +129,7 @@ class ReadableButtonArt : public Art {
       state ^= wxRIBBON_BUTTONBAR_BUTTON_ACTIVE_MASK;
     }
     const std::vector<unsigned> backgrounds = Backgrounds(state);
-    unsigned text = ReadableOn(backgrounds, Rgb(this->m_button_bar_label_colour));
+    unsigned text = StrongOn(backgrounds, Rgb(this->m_button_bar_label_colour));
     if (state & wxRIBBON_BUTTONBAR_BUTTON_DISABLED) text = DimmedOn(backgrounds, text);
     return FromRgb(text);
   }
@@ -163,13 +168,104 @@ class ReadableButtonArt : public Art {
   }
 };
 
+// wxRibbonBar draws its tabs and its help button only: the tab row's menus
+// are windows of their own, in room the bar keeps free right of its tabs.
+class TabRowBar final : public wxRibbonBar {
+ public:
+  using wxRibbonBar::wxRibbonBar;
+  // Keeps `width` more pixels free between the tabs and the help button.
+  void KeepRoomRightOfTabs(int width) { m_tab_margin_right += width; }
+  int MarginRightOfTabs() const { return m_tab_margin_right; }
+  int TabRowHeight() const { return m_tab_height; }
+};
+
+// A menu of the tab row: its label and an arrow on the row's own background,
+// lit while the pointer is over it; a press opens the menu.
+class TabRowMenuButton final : public wxWindow {
+ public:
+  TabRowMenuButton(TabRowBar* bar, const wxString& label, std::function<void(TabRowMenuButton&)> open)
+      : wxWindow(bar, wxID_ANY), bar_(bar), open_(std::move(open)) {
+    wxWindow::SetLabel(label);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &TabRowMenuButton::OnPaint, this);
+    Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent&) { Light(true); });
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { Light(false); });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+      open_(*this);
+      // The menu had the pointer: where it is now decides the light.
+      Light(GetScreenRect().Contains(wxGetMousePosition()));
+    });
+  }
+
+  // Its width for its label, its arrow and their margins.
+  int Width() const {
+    wxClientDC dc(const_cast<TabRowMenuButton*>(this));
+    dc.SetFont(bar_->GetArtProvider()->GetFont(wxRIBBON_ART_TAB_LABEL_FONT));
+    return kMargin + dc.GetTextExtent(GetLabel()).x + kMargin + kArrow + kMargin;
+  }
+
+ private:
+  static constexpr int kMargin = 6;
+  static constexpr int kArrow = 7;
+
+  void Light(bool lit) {
+    if (lit == lit_) return;
+    lit_ = lit;
+    Refresh(false);
+  }
+
+  void OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    wxRibbonArtProvider* art = bar_->GetArtProvider();
+    // The row's background where this window lies on it.
+    const wxPoint at = GetPosition();
+    art->DrawTabCtrlBackground(dc, this, wxRect(-at.x, -at.y, bar_->GetClientSize().x, bar_->TabRowHeight()));
+    const wxSize size = GetClientSize();
+    if (lit_) {
+      dc.SetBrush(wxBrush(art->GetColour(wxRIBBON_ART_TAB_HOVER_BACKGROUND_COLOUR)));
+      dc.SetPen(wxPen(art->GetColour(wxRIBBON_ART_TAB_BORDER_COLOUR)));
+      dc.DrawRoundedRectangle(1, 2, size.x - 2, size.y - 3, 3);
+    }
+    dc.SetFont(art->GetFont(wxRIBBON_ART_TAB_LABEL_FONT));
+    const wxColour ink = art->GetColour(wxRIBBON_ART_TAB_LABEL_COLOUR);
+    dc.SetTextForeground(ink);
+    const wxSize text = dc.GetTextExtent(GetLabel());
+    dc.DrawText(GetLabel(), kMargin, (size.y - text.y) / 2);
+    const int x = kMargin + text.x + kMargin, y = size.y / 2 - 2;
+    const wxPoint arrow[] = {{x, y}, {x + kArrow, y}, {x + kArrow / 2, y + kArrow / 2 + 1}};
+    dc.SetBrush(wxBrush(ink));
+    dc.SetPen(wxPen(ink));
+    dc.DrawPolygon(3, arrow);
+  }
+
+  TabRowBar* bar_;
+  std::function<void(TabRowMenuButton&)> open_;
+  bool lit_ = false;
+};
+
+// A button bar whose command ran while the pointer went elsewhere (into the
+// dialog it opened, over the menu it showed) missed the pointer's leaving,
+// and would keep its button and its panel lit: each window the pointer is no
+// longer over, up to the page, is told now.
+void EndHoverAfterCommand(wxWindow* buttons) {
+  const wxPoint pointer = wxGetMousePosition();
+  for (wxWindow* window = buttons; window && !dynamic_cast<wxRibbonBar*>(window); window = window->GetParent()) {
+    if (window->GetScreenRect().Contains(pointer)) continue;
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(window);
+    leave.SetPosition(window->ScreenToClient(pointer));
+    window->GetEventHandler()->ProcessEvent(leave);
+  }
+}
+
 }  // namespace
 
 FrameRibbon::FrameRibbon(wxWindow* frame, const RibbonLayout& layout, resources::Language language)
     : frame_(frame), layout_(layout), language_(language), themes_(IconThemeFolders(SystemDataFolders())) {
-  bar_ = new wxRibbonBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                         wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_HELP_BUTTON |
-                             wxRIBBON_BAR_ALWAYS_SHOW_TABS);
+  auto* bar = new TabRowBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                                wxRIBBON_BAR_SHOW_HELP_BUTTON | wxRIBBON_BAR_ALWAYS_SHOW_TABS);
+  bar_ = bar;
   for (std::size_t c = 0; c < layout.categories.size(); ++c) {
     const RibbonCategoryLayout& category = layout.categories[c];
     auto* page = new wxRibbonPage(bar_, wxID_ANY, wxString(category.label.In(language)));
@@ -182,6 +278,26 @@ FrameRibbon::FrameRibbon(wxWindow* frame, const RibbonLayout& layout, resources:
   for (const RibbonCategoryLayout& category : layout.categories) {
     for (const RibbonPanelLayout& panel : category.panels) CollectCommands(panel.elements);
   }
+  // The tab row: its menus right of the tabs, its button as the bar's "?".
+  roomRightOfTabs_ = bar->MarginRightOfTabs();
+  for (const RibbonElement& element : layout.tabRow) {
+    if (element.kind == RibbonElementKind::kMenu) {
+      tabRowMenus_.push_back(
+          new TabRowMenuButton(bar, wxString(element.label.In(language)), [this, &element](TabRowMenuButton& button) {
+            std::unique_ptr<wxMenu> menu(MakeMenu(element));
+            bar_->PopupMenu(menu.get(), button.GetPosition() + wxPoint(0, button.GetSize().y));
+          }));
+    } else if (helpCommand_ < 0) {
+      helpCommand_ = element.id;
+    }
+  }
+  int menusWidth = 0;
+  for (wxWindow* menu : tabRowMenus_) menusWidth += static_cast<TabRowMenuButton*>(menu)->Width() + kTabRowGap;
+  bar->KeepRoomRightOfTabs(menusWidth);
+  bar_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    PlaceTabRow();
+    event.Skip();
+  });
   bar_->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &FrameRibbon::OnButton, this);
   bar_->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &FrameRibbon::OnDropdown, this);
   bar_->Bind(wxEVT_RIBBONBAR_HELP_CLICK, &FrameRibbon::OnHelp, this);
@@ -309,11 +425,25 @@ wxMenu* FrameRibbon::MakeMenu(const RibbonElement& element) const {
   for (const RibbonElement& item : element.items) {
     if (!item.items.empty()) {
       menu->AppendSubMenu(MakeMenu(item), wxString(item.label.In(language_)));
+    } else if (item.kind == RibbonElementKind::kRadio) {
+      menu->AppendRadioItem(WxIdOfCommand(item.id), wxString(item.label.In(language_)));
     } else {
       menu->AppendCheckItem(WxIdOfCommand(item.id), wxString(item.label.In(language_)));
     }
   }
   return menu;
+}
+
+void FrameRibbon::PlaceTabRow() {
+  const auto* bar = static_cast<const TabRowBar*>(bar_);
+  int x = bar_->GetClientSize().x - roomRightOfTabs_;
+  for (auto it = tabRowMenus_.rbegin(); it != tabRowMenus_.rend(); ++it) {
+    auto* button = static_cast<TabRowMenuButton*>(*it);
+    const int width = button->Width();
+    x -= width + kTabRowGap;
+    button->SetSize(x, 0, width, bar->TabRowHeight());
+    button->Refresh(false);
+  }
 }
 
 void FrameRibbon::Raise(int id) {
@@ -325,6 +455,7 @@ void FrameRibbon::Raise(int id) {
 void FrameRibbon::OnButton(wxCommandEvent& event) {
   const int id = CommandOfWxId(event.GetId());
   Raise(id);
+  EndHoverAfterCommand(dynamic_cast<wxWindow*>(event.GetEventObject()));
   // A toggle button flips itself when clicked; it shows the command's state,
   // which the frame hands back when the command changed it.
   auto known = states_.find(id);
@@ -337,19 +468,11 @@ void FrameRibbon::OnDropdown(wxCommandEvent& event) {
   if (found == menus_.end()) return;
   std::unique_ptr<wxMenu> menu(MakeMenu(*found->second));
   static_cast<wxRibbonButtonBarEvent&>(event).PopupMenu(menu.get());
+  EndHoverAfterCommand(dynamic_cast<wxWindow*>(event.GetEventObject()));
 }
 
 void FrameRibbon::OnHelp(wxCommandEvent&) {
-  // What stands beside the tabs: the "Theme" menu and "About".
-  wxMenu menu;
-  for (const RibbonElement& element : layout_.tabRow) {
-    if (element.kind == RibbonElementKind::kMenu) {
-      menu.AppendSubMenu(MakeMenu(element), wxString(element.label.In(language_)));
-    } else {
-      menu.Append(WxIdOfCommand(element.id), wxString(element.label.In(language_)));
-    }
-  }
-  bar_->PopupMenu(&menu);
+  if (helpCommand_ >= 0) Raise(helpCommand_);
 }
 
 void FrameRibbon::ApplyCategories(const RibbonCategories& categories) {
@@ -480,6 +603,7 @@ void FrameRibbon::ApplyLook(const LookStyle& style) {
     art->SetColour(text, FromRgb(ReadableOn({Rgb(art->GetColour(strip))}, Rgb(art->GetColour(text)))));
   }
   bar_->SetArtProvider(art);
+  PlaceTabRow();
   // The controls' labels stay readable on dark looks.
   const wxColour text = dark ? *wxWHITE : *wxBLACK;
   for (wxWindow* label : labels_) label->SetForegroundColour(text);

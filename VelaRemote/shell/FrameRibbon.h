@@ -3,7 +3,8 @@
 // buttons, number edits, font and size choices, colour buttons and the speed
 // gallery. Every element raises its command as a wxEVT_MENU of its identifier
 // to the frame; the frame hands back which categories to show and each
-// command's state, and the look that paints the bar.
+// command's state, and the look that paints the bar. Beside the tabs, the
+// tab row's menus are buttons of their own and its button is the bar's "?".
 #pragma once
 
 #include <wx/colour.h>
@@ -71,6 +72,8 @@ class FrameRibbon {
   wxBitmap Picture(int id, const wxColour& colour, int size) const;
   void CollectCommands(const std::vector<RibbonElement>& elements);
   wxMenu* MakeMenu(const RibbonElement& element) const;
+  // The tab row's menus right of the tabs, at the bar's width now.
+  void PlaceTabRow();
   void Raise(int id);
   void OnButton(wxCommandEvent& event);
   void OnDropdown(wxCommandEvent& event);
@@ -90,4 +93,8 @@ class FrameRibbon {
   std::map<int, RibbonPicture> pictures_;  // of the page being made
   std::map<int, CommandState> states_;
   std::vector<int> commands_;
+  // The tab row: a button per menu, and the command of the bar's "?".
+  std::vector<wxWindow*> tabRowMenus_;
+  int roomRightOfTabs_ = 0;  // the bar's own room right of its tabs (the help button's)
+  int helpCommand_ = -1;
 };

@@ -19,9 +19,9 @@ const std::map<wxString, RibbonElementKind>& ElementKinds() {
   static const std::map<wxString, RibbonElementKind> kinds = {
       {"button", RibbonElementKind::kButton},       {"check", RibbonElementKind::kCheck},
       {"menu", RibbonElementKind::kMenu},           {"item", RibbonElementKind::kItem},
-      {"spin", RibbonElementKind::kSpin},           {"fontcombo", RibbonElementKind::kFontCombo},
-      {"sizecombo", RibbonElementKind::kSizeCombo}, {"colour", RibbonElementKind::kColour},
-      {"gallery", RibbonElementKind::kGallery}};
+      {"radio", RibbonElementKind::kRadio},         {"spin", RibbonElementKind::kSpin},
+      {"fontcombo", RibbonElementKind::kFontCombo}, {"sizecombo", RibbonElementKind::kSizeCombo},
+      {"colour", RibbonElementKind::kColour},       {"gallery", RibbonElementKind::kGallery}};
   return kinds;
 }
 

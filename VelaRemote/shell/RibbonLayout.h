@@ -18,7 +18,20 @@ struct RibbonLabel {
   }
 };
 
-enum class RibbonElementKind { kButton, kCheck, kMenu, kItem, kSpin, kFontCombo, kSizeCombo, kColour, kGallery };
+// kItem: an item of a menu (checked while its command is) or a gallery's
+// picture; kRadio: an item of a menu of choices, the current one marked.
+enum class RibbonElementKind {
+  kButton,
+  kCheck,
+  kMenu,
+  kItem,
+  kRadio,
+  kSpin,
+  kFontCombo,
+  kSizeCombo,
+  kColour,
+  kGallery
+};
 
 struct RibbonElement {
   RibbonElementKind kind = RibbonElementKind::kButton;

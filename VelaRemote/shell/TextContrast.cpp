@@ -29,6 +29,17 @@ unsigned Mix(unsigned from, unsigned to, double share) {
   return mixed;
 }
 
+// The grey of the same luminance: a label without its colour.
+unsigned GreyOf(unsigned rgb) {
+  const double luminance = Luminance(rgb);
+  unsigned best = 0;
+  for (unsigned level = 1; level <= 255; ++level) {
+    const unsigned candidate = level * 0x010101u;
+    if (std::abs(Luminance(candidate) - luminance) < std::abs(Luminance(best * 0x010101u) - luminance)) best = level;
+  }
+  return best * 0x010101u;
+}
+
 // Disabled labels keep this much contrast: what reads, with room for the
 // smoothing of the glyphs' edges.
 constexpr double kDimmedContrast = kReadableContrast + 0.7;
@@ -49,12 +60,26 @@ unsigned ReadableOn(const std::vector<unsigned>& backgrounds, unsigned preferred
   return best;
 }
 
+unsigned StrongOn(const std::vector<unsigned>& backgrounds, unsigned preferred) {
+  const unsigned readable = ReadableOn(backgrounds, preferred);
+  if (backgrounds.empty() || WorstContrast(backgrounds, readable) >= kStrongContrast) return readable;
+  const unsigned deepest =
+      WorstContrast(backgrounds, 0x000000) >= WorstContrast(backgrounds, 0xFFFFFF) ? 0x000000u : 0xFFFFFFu;
+  for (int step = 1; step < 20; ++step) {
+    const unsigned next = Mix(readable, deepest, step / 20.0);
+    if (WorstContrast(backgrounds, next) >= kStrongContrast) return next;
+  }
+  return deepest;
+}
+
 unsigned DimmedOn(const std::vector<unsigned>& backgrounds, unsigned text) {
-  if (backgrounds.empty() || WorstContrast(backgrounds, text) <= kDimmedContrast) return text;
-  // Toward the first background, in steps, while it still reads.
-  unsigned dimmed = text;
+  const unsigned grey = GreyOf(text);
+  if (backgrounds.empty() || WorstContrast(backgrounds, grey) <= kDimmedContrast) return grey;
+  // Toward the first background's grey, in steps, while it still reads.
+  const unsigned toward = GreyOf(backgrounds.front());
+  unsigned dimmed = grey;
   for (int step = 1; step <= 20; ++step) {
-    const unsigned next = Mix(text, backgrounds.front(), step / 20.0);
+    const unsigned next = Mix(grey, toward, step / 20.0);
     if (WorstContrast(backgrounds, next) < kDimmedContrast) break;
     dimmed = next;
   }

@@ -23,6 +23,7 @@ constexpr char kFirstGroupOnly[] =
     "of groups 2 to 4 stay disabled";
 
 constexpr Row kRows[] = {
+    {"Beside the tabs", "Theme > Visual Studio 2008(&V)", 210, kElsewhere, kTheRoad},
     {"Beside the tabs", "Theme > Office 2007 (Blue)(&B)", 215, kElsewhere, kTheRoad},
     {"Beside the tabs", "Theme > Office 2007 (Black)(&L)", 216, kHere, "", Effect::kProfile, "ApplicationLook=216"},
     {"Beside the tabs", "Theme > Office 2007 (Silver)(&S)", 217, kHere, "", Effect::kProfile, "ApplicationLook=217"},

@@ -73,6 +73,18 @@ wxRect RibbonButton(const Control& frame, int command) {
   return found;
 }
 
+Control ThemeButton(const Control& frame) {
+  const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
+  return bar.Find([](const Json::Value& c) {
+    return c["shown"].asBool() && (c["label"].asString() == "Theme" || c["label"].asString() == "\u4E3B\u9898");
+  });
+}
+
+wxRect AboutButton(const Control& frame) {
+  const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
+  return Control{bar.json["help"]}.Rect();
+}
+
 Control RibbonControl(const Control& frame, const std::string& label) {
   const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
   const Control text = bar.Find([&](const Json::Value& c) {

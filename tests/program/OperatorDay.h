@@ -83,6 +83,9 @@ std::vector<std::string> ShownCategories(const vela_test::Control& frame);
 // Where a category's tab or a ribbon button of a command lies; empty when not shown.
 wxRect CategoryTab(const vela_test::Control& frame, const std::string& label);
 wxRect RibbonButton(const vela_test::Control& frame, int command);
+// The Theme menu's button beside the tabs, and the bar's "?" (About).
+vela_test::Control ThemeButton(const vela_test::Control& frame);
+wxRect AboutButton(const vela_test::Control& frame);
 // The ribbon's shown control (a list, a colour button) beside the label `label`; not found when none.
 vela_test::Control RibbonControl(const vela_test::Control& frame, const std::string& label);
 // Where a tool of a command lies on a tool bar below `window`; empty when not shown.

@@ -125,25 +125,62 @@ TEST_F(OperatorDay, TheRoad) {
     EXPECT_EQ(CountCommands(sim, "Login"), logins + 1);
   });
 
-  road.Step("a look from the theme menu, the window made smaller and larger: GTK finds nothing to say", [&] {
-    Control frame = program.WaitForWindow(kMainTitle, true);
-    const Control bar = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
-    program.Click(Control{bar.json["help"]}.Centre());
-    // The menu beside the tabs: "Theme" first, its first look "Office 2007 (Blue)".
-    program.Key(WXK_DOWN);
-    program.Key(WXK_RIGHT);
-    program.Key(WXK_RETURN);
+  road.Step("the Theme menu beside the tabs marks the look in use; a look chosen there, then the first again", [&] {
     const std::filesystem::path settings = home / "config/Corvina Vela Series/VelaRemote.ini";
-    EXPECT_TRUE(Eventually([&] { return ReadFile(settings).find("ApplicationLook=215") != std::string::npos; }))
-        << ReadFile(settings);
+    // Opens the menu from its button, notes the look it marks, and chooses `look`.
+    auto choose = [&](const std::string& look, const std::string& stored) {
+      const Control theme = ThemeButton(program.WaitForWindow(kMainTitle, true));
+      EXPECT_TRUE(theme.Found()) << "the Theme menu beside the tabs";
+      if (!theme.Found()) return std::string();
+      program.Click(theme.Centre());
+      std::string marked;
+      program.WaitFor([&](const Json::Value& dump) {
+        for (const Json::Value& item : dump["menus"][0]["items"]) {
+          if (item["checked"].asBool()) marked = item["label"].asString();
+        }
+        return !marked.empty();
+      });
+      EXPECT_TRUE(program.ChooseFromMenu({look})) << look;
+      EXPECT_TRUE(Eventually([&] { return ReadFile(settings).find(stored) != std::string::npos; }))
+          << ReadFile(settings);
+      return marked;
+    };
+    EXPECT_EQ(choose("Office 2007 (Blue)", "ApplicationLook=215"), "Visual Studio 2008")
+        << "the look the program starts in, marked";
     program.Screenshot("road-05-blue-look");
+    EXPECT_EQ(choose("Visual Studio 2008", "ApplicationLook=210"), "Office 2007 (Blue)");
+  });
+
+  road.Step("the window made smaller, the wall's view with its scroll bars, and larger: GTK finds nothing to say", [&] {
+    Control frame = program.WaitForWindow(kMainTitle, true);
     const wxRect whole = frame.Rect();
-    for (const wxSize size : {wxSize(900, 600), whole.GetSize()}) {
+    for (const wxSize size : {wxSize(1024, 700), whole.GetSize()}) {
       ASSERT_TRUE(program.Resize(frame.Label(), size));
       EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
         return ProgramDriver::TopLevel(dump, kMainTitle, true).Rect().GetSize() == size;
       })) << size.x
           << " x " << size.y;
+      if (size != wxSize(1024, 700)) continue;
+      // The wall is cut off at the view's right and bottom edges: a
+      // bar with its light trough stands along each, with no pointer near.
+      program.MoveTo(whole.GetBottomRight() + wxPoint(40, 40));
+      wxImage screen;
+      program.Screenshot("road-06-smaller-window", &screen);
+      const Control view = program.WaitForWindow(kMainTitle, true).Find([](const Json::Value& c) {
+        return c["class"].asString() == "wxScrolledWindow";
+      });
+      const wxRect shown = view.Rect();
+      auto light = [&](const wxRect& strip) {
+        int count = 0;
+        for (int y = strip.GetTop(); y <= strip.GetBottom(); ++y) {
+          for (int x = strip.GetLeft(); x <= strip.GetRight(); ++x) {
+            count += screen.GetRed(x, y) > 180 && screen.GetGreen(x, y) > 180 && screen.GetBlue(x, y) > 180;
+          }
+        }
+        return count * 4 > strip.width * strip.height;
+      };
+      EXPECT_TRUE(light(wxRect(shown.GetRight() - 5, shown.y + 20, 4, shown.height - 40))) << "the vertical bar";
+      EXPECT_TRUE(light(wxRect(shown.x + 20, shown.GetBottom() - 5, shown.width - 40, 4))) << "the horizontal bar";
     }
     program.Screenshot("road-06-resized");
     EXPECT_TRUE(program.ToolkitWarnings().empty()) << program.ToolkitWarnings().front();

@@ -755,9 +755,15 @@ class Sweeper {
       return ChooseFromMenu(MenuPlaces(row, 1));
     }
     if (place == "Beside the tabs") {
-      const Control bar = Frame().Find([](const Json::Value& c) { return c["class"].asString() == "wxRibbonBar"; });
-      program_.Click(Control{bar.json["help"]}.Centre());
-      return ChooseFromMenu(MenuPlaces(row, 0));
+      // The Theme menu's own button opens its looks; About is the bar's "?".
+      if (path.size() == 1) {
+        const wxRect about = AboutButton(Frame());
+        return program_.Click(about.GetPosition() + about.GetSize() / 2);
+      }
+      const Control theme = ThemeButton(Frame());
+      ASSERT_TRUE(theme.Found()) << "the Theme menu beside the tabs";
+      program_.Click(theme.Centre());
+      return ChooseFromMenu(MenuPlaces(row, 1));
     }
     for (const PopupSite& site : kPopupSites) {
       if (place == site.place) return ChooseFromViewerMenu(site, row.label);

@@ -426,7 +426,8 @@ Json::Value ToolkitWindows() {
   return windows;
 }
 
-// A menu's items as GTK shows them now: label, command, state and where each
+// A menu's items as GTK shows them now: label, command, state (enabled,
+// checked) and where each
 // lies on the screen (GTK keeps that to itself, as with the tool bars).
 Json::Value DescribeMenu(const wxMenu* menu) {
   static auto* const windowOf = GtkFunction<void*(GtkWidget*)>("gtk_widget_get_window");
@@ -441,6 +442,7 @@ Json::Value DescribeMenu(const wxMenu* menu) {
     described["label"] = Utf8(item->GetItemLabelText());
     described["command"] = CommandOfWxId(item->GetId());
     described["enabled"] = item->IsEnabled();
+    described["checked"] = item->IsCheckable() && item->IsChecked();
     described["submenu"] = item->IsSubMenu();
     GtkWidget* widget = item->GetMenuItem();
     if (widget && windowOf && mapped && allocation && origin && mapped(widget)) {

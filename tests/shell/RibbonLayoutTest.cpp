@@ -138,11 +138,15 @@ TEST(RibbonDescription, NamesEveryCommandOnceInBothLanguages) {
   EXPECT_EQ((std::pair{byId.at(ID_TEXT_SCROLL_SPEED)->width, byId.at(ID_TEXT_SCROLL_SPEED)->height}),
             (std::pair{64, 48}));
 
-  // Beside the tabs: the five looks of the "Theme" menu and "About".
+  // Beside the tabs: the "Theme" menu, a choice of one look (the look the
+  // program starts in first, so that it can be chosen again), and "About".
   ASSERT_EQ(layout.tabRow.size(), 2u);
   std::vector<int> looks;
-  for (const RibbonElement& item : layout.tabRow[0].items) looks.push_back(item.id);
-  EXPECT_EQ(looks, (std::vector<int>{215, 216, 217, 218, 219}));
+  for (const RibbonElement& item : layout.tabRow[0].items) {
+    looks.push_back(item.id);
+    EXPECT_EQ(item.kind, RibbonElementKind::kRadio) << item.id;
+  }
+  EXPECT_EQ(looks, (std::vector<int>{kDefaultLook, 215, 216, 217, 218, 219}));
   EXPECT_EQ(layout.tabRow[1].id, ID_APP_ABOUT);
 }
 

@@ -83,4 +83,26 @@ TEST(TextContrast, PicksAndDimsLabelsThatStillRead) {
   }
   // A label that barely reads is not dimmed further.
   EXPECT_EQ(DimmedOn({0xFFFFFF}, 0x707070), 0x707070u);
+
+  // Enabled labels read strongly, keeping their colour where a shade of it does.
+  for (const auto& [backgrounds, text] : {std::pair{std::vector<unsigned>{0xCEDCEB, 0xD9EAFA}, 0x1E4988u},
+                                          std::pair{std::vector<unsigned>{0xE9ECF0}, 0x000000u}}) {
+    const unsigned strong = StrongOn(backgrounds, text);
+    for (unsigned background : backgrounds) EXPECT_GE(ContrastRatio(background, strong), kStrongContrast);
+    EXPECT_EQ((strong & 0xFF) > (strong >> 16), (text & 0xFF) > (text >> 16)) << "blue stays blue";
+  }
+  EXPECT_EQ(StrongOn({0xE9ECF0}, 0x15428B), 0x15428Bu) << "a label that reads strongly stays as it is";
+
+  // Dimmed labels are grey: a blue look's dark blue labels (Office 2007 blue,
+  // Windows 7) would otherwise lose only a shade and still look enabled.
+  auto isGrey = [](unsigned rgb) { return (rgb >> 16) == ((rgb >> 8) & 0xFF) && (rgb >> 16) == (rgb & 0xFF); };
+  for (const auto& [backgrounds, text] : {std::pair{std::vector<unsigned>{0xC2D7F2, 0xCFE6FE}, 0x093D97u},
+                                          std::pair{std::vector<unsigned>{0xCEDCEB, 0xD9EAFA}, 0x1E4988u},
+                                          std::pair{std::vector<unsigned>{0x545454, 0x616161}, 0xFFFFFFu}}) {
+    const unsigned dimmed = DimmedOn(backgrounds, text);
+    EXPECT_TRUE(isGrey(dimmed)) << std::hex << dimmed;
+    for (unsigned background : backgrounds) {
+      EXPECT_GE(ContrastRatio(background, dimmed), kReadableContrast) << std::hex << background;
+    }
+  }
 }
