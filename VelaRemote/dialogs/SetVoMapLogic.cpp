@@ -76,10 +76,19 @@ std::wstring SetVoMapLogic::CellText(int row, int col) const {
 
 std::wstring SetVoMapLogic::PlaceOf(int code) const {
   for (int k = 0; k < kScreenKinds; ++k) {
-    if (Holds(maps_[k], code))
-      return LoadResString(kGroupText) + std::to_wstring(group_ + 1) + L" " + ScreenKindName(k);
+    if (Holds(maps_[k], code)) return PlaceName(k);
   }
   return {};
+}
+
+std::wstring SetVoMapLogic::PlaceName(int kind) const {
+  return LoadResString(kGroupText) + std::to_wstring(group_ + 1) + L" " + ScreenKindName(kind);
+}
+
+std::vector<std::wstring> SetVoMapLogic::PlaceNames() const {
+  std::vector<std::wstring> names;
+  for (const auto& [kind, name] : Displays()) names.push_back(PlaceName(kind));
+  return names;
 }
 
 bool SetVoMapLogic::PairInOtherMode(int code) const {

@@ -49,6 +49,9 @@ class SetVoMapLogic {
   // Where an output feeds a display now, as the tree's second column shows
   // it: "Group<n> <screen>", empty when nowhere.
   std::wstring PlaceOf(int code) const;
+  // Every text PlaceOf can answer in this dialog, one per display offered:
+  // the tree's column is made wide enough for the longest.
+  std::vector<std::wstring> PlaceNames() const;
 
   // A left press on a tree row with this value: true when a drag of that
   // output may start (messages tell the user why not).
@@ -65,6 +68,9 @@ class SetVoMapLogic {
   const OutputMaps& Maps() const { return maps_; }
 
  private:
+  // "Group<n> <screen>" for a display kind.
+  std::wstring PlaceName(int kind) const;
+
   int CellIndex(int row, int col) const;
   // True when the pair of `code` feeds a screen whose video mode differs from the shown one's.
   bool PairInOtherMode(int code) const;

@@ -192,6 +192,19 @@ TEST_F(ScreenSettingsOnScreen, PortSetMapsAnOutputDraggedOntoADisplay) {
     EXPECT_EQ(grid->GetItemText(1, 1), L"Card number:O0\nPort:0");
     CColumnTree* tree = map->GetTree();
     EXPECT_EQ(tree->GetTreeCtrl().GetColumnText(PortRow(map, kO1Port4), 1), "Group1 Display back screen");
+    // Every place shows whole: its column as wide as the longest, the tree as wide as its columns.
+    const int placeColumn = tree->GetColumnLayout().ColumnWidths().at(1);
+    for (const char* place : {"Group1 Main screen", "Group1 Display back screen"}) {
+      EXPECT_GE(placeColumn, tree->GetTreeCtrl().GetTextExtent(place).x + 12) << place;
+    }
+    EXPECT_FALSE(tree->GetScrollBar().IsShown()) << "both columns in view";
+    // The pointer resting on a row raises no tip of the row's texts over the dialog.
+    wxRect row;
+    ASSERT_TRUE(tree->GetTreeCtrl().GetBoundingRect(PortRow(map, kO1Port4), row, true));
+    pointer.MoveTo(tree->GetTreeCtrl().ClientToScreen(wxPoint(row.x + 6, row.y + row.height / 2)));
+    RealPointer::Settle(std::chrono::milliseconds(800));
+    EXPECT_EQ(tree->GetTreeCtrl().GetToolTip(), nullptr);
+    vela_test::SaveScreenshot(map, VELA_TEST_BINARY_DIR "/screen-port-set-opened.png");
     EXPECT_EQ(tree->GetTreeCtrl().GetColumnText(PortRow(map, kO0Port2), 1), "");
     DragPort(map, kO0Port2, OnCell(grid, 2, 1));
     EXPECT_EQ(grid->GetItemText(2, 1), L"Card number:O0\nPort:2");

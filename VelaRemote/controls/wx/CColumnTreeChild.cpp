@@ -39,6 +39,16 @@ CColumnTreeChild::CColumnTreeChild(wxWindow* parent, wxWindowID id, long style, 
       if (event.GetOrientation() == wxVERTICAL) event.Skip();
     });
   }
+  // No tips: the rows draw their columns themselves, and the generic tree's
+  // tip of an item (its whole tab-joined text) popped up over the dialog
+  // wherever the pointer happened to rest as it opened.
+  Bind(wxEVT_TREE_ITEM_GETTOOLTIP, [this](wxTreeEvent& event) {
+    if (event.GetEventObject() == this) {
+      event.Veto();
+    } else {
+      event.Skip();
+    }
+  });
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     // Showing a wide item would scroll it sideways; the columns must stay under the header.
     if (GetViewStart().x != 0) Scroll(0, -1);

@@ -4,8 +4,11 @@
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/popupwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 #include "CColumnTree.h"
 #include "CDataGrid.h"
@@ -19,6 +22,10 @@ constexpr unsigned kFrameText = 109;
 constexpr unsigned kOutputText = 277;
 constexpr unsigned kScreenGroupText = 101;
 constexpr int kNumberColumnWidth = 36;
+// The tree's columns at least; the room a column keeps beside its text.
+constexpr int kOutputColumnWidth = 130;
+constexpr int kPlaceColumnWidth = 135;
+constexpr int kColumnTextRoom = 16;
 constexpr int kCellWidth = 120;
 constexpr int kHeaderHeight = 24;
 // Where the dragged port's label stands from the pointer, so it never hides what is under it.
@@ -82,8 +89,22 @@ CDialogSetVoMap::CDialogSetVoMap(const VoMapRequest& request, wxWindow* parent)
 CDialogSetVoMap::~CDialogSetVoMap() { EndDrag(); }
 
 void CDialogSetVoMap::InitControls() {
-  tree_->InsertColumn(0, wxString(LoadResString(kOutputText)), wxALIGN_LEFT, 130);
-  tree_->InsertColumn(1, wxString(LoadResString(kScreenGroupText)), wxALIGN_LEFT, 135);
+  // The place column as wide as its longest text can be (the window's font
+  // is wider than the one these widths were chosen for), and the tree as wide
+  // as its columns: no place is cut short.
+  const wxString placeTitle(LoadResString(kScreenGroupText));
+  int placeWidth = std::max(kPlaceColumnWidth, tree_->GetTextExtent(placeTitle).x + kColumnTextRoom);
+  for (const std::wstring& name : logic_.PlaceNames()) {
+    placeWidth = std::max(placeWidth, tree_->GetTreeCtrl().GetTextExtent(wxString(name)).x + kColumnTextRoom);
+  }
+  tree_->InsertColumn(0, wxString(LoadResString(kOutputText)), wxALIGN_LEFT, kOutputColumnWidth);
+  tree_->InsertColumn(1, placeTitle, wxALIGN_LEFT, placeWidth);
+  const int treeWidth = kOutputColumnWidth + placeWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree_) + 8;
+  if (treeWidth > tree_->GetMinSize().x) {
+    tree_->SetMinSize(wxSize(treeWidth, tree_->GetMinSize().y));
+    GetSizer()->SetSizeHints(this);
+    CentreOnScreen();
+  }
   FillTree();
   for (const auto& [kind, name] : logic_.Displays()) displays_->Append(wxString(name));
   if (displays_->GetCount() > 0) displays_->SetSelection(0);
