@@ -51,7 +51,8 @@ void IpDecPropertyLogic::Init() {
   slots_.clear();
   for (int slot = 0; slot < kSlots; ++slot) {
     Slot shown{FormatPortName(0, slot), {}};
-    for (int channel : {2, 1}) {
+    // Channel 1 above channel 2, as the operator counts them.
+    for (int channel : {1, 2}) {
       S_DECODER_INFO decoder{};
       if (!cards.FindDecoder(1, slot + 1, 1, channel, decoder)) continue;
       shown.channels.push_back({FieldText(decoder.Name), FormatDottedIp(ParseDottedIp(FieldText(decoder.IP))),

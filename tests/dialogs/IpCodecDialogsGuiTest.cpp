@@ -65,7 +65,7 @@ TEST_F(DecoderDialogOnScreen, ChannelAddressesTypedIntoTheGridAreCheckedAndSent)
   std::vector<wxString> channels;
   for (auto it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
     channels.push_back(it.GetProperty()->GetLabel());
-  EXPECT_EQ(channels, (std::vector<wxString>{"Decoder 2", "Decoder 1"})) << "channel 2 comes first";
+  EXPECT_EQ(channels, (std::vector<wxString>{"Decoder 1", "Decoder 2"})) << "channel 1 comes first";
 
   TypeIntoGrid(grid, channel1, "10.0.0.256");
   ASSERT_TRUE(PumpUntil([&] { return !shell.messages.empty(); }));

@@ -53,12 +53,12 @@ TEST_F(DecodersOnController, OpensOnTheSharedSettingsAndEachChannelsAddress) {
   const IpDecPropertyLogic::Slot& slot = logic.Slots()[0];
   EXPECT_EQ(slot.name, FormatPortName(0, 1));
   ASSERT_EQ(slot.channels.size(), 2u);
-  // Channel 2 comes first.
-  EXPECT_EQ(slot.channels[0].name, L"Decoder 2");
-  EXPECT_EQ(slot.channels[0].ip, L"127.0.10.32");
-  EXPECT_EQ(slot.channels[0].data, kChannel2OfSlot1);
-  EXPECT_EQ(slot.channels[1].name, L"Decoder 1");
-  EXPECT_EQ(slot.channels[1].data, kChannel1OfSlot1);
+  // Channel 1 comes first, then channel 2.
+  EXPECT_EQ(slot.channels[0].name, L"Decoder 1");
+  EXPECT_EQ(slot.channels[0].data, kChannel1OfSlot1);
+  EXPECT_EQ(slot.channels[1].name, L"Decoder 2");
+  EXPECT_EQ(slot.channels[1].ip, L"127.0.10.32");
+  EXPECT_EQ(slot.channels[1].data, kChannel2OfSlot1);
 
   sim.WithState([](SimState& state) { return state.Part<SimIpCodecs>().decoderGeneral["DHCP"] = 1; });
   logic.Init();
