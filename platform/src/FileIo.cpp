@@ -160,7 +160,12 @@ void RemoveScratchFoldersOfEndedProcesses(int root) {
 // it; the folder held open, or -1. `name` gets its name there.
 int MakeLockedScratchFolder(int root, pid_t owner, std::string& name) {
   for (int attempt = 0; attempt < 10; ++attempt) {
-    std::string path = std::string(kScratchRoot) + "/" + kScratchPrefix + std::to_string(owner) + "-XXXXXX";
+    // Appended piece by piece: g++ 12 at -O3, with this file in a unit of several, warns of a copy it cannot bound.
+    std::string path = kScratchRoot;
+    path += '/';
+    path += kScratchPrefix;
+    path += std::to_string(owner);
+    path += "-XXXXXX";
     if (::mkdtemp(path.data()) == nullptr) return -1;
     name = path.substr(sizeof(kScratchRoot));
     const int fd = ::openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
