@@ -30,22 +30,25 @@ endif()
 # own code (tests/, bench/) is compiled at -Og there, under the sanitizers in less than
 # half the time of -O2, and the product's code at -O1: a sixth less compile time than
 # -O2, and the tests run no slower.
-# A test program's or a library's sources are compiled there eight to a unit (CMake's
-# unity build): they share GoogleTest's, the simulator's, wxWidgets' and the standard
-# library's headers and templates, which each file would otherwise compile again. Names
-# at file scope, in an anonymous namespace too, must then differ from those of the other
-# files of the program or library (target vela_sources_alone checks that each library
-# source still compiles by itself); -DVELA_UNITY_TESTS=OFF compiles each file alone.
 option(VELA_FAST_TEST_BUILD "Sanitized and fuzzing builds: line tables only, -O1, tests' own code at -Og" ON)
-option(VELA_UNITY_TESTS "In a fast test build, compile test programs' and libraries' sources eight to a unit" ON)
 set(VELA_TEST_CODE_OPTIONS "")
-set(VELA_UNITY_BATCH 0)
 if(VELA_FAST_TEST_BUILD AND (VELA_SANITIZE OR VELA_FUZZ))
   add_compile_options(-g1 -O1)
   set(VELA_TEST_CODE_OPTIONS -Og)
-  if(VELA_UNITY_TESTS)
-    set(VELA_UNITY_BATCH 8)
-  endif()
+endif()
+
+# A test program's, a library's or the simulator's sources are compiled eight to a unit
+# (CMake's unity build), in every build: they share GoogleTest's, the simulator's,
+# wxWidgets' and the standard library's headers and templates, which each file would
+# otherwise compile again. The release build of the demonstration's three programs takes
+# about half the processor time so (191 s instead of 353 s). Names at file scope, in an
+# anonymous namespace too, must then differ from those of the other files of the program
+# or library (target vela_sources_alone checks that each library source still compiles by
+# itself); -DVELA_UNITY=OFF compiles each file alone.
+option(VELA_UNITY "Compile test programs', libraries' and the simulator's sources eight to a unit" ON)
+set(VELA_UNITY_BATCH 0)
+if(VELA_UNITY)
+  set(VELA_UNITY_BATCH 8)
 endif()
 
 if(VELA_FUZZ)

@@ -14,8 +14,6 @@ const char* const kCameraMembers[] = {"Group",     "Name",      "TransferMode", 
                                       "Height",    "AuxUrl",    "AuxWidth",     "AuxHeight", "AuthMode",
                                       "AuthName",  "AuthPwd"};
 
-std::string Text(const Json::Value& args, const char* member) { return args.get(member, "").asString(); }
-
 // The controller numbers a camera by its name, so the number is a source id of
 // the IP-camera kind: 0x1C000000 and the low 24 bits of the RS hash over the
 // UTF-16LE bytes of the MD5 hex digest of the name's UTF-16LE bytes.
@@ -57,7 +55,7 @@ void RegisterCameraCommands(ControllerSim& sim) {
   });
 
   sim.Register("GetOneIpCam", [](const SimCommand& command, SimState& state) {
-    const Json::Value* camera = FindCamera(state.Part<SimCameras>(), Text(command.args, "Name"));
+    const Json::Value* camera = FindCamera(state.Part<SimCameras>(), TextArg(command.args, "Name"));
     if (!camera) return ControllerSim::Fail("Camera not exist");
     Json::Value reply = *camera;
     reply["Status"] = "Ok";
@@ -69,9 +67,9 @@ void RegisterCameraCommands(ControllerSim& sim) {
   sim.Register("AddOneIpCam", [](const SimCommand& command, SimState& state) {
     SimCameras& cameras = state.Part<SimCameras>();
     if (command.args.isMember("Id")) return ControllerSim::Fail("The controller gives the id");
-    const std::string name = Text(command.args, "Name");
+    const std::string name = TextArg(command.args, "Name");
     if (name.empty()) return ControllerSim::Fail("Camera name missing");
-    if (!HasGroup(cameras, Text(command.args, "Group"))) return ControllerSim::Fail("Camera group not exist");
+    if (!HasGroup(cameras, TextArg(command.args, "Group"))) return ControllerSim::Fail("Camera group not exist");
     Json::Value camera(Json::objectValue);
     for (const char* member : kCameraMembers) camera[member] = command.args[member];
     camera["Id"] = CameraIdOf(name);
@@ -86,7 +84,7 @@ void RegisterCameraCommands(ControllerSim& sim) {
   });
 
   sim.Register("FindIpCam", [](const SimCommand& command, SimState& state) {
-    if (command.args.get("IsNeedUser", 0).asInt() != 0 && Text(command.args, "UserName").empty()) {
+    if (command.args.get("IsNeedUser", 0).asInt() != 0 && TextArg(command.args, "UserName").empty()) {
       return ControllerSim::Fail("User name missing");
     }
     SimCameras& cameras = state.Part<SimCameras>();
@@ -112,7 +110,7 @@ void RegisterCameraCommands(ControllerSim& sim) {
 
   sim.Register("AddIpCamGroup", [](const SimCommand& command, SimState& state) {
     SimCameras& cameras = state.Part<SimCameras>();
-    const std::string group = Text(command.args, "Group");
+    const std::string group = TextArg(command.args, "Group");
     if (group.empty()) return ControllerSim::Fail("Group name missing");
     if (HasGroup(cameras, group)) return ControllerSim::Fail("Camera group already exists");
     cameras.groups.push_back(group);
@@ -122,7 +120,7 @@ void RegisterCameraCommands(ControllerSim& sim) {
   // The cameras of a removed group go back to the default group.
   sim.Register("RemoveIpCamGroup", [](const SimCommand& command, SimState& state) {
     SimCameras& cameras = state.Part<SimCameras>();
-    const std::string group = Text(command.args, "Group");
+    const std::string group = TextArg(command.args, "Group");
     if (group == kDefaultCameraGroup) return ControllerSim::Fail("The default group stays");
     if (std::erase(cameras.groups, group) == 0) return ControllerSim::Fail("Camera group not exist");
     for (Json::Value& camera : cameras.cameras) {
@@ -136,15 +134,15 @@ void RegisterCameraCommands(ControllerSim& sim) {
     const Json::Value& moves = command.args["CamList"];
     if (!moves.isArray()) return ControllerSim::Fail("CamList missing");
     for (const Json::Value& move : moves) {
-      if (!FindCamera(cameras, Text(move, "Name"))) return ControllerSim::Fail("Camera not exist");
-      if (!HasGroup(cameras, Text(move, "Group"))) return ControllerSim::Fail("Camera group not exist");
+      if (!FindCamera(cameras, TextArg(move, "Name"))) return ControllerSim::Fail("Camera not exist");
+      if (!HasGroup(cameras, TextArg(move, "Group"))) return ControllerSim::Fail("Camera group not exist");
     }
-    for (const Json::Value& move : moves) (*FindCamera(cameras, Text(move, "Name")))["Group"] = move["Group"];
+    for (const Json::Value& move : moves) (*FindCamera(cameras, TextArg(move, "Name")))["Group"] = move["Group"];
     return ControllerSim::Ok();
   });
 }
 
-const bool registered = RegisterCommandFamily(&RegisterCameraCommands);
+const bool cameraCommandsRegistered = RegisterCommandFamily(&RegisterCameraCommands);
 
 }  // namespace
 }  // namespace vela::test

@@ -240,7 +240,7 @@ void RegisterCaptionCommands(ControllerSim& sim) {
   });
 }
 
-const bool registered = RegisterCommandFamily(&RegisterCaptionCommands);
+const bool captionCommandsRegistered = RegisterCommandFamily(&RegisterCaptionCommands);
 
 }  // namespace
 }  // namespace vela::test

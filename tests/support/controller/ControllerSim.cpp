@@ -99,6 +99,8 @@ int IntArg(const SimCommand& command, const char* name, int fallback) {
   return static_cast<int>(number);
 }
 
+std::string TextArg(const Json::Value& args, const char* member) { return args.get(member, "").asString(); }
+
 std::string CommandOf(const RecordedRequest& request) {
   if (PathOf(request.target) != "/index2.html") return {};
   if (request.method == "GET") return ParseQuery(QueryOf(request.target)).get("Command", "").asString();

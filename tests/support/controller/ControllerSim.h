@@ -35,6 +35,8 @@ struct SimCommand {
 // An integer argument of a command: a JSON integer of a POST, or the decimal
 // text of a GET parameter. `fallback` when absent or of another kind.
 int IntArg(const SimCommand& command, const char* name, int fallback = 0);
+// A text member of a command's arguments (or of an object in them); "" when absent.
+std::string TextArg(const Json::Value& args, const char* member);
 
 // A scripted answer that replaces the simulator's own.
 struct ScriptedReply {
@@ -148,8 +150,9 @@ std::string PercentDecode(const std::string& text);
 std::string DescribeAnswer(const RecordedRequest& request, const HttpResponse& response);
 
 // Each command family registers its handlers once, from its own file:
-//   static const bool registered = RegisterCommandFamily(&RegisterWindowCommands);
-// Every simulator then starts with the handlers of every family.
+//   const bool windowCommandsRegistered = RegisterCommandFamily(&RegisterWindowCommands);
+// Every simulator then starts with the handlers of every family. The families' files
+// are compiled several to a unit: each names its flag after itself.
 bool RegisterCommandFamily(void (*registerFamily)(ControllerSim&));
 
 }  // namespace vela::test

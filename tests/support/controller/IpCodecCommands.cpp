@@ -130,7 +130,7 @@ void RegisterIpCodecCommands(ControllerSim& sim) {
   });
 }
 
-const bool registered = RegisterCommandFamily(&RegisterIpCodecCommands);
+const bool ipCodecCommandsRegistered = RegisterCommandFamily(&RegisterIpCodecCommands);
 
 }  // namespace
 

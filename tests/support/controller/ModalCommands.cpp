@@ -16,8 +16,6 @@
 namespace vela::test {
 namespace {
 
-std::string Text(const Json::Value& args, const char* member) { return args.get(member, "").asString(); }
-
 // The modals of the command's screen group, or null for an unknown group.
 SimScreenGroupModals* ModalsOf(const SimCommand& command, SimState& state) {
   int group = IntArg(command, "ScreenGroup", -1);
@@ -36,14 +34,14 @@ void Enter(SimModalGroup& group, const std::string& modal) {
 
 // A modal group as "NewModalGroup" and "ModifyModalGroup" send it, or the reason to refuse it.
 std::string ReadGroup(const Json::Value& args, const SimScreenGroupModals& modals, SimModalGroup& group) {
-  group.name = Text(args, "GroupName");
+  group.name = TextArg(args, "GroupName");
   if (group.name.empty()) return "Group name missing";
   group.playMode = args.get("PlayMode", -1).asInt();
   if (group.playMode < 0 || group.playMode > 3) return "Play mode invalid";
-  group.startTime = Text(args, "StartTime");
-  group.endTime = Text(args, "EndTime");
+  group.startTime = TextArg(args, "StartTime");
+  group.endTime = TextArg(args, "EndTime");
   group.playTime = args.get("PlayTime", 0).asInt();
-  group.playDate = Text(args, "PlayDate");
+  group.playDate = TextArg(args, "PlayDate");
   for (const Json::Value& day : args["PlayDays"]) {
     if (!day.isInt() || day.asInt() < 0 || day.asInt() > 6) return "Weekday invalid";
     group.playDays.push_back(day.asInt());
@@ -118,7 +116,7 @@ std::string LayoutFile(SimState& state, int group, int screen, const std::vector
 // The layout files of the modal's screens in use: the main screen's always.
 void LeaveLayoutFiles(const SimCommand& command, SimState& state) {
   const int group = IntArg(command, "ScreenGroup");
-  const std::string name = Text(command.args, "ModalName");
+  const std::string name = TextArg(command.args, "ModalName");
   const SimGroupWindows& saved = state.Part<SimModals>().byScreenGroup[group].modals[name];
   for (int screen : kModalScreens) {
     if (screen != 0 && ScreenGridOf(state, group, screen).Empty()) continue;
@@ -130,7 +128,7 @@ void LeaveLayoutFiles(const SimCommand& command, SimState& state) {
 
 void DropModalFiles(const SimCommand& command, SimState& state) {
   const int group = IntArg(command, "ScreenGroup");
-  const std::string name = Text(command.args, "ModalName");
+  const std::string name = TextArg(command.args, "ModalName");
   for (int screen : kModalScreens) {
     state.Part<SimFiles>().byPath.erase(ModalFilePath(".\\", group, name, screen, ".ziv"));
     state.Part<SimFiles>().byPath.erase(ModalFilePath("\\", group, name, screen, ".jpg"));
@@ -176,9 +174,9 @@ void RegisterModalCommands(ControllerSim& sim) {
   sim.Register("SaveModal",
                ThenFiles(LeaveLayoutFiles,
                          OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows& wall) {
-                           const std::string name = Text(command.args, "ModalName");
+                           const std::string name = TextArg(command.args, "ModalName");
                            if (name.empty()) return ControllerSim::Fail("Modal name missing");
-                           const std::string groupName = Text(command.args, "GroupName");
+                           const std::string groupName = TextArg(command.args, "GroupName");
                            SimModalGroup* group = groupName.empty() ? nullptr : FindGroup(modals, groupName);
                            if (!groupName.empty() && !group) return ControllerSim::Fail("Modal group not exist");
                            modals.modals[name] = wall;
@@ -187,18 +185,19 @@ void RegisterModalCommands(ControllerSim& sim) {
                            return ControllerSim::Ok();
                          })));
 
-  sim.Register("LoadModal", OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows& wall) {
-    auto modal = modals.modals.find(Text(command.args, "ModalName"));
-    if (modal == modals.modals.end()) return ControllerSim::Fail("Modal not exist");
-    wall = modal->second;
-    modals.current = modal->first;
-    return ControllerSim::Ok();
-  }));
+  sim.Register("LoadModal",
+               OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows& wall) {
+                 auto modal = modals.modals.find(TextArg(command.args, "ModalName"));
+                 if (modal == modals.modals.end()) return ControllerSim::Fail("Modal not exist");
+                 wall = modal->second;
+                 modals.current = modal->first;
+                 return ControllerSim::Ok();
+               }));
 
   sim.Register(
       "RemoveModal",
       ThenFiles(DropModalFiles, OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows&) {
-                  const std::string name = Text(command.args, "ModalName");
+                  const std::string name = TextArg(command.args, "ModalName");
                   if (modals.modals.erase(name) == 0) return ControllerSim::Fail("Modal not exist");
                   for (SimModalGroup& group : modals.groups) std::erase(group.modals, name);
                   if (modals.current == name) modals.current.clear();
@@ -223,7 +222,7 @@ void RegisterModalCommands(ControllerSim& sim) {
 
   sim.Register("ModifyModalGroup",
                OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows&) {
-                 SimModalGroup* old = FindGroup(modals, Text(command.args, "OldGroupName"));
+                 SimModalGroup* old = FindGroup(modals, TextArg(command.args, "OldGroupName"));
                  if (!old) return ControllerSim::Fail("Modal group not exist");
                  SimModalGroup group;
                  std::string refused = ReadGroup(command.args, modals, group);
@@ -236,7 +235,7 @@ void RegisterModalCommands(ControllerSim& sim) {
 
   sim.Register("RemoveModalGroup",
                OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows&) {
-                 const std::string name = Text(command.args, "GroupName");
+                 const std::string name = TextArg(command.args, "GroupName");
                  if (name == kDefaultModalGroup) return ControllerSim::Fail("The default group stays");
                  if (std::erase_if(modals.groups, [&](const SimModalGroup& g) { return g.name == name; }) == 0) {
                    return ControllerSim::Fail("Modal group not exist");
@@ -246,9 +245,9 @@ void RegisterModalCommands(ControllerSim& sim) {
 
   sim.Register("RemoveModalFromGroup",
                OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows&) {
-                 SimModalGroup* group = FindGroup(modals, Text(command.args, "GroupName"));
+                 SimModalGroup* group = FindGroup(modals, TextArg(command.args, "GroupName"));
                  if (!group) return ControllerSim::Fail("Modal group not exist");
-                 if (std::erase(group->modals, Text(command.args, "ModalName")) == 0) {
+                 if (std::erase(group->modals, TextArg(command.args, "ModalName")) == 0) {
                    return ControllerSim::Fail("Modal not in group");
                  }
                  return ControllerSim::Ok();
@@ -259,9 +258,9 @@ void RegisterModalCommands(ControllerSim& sim) {
   sim.Register("AddModalToGroup",
                ThenFiles(LeaveLayoutFiles,
                          OnModals([](const SimCommand& command, SimScreenGroupModals& modals, SimGroupWindows& wall) {
-                           SimModalGroup* group = FindGroup(modals, Text(command.args, "GroupName"));
+                           SimModalGroup* group = FindGroup(modals, TextArg(command.args, "GroupName"));
                            if (!group) return ControllerSim::Fail("Modal group not exist");
-                           const std::string name = Text(command.args, "ModalName");
+                           const std::string name = TextArg(command.args, "ModalName");
                            if (name.empty()) return ControllerSim::Fail("Modal name missing");
                            if (!modals.modals.count(name)) {
                              modals.modals[name] = wall;
@@ -272,7 +271,7 @@ void RegisterModalCommands(ControllerSim& sim) {
                          })));
 }
 
-const bool registered = RegisterCommandFamily(&RegisterModalCommands);
+const bool modalCommandsRegistered = RegisterCommandFamily(&RegisterModalCommands);
 
 }  // namespace
 

@@ -200,7 +200,7 @@ void RegisterScreenGroupCommands(ControllerSim& sim) {
   });
 }
 
-const bool registered = RegisterCommandFamily(&RegisterScreenGroupCommands);
+const bool screenGroupCommandsRegistered = RegisterCommandFamily(&RegisterScreenGroupCommands);
 
 }  // namespace
 

@@ -182,7 +182,7 @@ void RegisterSystemCommands(ControllerSim& sim) {
   });
 }
 
-const bool registered = RegisterCommandFamily(&RegisterSystemCommands);
+const bool systemCommandsRegistered = RegisterCommandFamily(&RegisterSystemCommands);
 
 }  // namespace
 

@@ -119,7 +119,7 @@ void RegisterUserCommands(ControllerSim& sim) {
   });
 }
 
-const bool registered = RegisterCommandFamily(&RegisterUserCommands);
+const bool userCommandsRegistered = RegisterCommandFamily(&RegisterUserCommands);
 
 }  // namespace
 }  // namespace vela::test

@@ -237,7 +237,7 @@ void RegisterVideoCommands(ControllerSim& sim) {
   });
 }
 
-const bool registered = RegisterCommandFamily(&RegisterVideoCommands);
+const bool videoCommandsRegistered = RegisterCommandFamily(&RegisterVideoCommands);
 
 }  // namespace
 

@@ -337,7 +337,7 @@ void RegisterWindowCommands(ControllerSim& sim) {
   });
 }
 
-const bool registered = RegisterCommandFamily(&RegisterWindowCommands);
+const bool windowCommandsRegistered = RegisterCommandFamily(&RegisterWindowCommands);
 
 }  // namespace
 
