@@ -63,8 +63,13 @@ endif()
 
 # vela_precompile_headers(<target>): compiles <target> with the precompiled
 # headers of its kind: wxWidgets for the libraries that use it, GoogleTest (and
-# wxWidgets) for the test programs. Each kind is compiled once, by a host target
-# of its own with the same flags as its users, and reused by all of them.
+# wxWidgets) for the test programs, and for every library the standard headers most
+# of its sources include. Each kind is compiled once, by a host target of its own with
+# the same flags as its users, and reused by all of them. The check that each library
+# source compiles by itself (vela_sources_alone) gets no standard headers, so that a
+# source which leaves out an #include of its own still fails there.
+set(VELA_PCH_STANDARD_HEADERS <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <optional>
+  <string> <string_view> <vector>)
 function(vela_precompile_headers target)
   if(NOT VELA_PCH)
     return()
@@ -79,10 +84,14 @@ function(vela_precompile_headers target)
     list(APPEND headers <wx/wx.h>)
     list(APPEND links wx::core wx::base)
   endif()
+  get_target_property(alone ${target} VELA_ALONE_CHECK)
   if(type STREQUAL "EXECUTABLE")
     string(APPEND host _test)
     list(APPEND headers <gmock/gmock.h> <gtest/gtest.h>)
     list(APPEND links GTest::gmock GTest::gtest)
+  elseif(NOT alone)
+    string(APPEND host _std)
+    list(APPEND headers ${VELA_PCH_STANDARD_HEADERS})
   endif()
   if(NOT headers)
     return()
