@@ -7,9 +7,13 @@
 #include <limits>
 #include <map>
 
+#include "PacketTimeline.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
+
+static_assert(PacketTimeline::kNoTime == AV_NOPTS_VALUE);
 
 namespace {
 
@@ -183,9 +187,7 @@ void RtspTsSource::Run() {
 
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     bool started = false;
-    std::int64_t shift = 0;
-    std::map<int, std::int64_t> lastDts;  // by output stream, after the shift
-    for (const auto& [index, stream] : carried) lastDts[stream->index] = AV_NOPTS_VALUE;
+    PacketTimeline timeline;
     while (!aborted_ && packet != nullptr && av_read_frame(input.get(), packet.get()) >= 0) {
       auto target = carried.find(packet->stream_index);
       if (target == carried.end()) {
@@ -200,28 +202,11 @@ void RtspTsSource::Run() {
       }
       const AVStream* source = input->streams[packet->stream_index];
       av_packet_rescale_ts(packet.get(), source->time_base, target->second->time_base);
-      // RTP carries presentation times only, and none until the sender's clock
-      // is known: libavformat derives decoding times from the frame order, but
-      // not for the first frames. Those get times just after the last ones,
-      // rather than being dropped with the key frame that starts the picture.
-      std::int64_t& last = lastDts[target->second->index];
-      if (packet->dts == AV_NOPTS_VALUE) {
-        packet->dts = last != AV_NOPTS_VALUE ? last + 1 - shift : packet->pts != AV_NOPTS_VALUE ? packet->pts : 0;
+      // A packet whose times are absurd is dropped; the decoder recovers at the next key frame.
+      if (!timeline.Place(target->second->index, packet->pts, packet->dts)) {
+        av_packet_unref(packet.get());
+        continue;
       }
-      if (packet->pts == AV_NOPTS_VALUE) packet->pts = packet->dts;
-      // Time going back (a camera restarting its clock, a server looping a
-      // file) would make the muxer refuse every packet until it caught up:
-      // the times are moved on past the last ones instead.
-      packet->pts += shift;
-      packet->dts += shift;
-      if (last != AV_NOPTS_VALUE && packet->dts <= last) {
-        const std::int64_t behind = last + 1 - packet->dts;
-        shift += behind;
-        packet->pts += behind;
-        packet->dts += behind;
-      }
-      packet->pts = std::max(packet->pts, packet->dts);
-      last = packet->dts;
       packet->stream_index = target->second->index;
       packet->pos = -1;
       // A packet the muxer refuses (a time stamp out of order) is dropped; the
