@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 
 #include "LanseekPrompts.h"
+#include "platform/ThreadGuard.h"
 
 Ckwv_updateDlg::Ckwv_updateDlg(wxWindow* parent, const wxString& address, const lanseek::UpgradeOptions& options)
     : wxDialog(parent, IDD, "Upgrade"), options_(options) {
@@ -72,10 +73,15 @@ void Ckwv_updateDlg::OnSelectFile(wxCommandEvent&) {
   address_->Disable();
   cancelRequested_ = false;
   worker_ = std::thread([this, address, file = path.utf8_string()] {
-    lanseek::UpgradeStatus status = lanseek::RunFirmwareUpgrade(
-        address, file, options_, [this](int percent) { CallAfter([this, percent] { progress_->SetValue(percent); }); },
-        cancelRequested_);
-    CallAfter([this, status] { OnUpgradeDone(status); });
+    // An upgrade that fails in a way nobody foresaw (memory running out) ends
+    // as one the device did not take whole, and the window says so.
+    lanseek::UpgradeStatus status = lanseek::UpgradeStatus::SendFailed;
+    platform::RunGuarded("Lanseek upgrade", [&] {
+      status = lanseek::RunFirmwareUpgrade(
+          address, file, options_,
+          [this](int percent) { CallAfter([this, percent] { progress_->SetValue(percent); }); }, cancelRequested_);
+    });
+    platform::RunGuarded("Lanseek upgrade", [&] { CallAfter([this, status] { OnUpgradeDone(status); }); });
   });
 }
 

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -246,6 +248,48 @@ TEST(LanseekEngine, RepliesWithTheMagicAreListedAndOtherDatagramsIgnored) {
   EXPECT_EQ(devices[2].h265Port, 0) << "the part that did not";
   EXPECT_EQ(devices[3].ipAddress, "127.0.0.1");
   EXPECT_EQ(bench.collector.WaitForDevices(5, 200ms).size(), 4u);
+}
+
+// What the LAN sends reaches the handlers on the engine's threads; a handler
+// that throws there (memory running out under a flood) would end the program.
+TEST(LanseekEngine, AHandlerThatThrowsCostsOnlyItsReplyOrVerdict) {
+  Collector collector;
+  SimulatedDevice device;
+  int repliesSeen = 0;  // on the receiver only
+  LanseekEngine engine(LoopbackConfig(device.Port()), [&](const DeviceRecord& record) {
+    if (++repliesSeen == 1) throw std::bad_alloc();
+    if (repliesSeen == 2) throw 2;
+    collector.AddDevice(record);
+  });
+  std::string error;
+  ASSERT_TRUE(engine.Open(&error)) << error;
+  device.AnswerTo("127.0.0.1", engine.AnswerPort());
+  vela_test::SimulatedDeviceInfo info;
+  std::vector<Bytes> replies;
+  for (const char* ip : {"127.0.0.31", "127.0.0.32", "127.0.0.33"}) {
+    info.ip = ip;
+    replies.push_back(vela_test::ReplyDatagram(info));
+  }
+  device.SetReplies(replies);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(engine.Search(&error)) << error;
+  std::vector<DeviceRecord> devices = collector.WaitForDevices(1);
+  ASSERT_EQ(devices.size(), 1u);
+  EXPECT_EQ(devices[0].ipAddress, "127.0.0.33");
+
+  // The set worker goes on past a verdict handler that throws.
+  device.SetSetBehaviour({false, 1, 0ms, 60});
+  ASSERT_TRUE(engine.StartSet(
+      Bench::SampleSet(), [](SetVerdict) { throw std::runtime_error("no room"); }, &error));
+  ASSERT_TRUE(engine.StartSet(
+      Bench::SampleSet(), [&](SetVerdict v) { collector.AddVerdict(v); }, &error));
+  std::vector<SetVerdict> verdicts = collector.WaitForVerdicts(1);
+  ASSERT_EQ(verdicts.size(), 1u);
+  EXPECT_EQ(verdicts[0], SetVerdict::Applied) << VerdictName(verdicts[0]);
+  engine.Stop();
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Lanseek receiver: std::bad_alloc, dropped\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Lanseek set worker: no room, dropped\n"), std::string::npos) << log;
 }
 
 TEST(LanseekEngine, BusyAnswerPortIsReported) {

@@ -9,6 +9,7 @@
 
 #include "Sockets.h"
 #include "lanseek/TraceOut.h"
+#include "platform/ThreadGuard.h"
 
 namespace lanseek {
 
@@ -141,25 +142,28 @@ void LanseekEngine::ReceiveLoop() {
     // MSG_TRUNC gives the datagram's real size, so an oversize one is seen as such.
     ssize_t size = recv(answerFd_, buffer, sizeof buffer, MSG_TRUNC | MSG_DONTWAIT);
     if (size <= 0) continue;
-    ReceivedDatagram datagram = DecodeDatagram(buffer, static_cast<std::size_t>(size));
-    switch (datagram.kind) {
-      case ReceivedDatagram::Kind::DeviceReply:
-        onDevice_(datagram.record);
-        break;
-      case ReceivedDatagram::Kind::SetAnswer: {
-        std::lock_guard lock(mutex_);
-        if (setPending_) {
-          answers_.push_back(datagram.status);
-          changed_.notify_all();
-        } else {
-          TraceOut("set answer %d with no set pending: dropped", datagram.status);
-        }
-        break;
+    // Anyone on the LAN sends here: what this datagram's handling throws
+    // costs the datagram, never the receiver.
+    platform::RunGuarded("Lanseek receiver", [&] {
+      Dispatch(DecodeDatagram(buffer, static_cast<std::size_t>(size)), static_cast<std::size_t>(size));
+    });
+  }
+}
+
+void LanseekEngine::Dispatch(const ReceivedDatagram& datagram, std::size_t size) {
+  switch (datagram.kind) {
+    case ReceivedDatagram::Kind::DeviceReply: onDevice_(datagram.record); break;
+    case ReceivedDatagram::Kind::SetAnswer: {
+      std::lock_guard lock(mutex_);
+      if (setPending_) {
+        answers_.push_back(datagram.status);
+        changed_.notify_all();
+      } else {
+        TraceOut("set answer %d with no set pending: dropped", datagram.status);
       }
-      case ReceivedDatagram::Kind::Ignored:
-        TraceOut("ignored a datagram of %zd bytes", size);
-        break;
+      break;
     }
+    case ReceivedDatagram::Kind::Ignored: TraceOut("ignored a datagram of %zu bytes", size); break;
   }
 }
 
@@ -174,13 +178,16 @@ void LanseekEngine::SetLoop() {
     setPending_ = true;
     answers_.clear();
     lock.unlock();
-    SetVerdict verdict = RunSet(job.datagram);
+    // A set that fails in a way nobody foresaw (memory running out) is
+    // reported as one that could not be sent; the worker goes on.
+    SetVerdict verdict = SetVerdict::NotSent;
+    platform::RunGuarded("Lanseek set worker", [&] { verdict = RunSet(job.datagram); });
     lock.lock();
     setPending_ = false;
     answers_.clear();
     if (stopping_) return;
     lock.unlock();
-    job.done(verdict);
+    platform::RunGuarded("Lanseek set worker", [&] { job.done(verdict); });
     lock.lock();
   }
 }

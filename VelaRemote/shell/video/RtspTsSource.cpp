@@ -8,6 +8,7 @@
 #include <map>
 
 #include "PacketTimeline.h"
+#include "platform/ThreadGuard.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -174,8 +175,12 @@ void RtspTsSource::Run() {
     output->pb = avio_alloc_context(
         muxBuffer, kMuxBufferBytes, 1, this, nullptr,
         [](void* opaque, std::uint8_t* bytes, int count) -> int {
-          return static_cast<RtspTsSource*>(opaque)->Deliver(bytes, static_cast<std::size_t>(count)) ? count
-                                                                                                     : AVERROR_EXIT;
+          // Called from libavformat's C code, which no exception may cross.
+          bool delivered = false;
+          platform::RunGuarded("RTSP reader", [&] {
+            delivered = static_cast<RtspTsSource*>(opaque)->Deliver(bytes, static_cast<std::size_t>(count));
+          });
+          return delivered ? count : AVERROR_EXIT;
         },
         nullptr);
     if (output->pb == nullptr) {
@@ -217,7 +222,9 @@ void RtspTsSource::Run() {
     if (!aborted_) av_write_trailer(output.get());
     if (!aborted_) avio_flush(output->pb);
   };
-  streamThrough();
+  // Whatever the session throws (memory running out) ends it as the
+  // network's end would: libvlc reads the end of the stream.
+  platform::RunGuarded("RTSP reader", streamThrough);
 
   std::lock_guard lock(mutex_);
   ended_ = true;

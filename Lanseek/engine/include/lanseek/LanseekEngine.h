@@ -4,7 +4,8 @@
 // caller's handler and set answers to the one set that is pending; a set worker
 // runs set commands one after another and reports each one's single verdict.
 // Handlers run on the engine's threads: callers hand the results on to their
-// own thread and never touch widgets from them.
+// own thread and never touch widgets from them. Whatever a handler throws costs
+// that device reply or verdict (a line on standard error), never the thread.
 #pragma once
 
 #include <chrono>
@@ -74,6 +75,8 @@ class LanseekEngine {
   bool Send(const std::vector<std::uint8_t>& datagram, std::string* error);
   void StartThreadsLocked();
   void ReceiveLoop();
+  // Hands one decoded datagram of `size` bytes to whoever waits for it.
+  void Dispatch(const ReceivedDatagram& datagram, std::size_t size);
   void SetLoop();
   SetVerdict RunSet(const std::vector<std::uint8_t>& datagram);
 
