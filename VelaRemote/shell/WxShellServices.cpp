@@ -7,6 +7,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "resources/InterfaceTexts.h"
+
 wxDEFINE_EVENT(EVT_MAINFRAME_NOTIFY, MainFrameNotifyEvent);
 
 MainFrameNotifyEvent::MainFrameNotifyEvent(MainFrameNotice notice)
@@ -29,6 +31,11 @@ WxShellServices::WxShellServices(std::unique_ptr<platform::SettingsStore> settin
 
 namespace {
 
+wxString ButtonText(std::wstring_view english) {
+  const std::wstring_view text = resources::InLanguage(english);
+  return wxString(text.data(), text.size());
+}
+
 long IconStyle(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Information: return wxICON_INFORMATION;
@@ -48,18 +55,30 @@ wxWindow* MessageOwner() {
   return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
+// A message box in the program's interface language, its buttons included:
+// GTK would name them in the language of the system.
+int ShowBox(const std::wstring& text, long style, wxWindow* owner) {
+  wxMessageDialog box(owner, wxString(text), "VLRemote", style);
+  if (style & wxYES_NO) {
+    box.SetYesNoLabels(ButtonText(L"Yes"), ButtonText(L"No"));
+  } else {
+    box.SetOKLabel(ButtonText(L"OK"));
+  }
+  return box.ShowModal();
+}
+
 }  // namespace
 
 void WxShellServices::ShowMessage(const std::wstring& text) {
-  wxMessageBox(wxString(text), "VLRemote", wxOK | wxCENTRE, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  ShowBox(text, wxOK | wxCENTRE, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
 void WxShellServices::ShowMessageBox(const std::wstring& text, MessageIcon icon) {
-  wxMessageBox(wxString(text), "VLRemote", wxOK | wxCENTRE | IconStyle(icon), MessageOwner());
+  ShowBox(text, wxOK | wxCENTRE | IconStyle(icon), MessageOwner());
 }
 
 bool WxShellServices::AskYesNo(const std::wstring& text, MessageIcon icon) {
-  return wxMessageBox(wxString(text), "VLRemote", wxYES_NO | wxCENTRE | IconStyle(icon), MessageOwner()) == wxYES;
+  return ShowBox(text, wxYES_NO | wxCENTRE | IconStyle(icon), MessageOwner()) == wxID_YES;
 }
 
 void WxShellServices::PostMainFrameNotify(MainFrameNotice notice) {

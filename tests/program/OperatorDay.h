@@ -60,6 +60,7 @@ inline constexpr int kRound = 32838;
 // Ribbon commands.
 inline constexpr int kConnect = 32771;
 inline constexpr int kLanguageMenu = 32798;
+inline constexpr int kRestoreFactoryDefaults = 32802;
 inline constexpr int kClearWall = 32787;
 inline constexpr int kZoomOut = 32777;
 inline constexpr int kCaptionBeginEdit = 32807;

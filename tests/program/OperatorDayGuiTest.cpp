@@ -209,6 +209,31 @@ TEST_F(OperatorDay, TheRoad) {
     EXPECT_EQ(CountCommands(sim, "Login"), logins + 1) << "logged in by itself";
   });
 
+  road.Step("in Chinese a question's buttons read 是 and 否, as its text is Chinese", [&] {
+    Control frame = program.WaitForWindow(kMainTitle, true);
+    program.Click(CategoryTab(frame, "系统").GetPosition() + wxPoint(20, 8));
+    frame = program.WaitForWindow(kMainTitle, true);
+    const wxRect restore = RibbonButton(frame, kRestoreFactoryDefaults);
+    ASSERT_FALSE(restore.IsEmpty());
+    const int removals = CountCommands(sim, "RemoveAllSettings");
+    program.Click(restore.GetPosition() + wxPoint(restore.width / 2, restore.height / 3));
+    std::vector<std::string> buttons;
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      buttons.clear();
+      for (const Json::Value& window : dump["toolkitWindows"]) {
+        for (const Json::Value& control : window["controls"]) {
+          if (!control["label"].asString().empty()) buttons.push_back(control["label"].asString());
+        }
+      }
+      return buttons.size() >= 2;
+    })) << "the question box";
+    program.Screenshot("road-10-question-in-chinese");
+    EXPECT_TRUE(Contains(buttons, "是") && Contains(buttons, "否")) << ::testing::PrintToString(buttons);
+    EXPECT_NE(program.AnswerMessageBox("VLRemote", WXK_ESCAPE), "") << "answered No";
+    LetFollowersArrive();
+    EXPECT_EQ(CountCommands(sim, "RemoveAllSettings"), removals) << "nothing restored";
+  });
+
   road.Step("close the program", [&] { CloseCleanly(program); });
 }
 

@@ -83,6 +83,7 @@ constexpr InterfaceText kTexts[] = {
     {L"Monday", L"星期一"},
     {L"Name:", L"名称："},
     {L"New password:", L"新密码："},
+    {L"No", L"否"},
     {L"OK", L"确定"},
     {L"Odd password", L"旧密码"},
     {L"Open command:", L"打开命令："},
@@ -145,6 +146,7 @@ constexpr InterfaceText kTexts[] = {
     {L"Weekday", L"按星期"},
     {L"Weekdays:", L"星期："},
     {L"Width:", L"宽度："},
+    {L"Yes", L"是"},
     {L"seconds", L"秒"},
 };
 
