@@ -239,6 +239,29 @@ TEST_F(ModalDialogsOnScreen, ModalIsNamedFromItsThumbnailAndSavedIntoANewGroup) 
   EXPECT_EQ(name->GetValue(), "Hall");
   EXPECT_EQ(group->GetStringSelection(), "Evening");
   vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/save-modal.png");
+  // Lobby's name stands right below its green thumbnail, centred under it
+  // (the list once laid the names out as under square pictures, far below).
+  const wxImage shown = vela_test::GrabWindow(thumbnails);
+  wxRect green;
+  for (int y = 0; y < shown.GetHeight(); ++y) {
+    for (int x = 0; x < shown.GetWidth(); ++x) {
+      if (shown.GetRed(x, y) < 40 && shown.GetGreen(x, y) > 120 && shown.GetBlue(x, y) < 40) {
+        green = green.IsEmpty() ? wxRect(x, y, 1, 1) : green.Union(wxRect(x, y, 1, 1));
+      }
+    }
+  }
+  ASSERT_FALSE(green.IsEmpty());
+  long dark = 0, sumX = 0;
+  for (int y = green.GetBottom() + 1; y <= std::min(green.GetBottom() + 22, shown.GetHeight() - 1); ++y) {
+    for (int x = green.GetLeft(); x <= green.GetRight(); ++x) {
+      if (shown.GetRed(x, y) < 100 && shown.GetGreen(x, y) < 100 && shown.GetBlue(x, y) < 100) {
+        ++dark;
+        sumX += x;
+      }
+    }
+  }
+  ASSERT_GT(dark, 20) << "the name under the thumbnail";
+  EXPECT_NEAR(static_cast<double>(sumX) / dark, green.x + green.width / 2.0, 12) << "centred under it";
   // Hall's blue and Lobby's green snapshots show whole; Night has none.
   EXPECT_GT(PixelsOfColour(vela_test::GrabWindow(thumbnails), 0, 0, 200), kThumbnailWidth * kThumbnailHeight * 9 / 10);
   EXPECT_GT(PixelsOfColour(vela_test::GrabWindow(thumbnails), 0, 160, 0), kThumbnailWidth * kThumbnailHeight * 9 / 10);

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Around a thumbnail, as the list keeps it around a picture of its own.
+constexpr int kThumbnailMargin = 8;
+
 std::optional<S_MODAL_GROUP> RunGroupDialog(wxWindow* parent, const S_MODAL_GROUP& group, int screenGroup) {
   CDialogModalGroupManager dialog(group, screenGroup, 0, parent);
   if (dialog.DoModal() != wxID_OK) return std::nullopt;
@@ -31,6 +34,10 @@ CSaveModalDialog::CSaveModalDialog(int screenGroup, wxWindow* parent)
                                wxLC_ICON | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
   // The list owns its images, so that nothing it paints outlives them.
   thumbnails_->AssignImageList(new wxImageList(kThumbnailWidth, kThumbnailHeight, false, 0), wxIMAGE_LIST_NORMAL);
+  // The list makes each item as tall as its spacing, which it takes from the
+  // pictures' width as if they were square: the names of wide thumbnails
+  // stood far below them. As tall as a thumbnail, each name comes right below its own.
+  thumbnails_->SetItemSpacing(kThumbnailHeight + kThumbnailMargin);
   thumbnails_->SetMinSize(wxSize(FromDIP(560), FromDIP(260)));
 
   layout.Row("Modal name:", {name_});
