@@ -33,6 +33,8 @@ class SourceTreeTip {
   void OnItemDeleted(TreeItemHandle item) {
     if (item == described_) described_ = nullptr;
   }
+  // The tip was taken away (a menu opens over the tree): the next hover starts it afresh.
+  void Forget() { described_ = nullptr; }
 
  private:
   bool off_ = false;

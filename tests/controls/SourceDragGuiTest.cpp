@@ -241,4 +241,19 @@ TEST_F(SourceDrag, HoveringAPortShowsItsVideoMode) {
   EXPECT_TRUE(vela_test::PumpUntil([&] { return tree->GetToolTipText().empty(); }));
 }
 
+// The right button, which opens the item's menu beside the pointer, takes the
+// tip away, so that it cannot stand over the menu's items ("Image preview");
+// the next hover brings it back.
+TEST_F(SourceDrag, ARightPressTakesTheTipAwayForTheMenu) {
+  const wxPoint port = OnLabel(kPortWithSignal);
+  pointer.MoveTo(port);
+  ASSERT_TRUE(vela_test::PumpUntil([&] { return tree->GetToolTipText() == "1920*1080_60"; }, std::chrono::seconds(2)));
+  pointer.Down(wxMOUSE_BTN_RIGHT);
+  EXPECT_TRUE(vela_test::PumpUntil([&] { return tree->GetToolTipText().empty(); }, std::chrono::seconds(2)));
+  pointer.Up(wxMOUSE_BTN_RIGHT);
+  pointer.MoveTo(port + wxPoint(3, 0));
+  EXPECT_TRUE(vela_test::PumpUntil([&] { return tree->GetToolTipText() == "1920*1080_60"; }, std::chrono::seconds(2)))
+      << "back with the next hover";
+}
+
 }  // namespace

@@ -50,6 +50,8 @@ void PreviewFromTheTree(ProgramDriver& program, const std::string& name) {
   ASSERT_FALSE(item.isNull()) << "the source tree lists " << name;
   // Its menu: "Image attribute", "Image preview".
   program.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
+  // The menu open, no tip of the input over its items.
+  program.Screenshot("source-tree-menu");
   program.Key(WXK_DOWN);
   program.Key(WXK_DOWN);
   program.Key(WXK_RETURN);

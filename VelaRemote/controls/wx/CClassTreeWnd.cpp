@@ -20,6 +20,13 @@ CClassTreeWnd::CClassTreeWnd(wxWindow* parent, wxWindowID id, const InputSignalI
       event.SetToolTip(tip);
     }
   });
+  // A right press opens a menu of the item beside the pointer, where the tip
+  // would stand over its items: the tip goes, and comes back with the next hover.
+  Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+    UnsetToolTip();
+    tip_.Forget();
+    event.Skip();
+  });
 }
 
 void CClassTreeWnd::OnPointerOver(const wxPoint& point) {
