@@ -35,26 +35,15 @@
 #include <cstring>
 #include <sstream>
 
+#include "../support/RibbonBarInside.h"
 #include "CHDrawView.h"
 #include "CommandIds.h"
 #include "HStrokeWindow.h"
 
 namespace {
 
-// The bar keeps where it drew each page's tab to itself; a pointer to its
-// member, taken in a class of its own kind, reaches it on any bar.
-struct RibbonTabs : wxRibbonBar {
-  static wxRect TabRect(const wxRibbonBar* bar, std::size_t page) {
-    constexpr auto pages = &RibbonTabs::m_pages;
-    return (bar->*pages).Item(page).rect;
-  }
-  static wxRect HelpButtonRect(const wxRibbonBar* bar) {
-    constexpr auto help = &RibbonTabs::m_help_button_rect;
-    return bar->*help;
-  }
-};
-
-// A view notebook's tabs keep their close buttons to themselves likewise.
+// A view notebook's tabs keep their close buttons to themselves, reached the same
+// way as the ribbon bar's tabs (RibbonBarInside.h).
 struct AuiTabs : wxAuiTabContainer {
   static const wxAuiTabContainerButtonArray& CloseButtons(const wxAuiTabContainer& tabs) {
     constexpr auto buttons = &AuiTabs::m_tabCloseButtons;
@@ -524,10 +513,10 @@ Json::Value Describe(const wxWindow* window) {
       page["label"] = Utf8(pages->GetPage(static_cast<int>(i))->GetLabel());
       page["shown"] = bar->IsPageShown(i);
       page["active"] = bar->GetActivePage() == static_cast<int>(i);
-      page["rect"] = ScreenRect(bar, RibbonTabs::TabRect(bar, i));
+      page["rect"] = ScreenRect(bar, vela_test::RibbonBarInside::TabRect(bar, i));
       entry["pages"].append(page);
     }
-    entry["help"]["rect"] = ScreenRect(bar, RibbonTabs::HelpButtonRect(bar));
+    entry["help"]["rect"] = ScreenRect(bar, vela_test::RibbonBarInside::HelpButtonRect(bar));
   }
   if (const auto* buttons = dynamic_cast<const wxRibbonButtonBar*>(window)) {
     entry["buttons"] = Json::Value(Json::arrayValue);

@@ -30,6 +30,7 @@
 #include "FrameCommandIds.h"
 #include "FrameRibbon.h"
 #include "RealPointer.h"
+#include "RibbonBarInside.h"
 #include "RibbonLayout.h"
 #include "RibbonRules.h"
 #include "TextContrast.h"
@@ -143,19 +144,6 @@ wxSize GalleryPictureSize(const RibbonCategoryLayout& category) {
   }
   return {};
 }
-
-// Where the bar drew its tabs and its "?": kept to itself, reached through a
-// pointer to its members taken in a class of its own kind.
-struct BarInside : wxRibbonBar {
-  static wxRect Tab(const wxRibbonBar* bar, std::size_t page) {
-    constexpr auto pages = &BarInside::m_pages;
-    return (bar->*pages).Item(page).rect;
-  }
-  static wxRect Help(const wxRibbonBar* bar) {
-    constexpr auto help = &BarInside::m_help_button_rect;
-    return bar->*help;
-  }
-};
 
 // The menus GTK shows now, as wx opens them.
 struct OpenMenus : wxEventFilter {
@@ -353,9 +341,9 @@ TEST(RibbonTabRow, ThemeMenuRightOfTheTabsAndAboutAsTheQuestionMark) {
     ASSERT_NE(theme, nullptr) << "a button of the tab row named " << language.theme;
     const wxRect themeRect = theme->GetRect();
     for (std::size_t page = 0; page < bar->GetPageCount(); ++page) {
-      EXPECT_LT(BarInside::Tab(bar, page).GetRight(), themeRect.GetLeft()) << "tab " << page;
+      EXPECT_LT(vela_test::RibbonBarInside::TabRect(bar, page).GetRight(), themeRect.GetLeft()) << "tab " << page;
     }
-    const wxRect help = BarInside::Help(bar);
+    const wxRect help = vela_test::RibbonBarInside::HelpButtonRect(bar);
     EXPECT_LT(themeRect.GetRight(), help.GetLeft()) << "left of the ?";
     EXPECT_GE(themeRect.GetBottom(), help.GetBottom());
     EXPECT_LE(themeRect.GetTop(), help.GetTop());
