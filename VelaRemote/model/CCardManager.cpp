@@ -89,9 +89,12 @@ CCardManager::~CCardManager() = default;
 void CCardManager::ReloadVideoTree() {
   if (!RequireConnection()) return;
   activeVideos_.clear();
+  // The library fills a copy, which the tree becomes once the call has ended:
+  // the worker never writes what the windows may be drawing meanwhile.
+  auto fresh = std::make_unique<S_VIDEO_TREE>(*tree_);
   // Slots the reply does not fill keep these marks; a reply with a tree clears everything first.
-  tree_->IsChange = 0;
-  S_FRAME_INFO& frame = tree_->Frames[0];
+  fresh->IsChange = 0;
+  S_FRAME_INFO& frame = fresh->Frames[0];
   frame.Frame = -1;
   for (S_CARD_INFO& card : frame.Cards) {
     card.Card = -1;
@@ -103,7 +106,8 @@ void CCardManager::ReloadVideoTree() {
   cvSettings_.clear();
   S_CV_SETTING* list = nullptr;
   int count = 0;
-  Vela_GetVideoTreeList(tree_.get(), &list, &count);
+  Vela_GetVideoTreeList(fresh.get(), &list, &count);
+  *tree_ = *fresh;  // in place: what holds a frame of the tree keeps holding it
   cvSettings_ = TakeList(list, count);
   Vela_FreeVideoTreeList(list);
   Shell().PostMainFrameNotify(MainFrameNotice{MFN_REFRESH_INPUTS, {}});
@@ -126,8 +130,10 @@ void CCardManager::LoadActiveVideo(bool& inputsChanged, bool& othersChanged) {
 
 void CCardManager::LoadVoList() {
   if (!RequireConnection()) return;
-  std::memset(&voList_, 0, sizeof voList_);
-  Vela_GetVOList(&voList_);
+  // Filled here and taken once the call has ended (ReloadVideoTree says why).
+  S_VO_LIST fresh{};
+  Vela_GetVOList(&fresh);
+  voList_ = fresh;
   SetFrameInputCounts(voList_.FrameVOList[0].MatrixMode[0], voList_.FrameVOList[0].MatrixMode[1]);
 }
 
@@ -146,14 +152,18 @@ void CCardManager::LoadDecoders() {
   decoders_.clear();
   S_DECODER_INFO* list = nullptr;
   int count = 0;
-  Vela_GetAllDecoder(&decoderGeneral_, &list, &count);
+  S_DECODER_GENERAL general = decoderGeneral_;
+  Vela_GetAllDecoder(&general, &list, &count);
+  decoderGeneral_ = general;
   decoders_ = TakeList(list, count);
   Vela_FreeDecoderList(list);
 }
 
 void CCardManager::LoadCaptionParam() {
   if (!RequireConnection()) return;
-  Vela_GetCaptionParam(&caption_);
+  S_CAPTION_PARA caption = caption_;
+  Vela_GetCaptionParam(&caption);
+  caption_ = caption;
   if (caption_.Show == 1) captionHidden_ = 0;
   if (caption_.Show == 2) captionHidden_ = 1;
 }

@@ -1,16 +1,18 @@
 #include "ControllerCalls.h"
 
-#include <chrono>
-
+#include "GlobalHelpers.h"
+#include "LibraryRecords.h"
+#include "ShellServices.h"
 #include "VelaDll.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
-// How often a waiting thread runs its pump.
-constexpr std::chrono::milliseconds kPumpPeriod(15);
+using Clock = std::chrono::steady_clock;
 
-// Whether this thread waits for a call now.
-thread_local bool waitingForCall = false;
+// How many calls this thread waits for: more than one only while a window
+// opened during a call (a dialog, a menu) runs its own loop.
+thread_local int waitingForCalls = 0;
 
 }  // namespace
 
@@ -33,14 +35,28 @@ void ControllerCalls::StopWorker() {
   stopping_ = false;
 }
 
-void ControllerCalls::SetPump(std::function<void()> pump) {
+void ControllerCalls::SetPump(Pump pump) {
   std::lock_guard lock(order_);
   pump_ = std::move(pump);
 }
 
+void ControllerCalls::SetStallObserver(StallObserver observer) { stallObserver_ = std::move(observer); }
+
+void ControllerCalls::SetPumpPeriod(std::chrono::microseconds period) {
+  std::lock_guard lock(order_);
+  pumpPeriod_ = period;
+}
+
 bool ControllerCalls::Busy() const {
   std::lock_guard lock(mutex_);
-  return busy_;
+  return job_ != nullptr;
+}
+
+bool ControllerCalls::Waiting() const { return waitingForCalls > 0; }
+
+bool ControllerCalls::NotAnswering() const {
+  std::lock_guard lock(mutex_);
+  return notAnswering_;
 }
 
 long ControllerCalls::Refused() const {
@@ -48,45 +64,74 @@ long ControllerCalls::Refused() const {
   return refused_;
 }
 
-int ControllerCalls::Run(const std::function<int()>& call) {
-  if (waitingForCall) {
+void ControllerCalls::SetNotAnswering(bool notAnswering) {
+  {
     std::lock_guard lock(mutex_);
-    ++refused_;
+    if (notAnswering_ == notAnswering) return;
+    notAnswering_ = notAnswering;
+  }
+  if (stallObserver_) stallObserver_(notAnswering);
+}
+
+int ControllerCalls::Run(const std::function<int()>& call) {
+  if (waitingForCalls > 0) {
+    {
+      std::lock_guard lock(mutex_);
+      ++refused_;
+    }
+    ReportCommandNotSent();
     return 0;
   }
   std::lock_guard turn(order_);
-  if (!pump_) return call();
-  std::unique_lock lock(mutex_);
-  if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
-  job_ = &call;
-  done_ = false;
-  busy_ = true;
-  changed_.notify_all();
-  waitingForCall = true;
-  while (!changed_.wait_for(lock, kPumpPeriod, [this] { return done_; })) {
+  const Clock::time_point started = Clock::now();
+  Job job{&call};
+  bool late = false;
+  if (!pump_) {
+    job.result = call();
+  } else {
+    std::unique_lock lock(mutex_);
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    job_ = &job;
+    changed_.notify_all();
+    ++waitingForCalls;
+    while (!changed_.wait_for(lock, pumpPeriod_, [&job] { return job.done; })) {
+      lock.unlock();
+      if (!late && Clock::now() - started >= kAnswerLate) {
+        late = true;
+        SetNotAnswering(true);
+      }
+      pump_(late);
+      lock.lock();
+    }
     lock.unlock();
-    pump_();
-    lock.lock();
+    --waitingForCalls;
   }
-  waitingForCall = false;
-  busy_ = false;
-  return result_;
+  // A late failure counts as no answer; anything else as an answer.
+  SetNotAnswering(job.result == 0 && (late || Clock::now() - started >= kAnswerLate));
+  return job.result;
 }
 
 void ControllerCalls::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || job_ != nullptr; });
+    changed_.wait(lock, [this] { return stopping_ || (job_ != nullptr && !job_->done); });
     if (!job_) return;
-    const std::function<int()>& call = *job_;
+    Job& job = *job_;
     lock.unlock();
-    const int result = call();
+    const int result = (*job.call)();
     lock.lock();
+    job.result = result;
+    job.done = true;
     job_ = nullptr;
-    result_ = result;
-    done_ = true;
     changed_.notify_all();
   }
+}
+
+std::wstring LibraryLastError() {
+  if (ControllerCalls::Instance().Waiting()) return LoadResString(621);
+  char* text = nullptr;
+  Vela_GetLastErrorMsg(&text);
+  return text ? platform::AnsiToWide(text) : std::wstring();
 }
 
 // --- the exports' wrappers ----------------------------------------------------------------------------

@@ -54,9 +54,7 @@ struct AnsiName {
 };
 
 // The library's text of its last failure (the controller's "Message", or what
-// went wrong on the way); empty when it has none.
-inline std::wstring LibraryLastError() {
-  char* text = nullptr;
-  Vela_GetLastErrorMsg(&text);
-  return text ? platform::AnsiToWide(text) : std::wstring();
-}
+// went wrong on the way); empty when it has none. Asked by a command that came
+// in while a call waits, it is why that command's own call was not sent: the
+// library's text then belongs to the call still out.
+std::wstring LibraryLastError();

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "AppState.h"
+#include "ControllerCalls.h"
 #include "GlobalHelpers.h"
 
 namespace {
@@ -36,14 +37,30 @@ ShellServices& Shell() { return *g_shell; }
 void InstallShellServices(ShellServices* services) { g_shell = services ? services : &g_quietShell; }
 
 bool RequireConnection() {
-  if (TheAppState().ConnectedFlag) return true;
-  Shell().ShowMessage(LoadResString(503));
+  if (!TheAppState().ConnectedFlag) {
+    Shell().ShowMessage(LoadResString(503));
+    return false;
+  }
+  return ControllerTakesCommands();
+}
+
+bool ControllerTakesCommands() {
+  const ControllerCalls& calls = ControllerCalls::Instance();
+  if (!calls.Waiting() && !calls.NotAnswering()) return true;
+  ReportCommandNotSent();
   return false;
 }
 
-void PostErrorLogLine(std::wstring_view message) { PostErrorLogLine(message, std::chrono::system_clock::now()); }
+bool NoCallWaiting() {
+  if (!ControllerCalls::Instance().Waiting()) return true;
+  ReportCommandNotSent();
+  return false;
+}
 
-void PostErrorLogLine(std::wstring_view message, std::chrono::system_clock::time_point now) {
+namespace {
+
+// "[hh:mm:ss:mmm] " of the local time, then the message.
+std::wstring ErrorLogLine(std::wstring_view message, std::chrono::system_clock::time_point now) {
   using namespace std::chrono;
   const std::time_t seconds = system_clock::to_time_t(now);
   const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
@@ -54,7 +71,25 @@ void PostErrorLogLine(std::wstring_view message, std::chrono::system_clock::time
                 static_cast<int>(millis));
   std::wstring line = stamp;
   line.append(message);
-  Shell().PostMainFrameNotify(MainFrameNotice{MFN_LOG_ERROR, std::move(line)});
+  return line;
+}
+
+}  // namespace
+
+void ReportCommandNotSent() {
+  // One click may refuse several calls; the operator reads one line for it.
+  thread_local std::chrono::steady_clock::time_point lastReported;
+  const auto now = std::chrono::steady_clock::now();
+  if (lastReported.time_since_epoch().count() != 0 && now - lastReported < std::chrono::seconds(1)) return;
+  lastReported = now;
+  Shell().SendMainFrameNotify(
+      MainFrameNotice{MFN_LOG_ERROR, ErrorLogLine(LoadResString(621), std::chrono::system_clock::now())});
+}
+
+void PostErrorLogLine(std::wstring_view message) { PostErrorLogLine(message, std::chrono::system_clock::now()); }
+
+void PostErrorLogLine(std::wstring_view message, std::chrono::system_clock::time_point now) {
+  Shell().PostMainFrameNotify(MainFrameNotice{MFN_LOG_ERROR, ErrorLogLine(message, now)});
 }
 
 void PostTransferFailure(const std::wstring& localPath, Transfer transfer) {

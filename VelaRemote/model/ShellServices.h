@@ -59,9 +59,25 @@ class WaitCursor {
 };
 
 // The test that every operation talking to the controller makes first: true
-// while connected; otherwise the user is told to log in again (string 503) and
-// the answer is false.
+// while connected and the controller takes commands (below); without a
+// connection the user is told to log in again (string 503) and the answer is
+// false.
 bool RequireConnection();
+
+// Whether a command that needs the controller may go now: not while this
+// thread waits for a call (the command came in through the input that a
+// waiting call lets through, or from a window opened meanwhile), nor while the
+// controller is not answering (ControllerCalls.h). Then the output pane says
+// the command was not sent, and the answer is false. A command asks before it
+// changes anything it would send.
+bool ControllerTakesCommands();
+// For the commands that begin or end a session (connect, change user,
+// disconnect): only that no call waits; the controller not answering is when
+// they are wanted. False (and the line) while one waits.
+bool NoCallWaiting();
+// The line that says so, handled at once (a posted line would wait for the
+// call); the same line again within a second is not repeated.
+void ReportCommandNotSent();
 
 // Posts MFN_LOG_ERROR with one log line: "[hh:mm:ss:mmm] " of the local time
 // followed by `message`, for the "Error" tab of the output pane.

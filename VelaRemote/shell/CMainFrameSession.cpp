@@ -159,8 +159,14 @@ void CMainFrame::LoadAfterLogin() {
   LoadSignalNameSettings();
   StartTimer(kInputPollTimer);
 
+  // Filled here and taken once the call has ended: the worker never writes the program's own state.
   AppState& app = TheAppState();
-  Vela_GetViCustomWH(&app.viCustomWidth, &app.viCustomHeight, &app.viUhdCustomWidth, &app.viUhdCustomHeight);
+  int sizes[4] = {app.viCustomWidth, app.viCustomHeight, app.viUhdCustomWidth, app.viUhdCustomHeight};
+  Vela_GetViCustomWH(&sizes[0], &sizes[1], &sizes[2], &sizes[3]);
+  app.viCustomWidth = sizes[0];
+  app.viCustomHeight = sizes[1];
+  app.viUhdCustomWidth = sizes[2];
+  app.viUhdCustomHeight = sizes[3];
   StartTimer(kAutoSaveTimer);
 
   // The controller lists frames 2 to 4 whether they exist or not: a sub-frame

@@ -117,10 +117,13 @@ bool WxShellServices::WriteProfileString(std::wstring_view name, std::wstring_vi
   return settings_->WriteString(name, value);
 }
 
-void KeepWindowsGoingDuringCall() {
+void KeepWindowsGoingDuringCall(bool answerLate) {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   // Only the window's thread runs its loop; another caller just waits.
   if (!wxThread::IsMain() || !loop || loop->IsYielding()) return;
-  // Only these: a posted notice or a click could start a command in the middle of this one.
-  loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER);
+  // Posted events wait: a notice posted by the command that waits is for after
+  // its call. The operator's input goes through once the controller is late:
+  // what needs no controller is done at once, what needs it is refused
+  // (ControllerTakesCommands) rather than held for seconds.
+  loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER | (answerLate ? wxEVT_CATEGORY_USER_INPUT : 0));
 }

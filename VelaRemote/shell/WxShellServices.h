@@ -63,7 +63,8 @@ class WxShellServices : public ShellServices {
 };
 
 // What the program does while it waits for a call to the controller
-// (ControllerCalls.h): it repaints and runs its window timers, while the
-// operator's input and the events posted meanwhile wait until the call has
-// ended. Nothing outside the event loop (start-up's first log-in).
-void KeepWindowsGoingDuringCall();
+// (ControllerCalls.h): it repaints and runs its window timers, and once the
+// answer is late (`answerLate`) it takes the operator's input too; the input
+// before that, and the events posted meanwhile, wait until the call has ended.
+// Nothing outside the event loop (start-up's first log-in).
+void KeepWindowsGoingDuringCall(bool answerLate);

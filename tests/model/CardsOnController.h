@@ -14,6 +14,7 @@
 #include "ControllerSession.h"
 #include "DataFolder.h"
 #include "FtpTestServer.h"
+#include "ModelTestPump.h"
 #include "SimVideo.h"
 #include "SourceId.h"
 #include "TempFolder.h"
@@ -68,6 +69,7 @@ class CardsOnController : public ModelOnController {
   TempFolder folder_;
   ScopedEnv data_;
   CCardManager cards;
+  ReadWhileCallsWait drawn_{[this] { return ReadAsDrawn(cards); }};
 };
 
 // The same for a controller in FTP device mode, with a real FTP server on

@@ -10,6 +10,7 @@
 #include "ControllerSession.h"
 #include "ControllerSim.h"
 #include "DataFolder.h"
+#include "ModelTestPump.h"
 #include "WallFixture.h"
 #include "platform/TextCodec.h"
 
@@ -41,4 +42,5 @@ class WallOnController : public WallTest {
 
   vela::test::ControllerSim sim;
   int deviceMode_ = 0;
+  ReadWhileCallsWait drawn_{[this] { return manager_ ? ReadAsDrawn(*manager_) : 0; }};
 };

@@ -14,6 +14,7 @@
 #include "ControllerPower.h"
 #include "ControllerSession.h"
 #include "ControllerSim.h"
+#include "ModelTestPump.h"
 #include "RasterImage.h"
 #include "SimScreenGroups.h"
 #include "SimSystem.h"
@@ -69,6 +70,7 @@ class WallOnController : public WallTest {
   }
 
   ControllerSim sim;
+  ReadWhileCallsWait drawn_{[this] { return manager_ ? ReadAsDrawn(*manager_) : 0; }};
 };
 
 }  // namespace

@@ -306,6 +306,10 @@ constexpr StringEntry kStrings[] = {
     {601, L"The controller did not take the settings.", L"控制器未接受该设置。"},
     {602, L"The account \"admin\" cannot be changed or deleted.", L"不能修改或删除账户“admin”。"},
     {603, L"The command is longer than 1023 bytes and was not sent.", L"命令超过1023字节，未发送。"},
+    // While a call waits for the controller: the status bar, and the line of a command not sent meanwhile.
+    {620, L"The controller is not answering.", L"控制器没有应答。"},
+    {621, L"Waiting for the controller to answer an earlier command: this command was not sent.",
+     L"正在等待控制器应答先前的命令：本命令未发送。"},
     // Labels of the modal viewer's toolbar buttons, under their command ids.
     {32835, L"Select all", L"全选"},
     {32836, L"Delete", L"删除"},
