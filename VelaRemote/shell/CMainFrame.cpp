@@ -76,9 +76,11 @@ CMainFrame::CMainFrame(const wxString& title, LoginRunner runLogin, ViewFactory 
   UpdateRibbonCategories(false, false);
   created_ = true;
   UpdateTitle();
+  ControllerCalls::Instance().SetStallObserver([this](bool notAnswering) { OnControllerStall(notAnswering); });
 }
 
 CMainFrame::~CMainFrame() {
+  ControllerCalls::Instance().SetStallObserver(nullptr);
   if (!shutDown_) ShutDown();
   for (auto& [id, timer] : timers_) timer->Stop();
   // The views tell the frame as they go; they go while the frame is whole.
@@ -166,7 +168,9 @@ void CMainFrame::BindCommands() {
       case ID_CAP_FONTSIZE_INC: return OnCaptionSize(true);
       case ID_CAP_FONTSIZE_DEC: return OnCaptionSize(false);
       case ID_DEV_CONNECT: return OnConnect();
-      case ID_DEV_DISCONNECT: return OnDisconnect();
+      case ID_DEV_DISCONNECT:
+        if (NoCallWaiting()) OnDisconnect();
+        return;
       case ID_DEV_POWER_ON: return OnPowerOn();
       case ID_DEV_POWER_OFF: return OnShutDownHost();
       case ID_BUTTON_CHANGE_USER: return OnChangeUser();
@@ -266,6 +270,16 @@ void CMainFrame::UpdateCommandStates() {
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
+  // A call has ended since: the close asked for during it, else the ticks it held.
+  if (!ControllerCalls::Instance().Waiting()) {
+    if (closeRequested_) {
+      closeRequested_ = false;
+      Close();
+      event.Skip();
+      return;
+    }
+    RunHeldTicks();
+  }
   UpdateCommandStates();
   // A view's title changes with the layout it shows; the main window's follows.
   UpdateTitle();
@@ -422,6 +436,11 @@ void CMainFrame::OnPageChanged(wxAuiNotebookEvent& event) {
 }
 
 void CMainFrame::OnPageClose(wxAuiNotebookEvent& event) {
+  // Not while a call waits: what made it may still draw on the view when it ends.
+  if (ControllerCalls::Instance().Waiting()) {
+    event.Veto();
+    return;
+  }
   const int g = SlotOfPage(notebook_->GetPage(event.GetSelection()));
   DrawViewLink* main = g >= 0 && slots_[g].view ? slots_[g].view->DrawView(0) : nullptr;
   if (main && (main->IsBackgroundEdit() || main->IsCaptionEdit())) {
@@ -435,14 +454,44 @@ void CMainFrame::OnPageClose(wxAuiNotebookEvent& event) {
 // --- the end -------------------------------------------------------------------------------------
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-  // Asked while a command waits for the controller: the frame closes once it has its answer.
-  if (ControllerCalls::Instance().Busy() && event.CanVeto()) {
+  // Asked while the program waits for the controller: the frame closes as
+  // soon as that call has ended (OnIdle), and no timer starts another
+  // meanwhile. The request is kept, not posted again: a loop that a window
+  // opened during the call runs would take a posted one at once, and again.
+  if (ControllerCalls::Instance().Waiting() && event.CanVeto() && !shutDown_) {
     event.Veto();
-    CallAfter([this] { Close(); });
+    if (!closeRequested_) {
+      closeRequested_ = true;
+      for (int id : {kInputPollTimer, kKeepAliveTimer, kAutoSaveTimer}) KillTimer(id);
+      if (modalViewer_) modalViewer_->HoldRound(true);
+    }
     return;
   }
   ShutDown();
   event.Skip();  // the frame is destroyed
+}
+
+void CMainFrame::OnControllerStall(bool notAnswering) {
+  // The status bar says so, and the wall, which takes no command meanwhile, shows the busy pointer.
+  wxStatusBar* status = GetStatusBar();
+  const wxString stalled = Text(620);
+  if (notAnswering) {
+    if (status->GetStatusText(0) != stalled) statusBeforeStall_ = status->GetStatusText(0);
+    status->SetStatusText(stalled, 0);
+  } else if (status->GetStatusText(0) == stalled) {
+    // Unless something newer took the place meanwhile (the keep-alive's word of a lost session).
+    status->SetStatusText(statusBeforeStall_, 0);
+  }
+  ShowWaitOnWall(notAnswering && TheAppState().ConnectedFlag);
+}
+
+void CMainFrame::ShowWaitOnWall(bool waiting) {
+  for (const GroupViewPage& slot : slots_) {
+    if (!slot.view) continue;
+    for (int kind : {0, 2, 3}) {
+      if (DrawViewLink* draw = slot.view->DrawView(kind)) draw->ShowWaitForController(waiting);
+    }
+  }
 }
 
 void CMainFrame::ShutDown() {

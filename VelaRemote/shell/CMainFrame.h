@@ -87,6 +87,8 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   // What timer 1, 2 or 4 does at a tick.
   void OnTimerTick(int id);
   void RunTimerTick(int id);
+  // The ticks that came while a call waited, once it has ended.
+  void RunHeldTicks();
   bool IsTimerRunning(int id) const;
   const KeepAliveCounter& KeepAlive() const { return keepAlive_; }
   bool LayoutChanged(int g) const;
@@ -182,6 +184,10 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   void OnTimer(wxTimerEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnClose(wxCloseEvent& event);
+  // The controller stopped answering a call (true), or answered one again.
+  void OnControllerStall(bool notAnswering);
+  // The busy pointer over every drawing view of the wall, or their own pointers again.
+  void ShowWaitOnWall(bool waiting);
   void OnUpdateCommand(wxUpdateUIEvent& event);
   void OnPageChanged(wxAuiNotebookEvent& event);
   void OnPageClose(wxAuiNotebookEvent& event);
@@ -268,6 +274,10 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   bool inTimerTick_ = false;
   // Ticks that came while a call to the controller ran, each run once it has ended.
   std::set<int> heldTicks_;
+  // A close asked for while a call waited: the frame closes once it has ended.
+  bool closeRequested_ = false;
+  // What the status bar said before it told that the controller is not answering.
+  wxString statusBeforeStall_;
   KeepAliveCounter keepAlive_;
   std::array<bool, kViewSlots> layoutChanged_{};
   bool autoSave_ = false;

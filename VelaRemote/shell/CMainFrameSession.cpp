@@ -31,6 +31,7 @@ std::wstring CMainFrame::CurrentModal(int g) {
 // --- log-in again, out, and as another user -------------------------------------------------
 
 void CMainFrame::OnConnect() {
+  if (!NoCallWaiting()) return;
   AppState& app = TheAppState();
   if (!LogInUser(app.loginName, app.password)) {
     Shell().ShowMessage(LoadResString(188));
@@ -54,12 +55,16 @@ void CMainFrame::OnDisconnect() {
   AppState& app = TheAppState();
   const bool wasConnected = app.ConnectedFlag != 0;
   app.ConnectedFlag = 0;
+  // Without a session the wall takes its gestures again, whether the controller answers or not.
+  ShowWaitOnWall(false);
   keepAlive_.ClearSuspended();
   KillTimer(kInputPollTimer);
   KillTimer(kKeepAliveTimer);
   KillTimer(kAutoSaveTimer);
   AnsiName user(app.loginName);
-  Vela_LogOut(user.bytes);
+  // A controller that left the last call unanswered would hold the log-out
+  // (and a closing program) for its whole time-out.
+  if (!ControllerCalls::Instance().NotAnswering()) Vela_LogOut(user.bytes);
 
   UpdateRibbonCategories(false, false);
   if (wasConnected) HidePanesForLogout();
@@ -84,6 +89,7 @@ void CMainFrame::OnDisconnect() {
 }
 
 void CMainFrame::OnChangeUser() {
+  if (!NoCallWaiting()) return;
   OnDisconnect();
   Vela_DisConnect();
   std::optional<LoginDialogResult> login = runLogin_ ? runLogin_() : std::nullopt;
@@ -117,6 +123,7 @@ void CMainFrame::OnChangeUser() {
 }
 
 void CMainFrame::OnShutDownHost() {
+  if (!ControllerTakesCommands()) return;
   if (!TheAppState().FTP_TRANSFER_FLAG) {
     Vela_ShutDownHost();
     OnDisconnect();
@@ -287,21 +294,28 @@ void CMainFrame::OnTimer(wxTimerEvent& event) { RunTimerTick(event.GetId()); }
 
 void CMainFrame::RunTimerTick(int id) {
   // A tick that shows a message box runs the event loop; the next tick waits for it.
-  if (inTimerTick_) return;
-  if (ControllerCalls::Instance().Busy()) {
-    // Held off until the call has ended (posted events wait for that); a tick
-    // already held stands for this one too, so held ticks never pile up.
-    if (heldTicks_.insert(id).second) {
-      CallAfter([this, id] {
-        heldTicks_.erase(id);
-        if (IsTimerRunning(id)) RunTimerTick(id);
-      });
-    }
+  if (inTimerTick_ || closeRequested_) return;
+  const ControllerCalls& calls = ControllerCalls::Instance();
+  if (calls.Waiting()) {
+    // Held until the call has ended (RunHeldTicks); a tick already held stands
+    // for this one too, so held ticks never pile up.
+    heldTicks_.insert(id);
     return;
   }
+  // While the controller does not answer only the keep-alive asks it, and
+  // finds out when it is back; a poll or a save would wait out a time-out.
+  if (id != kKeepAliveTimer && calls.NotAnswering()) return;
   inTimerTick_ = true;
   OnTimerTick(id);
   inTimerTick_ = false;
+}
+
+void CMainFrame::RunHeldTicks() {
+  std::set<int> held;
+  held.swap(heldTicks_);
+  for (int id : held) {
+    if (IsTimerRunning(id)) RunTimerTick(id);
+  }
 }
 
 void CMainFrame::OnTimerTick(int id) {

@@ -38,6 +38,7 @@ int FrameDrawView::GetSelectedSourceId() const { return view_->GetSelectedSource
 int FrameDrawView::GetSelectedWindowId() const { return view_->GetSelectedWindowId(); }
 void FrameDrawView::SetPendingSource(SOURCE_ID id, const std::wstring& name) { view_->SetPendingSource(id, name); }
 void FrameDrawView::Redraw() { view_->Refresh(false); }
+void FrameDrawView::ShowWaitForController(bool waiting) { view_->ShowWaitForController(waiting); }
 bool FrameDrawView::DrawSnapshot(const std::wstring& path) { return view_->DrawSnapshot(path); }
 bool FrameDrawView::GetSelectedCellRect(ShapeRect& out) const { return view_->GetSelectedCellRect(out); }
 int FrameDrawView::GetSelectedScreenIndex() const { return view_->GetSelectedScreenIndex(); }

@@ -35,6 +35,7 @@ class FrameDrawView : public DrawViewLink, public CommandDrawView {
   int GetSelectedWindowId() const override;
   void SetPendingSource(SOURCE_ID id, const std::wstring& name) override;
   void Redraw() override;
+  void ShowWaitForController(bool waiting) override;
   bool DrawSnapshot(const std::wstring& path) override;
   bool GetSelectedCellRect(ShapeRect& out) const override;
   int GetSelectedScreenIndex() const override;

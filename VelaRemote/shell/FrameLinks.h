@@ -38,6 +38,8 @@ class DrawViewLink {
   // A source picked up in a viewer, to be used when it is dropped on the view.
   virtual void SetPendingSource(SOURCE_ID id, const std::wstring& name) = 0;
   virtual void Redraw() = 0;
+  // The busy pointer while the controller is not answering: the view takes no gesture then.
+  virtual void ShowWaitForController(bool waiting) = 0;
   // Writes a JPEG picture of the view, 384 pixels wide; false when nothing was written.
   virtual bool DrawSnapshot(const std::wstring& path) = 0;
 };

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +36,10 @@ namespace {
 
 constexpr char kStatusBarText[] = "Status bar";
 constexpr char kDisconnected[] = "Disconnect from the server, please log in again!";
+constexpr char kNotAnswering[] = "The controller is not answering.";
+constexpr char kNotSent[] = "Waiting for the controller to answer an earlier command: this command was not sent.";
+// The ribbon's "Show image" of the screen group: the controller shows the background pictures or not.
+constexpr int kShowImage = 32874;
 
 // What the system tells of a running program.
 struct ProcessFigures {
@@ -179,6 +185,95 @@ class LeftRunning : public OperatorDay {
     return checked;
   }
 
+  // The controller stops answering for 30 s while a round and the keep-alives
+  // run. Pings go on throughout; once a call has waited long enough for the
+  // program to say the controller is not answering, the pointer over the wall
+  // is the busy one, a page switch of the outlook bar is acted on while that
+  // call still waits, and a ribbon command that needs the controller is
+  // refused with a line in the output pane. The controller gets nothing late
+  // when it goes on but the one recall already on its way; the refused command
+  // never reaches it, and asked for again it arrives once.
+  void ControllerStoppedFor30Seconds(ProgramDriver& program) {
+    const int recallsBefore = CountCommands(sim, "LoadModal");
+    const int screenControlsBefore = CountCommands(sim, "ScreenCtrl");
+    const std::size_t requestsBefore = sim.Requests().size();
+    sim.Pause();
+    const auto stopped = std::chrono::steady_clock::now();
+    auto slowest = 0ms;
+    int unanswered = 0;
+    const auto ping = [&] {
+      const auto asked = std::chrono::steady_clock::now();
+      if (program.Ask("ping", 2000ms).isNull()) ++unanswered;
+      slowest = std::max(
+          slowest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked));
+      std::this_thread::sleep_for(100ms);
+    };
+    // The next keep-alive finds the controller stopped.
+    bool stalled = false;
+    while (!stalled && std::chrono::steady_clock::now() - stopped < 10s) {
+      ping();
+      const Json::Value dump = program.Dump();
+      stalled = StatusText(dump) == kNotAnswering && dump["controller"]["callOut"].asBool();
+    }
+    ASSERT_TRUE(stalled) << "the status bar says the controller is not answering while a call waits";
+    const Control frame = program.WaitForWindow(kMainTitle, true);
+    program.MoveTo(MainDrawing(frame).Centre());
+    EXPECT_TRUE(Eventually([] { return ProgramDriver::PointerIsBusy(); }, 5s)) << "the busy pointer over the wall";
+
+    // No controller needed: the page switches while the call it came during still waits (the controller
+    // records each request as it comes, and the program sends none while a call is out).
+    ASSERT_FALSE(ModalList(program.Dump()).Found()) << "the page of the sources is shown";
+    const std::size_t requestsAtClick = sim.Requests().size();
+    const auto clicked = std::chrono::steady_clock::now();
+    program.Click(frame.FindClassLabel("wxButton", "Group management").Centre());
+    Json::Value seen;
+    ASSERT_TRUE(program.WaitFor(
+        [&](const Json::Value& dump) {
+          seen = dump;
+          return ModalList(dump).Found();
+        },
+        8s))
+        << "the outlook bar shows the page of the modals";
+    const auto tookMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked).count();
+    std::printf("[ faults   ] the page switched %lld ms after the click, while a call waited\n",
+                static_cast<long long>(tookMs));
+    EXPECT_TRUE(seen["controller"]["callOut"].asBool() && sim.Requests().size() == requestsAtClick)
+        << "acted on before the call ended (seen after " << tookMs << " ms)";
+
+    // The controller needed: refused at once, and the output pane says so.
+    program.Click(RibbonButton(frame, kShowImage).GetPosition() + wxPoint(12, 12));
+    EXPECT_TRUE(program.WaitFor([](const Json::Value& dump) { return AnyEndsWith(OutputLines(dump), kNotSent); }, 8s))
+        << "the output pane says the command was not sent";
+    program.Screenshot("road-faults-stopped");
+
+    while (std::chrono::steady_clock::now() - stopped < 30s) ping();
+    // What the controller took in while stopped, which it carries out as it goes on.
+    const std::vector<std::string> heldForItsReturn = CommandsSince(sim, requestsBefore);
+    sim.Resume();
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_LT(slowest, 1000ms) << "the program's thread answered within a second throughout";
+    // At most the one recall already on its way when the controller stopped; the round held the others.
+    EXPECT_LE(CountCommands(sim, "LoadModal") - recallsBefore, 1);
+    for (const std::string& command : heldForItsReturn) EXPECT_EQ(command, "LoadModal") << "sent while stopped";
+
+    ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) { return StatusText(dump) != kNotAnswering; }, 20s))
+        << "the status bar no longer says the controller is not answering";
+    program.MoveTo(MainDrawing(program.WaitForWindow(kMainTitle, true)).Centre() + wxPoint(7, 5));
+    EXPECT_TRUE(Eventually([] { return !ProgramDriver::PointerIsBusy(); }, 5s)) << "the wall's own pointer again";
+    EXPECT_EQ(CountCommands(sim, "ScreenCtrl"), screenControlsBefore) << "the refused command never arrives";
+    // Asked again, it goes, once.
+    const Control again = program.WaitForWindow(kMainTitle, true);
+    program.Click(RibbonButton(again, kShowImage).GetPosition() + wxPoint(12, 12));
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "ScreenCtrl") > screenControlsBefore; }));
+    LetFollowersArrive();
+    EXPECT_EQ(CountCommands(sim, "ScreenCtrl"), screenControlsBefore + 1);
+    // And back as the controller had it.
+    program.Click(RibbonButton(again, kShowImage).GetPosition() + wxPoint(12, 12));
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "ScreenCtrl") == screenControlsBefore + 2; }));
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "HeartBeat") > 0 && RoundPressed(program.Dump()); }));
+  }
+
   vela_test::RtspClipServer stream;
   std::vector<std::string> roundNames;
 };
@@ -272,29 +367,10 @@ TEST_F(LeftRunning, ControllerStoppedKilledAndAnsweringGarbage) {
   vela_test::Road road(program);
   StartTheDay(road, program, "road-faults-preview");
 
-  road.Step("the controller stops for 30 s: the program answers throughout, no recall waits for its return", [&] {
-    const int recallsBefore = CountCommands(sim, "LoadModal");
-    sim.Pause();
-    const auto stopped = std::chrono::steady_clock::now();
-    auto slowest = 0ms;
-    int unanswered = 0;
-    while (std::chrono::steady_clock::now() - stopped < 30s) {
-      const auto asked = std::chrono::steady_clock::now();
-      if (program.Ask("ping", 2000ms).isNull()) ++unanswered;
-      slowest = std::max(
-          slowest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked));
-      std::this_thread::sleep_for(100ms);
-    }
-    program.Screenshot("road-faults-stopped");
-    // Recalls the round sent while the controller did not answer: it handles them all at once when it goes on.
-    const int waiting = CountCommands(sim, "LoadModal") - recallsBefore;
-    sim.Resume();
-    EXPECT_EQ(unanswered, 0);
-    EXPECT_LT(slowest, 1000ms) << "the program's thread answered within a second throughout";
-    // At most the one recall already on its way when the controller stopped; the round held the others.
-    EXPECT_LE(waiting, 1);
-    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "HeartBeat") > 0 && RoundPressed(program.Dump()); }));
-  });
+  road.Step(
+      "the controller stops for 30 s: the program answers throughout and acts on input at once, a command "
+      "that needs the controller is refused, nothing waits for its return",
+      [&] { ControllerStoppedFor30Seconds(program); });
 
   std::map<std::filesystem::path, std::string> localFiles;
   road.Step("the controller is killed: the session ends, the round stops and the status bar says why", [&] {
@@ -341,6 +417,75 @@ TEST_F(LeftRunning, ControllerStoppedKilledAndAnsweringGarbage) {
   });
   road.Step("the preview plays again", [&] { PreviewTheInput(program, "road-faults-preview-again"); });
   road.Step("close the program", [&] { CloseCleanly(program); });
+}
+
+// --- the close button ---------------------------------------------------------------------------
+
+// The close button pressed ten times at random moments, the program started
+// again after each: every other time the controller stops answering first, and
+// the request lands while a call waits for it (the frame then puts the close
+// off until that call has ended). Each time the program ends with status 0; a
+// request that found the controller not answering sends it no log-out, which
+// would hold the end for a second time-out.
+TEST_F(LeftRunning, CloseRequestsAtRandomMomentsEndTheProgram) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::printf("[ close    ] seed %u\n", seed);
+  // A call waits at most its 10 s time-out; the sanitizers' end of a program takes a few seconds more.
+  constexpr auto kEndAfterClose = 25s;
+  for (int run = 1; run <= 10 && !HasFailure(); ++run) {
+    SCOPED_TRACE("run " + std::to_string(run) + " of seed " + std::to_string(seed));
+    const std::unique_ptr<ProgramDriver> driver = StartProgram();
+    ProgramDriver& program = *driver;
+    vela_test::Road road(program);
+    if (run == 1) {
+      road.Step("log in, remembered, by itself from then on", [&] { LogIn(program, true); });
+    } else {
+      road.Step("logged in by itself", [&] { program.WaitForWindow(kMainTitle, true, kProgramStartWait); });
+    }
+    road.Step("a round of three modals at 5 seconds and a recall", [&] {
+      RoundOfThree(program);
+      // A click on a modal's name recalls it.
+      const std::string& name = roundNames[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
+      const int recalls = CountCommands(sim, "LoadModal");
+      program.Click(Control{ModalList(program.Dump()).TreeItem(name)}.Centre());
+      ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadModal") > recalls; })) << "recalled " << name;
+    });
+    road.Step("the close button at a random moment", [&] {
+      // Every other time the controller stops, and the request comes once a call waits for it.
+      const bool stopped = run % 2 == 0;
+      const auto moment =
+          std::chrono::milliseconds(std::uniform_int_distribution<int>(0, stopped ? 3000 : 5000)(random));
+      if (stopped) {
+        sim.Pause();
+        ASSERT_TRUE(
+            program.WaitFor([](const Json::Value& dump) { return dump["controller"]["notAnswering"].asBool(); }, 15s))
+            << "a call waits for the controller";
+      }
+      std::this_thread::sleep_for(moment);
+      const Json::Value dump = program.Dump();
+      const bool notAnswering = dump["controller"]["notAnswering"].asBool();
+      const int logOuts = CountCommands(sim, "Logout");
+      const auto asked = std::chrono::steady_clock::now();
+      const std::optional<int> status = program.Close(kEndAfterClose);
+      const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+      const int logOutsAfter = CountCommands(sim, "Logout");
+      sim.Resume();
+      const std::string when = std::string(stopped ? "controller stopped, " : "") + "closed " +
+                               std::to_string(moment.count()) + " ms later" +
+                               (dump["controller"]["callOut"].asBool() ? ", a call out" : "") +
+                               (notAnswering ? ", not answering" : "") + ": ended " + std::to_string(took) + " s later";
+      std::printf("[ close    ] run %d: %s\n", run, when.c_str());
+      ASSERT_TRUE(status.has_value()) << when << ": the program did not end; its last lines:\n" << program.LogTail(15);
+      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << when << "; the program's last lines:\n"
+                                                                   << program.LogTail(15);
+      EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
+      if (notAnswering) {
+        EXPECT_EQ(logOutsAfter, logOuts) << when << ": a log-out sent to a controller not answering";
+      }
+    });
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace vela_test {
 // Xlib is kept in a file of its own (XWindows.cpp), away from wx's names.
 bool CloseTopLevelTitled(const std::string& title);
 bool TopLevelRectTitled(const std::string& title, int rect[4]);
+bool PointerShowsWatch();
 bool ResizeTopLevelTitled(const std::string& title, int width, int height);
 
 namespace {
@@ -456,6 +457,8 @@ bool ProgramDriver::ChooseFromMenu(const std::vector<std::string>& labels,
   }
   return WaitFor([](const Json::Value& dump) { return dump["menus"].empty(); });
 }
+
+bool ProgramDriver::PointerIsBusy() { return PointerShowsWatch(); }
 
 wxRect ProgramDriver::WindowOnScreen(const std::string& title) {
   int rect[4] = {};

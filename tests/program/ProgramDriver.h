@@ -113,6 +113,8 @@ class ProgramDriver {
   void Type(const std::string& text);
   void Key(int keyCode, int modifiers = 0);
 
+  // Whether the pointer, where it is, shows the busy pointer (the X server's watch).
+  static bool PointerIsBusy();
   // Where the X server shows the top-level window of that title; empty when
   // there is none. Message boxes are the toolkit's own windows, which the
   // probe cannot place.

@@ -38,6 +38,7 @@
 #include "../support/RibbonBarInside.h"
 #include "CHDrawView.h"
 #include "CommandIds.h"
+#include "ControllerCalls.h"
 #include "HStrokeWindow.h"
 
 namespace {
@@ -576,8 +577,10 @@ void ProgramProbe::Notify() {
   for (std::size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
     const std::string request = pending_.substr(0, end);
     pending_.erase(0, end + 1);
-    if (RequestWord(request) == "input") {
-      // After the events queued before it: what the input set going is done.
+    // After the events queued before it: what the input set going is done. Not
+    // while a call to the controller waits: posted events wait for its end,
+    // while the input it lets through is handled, and counted, as it comes.
+    if (RequestWord(request) == "input" && !ControllerCalls::Instance().Waiting()) {
       CallAfter([this, request] { Send(Answer(request)); });
     } else {
       Send(Answer(request));
@@ -658,6 +661,9 @@ std::string ProgramProbe::Answer(const std::string& line) const {
       reply["modals"].append(entry);
     }
     reply["toolkitWindows"] = ToolkitWindows();
+    // Whether a call to the controller is out now, and whether the program takes the controller as not answering.
+    reply["controller"]["callOut"] = ControllerCalls::Instance().Busy();
+    reply["controller"]["notAnswering"] = ControllerCalls::Instance().NotAnswering();
     reply["menus"] = Json::Value(Json::arrayValue);
     for (const wxMenu* menu : openMenus_.menus) reply["menus"].append(DescribeMenu(menu));
   } else {

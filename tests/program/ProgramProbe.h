@@ -9,15 +9,17 @@
 //     screen rectangle, shown, enabled, and the text or items a control
 //     holds: the entries of lists and trees, the windows a drawing of the wall
 //     shows (where on the screen and, "real", where on the wall), a property grid's rows as "label=value", the texts of
-//     a notebook's tabs), and the modal dialogs open now (class, title and screen rectangle), message boxes with their
-//     texts, and the menus open now ("menus"), each with its items: label, command number, whether enabled, whether it
-//     opens a sub-menu, and where it lies on the screen.
+//     a notebook's tabs), whether a call to the controller is out and whether the program takes the controller as
+//     not answering ("controller"), and the modal dialogs open now (class, title and screen rectangle), message boxes
+//     with their texts, and the menus open now ("menus"), each with its items: label, command number, whether enabled,
+//     whether it opens a sub-menu, and where it lies on the screen.
 //   "input [x y]": the input delivered so far (InputCounter.h's counts, the
 //     last motion as "lastMotion" [x, y]), the message boxes open
 //     ("messageBoxes"), whether a window of GTK's own holds the input
 //     ("toolkitHolds") and, with a point, whether a window
 //     of the program there is told of the pointer ("watched"). Answered once
-//     the program has handled what it had queued, so the step's effects are in.
+//     the program has handled what it had queued, so the step's effects are in;
+//     while a call to the controller waits, at once.
 //   "ping": an empty answer, at once: how soon it comes tells whether the
 //     program's thread is free (it comes while the program waits for the
 //     controller, too).

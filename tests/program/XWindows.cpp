@@ -2,9 +2,14 @@
 // never meet wx's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xfixes.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace vela_test {
 namespace {
@@ -81,6 +86,59 @@ bool TopLevelRectTitled(const std::string& title, int rect[4]) {
   }
   XCloseDisplay(display);
   return found;
+}
+
+namespace {
+
+// The pointer's picture as the X server shows it now, with its size and hot spot.
+std::vector<unsigned long> PointerPicture(Display* display) {
+  std::vector<unsigned long> picture;
+  if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+    picture = {image->width, image->height, image->xhot, image->yhot};
+    picture.insert(picture.end(), image->pixels, image->pixels + image->width * image->height);
+    XFree(image);
+  }
+  return picture;
+}
+
+void Settle(Display* display) {
+  XSync(display, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+}  // namespace
+
+// Whether the pointer shows the busy pointer where it is: the X server's
+// watch, as the server shows it over a window of the test's own in the
+// screen's bottom right corner, where the pointer goes for a moment.
+bool PointerShowsWatch() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Window root = DefaultRootWindow(display);
+  Window under = 0, child = 0;
+  int x = 0, y = 0, windowX = 0, windowY = 0;
+  unsigned buttons = 0;
+  XQueryPointer(display, root, &under, &child, &x, &y, &windowX, &windowY, &buttons);
+  const int corner[2] = {DisplayWidth(display, DefaultScreen(display)) - 20,
+                         DisplayHeight(display, DefaultScreen(display)) - 20};
+  XSetWindowAttributes attributes;
+  std::memset(&attributes, 0, sizeof attributes);
+  attributes.override_redirect = True;
+  const Window watch = XCreateWindow(display, root, corner[0], corner[1], 20, 20, 0, CopyFromParent, InputOnly,
+                                     CopyFromParent, CWOverrideRedirect, &attributes);
+  const Cursor watchCursor = XCreateFontCursor(display, XC_watch);
+  XDefineCursor(display, watch, watchCursor);
+  XMapRaised(display, watch);
+  XWarpPointer(display, 0, root, 0, 0, 0, 0, corner[0] + 10, corner[1] + 10);
+  Settle(display);
+  const std::vector<unsigned long> reference = PointerPicture(display);
+  XDestroyWindow(display, watch);
+  XFreeCursor(display, watchCursor);
+  XWarpPointer(display, 0, root, 0, 0, 0, 0, x, y);
+  Settle(display);
+  const bool busy = PointerPicture(display) == reference;
+  XCloseDisplay(display);
+  return busy;
 }
 
 }  // namespace vela_test

@@ -33,6 +33,7 @@ struct FakeDrawView : DrawViewLink {
     pendingName = name;
   }
   void Redraw() override { ++redraws; }
+  void ShowWaitForController(bool on) override { waitShown = on; }
   // A picture of the view's width to height of 16:9, 384 pixels wide, as the real view writes it.
   bool DrawSnapshot(const std::wstring& path) override {
     snapshots.push_back(path);
@@ -54,6 +55,7 @@ struct FakeDrawView : DrawViewLink {
   int pendingSource = -1;
   std::wstring pendingName;
   int redraws = 0;
+  bool waitShown = false;
   std::vector<std::wstring> snapshots;
 };
 

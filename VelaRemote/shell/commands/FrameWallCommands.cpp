@@ -33,6 +33,7 @@ S_WINDOW_PARA SourceWindowRecord(SOURCE_ID source, const std::wstring& name, int
 
 void FrameCommands::NewWindow(CommandDrawView& view, SOURCE_ID source, const std::wstring& name, int width, int height,
                               const std::optional<ShapeRect>& given) {
+  if (!ControllerTakesCommands()) return;
   ShapeRect rect;
   if (given) {
     rect = *given;

@@ -163,6 +163,7 @@ void IpCamViewerLogic::DeleteSelected(const std::vector<const ViewerItem*>& sele
 }
 
 void IpCamViewerLogic::FindCameras(const FindDialogRunner& runDialog, const std::function<void()>& listed) {
+  if (!ControllerTakesCommands()) return;
   if (TheAppState().FTP_TRANSFER_FLAG && runDialog) {
     if (const std::optional<FindIpcSetLogic> entered = runDialog(findRecord_)) {
       findRecord_.IsNeedUser = entered->needUser;

@@ -172,6 +172,7 @@ void PropertiesLogic::ShowWindowProperties(int g, int screen, int windowId) {
 }
 
 void PropertiesLogic::OnWindowChanged() {
+  if (!ControllerTakesCommands()) return;
   // The edges must stay inside the wall model's coordinates: x + width and
   // y + height are kept from passing its limit (and from overflowing).
   const long long x = Limit(kWindowX, 0, kCoordinateLimit);

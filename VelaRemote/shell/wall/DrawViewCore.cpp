@@ -8,6 +8,7 @@
 #include "AppState.h"
 #include "CCardManager.h"
 #include "CWindowManager.h"
+#include "ControllerCalls.h"
 #include "HStrokeWindow.h"
 #include "ShellServices.h"
 #include "WallZoom.h"
@@ -40,6 +41,13 @@ bool DrawViewCore::Editable() const {
 }
 
 bool DrawViewCore::Connected() const { return TheAppState().ConnectedFlag != 0; }
+
+bool DrawViewCore::WaitsForController() const {
+  const ControllerCalls& calls = ControllerCalls::Instance();
+  return Connected() && (calls.Waiting() || calls.NotAnswering());
+}
+
+bool DrawViewCore::RefusedForController() const { return Connected() && !ControllerTakesCommands(); }
 
 void DrawViewCore::Notify(int code, std::int64_t value) const {
   Shell().PostMainFrameNotify(MainFrameNotice{code, value});

@@ -48,7 +48,8 @@ struct DrawViewPaintFlags {
   bool snapshot = false;  // a snapshot: no clock, no selected cell
 };
 
-enum class DrawViewCursor { kDefault, kArrow, kSizeNWSE, kSizeNESW, kSizeNS, kSizeWE, kSizeAll };
+// kWait: the busy pointer, while the view takes no gesture because the controller is not answering.
+enum class DrawViewCursor { kDefault, kArrow, kSizeNWSE, kSizeNESW, kSizeNS, kSizeWE, kSizeAll, kWait };
 
 enum class DrawViewKey { kEscape, kDelete, kSelectAll, kOther };
 
@@ -186,6 +187,14 @@ class DrawViewCore {
   int WireGroup() const { return group_ + 1; }
   bool Editable() const;
   bool Connected() const;
+  // Connected while the controller takes no command (ControllerTakesCommands):
+  // the view takes no gesture, since what it would change it would have to
+  // send. Refused tells the output pane so.
+  bool WaitsForController() const;
+  bool RefusedForController() const;
+  // A move, resize, band, source drop or source swap in progress ends
+  // without effect: the window goes back where the press found it.
+  void DropGesture();
   void Notify(int code, std::int64_t value) const;
   int TopmostAt(ShapePoint p) const;
   bool Hits(const HStrokeWindow& shape, ShapePoint p) const;

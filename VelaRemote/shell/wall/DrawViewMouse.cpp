@@ -91,6 +91,7 @@ bool DrawViewCore::SelectCellAt(ShapePoint p) {
 // --- left press ----------------------------------------------------------------------------
 
 void DrawViewCore::OnLeftDown(ShapePoint p) {
+  if (RefusedForController()) return;
   Activate();
   // The press ends what the hint named: a closed window takes its button with it.
   if (window_.IsHintShown()) window_.HideHint();
@@ -361,7 +362,23 @@ std::optional<ShapeRect> DrawViewCore::TrackingRect() const {
   return tracking_->current;
 }
 
+void DrawViewCore::DropGesture() {
+  if (tracking_ && InList(tracking_->shape)) tracking_->shape->m_tracker.m_rect = tracking_->before;
+  tracking_.reset();
+  banding_ = false;
+  pending_.reset();
+  rightDrag_.reset();
+  if (window_.IsSourceDragShown()) window_.EndSourceDrag();
+  if (window_.HasCapture()) window_.ReleaseMouse();
+  window_.Redraw();
+}
+
 void DrawViewCore::OnLeftUp(ShapePoint p, unsigned droppingDrag) {
+  // A press taken before the controller stopped answering ends here without effect.
+  if ((tracking_ || banding_ || (pending_ && droppingDrag != 0)) && RefusedForController()) {
+    DropGesture();
+    return;
+  }
   if (tracking_) {
     // The release of a move or resize belongs to it alone.
     Tracking tracking = *tracking_;
@@ -506,7 +523,7 @@ void DrawViewCore::OnMouseLeave() {
 
 void DrawViewCore::OnLeftDoubleClick(ShapePoint p) {
   const Mode mode = CurrentMode();
-  if (mode == Mode::kCaptions || matrixMode_) return;
+  if (mode == Mode::kCaptions || matrixMode_ || RefusedForController()) return;
   Activate();
   if (!list_) return;
   ShapeList& list = *list_;
@@ -546,6 +563,8 @@ void DrawViewCore::OnLeftDoubleClick(ShapePoint p) {
 
 void DrawViewCore::OnRightDown(ShapePoint p) {
   if (CurrentMode() != Mode::kWindows || !list_ || !Bound(DrawViewGesture::kSwapSources)) return;
+  // The release says it, once.
+  if (WaitsForController()) return;
   const int top = TopmostAt(p);
   if (top < 0) return;
   HStrokeWindow& origin = *(*list_)[top];
@@ -554,6 +573,10 @@ void DrawViewCore::OnRightDown(ShapePoint p) {
 }
 
 void DrawViewCore::OnRightUp(ShapePoint p) {
+  if (CurrentMode() == Mode::kWindows && RefusedForController()) {
+    DropGesture();
+    return;
+  }
   if (rightDrag_) {
     const RightDrag drag = *rightDrag_;
     rightDrag_.reset();
@@ -628,6 +651,7 @@ bool DrawViewCore::OnKeyDown(DrawViewKey key) {
   switch (key) {
     case DrawViewKey::kEscape: window_.PassEscapeToParent(); return true;
     case DrawViewKey::kDelete:
+      if (RefusedForController()) return true;
       // Each selected shape goes as its close button would take it: windows and captions leave the wall too.
       while (HStrokeWindow* shape = FirstSelected()) {
         CloseShape(*shape);
@@ -647,6 +671,7 @@ bool DrawViewCore::OnKeyDown(DrawViewKey key) {
 }
 
 DrawViewCursor DrawViewCore::CursorAt(ShapePoint p) const {
+  if (WaitsForController()) return DrawViewCursor::kWait;
   if (!list_) return DrawViewCursor::kDefault;
   for (auto it = list_->rbegin(); it != list_->rend(); ++it) {
     const HStrokeWindow& shape = **it;

@@ -4,10 +4,13 @@
 // matrix mode, the dragged-out rectangle of a new window and the cursors.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "CCardManager.h"
+#include "ControllerCalls.h"
 #include "ControllerSession.h"
 #include "DrawViewCore.h"
 #include "GlobalHelpers.h"
@@ -500,6 +503,84 @@ TEST_F(DrawViewMouse, CursorsFollowTheHandleUnderThePointer) {
   for (const Case& c : cases) {
     EXPECT_EQ(view().CursorAt(c.at), c.cursor) << c.at.x << "," << c.at.y;
   }
+}
+
+// While the controller does not answer (or a call waits), each gesture that
+// would change the wall, and so send, is refused before it changes anything:
+// the window stays, nothing is sent, the output pane says so, and the pointer
+// is the busy one. Once the controller answers, the gestures work again.
+TEST_F(DrawViewMouse, WhileTheControllerIsNotAnsweringTheViewTakesNoGesture) {
+  ControllerCalls& calls = ControllerCalls::Instance();
+  // A move begun before the controller stopped answering, released after.
+  Window(0, 3)->m_bSelected = 1;
+  view().OnLeftDown({600, 150});
+  calls.Run([] {
+    std::this_thread::sleep_for(ControllerCalls::kAnswerLate + std::chrono::milliseconds(100));
+    return 0;
+  });
+  ASSERT_TRUE(calls.NotAnswering());
+  const ShapePoint close = ButtonOf(3, HStrokeWindow::kClose);
+  Window(0, 3)->SetHot(false);
+  const ShapeRect body3 = Window(0, 3)->DefiningRect();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"the release of that move",
+       [&] {
+         view().OnMouseMove({800, 150});
+         view().OnLeftUp({800, 150}, 0);
+       }},
+      {"a press on a window",
+       [&] {
+         view().OnLeftDown({150, 150});
+       }},
+      {"its close button", [&] { view().OnLeftDown(close); }},
+      {"a double click",
+       [&] {
+         view().OnLeftDoubleClick({(body3.left + body3.right) / 2, 150});
+       }},
+      {"Delete", [&] { view().OnKeyDown(DrawViewKey::kDelete); }},
+      {"a right click",
+       [&] {
+         view().OnRightDown({150, 150});
+         view().OnRightUp({150, 150});
+       }},
+      {"a source dropped from its drag",
+       [&] {
+         view().SetPendingSource(kDesktopSource, L"Desktop", 7);
+         view().OnLeftUp({150, 150}, 7);
+       }},
+  };
+  std::vector<ShapeRect> before;
+  for (const auto& shape : Shapes()) before.push_back(shape->m_rcReal);
+  sim.ClearRequests();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act();
+    EXPECT_TRUE(sim.Requests().empty());
+    std::vector<ShapeRect> now;
+    for (const auto& shape : Shapes()) now.push_back(shape->m_rcReal);
+    EXPECT_EQ(now, before);
+    EXPECT_EQ(Selected(), (std::vector<int>{3})) << "the selection stays";
+    EXPECT_EQ(Window(0, 2)->m_nSourceId, kMediaSource);
+    EXPECT_TRUE(window.menus.empty());
+    EXPECT_FALSE(window.captured);
+  }
+  EXPECT_EQ(view().CursorAt({600, 150}), DrawViewCursor::kWait);
+  EXPECT_EQ(view().CursorAt({450, 400}), DrawViewCursor::kWait);
+  // Said in the output pane, at once (one line for a burst of refusals within a second).
+  ASSERT_FALSE(shell_.sentNotices.empty());
+  EXPECT_EQ(shell_.sentNotices[0].code, MFN_LOG_ERROR);
+  EXPECT_TRUE(std::get<std::wstring>(shell_.sentNotices[0].payload).ends_with(LoadResString(621)));
+
+  calls.Run([] { return 1; });
+  EXPECT_EQ(view().CursorAt({600, 150}), DrawViewCursor::kSizeAll);
+  view().OnLeftDown({600, 150});
+  view().OnMouseMove({650, 150});
+  view().OnLeftUp({650, 150}, 0);
+  EXPECT_EQ(sim.RequestsFor("MoveWindow").size(), 1u) << "a drag goes once the controller answers";
 }
 
 }  // namespace

@@ -177,9 +177,11 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
       wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(logic_.CanEditRoundTime()); },
       roundTime_->GetId());
   Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
-    // A tick that comes while a call to the controller runs skips its turn: a
-    // recall sent late would reach the wall after the operator expected it.
-    if (ControllerCalls::Instance().Busy()) return;
+    // A tick that comes while a call to the controller runs, or while the
+    // controller does not answer, skips its turn: a recall sent late would
+    // reach the wall after the operator expected it.
+    const ControllerCalls& calls = ControllerCalls::Instance();
+    if (calls.Waiting() || calls.NotAnswering()) return;
     if (logic_.OnTimer(event.GetId())) Sync(false);
   });
 

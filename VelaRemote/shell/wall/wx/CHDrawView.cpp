@@ -52,6 +52,7 @@ wxStockCursor CursorOf(DrawViewCursor cursor) {
     case DrawViewCursor::kSizeNS: return wxCURSOR_SIZENS;
     case DrawViewCursor::kSizeWE: return wxCURSOR_SIZEWE;
     case DrawViewCursor::kSizeAll: return wxCURSOR_SIZING;
+    case DrawViewCursor::kWait: return wxCURSOR_WAIT;
     case DrawViewCursor::kDefault: break;
   }
   return wxCURSOR_NONE;
@@ -394,6 +395,8 @@ void CHDrawView::OnKeyDown(wxKeyEvent& event) {
   static_assert(WXK_ESCAPE == 27 && WXK_DELETE == 127);
   if (!core_.OnKeyDown(key)) event.Skip();
 }
+
+void CHDrawView::ShowWaitForController(bool waiting) { SetCursor(waiting ? wxCursor(wxCURSOR_WAIT) : wxNullCursor); }
 
 void CHDrawView::OnSetCursor(wxSetCursorEvent& event) {
   const wxStockCursor cursor = CursorOf(core_.CursorAt({event.GetX(), event.GetY()}));

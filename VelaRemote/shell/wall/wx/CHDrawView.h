@@ -71,6 +71,9 @@ class CHDrawView : public wxWindow {
   int GetSelectedSourceId() const { return core_.GetSelectedSourceId(); }
   int GetSelectedWindowId() const { return core_.GetSelectedWindowId(); }
   int TakeSelectedIndex() { return core_.TakeSelectedIndex(); }
+  // The busy pointer at once, wherever the pointer rests, while the controller
+  // is not answering; the view's own pointers again after.
+  void ShowWaitForController(bool waiting);
 
   // The live wall picture from the screen group's IP encoder, on or off: the
   // video under the drawing, whose black lets it through once its first frame
