@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 
 #include "GlobalHelpers.h"
 #include "ShellServices.h"
 #include "platform/TextCodec.h"
+#include "platform/ThreadGuard.h"
 
 namespace {
 
@@ -42,13 +42,7 @@ bool SetIntOption(int fd, int level, int option, int value) {
 // (an exception leaving a thread ends the program).
 template <class Handler>
 void HandOver(Handler&& handler) noexcept {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "CSocketComm: what arrived was dropped: %s\n", error.what());
-  } catch (...) {
-    std::fputs("CSocketComm: what arrived was dropped\n", stderr);
-  }
+  platform::RunGuarded("CSocketComm: what arrived", std::forward<Handler>(handler));
 }
 
 }  // namespace
