@@ -187,9 +187,9 @@ class LeftRunning : public OperatorDay {
 
   // The controller stops answering for 30 s while a round and the keep-alives
   // run. Pings go on throughout; once a call has waited long enough for the
-  // program to say the controller is not answering, the pointer over the wall
-  // is the busy one, a page switch of the outlook bar is acted on while that
-  // call still waits, and a ribbon command that needs the controller is
+  // program to say the controller is not answering, a page switch of the
+  // outlook bar is acted on while that call still waits, the pointer over the
+  // wall is the busy one, and a ribbon command that needs the controller is
   // refused with a line in the output pane. The controller gets nothing late
   // when it goes on but the one recall already on its way; the refused command
   // never reaches it, and asked for again it arrives once.
@@ -217,8 +217,6 @@ class LeftRunning : public OperatorDay {
     }
     ASSERT_TRUE(stalled) << "the status bar says the controller is not answering while a call waits";
     const Control frame = program.WaitForWindow(kMainTitle, true);
-    program.MoveTo(MainDrawing(frame).Centre());
-    EXPECT_TRUE(Eventually([] { return ProgramDriver::PointerIsBusy(); }, 5s)) << "the busy pointer over the wall";
 
     // No controller needed: the page switches while the call it came during still waits (the controller
     // records each request as it comes, and the program sends none while a call is out).
@@ -236,10 +234,13 @@ class LeftRunning : public OperatorDay {
         << "the outlook bar shows the page of the modals";
     const auto tookMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked).count();
-    std::printf("[ faults   ] the page switched %lld ms after the click, while a call waited\n",
-                static_cast<long long>(tookMs));
-    EXPECT_TRUE(seen["controller"]["callOut"].asBool() && sim.Requests().size() == requestsAtClick)
-        << "acted on before the call ended (seen after " << tookMs << " ms)";
+    const bool sameCallOut = seen["controller"]["callOut"].asBool() && sim.Requests().size() == requestsAtClick;
+    std::printf("[ faults   ] the page switched %lld ms after the click (the call still out: %s)\n",
+                static_cast<long long>(tookMs), sameCallOut ? "yes" : "no");
+    EXPECT_TRUE(sameCallOut) << "acted on before the call ended (seen after " << tookMs << " ms)";
+
+    program.MoveTo(MainDrawing(frame).Centre());
+    EXPECT_TRUE(Eventually([] { return ProgramDriver::PointerIsBusy(); }, 5s)) << "the busy pointer over the wall";
 
     // The controller needed: refused at once, and the output pane says so.
     program.Click(RibbonButton(frame, kShowImage).GetPosition() + wxPoint(12, 12));
@@ -421,71 +422,102 @@ TEST_F(LeftRunning, ControllerStoppedKilledAndAnsweringGarbage) {
 
 // --- the close button ---------------------------------------------------------------------------
 
-// The close button pressed ten times at random moments, the program started
-// again after each: every other time the controller stops answering first, and
-// the request lands while a call waits for it (the frame then puts the close
-// off until that call has ended). Each time the program ends with status 0; a
-// request that found the controller not answering sends it no log-out, which
+// The close button pressed at random moments, five times in each of two
+// segments that run side by side, the program started again after each,
+// while the keep-alives, a round of three modals and a recall run. In the
+// second the controller stops answering first, and the request lands while a
+// call waits for it (the frame then puts the close off until that call has
+// ended); every other time the controller goes on a moment after the request.
+// Each time the program ends with status 0; a request that found the
+// controller not answering, and it stayed so, sends it no log-out, which
 // would hold the end for a second time-out.
-TEST_F(LeftRunning, CloseRequestsAtRandomMomentsEndTheProgram) {
-  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
-  const unsigned seed = std::random_device{}();
-  std::mt19937 random(seed);
-  std::printf("[ close    ] seed %u\n", seed);
-  // A call waits at most its 10 s time-out; the sanitizers' end of a program takes a few seconds more.
-  constexpr auto kEndAfterClose = 25s;
-  for (int run = 1; run <= 10 && !HasFailure(); ++run) {
-    SCOPED_TRACE("run " + std::to_string(run) + " of seed " + std::to_string(seed));
-    const std::unique_ptr<ProgramDriver> driver = StartProgram();
-    ProgramDriver& program = *driver;
-    vela_test::Road road(program);
-    if (run == 1) {
-      road.Step("log in, remembered, by itself from then on", [&] { LogIn(program, true); });
-    } else {
-      road.Step("logged in by itself", [&] { program.WaitForWindow(kMainTitle, true, kProgramStartWait); });
+class CloseButton : public LeftRunning {
+ protected:
+  void CloseAtRandomMoments(bool whileACallWaits) {
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::printf("[ close    ] seed %u\n", seed);
+    for (int run = 1; run <= 5 && !HasFailure(); ++run) {
+      SCOPED_TRACE("run " + std::to_string(run) + " of seed " + std::to_string(seed));
+      const std::unique_ptr<ProgramDriver> driver = StartProgram();
+      ProgramDriver& program = *driver;
+      vela_test::Road road(program);
+      if (run == 1) {
+        road.Step("log in, remembered, by itself from then on", [&] { LogIn(program, true); });
+      } else {
+        road.Step("logged in by itself", [&] { program.WaitForWindow(kMainTitle, true, kProgramStartWait); });
+      }
+      road.Step("a round of three modals at 5 seconds and a recall", [&] { RoundAndRecall(program, random); });
+      road.Step("the close button at a random moment",
+                [&] { CloseOnce(program, random, run, whileACallWaits, whileACallWaits && run % 2 == 0); });
     }
-    road.Step("a round of three modals at 5 seconds and a recall", [&] {
-      RoundOfThree(program);
-      // A click on a modal's name recalls it.
-      const std::string& name = roundNames[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
-      const int recalls = CountCommands(sim, "LoadModal");
-      program.Click(Control{ModalList(program.Dump()).TreeItem(name)}.Centre());
-      ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadModal") > recalls; })) << "recalled " << name;
-    });
-    road.Step("the close button at a random moment", [&] {
-      // Every other time the controller stops, and the request comes once a call waits for it.
-      const bool stopped = run % 2 == 0;
-      const auto moment =
-          std::chrono::milliseconds(std::uniform_int_distribution<int>(0, stopped ? 3000 : 5000)(random));
-      if (stopped) {
-        sim.Pause();
-        ASSERT_TRUE(
-            program.WaitFor([](const Json::Value& dump) { return dump["controller"]["notAnswering"].asBool(); }, 15s))
-            << "a call waits for the controller";
-      }
-      std::this_thread::sleep_for(moment);
-      const Json::Value dump = program.Dump();
-      const bool notAnswering = dump["controller"]["notAnswering"].asBool();
-      const int logOuts = CountCommands(sim, "Logout");
-      const auto asked = std::chrono::steady_clock::now();
-      const std::optional<int> status = program.Close(kEndAfterClose);
-      const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-      const int logOutsAfter = CountCommands(sim, "Logout");
-      sim.Resume();
-      const std::string when = std::string(stopped ? "controller stopped, " : "") + "closed " +
-                               std::to_string(moment.count()) + " ms later" +
-                               (dump["controller"]["callOut"].asBool() ? ", a call out" : "") +
-                               (notAnswering ? ", not answering" : "") + ": ended " + std::to_string(took) + " s later";
-      std::printf("[ close    ] run %d: %s\n", run, when.c_str());
-      ASSERT_TRUE(status.has_value()) << when << ": the program did not end; its last lines:\n" << program.LogTail(15);
-      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << when << "; the program's last lines:\n"
-                                                                   << program.LogTail(15);
-      EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
-      if (notAnswering) {
-        EXPECT_EQ(logOutsAfter, logOuts) << when << ": a log-out sent to a controller not answering";
-      }
-    });
   }
+
+ private:
+  void RoundAndRecall(ProgramDriver& program, std::mt19937& random) {
+    RoundOfThree(program);
+    if (HasFatalFailure()) return;
+    // A click on a modal's name recalls it.
+    const std::string& name = roundNames[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
+    const int recalls = CountCommands(sim, "LoadModal");
+    program.Click(Control{ModalList(program.Dump()).TreeItem(name)}.Centre());
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadModal") > recalls; })) << "recalled " << name;
+  }
+
+  void CloseOnce(ProgramDriver& program, std::mt19937& random, int run, bool whileACallWaits, bool goesOn) {
+    // A call waits at most its 10 s time-out; the sanitizers' end of a program takes a few seconds more.
+    constexpr auto kEndAfterClose = 25s;
+    const auto moment =
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(0, whileACallWaits ? 3000 : 5000)(random));
+    const auto resumeAfter = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 3000)(random));
+    if (whileACallWaits) {
+      sim.Pause();
+      ASSERT_TRUE(
+          program.WaitFor([](const Json::Value& dump) { return dump["controller"]["notAnswering"].asBool(); }, 15s))
+          << "a call waits for the controller";
+    }
+    std::this_thread::sleep_for(moment);
+    const Json::Value dump = program.Dump();
+    const bool notAnswering = dump["controller"]["notAnswering"].asBool();
+    const int logOuts = CountCommands(sim, "Logout");
+    std::thread resume;
+    if (goesOn) {
+      resume = std::thread([&] {
+        std::this_thread::sleep_for(resumeAfter);
+        sim.Resume();
+      });
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    const std::optional<int> status = program.Close(kEndAfterClose);
+    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    const int logOutsAfter = CountCommands(sim, "Logout");
+    if (resume.joinable()) resume.join();
+    sim.Resume();
+    const std::string when =
+        std::string(whileACallWaits ? "controller stopped, " : "") + "closed " + std::to_string(moment.count()) +
+        " ms later" + (dump["controller"]["callOut"].asBool() ? ", a call out" : "") +
+        (notAnswering ? ", not answering" : "") +
+        (goesOn ? ", the controller going on " + std::to_string(resumeAfter.count()) + " ms after" : "") + ": ended " +
+        std::to_string(took) + " s later";
+    std::printf("[ close    ] run %d: %s\n", run, when.c_str());
+    ASSERT_TRUE(status.has_value()) << when << ": the program did not end; its last lines:\n" << program.LogTail(15);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << when << "; the program's last lines:\n"
+                                                                 << program.LogTail(15);
+    EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
+    if (notAnswering && !goesOn) {
+      EXPECT_EQ(logOutsAfter, logOuts) << when << ": a log-out sent to a controller not answering";
+    }
+  }
+};
+
+TEST_F(CloseButton, EndsTheProgramAtRandomMoments) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  CloseAtRandomMoments(false);
+}
+
+TEST_F(CloseButton, EndsTheProgramWhileACallWaits) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  CloseAtRandomMoments(true);
 }
 
 }  // namespace
