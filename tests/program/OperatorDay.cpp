@@ -253,7 +253,7 @@ wxImage ExpectDrawingShowsWall(ProgramDriver& program, vela::test::ControllerSim
                                const std::string& name) {
   std::vector<std::string> differences;
   wxImage screen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + vela_test::kAnswerWait;
   do {
     const Control frame = program.WaitForWindow(kMainTitle, true);
     program.Screenshot(name, &screen);
@@ -294,18 +294,26 @@ void ExpectMovingPicture(ProgramDriver& program, const wxRect& area, const std::
   auto stillBefore = [&] {
     return AllBlack(first) || (before.IsOk() && DifferentPixels(before, first) < area.width * area.height / 4);
   };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto start = std::chrono::steady_clock::now();
   do {
     program.Screenshot(name + "-first", &screen);
     first = screen.GetSubImage(area);
-  } while (stillBefore() && std::chrono::steady_clock::now() < deadline);
+  } while (stillBefore() && std::chrono::steady_clock::now() - start < vela_test::kAnswerWait);
   ASSERT_FALSE(stillBefore()) << name << ": no picture";
+  const auto shown = std::chrono::steady_clock::now();
+  int looks = 0;
   do {
     program.Screenshot(name + "-second", &screen);
     second = screen.GetSubImage(area);
-  } while (DifferentPixels(first, second) < 100 && std::chrono::steady_clock::now() < deadline);
+    ++looks;
+  } while (DifferentPixels(first, second) < 100 && std::chrono::steady_clock::now() - shown < vela_test::kAnswerWait);
   EXPECT_FALSE(AllBlack(second)) << name;
   EXPECT_GE(DifferentPixels(first, second), 100) << name << ": the picture moves";
+  if (looks > 1) {
+    std::printf("[ live     ] %s: the picture showed after %.1f s and moved %.1f s later, at the %d-th look\n",
+                name.c_str(), std::chrono::duration<double>(shown - start).count(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count(), looks);
+  }
 }
 
 std::vector<std::string> OutputLines(const Json::Value& dump) {
@@ -428,7 +436,19 @@ std::vector<std::string> CommandsSince(const ControllerSim& sim, std::size_t fir
   return commands;
 }
 
-void LetFollowersArrive() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+void LetFollowersArrive(ProgramDriver& program, const ControllerSim& sim) {
+  // A follower is the program's answer to a reply: a request it sends on a
+  // reply handled in its event loop. A few rounds at most: the background
+  // requests are not counted.
+  std::size_t seen = CommandsSince(sim, 0).size();
+  for (int round = 0; round < 10; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    program.Ask("input");  // answered once the program has handled what it had queued
+    const std::size_t now = CommandsSince(sim, 0).size();
+    if (now == seen) return;
+    seen = now;
+  }
+}
 
 Json::Value DrawnWindow(const Control& drawing, int id) {
   for (const Json::Value& item : drawing.json["items"]) {
@@ -443,8 +463,8 @@ wxPoint InBody(const Json::Value& window) {
 }
 
 void CloseCleanly(ProgramDriver& program) {
-  const std::optional<int> status = program.Close(std::chrono::seconds(30));
-  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  const std::optional<int> status = program.Close();
+  ASSERT_TRUE(status.has_value()) << "the program did not end; its last lines:\n" << program.LogTail(15);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
       << (WIFSIGNALED(*status) ? "ended by signal " + std::to_string(WTERMSIG(*status))
                                : "exit code " + std::to_string(WEXITSTATUS(*status)))

@@ -41,7 +41,7 @@ inline constexpr char kControllerName[] = "Lobby controller";
 inline constexpr char kMainTitle[] = "VLRemote V1.2.3.4(admin)";
 // How long a start of the program may take before its first window shows: under
 // the sanitizers on a loaded machine, far more than the usual wait.
-inline constexpr std::chrono::seconds kProgramStartWait{60};
+inline constexpr std::chrono::seconds kProgramStartWait = 2 * vela_test::kAnswerWait;
 
 // Control ids of the log-in dialog.
 inline constexpr int kHostList = 1160;
@@ -112,7 +112,10 @@ int DifferentPixels(const wxImage& a, const wxImage& b);
 // Two pictures of `area` some frames apart, kept as `name`-first and
 // `name`-second: neither is black, the first no longer `before` (what the area
 // showed before the video was asked for, when given), and they differ, so
-// video plays there. Says so when it does not.
+// video plays there. Says so when it does not. A loaded machine decodes and
+// draws a frame in seconds where a quiet one draws dozens: each picture is
+// waited for as long as kAnswerWait, and the log says how long they took when
+// the second took more than one look.
 void ExpectMovingPicture(vela_test::ProgramDriver& program, const wxRect& area, const std::string& name,
                          const wxImage& before = wxImage());
 
@@ -153,7 +156,7 @@ bool AnyEndsWith(const std::vector<std::string>& lines, const std::string& end);
 std::string ClipboardText();
 
 // Polls until `holds`.
-bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout = std::chrono::seconds(10));
+bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout = vela_test::kAnswerWait);
 
 // The window of screen group 1's main screen with this id, as the controller
 // holds it; id 0 when there is none.
@@ -169,8 +172,11 @@ std::string WindowName(const std::string& input);
 // without those the program sends by itself all day (the keep-alive, the
 // poll of the active sources).
 std::vector<std::string> CommandsSince(const vela::test::ControllerSim& sim, std::size_t first);
-// What settles after a request: a second one would follow at once.
-void LetFollowersArrive();
+// What settles after a request: a second one would follow at once. Waits a
+// moment and for the program to handle what it has queued, again until that
+// brings no new request (the background's left aside), however slowly a
+// loaded machine runs the program.
+void LetFollowersArrive(vela_test::ProgramDriver& program, const vela::test::ControllerSim& sim);
 
 // Opens a category of the ribbon and presses one of its buttons, once the category shows it.
 void PressInCategory(vela_test::ProgramDriver& program, const std::string& category, int command);

@@ -154,7 +154,7 @@ TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
       })) << "the selection moves from "
           << before;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    LetFollowersArrive(program, sim);
     EXPECT_TRUE(RecalledSince(first).empty()) << ::testing::PrintToString(RecalledSince(first));
     EXPECT_EQ(CurrentModal(), "Morning");
     ExpectDrawingShowsWall(program, "road-demo-05-keys");
@@ -184,8 +184,7 @@ TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
     int step = 0;
     for (const char* name : {"Evening", "Morning"}) {
       ++step;
-      ASSERT_TRUE(Eventually([&] { return RecalledSince(first).size() >= static_cast<std::size_t>(step); },
-                             std::chrono::seconds(8)));
+      ASSERT_TRUE(Eventually([&] { return RecalledSince(first).size() >= static_cast<std::size_t>(step); }));
       EXPECT_EQ(RecalledSince(first).back(), name) << ::testing::PrintToString(RecalledSince(first));
       ExpectDrawingShowsWall(program, "road-demo-06-round-" + std::string(name));
       ExpectTitles(program, name);

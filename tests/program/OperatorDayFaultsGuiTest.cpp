@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -119,18 +120,7 @@ class LeftRunning : public OperatorDay {
       pane = PreviewPane(dump);
       return pane.Found() && pane.json["shown"].asBool();
     })) << "the preview pane is shown";
-    wxImage screen, first, second;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    do {
-      program.Screenshot(shot + "-first", &screen);
-      first = screen.GetSubImage(pane.Rect());
-    } while (AllBlack(first) && std::chrono::steady_clock::now() < deadline);
-    ASSERT_FALSE(AllBlack(first)) << "no picture in the pane";
-    do {
-      program.Screenshot(shot + "-second", &screen);
-      second = screen.GetSubImage(pane.Rect());
-    } while (DifferentPixels(first, second) < 100 && std::chrono::steady_clock::now() < deadline);
-    EXPECT_GE(DifferentPixels(first, second), 100) << "the picture moves";
+    ExpectMovingPicture(program, pane.Rect(), shot);
   }
 
   // Three modals of the demonstration checked in the list of the "Group
@@ -164,7 +154,7 @@ class LeftRunning : public OperatorDay {
     program.Click(round.GetPosition() + round.GetSize() / 2);
     ASSERT_TRUE(program.WaitFor(RoundPressed)) << "Round is pressed";
     const int loads = CountCommands(sim, "LoadModal");
-    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadModal") > loads; }, 8s)) << "the round recalls";
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadModal") > loads; })) << "the round recalls";
   }
 
   // Logged in, a round of three modals running and an input previewed.
@@ -199,18 +189,30 @@ class LeftRunning : public OperatorDay {
     const std::size_t requestsBefore = sim.Requests().size();
     sim.Pause();
     const auto stopped = std::chrono::steady_clock::now();
-    auto slowest = 0ms;
     int unanswered = 0;
+    // The commands the controller held unanswered while the program waited
+    // for them, and those of them held so all through a ping's answer: the
+    // program's thread answered while those calls went on waiting, so it
+    // waits for none of them. A thread that made such a call itself could
+    // answer only once the call gave up and closed its connection. However
+    // slowly a loaded machine answers, the calls wait longer.
+    std::set<std::string> held, heldThroughAPing;
     const auto ping = [&] {
-      const auto asked = std::chrono::steady_clock::now();
-      if (program.Ask("ping", 2000ms).isNull()) ++unanswered;
-      slowest = std::max(
-          slowest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked));
+      const std::vector<std::size_t> heldBefore = sim.HeldAndAwaited();
+      if (program.Ask("ping").isNull()) ++unanswered;
+      const std::vector<std::size_t> heldAfter = sim.HeldAndAwaited();
+      const std::vector<vela::test::RecordedRequest> requests = sim.Requests();
+      for (std::size_t place : heldBefore) {
+        if (place >= requests.size()) continue;
+        const std::string command = vela::test::CommandOf(requests[place]);
+        held.insert(command);
+        if (std::find(heldAfter.begin(), heldAfter.end(), place) != heldAfter.end()) heldThroughAPing.insert(command);
+      }
       std::this_thread::sleep_for(100ms);
     };
     // The next keep-alive finds the controller stopped.
     bool stalled = false;
-    while (!stalled && std::chrono::steady_clock::now() - stopped < 10s) {
+    while (!stalled && std::chrono::steady_clock::now() - stopped < vela_test::kAnswerWait) {
       ping();
       const Json::Value dump = program.Dump();
       stalled = StatusText(dump) == kNotAnswering && dump["controller"]["callOut"].asBool();
@@ -225,13 +227,10 @@ class LeftRunning : public OperatorDay {
     const auto clicked = std::chrono::steady_clock::now();
     program.Click(frame.FindClassLabel("wxButton", "Group management").Centre());
     Json::Value seen;
-    ASSERT_TRUE(program.WaitFor(
-        [&](const Json::Value& dump) {
-          seen = dump;
-          return ModalList(dump).Found();
-        },
-        8s))
-        << "the outlook bar shows the page of the modals";
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      seen = dump;
+      return ModalList(dump).Found();
+    })) << "the outlook bar shows the page of the modals";
     const auto tookMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked).count();
     const bool sameCallOut = seen["controller"]["callOut"].asBool() && sim.Requests().size() == requestsAtClick;
@@ -240,11 +239,11 @@ class LeftRunning : public OperatorDay {
     EXPECT_TRUE(sameCallOut) << "acted on before the call ended (seen after " << tookMs << " ms)";
 
     program.MoveTo(MainDrawing(frame).Centre());
-    EXPECT_TRUE(Eventually([] { return ProgramDriver::PointerIsBusy(); }, 5s)) << "the busy pointer over the wall";
+    EXPECT_TRUE(Eventually([] { return ProgramDriver::PointerIsBusy(); })) << "the busy pointer over the wall";
 
     // The controller needed: refused at once, and the output pane says so.
     program.Click(RibbonButton(frame, kShowImage).GetPosition() + wxPoint(12, 12));
-    EXPECT_TRUE(program.WaitFor([](const Json::Value& dump) { return AnyEndsWith(OutputLines(dump), kNotSent); }, 8s))
+    EXPECT_TRUE(program.WaitFor([](const Json::Value& dump) { return AnyEndsWith(OutputLines(dump), kNotSent); }))
         << "the output pane says the command was not sent";
     program.Screenshot("road-faults-stopped");
 
@@ -253,21 +252,22 @@ class LeftRunning : public OperatorDay {
     const std::vector<std::string> heldForItsReturn = CommandsSince(sim, requestsBefore);
     sim.Resume();
     EXPECT_EQ(unanswered, 0);
-    EXPECT_LT(slowest, 1000ms) << "the program's thread answered within a second throughout";
+    EXPECT_FALSE(held.empty()) << "the program called the stopped controller";
+    EXPECT_EQ(heldThroughAPing, held) << "the program's thread answered while each of these calls waited";
     // At most the one recall already on its way when the controller stopped; the round held the others.
     EXPECT_LE(CountCommands(sim, "LoadModal") - recallsBefore, 1);
     for (const std::string& command : heldForItsReturn) EXPECT_EQ(command, "LoadModal") << "sent while stopped";
 
-    ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) { return StatusText(dump) != kNotAnswering; }, 20s))
+    ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) { return StatusText(dump) != kNotAnswering; }))
         << "the status bar no longer says the controller is not answering";
     program.MoveTo(MainDrawing(program.WaitForWindow(kMainTitle, true)).Centre() + wxPoint(7, 5));
-    EXPECT_TRUE(Eventually([] { return !ProgramDriver::PointerIsBusy(); }, 5s)) << "the wall's own pointer again";
+    EXPECT_TRUE(Eventually([] { return !ProgramDriver::PointerIsBusy(); })) << "the wall's own pointer again";
     EXPECT_EQ(CountCommands(sim, "ScreenCtrl"), screenControlsBefore) << "the refused command never arrives";
     // Asked again, it goes, once.
     const Control again = program.WaitForWindow(kMainTitle, true);
     program.Click(RibbonButton(again, kShowImage).GetPosition() + wxPoint(12, 12));
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "ScreenCtrl") > screenControlsBefore; }));
-    LetFollowersArrive();
+    LetFollowersArrive(program, sim);
     EXPECT_EQ(CountCommands(sim, "ScreenCtrl"), screenControlsBefore + 1);
     // And back as the controller had it.
     program.Click(RibbonButton(again, kShowImage).GetPosition() + wxPoint(12, 12));
@@ -323,7 +323,12 @@ TEST_F(LeftRunning, SoakOfARoundAPreviewAndTheKeepAlives) {
   road.Step("left running: memory, threads and descriptors stay level", [&] {
     const int pid = program.Dump()["pid"].asInt();
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(20s);  // the round's three layouts drawn once, the decoder's pools filled
+    // The round's three layouts drawn once, the decoder's pools filled: on a
+    // quiet machine 20 s, on a loaded one the three recalls may come later.
+    const int recallsAtStart = CountCommands(sim, "LoadModal");
+    std::this_thread::sleep_for(20s);
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadModal") >= recallsAtStart + 3; }))
+        << "the round recalls each of its three modals";
     const SoakPlan plan = SoakPlanFromEnvironment();
     const ProcessFigures first = FiguresOf(pid);
     const int keepAlives = CountCommands(sim, "HeartBeat");
@@ -385,7 +390,8 @@ TEST_F(LeftRunning, ControllerStoppedKilledAndAnsweringGarbage) {
       state.users.sessionUser.clear();
       return 0;
     });
-    ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) { return StatusText(dump) == kDisconnected; }, 30s))
+    ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) { return StatusText(dump) == kDisconnected; },
+                                2 * vela_test::kAnswerWait))
         << "three keep-alives fail";
     EXPECT_FALSE(RoundPressed(program.Dump())) << "the round stopped with the session";
     program.Screenshot("road-faults-killed");
@@ -406,7 +412,7 @@ TEST_F(LeftRunning, ControllerStoppedKilledAndAnsweringGarbage) {
     const int logins = CountCommands(sim, "Login");
     program.Click(RibbonButton(frame, kConnect).GetPosition() + wxPoint(20, 20));
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "Login") > logins; }));
-    ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) { return StatusText(dump) == kStatusBarText; }, 20s))
+    ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) { return StatusText(dump) == kStatusBarText; }))
         << "connected again, the status bar no longer says the session ended";
     program.Click(program.WaitForWindow(kMainTitle, true).FindClassLabel("wxButton", "Group management").Centre());
     ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) { return CheckedModals(dump) == roundNames; }))
@@ -465,15 +471,12 @@ class CloseButton : public LeftRunning {
   }
 
   void CloseOnce(ProgramDriver& program, std::mt19937& random, int run, bool whileACallWaits, bool goesOn) {
-    // A call waits at most its 10 s time-out; the sanitizers' end of a program takes a few seconds more.
-    constexpr auto kEndAfterClose = 25s;
     const auto moment =
         std::chrono::milliseconds(std::uniform_int_distribution<int>(0, whileACallWaits ? 3000 : 5000)(random));
     const auto resumeAfter = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 3000)(random));
     if (whileACallWaits) {
       sim.Pause();
-      ASSERT_TRUE(
-          program.WaitFor([](const Json::Value& dump) { return dump["controller"]["notAnswering"].asBool(); }, 15s))
+      ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) { return dump["controller"]["notAnswering"].asBool(); }))
           << "a call waits for the controller";
     }
     std::this_thread::sleep_for(moment);
@@ -488,7 +491,8 @@ class CloseButton : public LeftRunning {
       });
     }
     const auto asked = std::chrono::steady_clock::now();
-    const std::optional<int> status = program.Close(kEndAfterClose);
+    // A call waits at most its 10 s time-out, and the program ends once it has.
+    const std::optional<int> status = program.Close();
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
     const int logOutsAfter = CountCommands(sim, "Logout");
     if (resume.joinable()) resume.join();

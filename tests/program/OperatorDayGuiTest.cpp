@@ -80,7 +80,7 @@ TEST_F(OperatorDay, TheRoad) {
     program.Drag(OnDrawing(drawing, wall.right / 8, wall.bottom / 2 + 60, wall),
                  OnDrawing(drawing, wall.right * 3 / 8, wall.bottom / 2 + 60, wall));
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "MoveWindow") > moves; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    LetFollowersArrive(program, sim);
     ASSERT_EQ(CountCommands(sim, "MoveWindow"), moves + 1) << "one request for the whole drag";
     const Json::Value sent = vela::test::ArgsOf(sim.RequestsFor("MoveWindow").back())["WindowRect"];
     const vela::test::SimWindow moved = WindowOnWall(sim, 2);
@@ -106,13 +106,10 @@ TEST_F(OperatorDay, TheRoad) {
     const int logins = CountCommands(sim, "Login"), logouts = CountCommands(sim, "Logout");
     sim.Script("HeartBeat", {.body = R"({"Status":"Error","Message":"Session invalid"})"}, 3);
     Control frame;
-    ASSERT_TRUE(program.WaitFor(
-        [&](const Json::Value& dump) {
-          frame = ProgramDriver::TopLevel(dump, kMainTitle, true);
-          return ShownCategories(frame) == std::vector<std::string>{"*System"};
-        },
-        std::chrono::seconds(20)))
-        << "disconnected: only the system category";
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      frame = ProgramDriver::TopLevel(dump, kMainTitle, true);
+      return ShownCategories(frame) == std::vector<std::string>{"*System"};
+    })) << "disconnected: only the system category";
     EXPECT_EQ(CountCommands(sim, "Logout"), logouts + 1);
     const Control status = frame.Find([](const Json::Value& c) { return c["class"].asString() == "wxStatusBar"; });
     EXPECT_FALSE(status.Value().empty()) << "the status bar says why";
@@ -230,7 +227,7 @@ TEST_F(OperatorDay, TheRoad) {
     program.Screenshot("road-10-question-in-chinese");
     EXPECT_TRUE(Contains(buttons, "是") && Contains(buttons, "否")) << ::testing::PrintToString(buttons);
     EXPECT_NE(program.AnswerMessageBox("VLRemote", WXK_ESCAPE), "") << "answered No";
-    LetFollowersArrive();
+    LetFollowersArrive(program, sim);
     EXPECT_EQ(CountCommands(sim, "RemoveAllSettings"), removals) << "nothing restored";
   });
 

@@ -195,12 +195,9 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
         << "named after the input";
     PreviewFromTheTree(program, "HDMI 2");
     const std::string failure = "The preview could not be played: HDMI 2";
-    EXPECT_TRUE(program.WaitFor(
-        [&](const Json::Value& dump) {
-          return PreviewPane(dump).Label() == "HDMI 2" && AnyEndsWith(OutputLines(dump), failure);
-        },
-        std::chrono::seconds(20)))
-        << "the title follows, and the output pane says it failed: "
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return PreviewPane(dump).Label() == "HDMI 2" && AnyEndsWith(OutputLines(dump), failure);
+    })) << "the title follows, and the output pane says it failed: "
         << ::testing::PrintToString(OutputLines(program.Dump()));
     program.Screenshot("road-02-preview-failed");
   });
@@ -215,8 +212,7 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
     const wxImage before = screen.GetSubImage(shown);
     PressInCategory(program, "Main function", kBackPicture);
     const std::string failure = "The back picture could not be played: " + address;
-    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(ErrorLines(dump), failure); },
-                                std::chrono::seconds(20)))
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(ErrorLines(dump), failure); }))
         << "the Error tab says why: " << ::testing::PrintToString(ErrorLines(program.Dump()));
     screen = ExpectDrawingShowsWall(program, sim, Wall(), "road-03-back-picture-failed");
     EXPECT_EQ(DifferentPixels(before, screen.GetSubImage(shown)), 0) << "the drawing as it was";

@@ -149,7 +149,7 @@ TEST_F(OperatorDay, RenameTheScreenGroupInTheScreenSettings) {
     })) << "the dialog ends";
 
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "SetScrGroupSettings") > sets; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    LetFollowersArrive(program, sim);
     ASSERT_EQ(CountCommands(sim, "SetScrGroupSettings"), sets + 1) << "one request";
     Json::Value sent = vela::test::ArgsOf(sim.RequestsFor("SetScrGroupSettings").back());
     EXPECT_EQ(sent["ScreenGroup"].asInt(), 1);

@@ -313,7 +313,7 @@ class Sweeper {
   }
 
   // Whether the ribbon comes to show these categories (',' between them), in their order.
-  bool ShowsCategories(const std::string& categories, std::chrono::seconds timeout = std::chrono::seconds(10)) {
+  bool ShowsCategories(const std::string& categories, std::chrono::seconds timeout = vela_test::kAnswerWait) {
     return program_.WaitFor(
         [&](const Json::Value& dump) {
           std::vector<std::string> shown = ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true));
@@ -882,21 +882,23 @@ class Sweeper {
       case Effect::kRestarted: LogInAgainTo(what); break;
       case Effect::kColour: ChooseColourThenExpect(row, first); break;
       case Effect::kLiveVideo: {
-        // Two pictures of the drawing a moment apart, until they differ (or stay alike) as they should.
         const wxRect drawing = ShownPartOfMainDrawing(Frame());
-        const bool moves = what == "moves";
-        bool held = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        if (what == "moves") {
+          ExpectMovingPicture(program_, drawing, "live-picture-moves");
+          break;
+        }
+        // Two pictures of the drawing a moment apart, until they stay alike.
+        bool still = false;
+        const auto deadline = std::chrono::steady_clock::now() + vela_test::kAnswerWait;
         do {
           wxImage screen;
           program_.Screenshot("live-picture-" + what, &screen);
           const wxImage first = screen.GetSubImage(drawing);
           std::this_thread::sleep_for(std::chrono::milliseconds(300));
           program_.Screenshot("live-picture-" + what, &screen);
-          const int different = DifferentPixels(first, screen.GetSubImage(drawing));
-          held = moves ? different >= 100 : different == 0;
-        } while (!held && std::chrono::steady_clock::now() < deadline);
-        EXPECT_TRUE(held) << "the drawing " << what;
+          still = DifferentPixels(first, screen.GetSubImage(drawing)) == 0;
+        } while (!still && std::chrono::steady_clock::now() < deadline);
+        EXPECT_TRUE(still) << "the drawing " << what;
         break;
       }
       case Effect::kWakeUp: {

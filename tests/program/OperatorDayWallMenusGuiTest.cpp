@@ -87,8 +87,8 @@ int StackPlace(ControllerSim& sim, int id) {
 }
 
 // The one request for `command` made since request `first`; null (and a failure) when there is not exactly one.
-Json::Value OneRequest(ControllerSim& sim, std::size_t first, const std::string& command) {
-  LetFollowersArrive();
+Json::Value OneRequest(ProgramDriver& program, ControllerSim& sim, std::size_t first, const std::string& command) {
+  LetFollowersArrive(program, sim);
   std::vector<Json::Value> found;
   const std::vector<vela::test::RecordedRequest> requests = sim.Requests();
   for (std::size_t i = first; i < requests.size(); ++i) {
@@ -169,7 +169,7 @@ class WallMenus {
       const int before = StackPlace(sim_, id);
       const int count = static_cast<int>(WindowsOnWall(sim_).size());
       const std::size_t first = Choose(at(), {row.label}, kWindowMenu);
-      const Json::Value sent = OneRequest(sim_, first, "SetWindowPos");
+      const Json::Value sent = OneRequest(program_, sim_, first, "SetWindowPos");
       EXPECT_EQ(sent["Type"].asString(), row.type);
       EXPECT_EQ(sent["WindowId"].asInt(), id);
       EXPECT_EQ(StackPlace(sim_, id), row.place(before, count));
@@ -185,7 +185,7 @@ class WallMenus {
       SCOPED_TRACE("Change video source");
       const std::size_t first = Choose(at(), {"Change video source"}, kWindowMenu);
       ChooseSourceInDialog(program_, newSource, false);
-      const Json::Value sent = OneRequest(sim_, first, "ChangeVideo");
+      const Json::Value sent = OneRequest(program_, sim_, first, "ChangeVideo");
       EXPECT_EQ(sent["WindowId"].asInt(), id);
       EXPECT_EQ(sent["VideoId"].asInt(), InputId(newSource));
       EXPECT_EQ(WindowOnWall(sim_, id).videoId, InputId(newSource));
@@ -193,7 +193,7 @@ class WallMenus {
     {
       SCOPED_TRACE("Clear screen");
       const std::size_t first = Choose(at(), {"Clear screen"}, kWindowMenu);
-      const Json::Value sent = OneRequest(sim_, first, "ClearScreenWindow");
+      const Json::Value sent = OneRequest(program_, sim_, first, "ClearScreenWindow");
       EXPECT_EQ(sent["ScreenCol"].asInt(), display % 2 + 1);
       EXPECT_EQ(sent["ScreenRow"].asInt(), display / 2 + 1);
       EXPECT_EQ(WindowOnWall(sim_, id).id, 0) << "the window went with its display";
@@ -221,7 +221,7 @@ class WallMenus {
     {
       SCOPED_TRACE("Clear screen");
       const std::size_t first = Choose(at(cleared), {"Clear screen"}, menu);
-      const Json::Value sent = OneRequest(sim_, first, "ClearScreenWindow");
+      const Json::Value sent = OneRequest(program_, sim_, first, "ClearScreenWindow");
       EXPECT_EQ(sent["ScreenCol"].asInt(), cleared % 2 + 1);
       EXPECT_EQ(sent["ScreenRow"].asInt(), cleared / 2 + 1);
     }
@@ -232,7 +232,7 @@ class WallMenus {
       const std::size_t first = Choose(at(display), {"Quick template", kTemplates[mode]}, menu, kTemplates);
       ChooseSourceInDialog(program_, "HDMI 1", true);
       ASSERT_TRUE(Eventually([&] { return Contains(CommandsSince(sim_, first), "OneScreenQuickWindow"); }));
-      const Json::Value sent = OneRequest(sim_, first, "OneScreenQuickWindow");
+      const Json::Value sent = OneRequest(program_, sim_, first, "OneScreenQuickWindow");
       EXPECT_EQ(sent["Mode"].asInt(), mode);
       EXPECT_EQ(sent["ScreenCol"].asInt(), display % 2 + 1);
       EXPECT_EQ(sent["ScreenRow"].asInt(), display / 2 + 1);
@@ -244,7 +244,7 @@ class WallMenus {
   void NoMenuAt(wxPoint at) {
     program_.Click(at, wxMOUSE_BTN_RIGHT);
     // Long enough for a menu to come if one would.
-    LetFollowersArrive();
+    LetFollowersArrive(program_, sim_);
     EXPECT_TRUE(program_.Dump()["menus"].empty());
   }
 

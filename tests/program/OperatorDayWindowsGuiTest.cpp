@@ -93,7 +93,7 @@ void DropInputOnWindow(ControllerSim& sim, ProgramDriver& program, const std::st
   DragFromSourceTree(program, name, Control{target}.Centre());
   ASSERT_TRUE(Eventually([&] { return Contains(CommandsSince(sim, first), "ChangeVideo"); }))
       << "the drop reached the controller: " << ::testing::PrintToString(CommandsSince(sim, first));
-  LetFollowersArrive();
+  LetFollowersArrive(program, sim);
   EXPECT_EQ(CommandsSince(sim, first), (std::vector<std::string>{"GetVideoPreviewUrl", "ChangeVideo"}));
   const Json::Value sent = ArgsOf(sim.RequestsFor("ChangeVideo").back());
   EXPECT_EQ(sent["WindowId"].asInt(), id) << sent.toStyledString();
@@ -173,7 +173,7 @@ TEST_F(OperatorDay, WindowsByHand) {
     const std::size_t first = sim.Requests().size();
     program.Click(dialog.FindId(wxID_OK).Centre());
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "FullScreenQuickWindow") == 1; }));
-    LetFollowersArrive();
+    LetFollowersArrive(program, sim);
     EXPECT_EQ(CommandsSince(sim, first), std::vector<std::string>{"FullScreenQuickWindow"});
     const Json::Value sent = ArgsOf(sim.RequestsFor("FullScreenQuickWindow").back());
     EXPECT_EQ(sent["WindowCols"].asInt(), 2);
@@ -238,7 +238,7 @@ TEST_F(OperatorDay, WindowsByHand) {
     const std::size_t first = sim.Requests().size();
     program.Click(wxPoint(rect.GetRight() - 15, rect.y + 11));
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "CloseWindow") == 1; }));
-    LetFollowersArrive();
+    LetFollowersArrive(program, sim);
     EXPECT_EQ(CommandsSince(sim, first), std::vector<std::string>{"CloseWindow"});
     EXPECT_EQ(ArgsOf(sim.RequestsFor("CloseWindow").back())["WindowId"].asInt(), closing.id);
     EXPECT_EQ(WindowOnWall(sim, closing.id).id, 0) << "gone at the controller";
@@ -257,7 +257,7 @@ TEST_F(OperatorDay, WindowsByHand) {
     // nothing is sent but the preview of the input picked up.
     const std::size_t beforeDrop = sim.Requests().size();
     DragFromSourceTree(program, "HDMI 1", InBody(window));
-    LetFollowersArrive();
+    LetFollowersArrive(program, sim);
     EXPECT_EQ(CommandsSince(sim, beforeDrop), std::vector<std::string>{"GetVideoPreviewUrl"});
     EXPECT_EQ(WindowsOnWall(sim).size(), 3u);
   });

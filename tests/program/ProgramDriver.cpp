@@ -180,7 +180,7 @@ void ProgramDriver::Start() {
                                             (outputFolder_ / "program.log").string());
 }
 
-std::optional<int> ProgramDriver::Close(std::chrono::seconds timeout) {
+std::optional<int> ProgramDriver::Close() {
   // Each shown window is asked once. A title can change between the dump and
   // the search for it (a running round renames the frame with each recall):
   // a window not found by the title it had is looked up again, as after a
@@ -201,7 +201,8 @@ std::optional<int> ProgramDriver::Close(std::chrono::seconds timeout) {
     if (!missed) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  return process_ ? process_->WaitForExit(timeout) : std::nullopt;
+  // Half a minute without work was once the whole wait; four minutes in all.
+  return process_ ? process_->WaitForExitWhileWorking(std::chrono::seconds(30), std::chrono::minutes(4)) : std::nullopt;
 }
 
 std::string ProgramDriver::Log() const {

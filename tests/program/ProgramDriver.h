@@ -23,6 +23,12 @@
 
 namespace vela_test {
 
+// How long the program may take to answer, or to show what a step waits for,
+// before the step fails. Under the sanitizers, on two cores that other work
+// shares, the program takes many times what a quiet machine needs; a wait ends
+// as soon as what it waits for comes, so only a failure waits this long.
+inline constexpr std::chrono::seconds kAnswerWait{60};
+
 // One control or window as the probe describes it.
 struct Control {
   Json::Value json;
@@ -47,10 +53,10 @@ class ProbeSocket {
   ~ProbeSocket();
   const std::filesystem::path& Path() const { return path_; }
   // The program's windows now; null when it does not answer in time.
-  Json::Value Dump(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  Json::Value Dump(std::chrono::milliseconds timeout = kAnswerWait);
   // The answer to one request of the probe's (ProgramProbe.h); null when it
   // does not come in time.
-  Json::Value Ask(const std::string& request, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  Json::Value Ask(const std::string& request, std::chrono::milliseconds timeout = kAnswerWait);
 
  private:
   bool Connected(std::chrono::milliseconds timeout);
@@ -69,8 +75,9 @@ class ProgramDriver {
   ~ProgramDriver();
 
   void Start();
-  // Closes the program as its window's close box would, and waits for its end.
-  std::optional<int> Close(std::chrono::seconds timeout);
+  // Closes the program as its window's close box would, and waits for its end
+  // for as long as it works towards it (ChildProcess::WaitForExitWhileWorking).
+  std::optional<int> Close();
   ChildProcess* Process() { return process_.get(); }
   // What the program wrote to its standard output and error, whole and line by line.
   std::string Log() const;
@@ -85,14 +92,12 @@ class ProgramDriver {
   std::vector<std::string> WxAssertions() const;
 
   // The top-level window whose title is `title` (or holds it, `part`), once shown.
-  Control WaitForWindow(const std::string& title, bool part = false,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  Control WaitForWindow(const std::string& title, bool part = false, std::chrono::milliseconds timeout = kAnswerWait);
   // Waits until `holds` takes the dump.
-  bool WaitFor(const std::function<bool(const Json::Value&)>& holds,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool WaitFor(const std::function<bool(const Json::Value&)>& holds, std::chrono::milliseconds timeout = kAnswerWait);
   Json::Value Dump() { return probe_.Dump(); }
   // The answer to one request of the probe's; null when it does not come in time.
-  Json::Value Ask(const std::string& request, std::chrono::milliseconds timeout) {
+  Json::Value Ask(const std::string& request, std::chrono::milliseconds timeout = kAnswerWait) {
     return probe_.Ask(request, timeout);
   }
   static Control TopLevel(const Json::Value& dump, const std::string& title, bool part = false);
@@ -124,7 +129,7 @@ class ProgramDriver {
   // Waits for a message box of that title and answers it with `key` (Return:
   // its default button); the message it showed, empty when none came.
   std::string AnswerMessageBox(const std::string& title, int key = WXK_RETURN,
-                               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                               std::chrono::milliseconds timeout = kAnswerWait);
 
   // The whole screen now, kept as <outputFolder>/<name>.png; its path.
   std::filesystem::path Screenshot(const std::string& name, wxImage* image = nullptr);

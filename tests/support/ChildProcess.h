@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,8 +63,57 @@ class ChildProcess {
     }
     return status_;
   }
+  // The same, for as long as the program keeps working towards its end: it may
+  // spend `idle` at a time neither running nor waiting for a processor (a
+  // thread it joins waiting for a socket, say), and `bound` in all. On a
+  // loaded machine a program takes many times longer to end than on a quiet
+  // one (a sanitizer's leak check, threads joined), but it runs or waits for a
+  // processor all along; one that hangs is idle.
+  std::optional<int> WaitForExitWhileWorking(std::chrono::seconds idle, std::chrono::seconds bound) {
+    const auto start = std::chrono::steady_clock::now();
+    auto lastWork = start;
+    long long lastTicks = -1;
+    while (!Reap()) {
+      const auto now = std::chrono::steady_clock::now();
+      const long long ticks = ProcessorTicks();
+      if (ticks != lastTicks || AnyThreadRunnable()) lastWork = now;
+      lastTicks = ticks;
+      if (now - start >= bound || now - lastWork >= idle) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return status_;
+  }
 
  private:
+  // The processor time its threads took so far, in clock ticks; -1 once it is gone.
+  long long ProcessorTicks() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return -1;
+    // After the name in parentheses: state, then the fields up to utime (14th) and stime (15th).
+    const std::size_t end = line.rfind(')');
+    if (end == std::string::npos) return -1;
+    std::istringstream fields(line.substr(end + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+      if (number >= 14) ticks += std::atoll(field.c_str());
+    }
+    return ticks;
+  }
+  // Whether one of its threads runs or waits for a processor.
+  bool AnyThreadRunnable() const {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+      std::ifstream in(task.path() / "stat");
+      std::string line;
+      if (!std::getline(in, line)) continue;
+      const std::size_t end = line.rfind(')');
+      if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'R') return true;
+    }
+    return false;
+  }
+
   bool Reap() {
     if (status_) return true;
     int status = 0;

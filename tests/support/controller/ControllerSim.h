@@ -64,6 +64,8 @@ class ControllerSim {
   // The controller's program stops answering, then goes on (LoopbackHttpServer::Pause).
   void Pause() { server_.Pause(); }
   void Resume() { server_.Resume(); }
+  // The requests held unanswered while paused whose clients still wait, by their places in Requests().
+  std::vector<std::size_t> HeldAndAwaited() const { return server_.HeldAndAwaited(); }
 
   std::vector<RecordedRequest> Requests() const { return server_.Requests(); }
   void ClearRequests() { server_.ClearRequests(); }

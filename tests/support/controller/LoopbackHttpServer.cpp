@@ -119,6 +119,20 @@ void LoopbackHttpServer::Resume() {
   resumed_.notify_all();
 }
 
+std::vector<std::size_t> LoopbackHttpServer::HeldAndAwaited() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::size_t> awaited;
+  for (const Held& held : held_) {
+    // A client that gave up has closed its end: the socket reads as ended.
+    pollfd state{held.socket, POLLIN | POLLRDHUP, 0};
+    char byte;
+    const bool ended = poll(&state, 1, 0) == 1 && ((state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0 ||
+                                                   recv(held.socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0);
+    if (!ended) awaited.push_back(held.request);
+  }
+  return awaited;
+}
+
 void LoopbackHttpServer::Stop() {
   if (listenSocket_ < 0) return;
   {
@@ -150,6 +164,7 @@ std::vector<RecordedRequest> LoopbackHttpServer::Requests() const {
 void LoopbackHttpServer::ClearRequests() {
   std::lock_guard lock(mutex_);
   requests_.clear();
+  held_.clear();  // their places are gone; they are still answered on Resume
 }
 
 bool LoopbackHttpServer::WaitReadable(int socket, int timeoutMs) {
@@ -261,7 +276,11 @@ void LoopbackHttpServer::Serve(int socket, int connection) {
     {
       std::unique_lock lock(mutex_);
       requests_.push_back(request);
-      resumed_.wait(lock, [this] { return !paused_ || stopping_; });
+      if (paused_) {
+        held_.push_back({socket, requests_.size() - 1});
+        resumed_.wait(lock, [this] { return !paused_ || stopping_; });
+        std::erase_if(held_, [socket](const Held& held) { return held.socket == socket; });
+      }
     }
     if (stopping_) break;
     HttpResponse response = handler_(request);

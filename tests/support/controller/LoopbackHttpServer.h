@@ -78,6 +78,9 @@ class LoopbackHttpServer {
   // none, as a controller whose program stopped: each waits until Resume.
   void Pause();
   void Resume();
+  // The requests held unanswered now whose clients still wait for the answer
+  // (have not closed their connections), by their places in Requests().
+  std::vector<std::size_t> HeldAndAwaited() const;
 
   std::vector<RecordedRequest> Requests() const;
   void ClearRequests();
@@ -106,6 +109,11 @@ class LoopbackHttpServer {
   std::vector<RecordedRequest> requests_;
   std::vector<std::thread> connectionThreads_;
   std::vector<int> openSockets_;
+  struct Held {
+    int socket;
+    std::size_t request;  // its place in requests_
+  };
+  std::vector<Held> held_;
 };
 
 }  // namespace vela::test
