@@ -291,10 +291,13 @@ TEST_F(InputPreview, OutsideTheMosaicTheWholePictureShows) {
     int width, height, viPoint;
   };
   for (const Case& c : {Case{1920, 1080, 0}, Case{1920, 1080, 17}, Case{3840, 2160, 0}, Case{4096, 2304, 0}}) {
-    NamePreview(kVgaInput, vela_test::SharedMosaicClip(ClipFolder(), c.width, c.height, c.width > 1920 ? 2 : 4),
-                c.viPoint);
-    core.PreviewInput(kVgaInput);
-    ASSERT_TRUE(WaitForAnyFrame(core)) << c.width;
+    ASSERT_TRUE(vela_test::WaitForFirstMosaicFrame(core, ClipFolder(), c.width, c.height, c.width > 1920 ? 2 : 4,
+                                                   [&](const std::string& clip) {
+                                                     NamePreview(kVgaInput, clip, c.viPoint);
+                                                     core.PreviewInput(kVgaInput);
+                                                     return true;
+                                                   }))
+        << c.width;
     const VideoFrame frame = core.CurrentFrame();
     if (c.width * c.height * 4 <= static_cast<int>(PreviewCore::kBufferBytes)) {
       EXPECT_EQ(frame.width, c.width);

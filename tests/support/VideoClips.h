@@ -19,13 +19,14 @@ struct MosaicColour {
 extern const std::array<MosaicColour, 16> kMosaicColours;
 
 // Writes the clip (an .mp4 or a .ts file); false when ffmpeg failed. Each tile
-// is width / 4 × height / 4.
-bool MakeMosaicClip(const std::string& path, int width, int height, int seconds);
+// is width / 4 × height / 4. Fewer frames a second than 25 make the same
+// picture for a machine too slow to play the clip at its pace.
+bool MakeMosaicClip(const std::string& path, int width, int height, int seconds, int framesPerSecond = 25);
 
 // The path of such a clip (an .mp4) in `folder`, made there by the first
 // program that asks for it: test programs running at once share it, each
 // writing under a name of its own and renaming. Empty when ffmpeg failed.
-std::string SharedMosaicClip(const std::string& folder, int width, int height, int seconds);
+std::string SharedMosaicClip(const std::string& folder, int width, int height, int seconds, int framesPerSecond = 25);
 
 // A mosaic whose every tile is ffmpeg's moving test picture (testsrc2: colour
 // bars, a moving square and a frame counter), so that any tile, wherever a

@@ -31,12 +31,11 @@ using vela_test::WaitForFrame;
 
 constexpr std::size_t kPreviewBufferBytes = 3840 * 2240 * 4;
 
-// The clips, made once for the build and kept beside the test program.
+// The 1080p clip, made once for the build and kept beside the test program; the
+// larger ones are asked for by their tests (WaitForFirstMosaicFrame).
 struct Clips {
   std::string fullHd = vela_test::SharedMosaicClip(VELA_TEST_CLIP_DIR, 1920, 1080, 4);
-  std::string uhd = vela_test::SharedMosaicClip(VELA_TEST_CLIP_DIR, 3840, 2160, 2);
-  std::string dci = vela_test::SharedMosaicClip(VELA_TEST_CLIP_DIR, 4096, 2304, 2);
-  bool made = !fullHd.empty() && !uhd.empty() && !dci.empty();
+  bool made = !fullHd.empty();
 };
 
 const Clips& TheClips() {
@@ -101,8 +100,9 @@ TEST_F(VideoPlayerTest, ATileOfTheMosaicShowsItsColourOnly) {
 
 TEST_F(VideoPlayerTest, UltraHdFillsAPreviewBufferWhole) {
   player.SetTile(-1);
-  ASSERT_TRUE(player.Play(TheClips().uhd, {":no-audio"}));
-  ASSERT_TRUE(WaitForAnyFrame(player));
+  ASSERT_TRUE(
+      vela_test::WaitForFirstMosaicFrame(player, VELA_TEST_CLIP_DIR, 3840, 2160, 2,
+                                         [&](const std::string& clip) { return player.Play(clip, {":no-audio"}); }));
   const VideoFrame frame = player.CurrentFrame();
   EXPECT_EQ(frame.width, 3840);
   EXPECT_EQ(frame.height, 2160);
@@ -110,8 +110,9 @@ TEST_F(VideoPlayerTest, UltraHdFillsAPreviewBufferWhole) {
 }
 
 TEST_F(VideoPlayerTest, PicturesLargerThanABufferAreShrunkWithTheirProportions) {
-  ASSERT_TRUE(player.Play(TheClips().dci, {":no-audio"}));
-  ASSERT_TRUE(WaitForAnyFrame(player));
+  ASSERT_TRUE(
+      vela_test::WaitForFirstMosaicFrame(player, VELA_TEST_CLIP_DIR, 4096, 2304, 2,
+                                         [&](const std::string& clip) { return player.Play(clip, {":no-audio"}); }));
   const VideoFrame frame = player.CurrentFrame();
   EXPECT_LE(static_cast<std::size_t>(frame.width) * frame.height * 4, kPreviewBufferBytes);
   EXPECT_GT(frame.width, 3800);
