@@ -38,7 +38,10 @@
 #   - it adds an include folder outside its own folder (the headers of another library
 #     come with that library, through MAY_USE);
 #   - a WX_FREE library reaches wxWidgets, through its own lists or a library it uses;
-#   - a product library is made with plain add_library, out of reach of these checks.
+#   - a product library is made with plain add_library, out of reach of these checks;
+#   - a file in a library's folder includes ("...") a header from the folder of a library
+#     it does not reach through its lists: a lower layer's file naming a higher layer's
+#     header, by its name or by a path relative to itself (_vela_check_includes).
 # A library that does not reach wxWidgets through its lists fails to compile any
 # #include <wx/...> with an error that says so; the same holds for the jsoncpp and
 # libcurl headers. Libraries that link wxWidgets are compiled with its headers
@@ -357,12 +360,142 @@ function(_vela_check_undeclared dir)
   endforeach()
 endfunction()
 
+# The libraries of Vela that <target> reaches through what it links and passes on, itself
+# included: those whose headers its files may include.
+function(_vela_reached out target)
+  get_property(declared GLOBAL PROPERTY VELA_LIBRARIES)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen OR NOT current IN_LIST declared)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current STREQUAL target)
+      _vela_target_values(next ${current} LINK_LIBRARIES)
+    else()
+      _vela_target_values(next ${current} INTERFACE_LINK_LIBRARIES)
+    endif()
+    list(TRANSFORM next REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1")
+    list(APPEND queue ${next})
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Each #include "..." of each file in a library's folder (its subfolders too, up to the
+# folder of another library) is looked up as the compiler would: beside the file, else
+# among the headers under the include folders the libraries of Vela declare. The header
+# found must lie in the folder of the library itself or of one it reaches. The compiler
+# alone would let a header of a higher layer in by a path relative to the file, and would
+# stop at a header off its include path only when that file is compiled; here both stop
+# the configuration, with the rule. The folders that declare several libraries (VelaDll's)
+# count as one. Files of tests/ and bench/ are not libraries' and are not read.
+function(_vela_check_includes)
+  get_property(libraries GLOBAL PROPERTY VELA_LIBRARIES)
+  # The folders that declare libraries, deepest first: a file belongs to the deepest that holds it.
+  set(keyed "")
+  set(include_dirs "")
+  foreach(name IN LISTS libraries)
+    get_target_property(home ${name} VELA_DECLARED_IN)
+    list(APPEND libraries_in_${home} ${name})
+    string(LENGTH "${home}" length)
+    math(EXPR key "10000 - ${length}")
+    list(APPEND keyed "${key}|${home}")
+    _vela_target_values(dirs ${name} INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+    list(APPEND include_dirs ${dirs})
+  endforeach()
+  list(REMOVE_DUPLICATES keyed)
+  list(SORT keyed)
+  list(TRANSFORM keyed REPLACE "^[0-9]+\\|" "" OUTPUT_VARIABLE homes)
+
+  # Every header a quoted include can name, by the name it is included with.
+  list(REMOVE_DUPLICATES include_dirs)
+  foreach(dir IN LISTS include_dirs)
+    _vela_is_inside(inside "${dir}" ${PROJECT_SOURCE_DIR})
+    _vela_is_inside(built "${dir}" ${CMAKE_BINARY_DIR})
+    if(NOT inside OR built OR dir MATCHES "\\$<")
+      continue()
+    endif()
+    file(GLOB_RECURSE headers RELATIVE ${dir} ${dir}/*.h)
+    foreach(header IN LISTS headers)
+      list(APPEND header_${header} ${dir}/${header})
+    endforeach()
+  endforeach()
+
+  # Each file of each folder with its owner.
+  set(files "")
+  foreach(home IN LISTS homes)
+    file(GLOB_RECURSE found ${home}/*.h ${home}/*.cpp ${home}/*.c)
+    list(APPEND files ${found})
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  foreach(file IN LISTS files)
+    foreach(home IN LISTS homes)
+      cmake_path(IS_PREFIX home "${file}" inside)
+      if(inside)
+        set(owner_${file} ${home})
+        list(APPEND files_in_${home} ${file})
+        break()
+      endif()
+    endforeach()
+  endforeach()
+
+  foreach(home IN LISTS homes)
+    set(allowed ${home})
+    foreach(name IN LISTS libraries_in_${home})
+      _vela_reached(reached ${name})
+      foreach(library IN LISTS reached)
+        get_target_property(library_home ${library} VELA_DECLARED_IN)
+        list(APPEND allowed ${library_home})
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES allowed)
+    foreach(file IN LISTS files_in_${home})
+      file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" name "${line}")
+        cmake_path(GET file PARENT_PATH folder)
+        if(EXISTS ${folder}/${name})
+          cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY ${folder} NORMALIZE OUTPUT_VARIABLE beside)
+          set(candidates ${beside})
+        else()
+          set(candidates ${header_${name}})
+        endif()
+        set(found "")
+        set(ok FALSE)
+        foreach(candidate IN LISTS candidates)
+          if(NOT DEFINED owner_${candidate})
+            continue()  # not in a library's folder: a generated header, say
+          endif()
+          if(owner_${candidate} IN_LIST allowed)
+            set(ok TRUE)
+            break()
+          endif()
+          set(found ${candidate})
+        endforeach()
+        if(found AND NOT ok)
+          set(owner ${owner_${found}})
+          file(RELATIVE_PATH shown_file ${PROJECT_SOURCE_DIR} ${file})
+          file(RELATIVE_PATH shown_owner ${PROJECT_SOURCE_DIR} ${owner})
+          file(RELATIVE_PATH shown_home ${PROJECT_SOURCE_DIR} ${home})
+          message(SEND_ERROR "${shown_file} includes \"${name}\", a header of ${libraries_in_${owner}} "
+            "(${shown_owner}/), which ${libraries_in_${home}} may not use: a library includes the headers of its "
+            "own folder and of the libraries its MAY_USE lists reach (${shown_home}/CMakeLists.txt), so that no "
+            "lower layer depends on a higher one.")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+
 function(_vela_check_layering)
   get_property(libraries GLOBAL PROPERTY VELA_LIBRARIES)
   foreach(name IN LISTS libraries)
     _vela_check_library(${name})
   endforeach()
   _vela_check_undeclared(${PROJECT_SOURCE_DIR})
+  _vela_check_includes()
 endfunction()
 
 # Run once everything is declared, at the end of the top-level CMakeLists.txt.
