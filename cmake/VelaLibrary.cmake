@@ -480,9 +480,9 @@ function(_vela_check_includes)
           file(RELATIVE_PATH shown_owner ${PROJECT_SOURCE_DIR} ${owner})
           file(RELATIVE_PATH shown_home ${PROJECT_SOURCE_DIR} ${home})
           message(SEND_ERROR "${shown_file} includes \"${name}\", a header of ${libraries_in_${owner}} "
-            "(${shown_owner}/), which ${libraries_in_${home}} may not use: a library includes the headers of its "
-            "own folder and of the libraries its MAY_USE lists reach (${shown_home}/CMakeLists.txt), so that no "
-            "lower layer depends on a higher one.")
+            "(${shown_owner}/), which ${libraries_in_${home}} does not use: a library includes only the headers of "
+            "its own folder and of the libraries its MAY_USE lists reach (${shown_home}/CMakeLists.txt), and no "
+            "lower layer may use a higher one.")
         endif()
       endforeach()
     endforeach()

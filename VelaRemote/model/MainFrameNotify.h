@@ -55,3 +55,24 @@ struct MainFrameNotice {
   int code = 0;
   NoticePayload payload;
 };
+
+// What the properties pane's notices (2011, 2012, 2017) carry, packed into
+// their integer: the screen group (a signed byte), the screen, and a window
+// identifier or a display index. Views and commands pack it; the frame unpacks it.
+struct PaneTarget {
+  int group = 0;
+  int screen = 0;
+  int item = 0;
+  friend bool operator==(const PaneTarget&, const PaneTarget&) = default;
+};
+
+inline std::int64_t PackPaneTarget(int group, int screen, int item) {
+  return static_cast<std::int64_t>((static_cast<std::uint32_t>(group & 0xFF) << 24) |
+                                   (static_cast<std::uint32_t>(screen & 0xFF) << 16) |
+                                   static_cast<std::uint32_t>(item & 0xFFFF));
+}
+
+inline PaneTarget UnpackPaneTarget(std::int64_t packed) {
+  const auto bits = static_cast<std::uint32_t>(packed);
+  return {static_cast<std::int8_t>(bits >> 24), static_cast<int>((bits >> 16) & 0xFF), static_cast<int>(bits & 0xFFFF)};
+}

@@ -1,5 +1,6 @@
 #include "EntryPoints.h"
 
+#include "RibbonLayoutReader.h"
 #include "platform/TextCodec.h"
 
 namespace {

@@ -1,40 +1,16 @@
 // The program's side of ShellServices: wx message boxes, notices posted or
-// sent to the main frame (safe from any thread), the busy cursor, and the
-// settings store standing in for the registry key "Corvina Vela Series", base
-// "Settings".
+// sent to the main frame (safe from any thread, as MainFrameNotifyEvent), the
+// busy cursor, and the settings store standing in for the registry key
+// "Corvina Vela Series", base "Settings".
 #pragma once
 
 #include <wx/event.h>
 #include <wx/weakref.h>
 
-#include <future>
-
 #include <memory>
 
 #include "ShellServices.h"
 #include "platform/SettingsStore.h"
-
-// A MainFrameNotice on its way to the main frame. A sent notice carries the
-// answer its sender waits for: the handler gives it with Answered(); a notice
-// dropped unhandled (the frame went first) gives it when it is destroyed.
-class MainFrameNotifyEvent : public wxEvent {
- public:
-  explicit MainFrameNotifyEvent(MainFrameNotice notice);
-  wxEvent* Clone() const override { return new MainFrameNotifyEvent(*this); }
-  const MainFrameNotice& Notice() const { return notice_; }
-  MainFrameNotice& Notice() { return notice_; }
-
-  // For a notice sent from another thread: the sender's wait ends when this is
-  // answered or the last copy of the event is destroyed.
-  std::future<void> AwaitAnswer();
-  void Answered();
-
- private:
-  MainFrameNotice notice_;
-  std::shared_ptr<std::promise<void>> answer_;
-};
-
-wxDECLARE_EVENT(EVT_MAINFRAME_NOTIFY, MainFrameNotifyEvent);
 
 class WxShellServices : public ShellServices {
  public:

@@ -5,6 +5,7 @@
 #include "AppState.h"
 #include "FakeShell.h"
 #include "GlobalHelpers.h"
+#include "MainFrameNotify.h"
 #include "ShellServices.h"
 #include "platform/TextCodec.h"
 #include "resources/StringTable.h"
@@ -98,3 +99,11 @@ TEST(ModelServicesWithoutShell, QuietUntilTheProgramInstallsItsServices) {
 }
 
 }  // namespace
+
+TEST(MainFrameNotices, PackedPaneTargets) {
+  EXPECT_EQ(UnpackPaneTarget(PackPaneTarget(0, 2, 7)), (PaneTarget{0, 2, 7}));
+  EXPECT_EQ(UnpackPaneTarget(PackPaneTarget(-1, 3, 0xFFFF)), (PaneTarget{-1, 3, 0xFFFF}));
+  // The group is the top byte taken as signed.
+  EXPECT_EQ(UnpackPaneTarget(0xFF000005).group, -1);
+  EXPECT_EQ(UnpackPaneTarget(0x7F030001), (PaneTarget{127, 3, 1}));
+}

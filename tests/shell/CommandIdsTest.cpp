@@ -19,7 +19,7 @@
 #include "CVideoViewer.h"
 #include "FrameCommandIds.h"
 #include "IpCamViewerLogic.h"
-#include "RibbonLayout.h"
+#include "RibbonLayoutReader.h"
 #include "WxTestSupport.h"
 #include "resources/ContextMenus.h"
 

@@ -122,11 +122,8 @@ void FrameCommands::QuickTemplateOnSelectedDisplay(int mode) {
 void FrameCommands::AdjustBrightness() {
   CommandDrawView* view = host_.ActiveDrawView();
   if (!view) return;
-  // Group, screen and display packed as the properties pane's notices carry them.
-  const auto place =
-      (static_cast<std::uint32_t>(view->ScreenGroup()) << 8) | (static_cast<std::uint32_t>(view->ViewKind()) & 0xFF);
-  const auto packed = (place << 16) | (static_cast<std::uint32_t>(view->GetSelectedScreenIndex()) & 0xFFFF);
-  Shell().PostMainFrameNotify({MFN_SHOW_SCREEN_PROPS, std::int64_t{static_cast<std::int32_t>(packed)}});
+  Shell().PostMainFrameNotify(
+      {MFN_SHOW_SCREEN_PROPS, PackPaneTarget(view->ScreenGroup(), view->ViewKind(), view->GetSelectedScreenIndex())});
 }
 
 void FrameCommands::ClearScreen() {

@@ -1,6 +1,7 @@
 #include "QuickLayouts.h"
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <set>
 
@@ -249,4 +250,11 @@ void QuickTemplate(WallModel wall, int g, int k, int category, int mode, int cel
   }
   Vela_FreeWindowRectList(placed);
   Shell().PostMainFrameNotify({MFN_LAYOUT_CHANGED, std::int64_t{g}});
+}
+
+int ClampQuickCount(const std::wstring& text, int maximum) {
+  // Read as the edit's number is: a sign and the digits that follow it.
+  const long long value = std::wcstoll(text.c_str(), nullptr, 10);
+  if (value > maximum) return maximum;
+  return value < 1 ? 1 : static_cast<int>(value);
 }

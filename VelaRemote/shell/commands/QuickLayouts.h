@@ -25,6 +25,10 @@ struct WallModel {
   const CIpCamManager& cameras;
 };
 
+// A quick-window edit's number (its leading sign and digits) kept within 1 and
+// `maximum`; text without a number counts as 1.
+int ClampQuickCount(const std::wstring& text, int maximum);
+
 // The shape of a new window showing a source in `rect` (wall units).
 WindowDescription SourceWindowShape(SOURCE_ID source, const std::wstring& name, const ShapeRect& rect, int videoWidth,
                                     int videoHeight);

@@ -33,13 +33,6 @@ class HStrokeWindow;
 class ShapeCanvas;
 struct S_WINDOW_RECT;
 
-// A notice value packed for the properties pane: group, screen and a window
-// identifier or display index.
-inline std::int64_t PackViewNotice(int group, int screen, int value) {
-  const std::uint32_t place = (static_cast<std::uint32_t>(group) << 8) | (static_cast<std::uint32_t>(screen) & 0xFF);
-  return static_cast<std::int32_t>((place << 16) | (static_cast<std::uint32_t>(value) & 0xFFFF));
-}
-
 // What the view's live picture and timers add to a drawing.
 struct DrawViewPaintFlags {
   bool videoOn = false;   // the live picture is on: black background, windows left unfilled

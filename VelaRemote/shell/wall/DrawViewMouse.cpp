@@ -147,10 +147,10 @@ void DrawViewCore::OnLeftDown(ShapePoint p) {
   if (matrixMode_ || !hit) {
     if (IsCloud()) {
       window_.Redraw();
-      if (noted < 0) Notify(MFN_SHOW_SCREEN_PROPS2, PackViewNotice(group_, kind_, GetSelectedScreenIndex()));
+      if (noted < 0) Notify(MFN_SHOW_SCREEN_PROPS2, PackPaneTarget(group_, kind_, GetSelectedScreenIndex()));
     } else if (SelectCellAt(p)) {
       window_.Redraw();
-      if (noted < 0) Notify(MFN_SHOW_SCREEN_PROPS2, PackViewNotice(group_, kind_, GetSelectedScreenIndex()));
+      if (noted < 0) Notify(MFN_SHOW_SCREEN_PROPS2, PackPaneTarget(group_, kind_, GetSelectedScreenIndex()));
     }
     const Mode mode = CurrentMode();
     if ((mode == Mode::kCaptions || (mode == Mode::kWindows && Editable())) && Bound(DrawViewGesture::kNewWindow)) {
@@ -168,7 +168,7 @@ void DrawViewCore::EndPress(bool changed, int notedWindow) {
     windows_.MoveWindowToTop(group_, kind_, ListKind(), true);
     if (CurrentMode() == Mode::kWindows) Notify(MFN_LAYOUT_CHANGED, group_);
   }
-  if (notedWindow >= 0) Notify(MFN_SHOW_WINDOW_PROPS, PackViewNotice(group_, kind_, notedWindow));
+  if (notedWindow >= 0) Notify(MFN_SHOW_WINDOW_PROPS, PackPaneTarget(group_, kind_, notedWindow));
 }
 
 bool DrawViewCore::PressButton(std::size_t index, int button, ShapePoint) {
@@ -241,7 +241,7 @@ bool DrawViewCore::PressButton(std::size_t index, int button, ShapePoint) {
   }
   window_.Redraw();
   if (mode == Mode::kWindows && changed) Notify(MFN_LAYOUT_CHANGED, group_);
-  Notify(MFN_SHOW_WINDOW_PROPS, PackViewNotice(group_, kind_, noted));
+  Notify(MFN_SHOW_WINDOW_PROPS, PackPaneTarget(group_, kind_, noted));
   return changed;
 }
 

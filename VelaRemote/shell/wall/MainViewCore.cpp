@@ -120,3 +120,12 @@ MainViewLayout MainViewCore::Layout(int clientWidth, int clientHeight) const {
   if (layout.rightShown) layout.right = place(right);
   return layout;
 }
+
+std::vector<int> OtherSelectableScreens(int screen) {
+  switch (screen) {
+    case 0: return {2, 3};
+    case 2: return {0, 3};
+    case 3: return {0, 2};
+    default: return {};
+  }
+}

@@ -7,6 +7,8 @@
 // so from the default 0.2 the steps reach 0.05 to 1.0.
 #pragma once
 
+#include <vector>
+
 #include "ShapeGeometry.h"
 
 class CWindowManager;
@@ -66,3 +68,7 @@ class MainViewCore {
   bool showLeft_ = false;
   bool showRight_ = false;
 };
+
+// The screens whose selection goes when one on `screen` is selected: the
+// other two of main (0), left (2) and right (3); none for another screen.
+std::vector<int> OtherSelectableScreens(int screen);

@@ -180,3 +180,13 @@ TEST_F(LayoutCommands, ARefusedSaveKeepsNothingHereAndShowsTheControllersReason)
 }
 
 }  // namespace
+
+TEST(QuickWindowEdits, KeepTheirRanges) {
+  const struct {
+    const wchar_t* text;
+    int maximum;
+    int expected;
+  } cases[] = {{L"5", 20, 5}, {L"21", 20, 20}, {L"31", 30, 30},  {L"0", 20, 1},
+               {L"", 30, 1},  {L"-4", 20, 1},  {L"12x", 20, 12}, {L"99999999999", 20, 20}};
+  for (const auto& c : cases) EXPECT_EQ(ClampQuickCount(c.text, c.maximum), c.expected) << c.text;
+}

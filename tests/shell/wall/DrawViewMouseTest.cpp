@@ -369,7 +369,7 @@ TEST_F(DrawViewMouse, MatrixModeClickSelectsTheSubCellAlone) {
   EXPECT_TRUE(Selected().empty());
   EXPECT_EQ(view().SelectedCell(), 1 << 8);
   EXPECT_EQ(NoticeCodes(), (std::vector<int>{MFN_WINDOW_SELECTED, MFN_SHOW_SCREEN_PROPS2}));
-  EXPECT_EQ(std::get<std::int64_t>(shell_.notices[1].payload), PackViewNotice(0, 0, 0));
+  EXPECT_EQ(UnpackPaneTarget(std::get<std::int64_t>(shell_.notices[1].payload)), (PaneTarget{0, 0, 0}));
   EXPECT_TRUE(sim.Requests().empty());
   EXPECT_FALSE(window.captured);
   // The same sub-cell again: nothing new for the properties pane.

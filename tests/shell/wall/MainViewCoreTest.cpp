@@ -184,3 +184,11 @@ TEST_F(MainView, CustomModeSizesAreTheZoomedSumsTruncated) {
 }
 
 }  // namespace
+
+TEST(MainViewSelection, SelectingOnOneScreenClearsTheOtherTwo) {
+  EXPECT_EQ(OtherSelectableScreens(0), (std::vector<int>{2, 3}));
+  EXPECT_EQ(OtherSelectableScreens(2), (std::vector<int>{0, 3}));
+  EXPECT_EQ(OtherSelectableScreens(3), (std::vector<int>{0, 2}));
+  EXPECT_TRUE(OtherSelectableScreens(1).empty());
+  EXPECT_TRUE(OtherSelectableScreens(5).empty());
+}

@@ -96,7 +96,7 @@ TEST_F(WallUnderPointer, MovingAndResizingSendsTheSnappedRectangleOnce) {
     const std::vector<int> codes = NoticeCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), MFN_LAYOUT_CHANGED), 1);
     EXPECT_EQ(codes.back(), MFN_SHOW_WINDOW_PROPS);
-    EXPECT_EQ(std::get<std::int64_t>(shell.notices.back().payload), PackViewNotice(0, 0, 1));
+    EXPECT_EQ(UnpackPaneTarget(std::get<std::int64_t>(shell.notices.back().payload)), (PaneTarget{0, 0, 1}));
   }
 }
 
@@ -376,7 +376,7 @@ TEST_F(WallUnderPointer, MatrixModeClickPostsTheSubCellAndSelectsNothing) {
   EXPECT_EQ(Window(0, 1)->m_bSelected, 0);
   EXPECT_EQ(main()->Core().SelectedCell(), 1 << 8);
   EXPECT_EQ(NoticeCodes(), (std::vector<int>{MFN_WINDOW_SELECTED, MFN_SHOW_SCREEN_PROPS2}));
-  EXPECT_EQ(std::get<std::int64_t>(shell.notices[1].payload), PackViewNotice(0, 0, 0));
+  EXPECT_EQ(UnpackPaneTarget(std::get<std::int64_t>(shell.notices[1].payload)), (PaneTarget{0, 0, 0}));
   EXPECT_TRUE(sim.Requests().empty());
 }
 

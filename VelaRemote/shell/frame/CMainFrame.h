@@ -1,0 +1,298 @@
+// The one top-level window of VelaRemote, created after the log-in: the
+// ribbon (categories by the user's rights), the status bar with its text and
+// progress bar, the outlook bar of the three viewers, the preview, output and
+// properties panes, and the centre notebook in which each screen group's view
+// opens. It owns the session from then on (the post-log-in load, keep-alive,
+// input poll, auto-save, connect, disconnect, change user, shut-down,
+// language restart), carries out the ribbon's commands, and handles the
+// notices that views, panes, viewers and the wall model send it.
+//
+// The windows of the notebook, the outlook bar and the side panes are other
+// parts' own; they reach the frame and the frame them through FrameLinks.h.
+// The frame's commands that open dialogs and edit the wall (quick layouts,
+// layouts, captions, backgrounds, screen settings) and the notices 2, 1000,
+// 1001 and 1003 go to a handler of their own (SetCommandHandler).
+#pragma once
+
+#include <wx/aui/auibook.h>
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "FrameLinks.h"
+#include "IpEncFrameHooks.h"
+#include "KeepAliveCounter.h"
+#include "LoginRules.h"
+#include "MainFrameNotify.h"
+#include "OutlookPages.h"
+#include "RibbonRules.h"
+#include "ViewerFrameHooks.h"
+
+class COutlookBar;
+class COutputWnd;
+class FrameRibbon;
+class MainFrameNotifyEvent;
+class wxGauge;
+class wxNotebook;
+
+// A screen group's view as the centre notebook holds it: the page window and
+// what the frame asks of it.
+struct GroupViewPage {
+  wxWindow* page = nullptr;
+  GroupViewLink* view = nullptr;
+};
+
+class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHooks {
+ public:
+  static constexpr int kViewSlots = 4;
+
+  // Asks for a new log-in (the log-in dialog); nothing when it was cancelled.
+  using LoginRunner = std::function<std::optional<LoginDialogResult>()>;
+  // Makes the view of screen group g as a page whose parent is the notebook.
+  using ViewFactory = std::function<GroupViewPage(wxWindow* notebook, int g)>;
+  // The frame's commands and notices handled elsewhere; true when handled.
+  using CommandHandler = std::function<bool(int id)>;
+  using NoticeHandler = std::function<void(MainFrameNotice& notice)>;
+  // Adds to the state record what the command handler keeps (the current caption).
+  using StateHook = std::function<void(FrameStateRecord& state)>;
+
+  // `title` is the frame's own title ("VLRemote V1.2.3.4(admin)").
+  CMainFrame(const wxString& title, LoginRunner runLogin, ViewFactory makeView);
+  ~CMainFrame() override;
+
+  // --- after the log-in of start-up --------------------------------------------------
+  void LoadAfterLogin();
+  void UpdateRibbonCategories(bool backgroundEdit, bool captionEdit);
+  void StartKeepAliveTimer();
+
+  // --- the session ------------------------------------------------------------------------
+  void OnConnect();
+  void OnDisconnect();
+  void OnChangeUser();
+  void OnShutDownHost();
+  // 1 Chinese, 0 English.
+  void OnLanguage(int language);
+  void OpenGroupView(int g);
+  void RefreshModals();
+  void LoadSignalNameSettings();
+  void LoadScreenGroups();
+  // What timer 1, 2 or 4 does at a tick.
+  void OnTimerTick(int id);
+  void RunTimerTick(int id);
+  // The ticks that came while a call waited, once it has ended.
+  void RunHeldTicks();
+  bool IsTimerRunning(int id) const;
+  const KeepAliveCounter& KeepAlive() const { return keepAlive_; }
+  bool LayoutChanged(int g) const;
+  bool AutoSaveOption() const { return autoSave_; }
+  bool HasSubFrames() const { return subFrame_; }
+  int ActiveScreenGroup() const { return activeGroup_; }
+
+  // --- views ------------------------------------------------------------------------------
+  GroupViewLink* GetActiveMainView();
+  DrawViewLink* GetActiveDrawView();
+  GroupViewLink* ViewInSlot(int g) const;
+  wxWindow* PageInSlot(int g) const;
+  wxAuiNotebook* Notebook() const { return notebook_; }
+
+  // --- operations other parts call ----------------------------------------------------------
+  void ShowOutlookBar(bool show);
+  void UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName);
+  // The drag picture of a source, made by the source viewer; null when it has none.
+  wxBitmap CreateSourceDragImage(SOURCE_ID id);
+  void StopGroupPreview(int g) override;
+  void StopPreview() override;
+  void SetBusyFlag() override;
+  void ClearBusyFlag() override;
+
+  // --- what the viewers ask of the frame ------------------------------------------------------
+  // The wall commands' new-window calls, for the viewers' double clicks; without
+  // them a double click opens nothing.
+  struct WindowOpeners {
+    std::function<void(SOURCE_ID id)> forSource;
+    std::function<void(const IP_CAM_PARA& camera)> forCamera;
+  };
+  void SetWindowOpeners(WindowOpeners openers) { windowOpeners_ = std::move(openers); }
+  bool CanOpenWindowInActiveView() override;
+  void NewWindowForSource(SOURCE_ID id) override;
+  void NewWindowForCamera(const IP_CAM_PARA& camera) override;
+  void SendMainFrameNotify(MainFrameNotice notice) override;
+
+  // --- notices ------------------------------------------------------------------------------
+  // The dispatcher: the action of each code; the payload goes with the notice.
+  void OnAppNotify(MainFrameNotice& notice);
+
+  // --- parts that attach ----------------------------------------------------------------
+  // The page of outlook tab 1-3 and the slots of the two side panes, into
+  // which their windows are put.
+  wxWindow* OutlookPage(int tab) const;
+  wxWindow* PreviewSlot() const { return previewSlot_; }
+  wxWindow* PropertiesSlot() const { return propertiesSlot_; }
+  void AttachSourceViewer(SourceViewerLink* viewer) { sourceViewer_ = viewer; }
+  void AttachModalViewer(ModalViewerLink* viewer) { modalViewer_ = viewer; }
+  void AttachCameraViewer(CameraViewerLink* viewer) { cameraViewer_ = viewer; }
+  void AttachPreviewPane(PreviewPaneLink* pane) { previewPane_ = pane; }
+  void AttachPropertiesPane(PropertiesPaneLink* pane) { propertiesPane_ = pane; }
+  void SetCommandHandler(CommandHandler handler) { commandHandler_ = std::move(handler); }
+  void SetNoticeHandler(NoticeHandler handler) { noticeHandler_ = std::move(handler); }
+  void SetStateHook(StateHook hook) { stateHook_ = std::move(hook); }
+
+  // --- what the wall commands ask of the frame ------------------------------------------------
+  // Timer 1, the active-input poll.
+  void SetInputPoll(bool on);
+  void SetLayoutChanged(int g);
+  void SetActiveScreenGroup(int g) { activeGroup_ = g; }
+  // Closes the view of group g and empties its slot.
+  void CloseGroupView(int g);
+  SourceViewerLink* SourceViewer() const { return sourceViewer_; }
+  ModalViewerLink* ModalViewer() const { return modalViewer_; }
+  CameraViewerLink* CameraViewer() const { return cameraViewer_; }
+
+  // --- the frame's own parts ----------------------------------------------------------------
+  FrameRibbon& Ribbon() const { return *ribbon_; }
+  COutputWnd* OutputPane() const { return output_; }
+  wxAuiManager& Panes() { return panes_; }
+  COutlookBar* OutlookBar() const { return outlook_; }
+  wxGauge* ProgressBar() const { return progress_; }
+  bool IsPaneShown(const char* name);
+  bool IsPropertiesPaneVisible();
+  bool IsPreviewPaneVisible();
+  void ShowPane(const char* name, bool show);
+  void ShowPropertiesPane();
+  void ShowPreviewPane();
+  int QuickWindowRows() const;
+  int QuickWindowColumns() const;
+  // The record the ribbon's states are computed from, as it stands now.
+  FrameStateRecord CurrentState();
+  // Applies the states of every ribbon command now (the frame does so when idle).
+  void UpdateCommandStates();
+  void ApplyLook(int look);
+  bool IsCreated() const { return created_; }
+
+ private:
+  void CreatePanes();
+  void BindCommands();
+  void OnNotifyEvent(MainFrameNotifyEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  void OnIdle(wxIdleEvent& event);
+  void OnClose(wxCloseEvent& event);
+  // The controller stopped answering a call (true), or answered one again.
+  void OnControllerStall(bool notAnswering);
+  // The busy pointer over every drawing view of the wall, or their own pointers again.
+  void ShowWaitOnWall(bool waiting);
+  void OnUpdateCommand(wxUpdateUIEvent& event);
+  void OnPageChanged(wxAuiNotebookEvent& event);
+  void OnPageClose(wxAuiNotebookEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void UpdateTitle();
+  void StartTimer(int id);
+  void KillTimer(int id);
+  void HandleActiveVideoChanges();
+  void RefreshBackgrounds();
+  void LoadBackgroundSet();
+  void AutoSaveLayout();
+  // Screen 0 of group g is enabled and the user has the right on the group.
+  static bool MayUseGroup(int g);
+  // The modal on the wall for group g; empty when the controller names none.
+  static std::wstring CurrentModal(int g);
+  void ShowStatusText(const std::wstring& text);
+  // The output and side panes go at log-out and come back as they were at the next log-in.
+  void HidePanesForLogout();
+  void RestorePanesAfterLogin();
+  void SetViewTitle(int g, const std::wstring& title);
+  void ActivateSlot(int g);
+  int SlotOfPage(const wxWindow* page) const;
+  // Shuts down in order when the frame goes: disconnect, release the wall
+  // model, and ask for the restart after a language change.
+  void ShutDown();
+
+  // Commands of the ribbon.
+  void OnRefresh();
+  void OnClear();
+  void OnAutoSave();
+  void OnShowLivePicture();
+  void OnLeftScreen();
+  void OnRightScreen();
+  void OnScreensPower(bool on);
+  void OnRunInfo();
+  void OnCaptionDisplay();
+  void OnCaptionSize(bool larger);
+  void OnPowerOn();
+  void OnRestoreFactoryDefaults();
+  void OnWindowAttribute();
+  void OnImageAttribute();
+  void OnGroupCommand(int id);
+
+  // Notices.
+  void OnMainViewClosed(int g);
+  void OnGroupActivated();
+  void OnPreview(SOURCE_ID id);
+  void OnSourcePickedUp(SOURCE_ID id);
+  void ClearOtherSelections(int screen);
+
+  LoginRunner runLogin_;
+  ViewFactory makeView_;
+  CommandHandler commandHandler_;
+  NoticeHandler noticeHandler_;
+  StateHook stateHook_;
+  wxString baseTitle_;
+
+  wxAuiManager panes_;
+  std::unique_ptr<FrameRibbon> ribbon_;
+  wxGauge* progress_ = nullptr;
+  COutlookBar* outlook_ = nullptr;
+  std::array<wxWindow*, kOutlookBarPageCount> outlookPages_{};
+  wxNotebook* sidePanes_ = nullptr;
+  wxWindow* previewSlot_ = nullptr;
+  wxWindow* propertiesSlot_ = nullptr;
+  COutputWnd* output_ = nullptr;
+  wxAuiNotebook* notebook_ = nullptr;
+
+  SourceViewerLink* sourceViewer_ = nullptr;
+  ModalViewerLink* modalViewer_ = nullptr;
+  CameraViewerLink* cameraViewer_ = nullptr;
+  PreviewPaneLink* previewPane_ = nullptr;
+  PropertiesPaneLink* propertiesPane_ = nullptr;
+  WindowOpeners windowOpeners_;
+
+  // The view registry: each slot's view and its page.
+  std::array<GroupViewPage, kViewSlots> slots_{};
+  GroupViewLink* activeMainView_ = nullptr;
+  DrawViewLink* activeDrawView_ = nullptr;
+  int activeGroup_ = -1;
+  bool openingView_ = false;
+
+  std::map<int, std::unique_ptr<wxTimer>> timers_;
+  bool inTimerTick_ = false;
+  // Ticks that came while a call to the controller ran, each run once it has ended.
+  std::set<int> heldTicks_;
+  // A close asked for while a call waited: the frame closes once it has ended.
+  bool closeRequested_ = false;
+  // What the status bar said before it told that the controller is not answering.
+  wxString statusBeforeStall_;
+  KeepAliveCounter keepAlive_;
+  std::array<bool, kViewSlots> layoutChanged_{};
+  bool autoSave_ = false;
+  bool languageChanged_ = false;
+  bool subFrame_ = false;
+  bool created_ = false;
+  bool shutDown_ = false;
+  int look_ = 210;
+  int office2007Style_ = 215;
+  SOURCE_ID lastPreviewed_ = 0xFFFFFFFF;
+  std::optional<FrameStateRecord> appliedState_;
+  struct PaneLayout {
+    bool output = false;
+    bool side = false;
+    int sidePage = 0;
+  };
+  std::optional<PaneLayout> panesAtLogout_;
+};
