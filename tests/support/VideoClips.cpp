@@ -63,8 +63,15 @@ std::string SharedClip(const std::string& folder, const std::string& name,
 }
 
 std::string ClipName(const std::string& kind, int width, int height, int seconds, int framesPerSecond = 25) {
-  return kind + "-" + std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(seconds) + "s" +
-         (framesPerSecond == 25 ? "" : "-" + std::to_string(framesPerSecond) + "fps") + ".mp4";
+  // Appended piece by piece: g++ 12 at -O3 warns of "-" + string as a copy that may overlap.
+  std::string name =
+      kind + "-" + std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(seconds) + "s";
+  if (framesPerSecond != 25) {
+    name += '-';
+    name += std::to_string(framesPerSecond);
+    name += "fps";
+  }
+  return name + ".mp4";
 }
 
 }  // namespace
