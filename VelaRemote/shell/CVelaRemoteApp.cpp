@@ -12,6 +12,7 @@
 #include "FramePlacement.h"
 #include "GlobalHelpers.h"
 #include "LoginRules.h"
+#include "MainFrameCommandHost.h"
 #include "ProgramRestart.h"
 #include "ProgramWindows.h"
 #include "SingleInstance.h"
@@ -59,6 +60,7 @@ bool CVelaRemoteApp::OnInit() {
   auto* frame = new CMainFrame(MainFrameTitle(TheAppState().loginName), RunLoginDialog, MakeGroupPage);
   SetTopWindow(frame);
   AttachProgramWindows(*frame);
+  AttachFrameCommands(*frame);
   services_->SetMainFrame(frame);
   // As the operator left it when it last closed; the first time maximised.
   const wxRect area = wxGetClientDisplayRect();

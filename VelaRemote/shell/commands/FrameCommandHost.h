@@ -43,6 +43,8 @@ class CommandDrawView {
   virtual void ShowCaptionShapes() = 0;
   virtual void ShowBackgroundShapes() = 0;
   virtual void Redraw() = 0;
+  // Writes a JPEG picture of the view, 384 pixels wide; false when nothing was written.
+  virtual bool DrawSnapshot(const std::wstring& path) = 0;
 };
 
 // The main view (CVelaRemoteView) of a screen group.
@@ -122,12 +124,8 @@ class FrameCommandHost {
   // The modal manager's groups and modals of g again, and the modal viewer.
   virtual void ReloadModals(int g) = 0;
   virtual void RefreshModalViewer(int g) = 0;
-  // The frame's "Clear" command: every window of the active view's group closed.
-  virtual void ClearWall() = 0;
-  // The frame's "Refresh" command: the current layout reloaded on the wall.
-  virtual void RefreshWall() = 0;
-  // Writes the layout files and snapshots of a saved modal and uploads them.
-  virtual void UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName) = 0;
+  // Ends the session as the frame's "Disconnect" does (after the controller was shut down).
+  virtual void EndSession() = 0;
 
   // --- the ribbon and the outlook bar -----------------------------------------------------
   virtual int QuickWindowRows() = 0;

@@ -1,4 +1,4 @@
-// The command table of the frame's wall commands and the notices they answer.
+// The frame's wall commands in its command table, and the notices they answer.
 #include "FrameCommands.h"
 
 #include "CCardManager.h"
@@ -20,61 +20,63 @@ int FrameCommands::CategoryOf(const CommandDrawView& view) {
   return view.IsCaptionEdit() ? 2 : 0;
 }
 
-bool FrameCommands::OnCommand(int id) {
-  switch (id) {
-    case ID_VIEW_ZOOMIN:
-    case ID_VIEW_ZOOMOUT:
-      if (CommandMainView* view = host_.ActiveMainView()) {
-        if (id == ID_VIEW_ZOOMIN) {
-          view->ZoomIn();
-        } else {
-          view->ZoomOut();
-        }
+void FrameCommands::AddTo(CommandTable& table) {
+  table.Add(ID_MODAL_REFRESH, [this] { RefreshWall(); });
+  table.Add(ID_MODAL_CLEAR, [this] { ClearWall(); });
+  for (int id : {ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT}) {
+    table.Add(id, [this, id] {
+      CommandMainView* view = host_.ActiveMainView();
+      if (!view) return;
+      if (id == ID_VIEW_ZOOMIN) {
+        view->ZoomIn();
+      } else {
+        view->ZoomOut();
       }
-      return true;
-    case ID_SCREEN_MATRIX_MODE: ToggleMatrixMode(); return true;
-    case ID_CHECK_SHOW_BG_PIC: ToggleShowBackground(); return true;
-    case ID_CHANGE_VIDEO_SOURCE: ChangeSource(); return true;
-    case ID_TEMPLATE_ONE:
-    case ID_TEMPLATE_FOUR:
-    case ID_TEMPLATE_NINE: QuickTemplateOnSelectedDisplay(id - ID_TEMPLATE_ONE); return true;
-    case ID_TEMPLATE_SIXTEEN: QuickTemplateOnSelectedDisplay(4); return true;
-    case ID_TEMPLATE_SIXTY: QuickTemplateOnSelectedDisplay(5); return true;
-    case ID_TEMPLATE_FORTY_EIGHT: QuickTemplateOnSelectedDisplay(6); return true;
-    case ID_ADJUST_BRIGHTNESS: AdjustBrightness(); return true;
-    case ID_CLEAR_SCREEN: ClearScreen(); return true;
-    case ID_WINDOW_MOVE_UP: MoveSelectedShape(WINDOW_MOVE_UP); return true;
-    case ID_WINDOW_MOVE_DOWN: MoveSelectedShape(WINDOW_MOVE_DOWN); return true;
-    case ID_WINDOW_FRONT: MoveSelectedShape(WINDOW_MOVE_TOP); return true;
-    case ID_WINDOW_BACK: MoveSelectedShape(WINDOW_MOVE_BOTTOM); return true;
-    case ID_MODAL_SAVE: SaveModal(); return true;
-    case IDC_QUICK_MODAL: QuickModal(); return true;
-    case ID_BACKGROUND_BEGINEDIT: BeginBackgroundEdit(); return true;
-    case ID_BACKGROUND_ENDEDIT: EndBackgroundEdit(true); return true;
-    case ID_BACKGROUND_CANCEL: EndBackgroundEdit(false); return true;
-    case ID_BACKGROUND_ADDPIC: AddBackgroundPicture(); return true;
-    case ID_BACKGROUND_CLEARPIC: ClearBackgroundPictures(); return true;
-    case ID_TEXT_BEGINEDIT: BeginCaptionEdit(); return true;
-    case ID_TEXT_ENDEDIT: EndCaptionEdit(); return true;
-    case ID_TEXT_IMPORT: ImportCaption(); return true;
-    case ID_TEXT_CLEAR: ClearCaptions(); return true;
-    case ID_TEXT_EDITTEXT: EditCaptionText(); return true;
-    case ID_TEXT_FONT:
-    case ID_TEXT_FONTSIZE:
-    case ID_TEXT_COLOR:
-    case ID_TEXT_BACKGROUND_COLOR:
-    case ID_TEXT_SCROLL_LEFT_ONTOP:
-    case ID_TEXT_SCROLL_LEFT_BOTTOM:
-    case ID_TEXT_SCROLL_UP:
-    case ID_TEXT_BG_INC:
-    case ID_TEXT_BG_DEC:
-    case ID_TEXT_SCROLL_SPEED: ChangeCaptionSetting(id); return true;
-    case IDC_CAP_FONT_NAME: wall_.cards.SetCaptionFont(host_.SignalNameFont()); return true;
-    case ID_CAP_COLOR: wall_.cards.SetCaptionColor(host_.SignalNameColour()); return true;
-    case ID_SETTING_SCREEN: ScreenSettings(); return true;
-    case ID_SETTING_PASSWORD: ModifyPassword(); return true;
-    default: return false;
+    });
   }
+  table.Add(ID_SCREEN_MATRIX_MODE, [this] { ToggleMatrixMode(); });
+  table.Add(ID_CHECK_SHOW_BG_PIC, [this] { ToggleShowBackground(); });
+  table.Add(ID_CHANGE_VIDEO_SOURCE, [this] { ChangeSource(); });
+  // The quick templates by their mode (0, 1, 2, 4, 5, 6).
+  const std::pair<int, int> templates[] = {{ID_TEMPLATE_ONE, 0},   {ID_TEMPLATE_FOUR, 1},
+                                           {ID_TEMPLATE_NINE, 2},  {ID_TEMPLATE_SIXTEEN, 4},
+                                           {ID_TEMPLATE_SIXTY, 5}, {ID_TEMPLATE_FORTY_EIGHT, 6}};
+  for (const auto& [id, mode] : templates) table.Add(id, [this, mode] { QuickTemplateOnSelectedDisplay(mode); });
+  table.Add(ID_ADJUST_BRIGHTNESS, [this] { AdjustBrightness(); });
+  table.Add(ID_CLEAR_SCREEN, [this] { ClearScreen(); });
+  const std::pair<int, int> moves[] = {{ID_WINDOW_MOVE_UP, WINDOW_MOVE_UP},
+                                       {ID_WINDOW_MOVE_DOWN, WINDOW_MOVE_DOWN},
+                                       {ID_WINDOW_FRONT, WINDOW_MOVE_TOP},
+                                       {ID_WINDOW_BACK, WINDOW_MOVE_BOTTOM}};
+  for (const auto& [id, code] : moves) table.Add(id, [this, code] { MoveSelectedShape(code); });
+  table.Add(ID_MODAL_SAVE, [this] { SaveModal(); });
+  table.Add(IDC_QUICK_MODAL, [this] { QuickModal(); });
+  table.Add(ID_BACKGROUND_BEGINEDIT, [this] { BeginBackgroundEdit(); });
+  table.Add(ID_BACKGROUND_ENDEDIT, [this] { EndBackgroundEdit(true); });
+  table.Add(ID_BACKGROUND_CANCEL, [this] { EndBackgroundEdit(false); });
+  table.Add(ID_BACKGROUND_ADDPIC, [this] { AddBackgroundPicture(); });
+  table.Add(ID_BACKGROUND_CLEARPIC, [this] { ClearBackgroundPictures(); });
+  table.Add(ID_TEXT_BEGINEDIT, [this] { BeginCaptionEdit(); });
+  table.Add(ID_TEXT_ENDEDIT, [this] { EndCaptionEdit(); });
+  table.Add(ID_TEXT_IMPORT, [this] { ImportCaption(); });
+  table.Add(ID_TEXT_CLEAR, [this] { ClearCaptions(); });
+  table.Add(ID_TEXT_EDITTEXT, [this] { EditCaptionText(); });
+  for (int id : {ID_TEXT_FONT, ID_TEXT_FONTSIZE, ID_TEXT_COLOR, ID_TEXT_BACKGROUND_COLOR, ID_TEXT_SCROLL_LEFT_ONTOP,
+                 ID_TEXT_SCROLL_LEFT_BOTTOM, ID_TEXT_SCROLL_UP, ID_TEXT_BG_INC, ID_TEXT_BG_DEC, ID_TEXT_SCROLL_SPEED}) {
+    table.Add(id, [this, id] { ChangeCaptionSetting(id); });
+  }
+  table.Add(ID_CAP_DISPLAY, [this] { ToggleSignalNames(); });
+  table.Add(ID_CAP_FONTSIZE_INC, [this] { ResizeSignalNames(true); });
+  table.Add(ID_CAP_FONTSIZE_DEC, [this] { ResizeSignalNames(false); });
+  table.Add(IDC_CAP_FONT_NAME, [this] { wall_.cards.SetCaptionFont(host_.SignalNameFont()); });
+  table.Add(ID_CAP_COLOR, [this] { wall_.cards.SetCaptionColor(host_.SignalNameColour()); });
+  table.Add(ID_BUTTON_TURNON_DISPLAY, [this] { SwitchScreens(true); });
+  table.Add(ID_BUTTON_TURNOFF_DISPLAY, [this] { SwitchScreens(false); });
+  table.Add(ID_DEV_POWER_ON, [this] { PowerOnController(); });
+  table.Add(ID_DEV_POWER_OFF, [this] { ShutDownController(); });
+  table.Add(ID_REMOVE_ALL_SETTING, [this] { RestoreFactoryDefaults(); });
+  table.Add(ID_SETTING_SCREEN, [this] { ScreenSettings(); });
+  table.Add(ID_SETTING_PASSWORD, [this] { ModifyPassword(); });
 }
 
 void FrameCommands::OnNotice(const MainFrameNotice& notice) {

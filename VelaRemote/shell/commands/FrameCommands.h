@@ -1,15 +1,19 @@
-// The main frame's commands that edit the wall and open its dialogs, free of
-// widgets: windows for sources and cameras, the window and screen menus,
-// matrix mode and the background switch, the quick layouts, loading and
-// saving modals, the caption and background edit modes with the caption
-// gallery, the new caption of a dragged box, the screen settings and the
-// password. The frame hands it each command identifier (OnCommand) and the
-// notices 2, 1000, 1001 and 1003 (OnNotice); it reaches the frame's windows
-// through FrameCommandHost and the wall through the model.
+// The main frame's commands that call the controller or edit the wall, free
+// of widgets: the wall's refresh and clear, windows for sources and cameras,
+// the window and screen menus, matrix mode and the background switch, the
+// quick layouts, loading, saving and auto-saving modals, the caption and
+// background edit modes with the caption gallery, the new caption of a
+// dragged box, the signal-name labels, the screens' and the controller's
+// power, factory defaults, the screen settings and the password. They add
+// themselves to the frame's command table (AddTo); the frame hands them the
+// notices 2, 1000, 1001 and 1003 (OnNotice) and the auto-save's turn. They
+// reach the frame's windows through FrameCommandHost and the wall through the
+// model.
 //
 // Every command that talks to the controller first checks the connection
-// (string 503 otherwise). Results of the controller's calls are not acted on
-// unless said otherwise: the wall simply does not change.
+// (string 503 otherwise) and that the controller answers. Results of the
+// controller's calls are not acted on unless said otherwise: the wall simply
+// does not change.
 //
 // User-interface thread only.
 #pragma once
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "CaptionInfo.h"
+#include "CommandTable.h"
 #include "FrameCommandHost.h"
 #include "MainFrameNotify.h"
 #include "QuickLayouts.h"
@@ -33,13 +38,20 @@ class FrameCommands {
   FrameCommands(const FrameCommands&) = delete;
   FrameCommands& operator=(const FrameCommands&) = delete;
 
-  // Carries out a command of the ribbon or a context menu; false for an
-  // identifier that is not one of these commands.
-  bool OnCommand(int id);
+  // Adds every command of the ribbon and the context menus that these carry
+  // out to the frame's table.
+  void AddTo(CommandTable& table);
   // Codes 2 (a modal named in the modal viewer), 1000 (a caption box dragged
   // out), 1001 (the selection changed) and 1003 (a window's box dragged out);
   // other codes are left alone.
   void OnNotice(const MainFrameNotice& notice);
+
+  // --- the wall ---------------------------------------------------------------------------
+  // "Refresh": the controller loads the layout on the wall of the active view's
+  // group again, and the drawing shows what the wall shows then.
+  void RefreshWall();
+  // "Clear": every window of the active view's group closed, here and on the wall.
+  void ClearWall();
 
   // --- windows and screens ------------------------------------------------------------
   // A window for the source in the rectangle, or in the selected sub-cell without one.
@@ -60,6 +72,10 @@ class FrameCommands {
   void LoadModal(int g, const std::wstring& name);
   void SaveModal();
   void QuickModal();
+  // The auto-save's turn for group g: the layout saved under the modal the
+  // wall shows, joined to its group, and its snapshots uploaded; nothing
+  // without a modal on the wall.
+  void AutoSaveLayout(int g);
 
   // --- captions and backgrounds -------------------------------------------------------------
   void BeginBackgroundEdit();
@@ -82,6 +98,19 @@ class FrameCommands {
   void ShowSelectedCaption(int g);
   const S_CAPTION_INFO& CurrentCaption() const { return *current_; }
 
+  // --- maintenance and the controller ----------------------------------------------------------
+  // The signal-name labels on the wall shown or hidden, made larger or smaller.
+  void ToggleSignalNames();
+  void ResizeSignalNames(bool larger);
+  // The screens of the active view's group switched on or off.
+  void SwitchScreens(bool on);
+  void PowerOnController();
+  // The controller shut down (in FTP device mode switched off through its
+  // power service), and the session ended.
+  void ShutDownController();
+  // Every setting of the controller back to the factory's, after a question.
+  void RestoreFactoryDefaults();
+
   // --- settings ----------------------------------------------------------------------------
   void ScreenSettings();
   void ModifyPassword();
@@ -95,6 +124,9 @@ class FrameCommands {
   void LeaveEditMode(CommandMainView& view);
   // Loads caption `name` into the current caption; renders it anew with `reRender`.
   void LoadCurrentCaption(int g, const std::wstring& name, bool reRender);
+  // Writes the layout files and snapshots of a saved modal, uploads the
+  // snapshots and names the modal in the view's title.
+  void UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName);
 
   FrameCommandHost& host_;
   WallModel wall_;
@@ -113,6 +145,12 @@ std::wstring ModalNameOf(const std::wstring& given);
 // The title of a screen group's view: "<modal> - <group>", or the group's name
 // alone while no modal is named.
 std::wstring GroupViewTitle(const std::wstring& modalName, const std::wstring& groupName);
+
+// The modal on the wall for group g; empty when the controller names none.
+std::wstring CurrentModalName(int g);
+
+// Screen 0 of group g is enabled and the user has the right on the group.
+bool MayUseScreenGroup(const CWindowManager& windows, int g);
 
 // A dragged caption box snapped to the display cells of screen 0 of group g;
 // none when the wall has no displays.

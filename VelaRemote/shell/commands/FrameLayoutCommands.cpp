@@ -1,9 +1,11 @@
-// Layouts: loading a modal the modal viewer names, saving the wall as a modal,
-// and the quick layout of rows by columns.
+// Layouts: loading a modal the modal viewer names, saving the wall as a modal
+// by hand and by the auto-save, and the quick layout of rows by columns.
 #include <filesystem>
 
+#include "AppState.h"
 #include "CModalManager.h"
 #include "CWindowManager.h"
+#include "ControllerFiles.h"
 #include "FrameCommands.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
@@ -24,6 +26,16 @@ std::wstring ModalNameOf(const std::wstring& given) {
 
 std::wstring GroupViewTitle(const std::wstring& modalName, const std::wstring& groupName) {
   return modalName.empty() ? groupName : modalName + L" - " + groupName;
+}
+
+std::wstring CurrentModalName(int g) {
+  char name[512] = {};
+  Vela_GetCurrModal(g + 1, name);
+  return FieldText(name);
+}
+
+bool MayUseScreenGroup(const CWindowManager& windows, int g) {
+  return windows.IsScreenEnabled(g, 0) != 0 && TheAppState().userRole.ScreenGroup[g] != 0;
 }
 
 void FrameCommands::LoadModal(int g, const std::wstring& given) {
@@ -67,7 +79,7 @@ void FrameCommands::SaveModal() {
     const AnsiName groupName(CModalManager::ControllerGroupName(choice->groupName, ProfileLanguage()));
     const AnsiName modalName(choice->modalName);
     if (groupName.fits && modalName.fits && Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1) {
-      host_.UploadSnapshot(g, choice->modalName, choice->groupName);
+      UploadSnapshot(g, choice->modalName, choice->groupName);
       Shell().ShowMessage(L"\"" + choice->modalName + L"\" " + LoadResString(294));
     } else {
       // The controller did not take it: nothing of it is kept here, and the operator learns why.
@@ -77,6 +89,38 @@ void FrameCommands::SaveModal() {
     }
   }
   host_.RefreshModalViewer(g);
+}
+
+void FrameCommands::AutoSaveLayout(int g) {
+  // No modal on the wall: nothing to save the layout under.
+  const std::wstring modal = wall_.windows.IsScreenEnabled(g, 0) ? CurrentModalName(g) : std::wstring();
+  if (modal.empty()) return;
+  const std::vector<S_MODAL_GROUP>& groups = TheModalManager().GetGroups(g);
+  const std::wstring group = groups.empty() ? std::wstring() : FieldText(groups.front().GroupName);
+  // The controller knows its default group by its own name, whatever the list shows.
+  const AnsiName groupName(CModalManager::ControllerGroupName(group, ProfileLanguage()));
+  const AnsiName modalName(modal);
+  if (Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1) {
+    UploadSnapshot(g, modal, group);
+  } else {
+    // Nothing is kept here that the controller refused.
+    PostErrorLogLine(modal + L": " + LibraryLastError());
+  }
+}
+
+void FrameCommands::UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName) {
+  wall_.windows.SaveLayout(g, modalName, groupName);
+  if (!groupName.empty()) TheModalManager().AddModal(g, modalName, groupName);
+  CommandMainView* view = host_.ViewInSlot(g);
+  if (!view) return;
+  for (int kind : {0, 2, 3}) {
+    if (kind != 0 && !wall_.windows.IsScreenEnabled(g, kind)) continue;
+    CommandDrawView* draw = view->DrawView(kind);
+    const std::wstring local = LocalModalFile(g, kind, modalName, L".jpg");
+    if (!draw || !draw->DrawSnapshot(local)) continue;
+    UploadControllerFile(local, HttpModalSnapshot(g, kind, modalName), FtpModalFile(g, kind, modalName, L".jpg"));
+  }
+  view->SetTitle(GroupViewTitle(modalName, wall_.windows.GetGroupName(g)));
 }
 
 void FrameCommands::QuickModal() {

@@ -1,5 +1,6 @@
-// Windows and screens: new windows for sources and cameras, the window and
-// screen menus, matrix mode and the background switch.
+// The wall, its windows and screens: refresh and clear, new windows for
+// sources and cameras, the window and screen menus, matrix mode and the
+// background switch.
 #include <cstring>
 
 #include "CCardManager.h"
@@ -29,7 +30,45 @@ S_WINDOW_PARA SourceWindowRecord(SOURCE_ID source, const std::wstring& name, int
   return record;
 }
 
+// Every drawing view of the main view drawn again.
+void RedrawViews(CommandMainView& view) {
+  for (int kind : {0, 2, 3}) {
+    if (CommandDrawView* draw = view.DrawView(kind)) draw->Redraw();
+  }
+}
+
 }  // namespace
+
+void FrameCommands::RefreshWall() {
+  if (!RequireConnection()) return;
+  WaitCursor wait;
+  CommandMainView* view = host_.ActiveMainView();
+  if (!view) return;
+  const int g = view->ScreenGroup();
+  if (Vela_RefreshModal(g + 1, 0) != 1) {
+    PostErrorLogLine(LibraryLastError());
+  } else if (MayUseScreenGroup(wall_.windows, g)) {
+    // The drawing shows what the wall shows now.
+    wall_.windows.LoadWindowList(g);
+    RedrawViews(*view);
+  }
+  host_.SetLayoutChanged(g);
+}
+
+void FrameCommands::ClearWall() {
+  if (!RequireConnection()) return;
+  CommandMainView* view = host_.ActiveMainView();
+  if (!view) return;
+  const int g = view->ScreenGroup();
+  if (Vela_CloseVelaWindow(g + 1, -1, -1, 0) != 1) {
+    // The wall keeps its windows, and so does the drawing.
+    PostErrorLogLine(LibraryLastError());
+    return;
+  }
+  wall_.windows.ClearWindows(g, -1);
+  RedrawViews(*view);
+  PostLayoutChanged(g);
+}
 
 void FrameCommands::NewWindow(CommandDrawView& view, SOURCE_ID source, const std::wstring& name, int width, int height,
                               const std::optional<ShapeRect>& given) {
@@ -165,7 +204,7 @@ void FrameCommands::ToggleMatrixMode() {
   CommandMainView* view = host_.ActiveMainView();
   if (!view) return;
   const int g = view->ScreenGroup();
-  host_.ClearWall();
+  ClearWall();
   wall_.windows.SetMatrixMode(g, false, 0);
   const bool on = wall_.windows.GetMatrixMode(g) != 0;
   if (CommandDrawView* main = view->DrawView(0)) {
@@ -183,7 +222,7 @@ void FrameCommands::ToggleShowBackground() {
   if (!view) return;
   const int g = view->ScreenGroup();
   wall_.windows.SetShowBackground(g, false, 0);
-  host_.RefreshWall();
+  RefreshWall();
   S_SCREEN_CTRL_PARA control{};
   control.Control = wall_.windows.GetShowBackground(g) ? SCREEN_CTRL_BG_ON : SCREEN_CTRL_BG_OFF;
   Vela_ScreenCtrl(g + 1, control);

@@ -1,5 +1,5 @@
-// The frame's construction, its panes and ribbon, the command and update
-// routing, the view registry, and its end.
+// The frame's construction, its panes and ribbon, the routing of commands
+// and updates, the view registry, and its end.
 #include "CMainFrame.h"
 
 #include <wx/gauge.h>
@@ -10,7 +10,6 @@
 #include <wx/statusbr.h>
 
 #include "AppState.h"
-#include "CAboutDlg.h"
 #include "CCardManager.h"
 #include "COutlookBar.h"
 #include "COutputWnd.h"
@@ -73,7 +72,8 @@ CMainFrame::CMainFrame(const wxString& title, LoginRunner runLogin, ViewFactory 
 
   CreatePanes();
   ApplyLook(look_);
-  BindCommands();
+  BindEvents();
+  AddOwnCommands();
 
   UpdateRibbonCategories(false, false);
   created_ = true;
@@ -144,57 +144,15 @@ void CMainFrame::CreatePanes() {
   panes_.Update();
 }
 
-void CMainFrame::BindCommands() {
+void CMainFrame::BindEvents() {
   Bind(EVT_MAINFRAME_NOTIFY, &CMainFrame::OnNotifyEvent, this);
   Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
+  // Every command, from the ribbon, a menu or a key, runs from the one table.
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-    const int id = CommandOfWxId(event.GetId());
-    switch (id) {
-      case ID_MODAL_REFRESH: return OnRefresh();
-      case ID_MODAL_CLEAR: return OnClear();
-      case ID_MODAL_AUTO_SAVE: return OnAutoSave();
-      case ID_SCREEN_GROUP1:
-      case ID_SCREEN_GROUP2:
-      case ID_SCREEN_GROUP3:
-      case ID_SCREEN_GROUP4: return OnGroupCommand(id);
-      case ID_CHECK_SCR_SHOW_SNAPSHOT: return OnShowLivePicture();
-      case ID_CHECK_LEFT_SCREEN: return OnLeftScreen();
-      case ID_CHECK_RIGHT_SCREEN: return OnRightScreen();
-      case ID_BUTTON_TURNON_DISPLAY: return OnScreensPower(true);
-      case ID_BUTTON_TURNOFF_DISPLAY: return OnScreensPower(false);
-      case ID_BUTTON_RUNTIME_INFO: return OnRunInfo();
-      case ID_CAP_DISPLAY: return OnCaptionDisplay();
-      case ID_CAP_FONTSIZE_INC: return OnCaptionSize(true);
-      case ID_CAP_FONTSIZE_DEC: return OnCaptionSize(false);
-      case ID_DEV_CONNECT: return OnConnect();
-      case ID_DEV_DISCONNECT:
-        if (NoCallWaiting()) OnDisconnect();
-        return;
-      case ID_DEV_POWER_ON: return OnPowerOn();
-      case ID_DEV_POWER_OFF: return OnShutDownHost();
-      case ID_BUTTON_CHANGE_USER: return OnChangeUser();
-      case ID_LANGUAGE_CHNSIMPLE: return OnLanguage(1);
-      case ID_LANGUAGE_ENGLISH: return OnLanguage(0);
-      case ID_REMOVE_ALL_SETTING: return OnRestoreFactoryDefaults();
-      case ID_WINDOW_ATTRIBUTE: return OnWindowAttribute();
-      case ID_IMAGE_ATTRIBUTE: return OnImageAttribute();
-      case ID_APP_ABOUT: {
-        CAboutDlg about(this);
-        about.ShowModal();
-        return;
-      }
-      default: break;
-    }
-    if (id >= ID_VIEW_APPLOOK_WIN_2000 && id <= ID_VIEW_APPLOOK_WINDOWS_7) {
-      WaitCursor wait;
-      ApplyLook(id);
-      Shell().WriteProfileInt(L"ApplicationLook", look_);
-      return;
-    }
-    if (!commandHandler_ || !commandHandler_(id)) event.Skip();
+    if (!commands_.Run(CommandOfWxId(event.GetId()))) event.Skip();
   });
 }
 
@@ -253,7 +211,7 @@ FrameStateRecord CMainFrame::CurrentState() {
     s.captionEdit = draw->IsCaptionEdit();
     s.captionSelected = !wall.GetSelectedCaptionName(draw->ScreenGroup()).empty();
   }
-  if (stateHook_) stateHook_(s);
+  if (wallCommands_) wallCommands_->AddState(s);
   return s;
 }
 

@@ -9,9 +9,11 @@
 //
 // The windows of the notebook, the outlook bar and the side panes are other
 // parts' own; they reach the frame and the frame them through FrameLinks.h.
-// The frame's commands that open dialogs and edit the wall (quick layouts,
-// layouts, captions, backgrounds, screen settings) and the notices 2, 1000,
-// 1001 and 1003 go to a handler of their own (SetCommandHandler).
+// Every command reaches the frame as a menu event of its identifier and runs
+// from the frame's one command table (Commands()): the frame adds its own
+// (panes, views, session, looks); the wall commands, which call the
+// controller, and the commands that only open a dialog add theirs when they
+// attach (AttachWallCommands), and take the notices 2, 1000, 1001 and 1003.
 #pragma once
 
 #include <wx/aui/auibook.h>
@@ -27,6 +29,7 @@
 #include <set>
 #include <string>
 
+#include "CommandTable.h"
 #include "FrameLinks.h"
 #include "IpEncFrameHooks.h"
 #include "KeepAliveCounter.h"
@@ -58,11 +61,6 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   using LoginRunner = std::function<std::optional<LoginDialogResult>()>;
   // Makes the view of screen group g as a page whose parent is the notebook.
   using ViewFactory = std::function<GroupViewPage(wxWindow* notebook, int g)>;
-  // The frame's commands and notices handled elsewhere; true when handled.
-  using CommandHandler = std::function<bool(int id)>;
-  using NoticeHandler = std::function<void(MainFrameNotice& notice)>;
-  // Adds to the state record what the command handler keeps (the current caption).
-  using StateHook = std::function<void(FrameStateRecord& state)>;
 
   // `title` is the frame's own title ("VLRemote V1.2.3.4(admin)").
   CMainFrame(const wxString& title, LoginRunner runLogin, ViewFactory makeView);
@@ -77,7 +75,6 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   void OnConnect();
   void OnDisconnect();
   void OnChangeUser();
-  void OnShutDownHost();
   // 1 Chinese, 0 English.
   void OnLanguage(int language);
   void OpenGroupView(int g);
@@ -105,7 +102,6 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
 
   // --- operations other parts call ----------------------------------------------------------
   void ShowOutlookBar(bool show);
-  void UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName);
   // The drag picture of a source, made by the source viewer; null when it has none.
   wxBitmap CreateSourceDragImage(SOURCE_ID id);
   void StopGroupPreview(int g) override;
@@ -114,13 +110,7 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   void ClearBusyFlag() override;
 
   // --- what the viewers ask of the frame ------------------------------------------------------
-  // The wall commands' new-window calls, for the viewers' double clicks; without
-  // them a double click opens nothing.
-  struct WindowOpeners {
-    std::function<void(SOURCE_ID id)> forSource;
-    std::function<void(const IP_CAM_PARA& camera)> forCamera;
-  };
-  void SetWindowOpeners(WindowOpeners openers) { windowOpeners_ = std::move(openers); }
+  // A double click opens a window through the wall commands; without them it opens nothing.
   bool CanOpenWindowInActiveView() override;
   void NewWindowForSource(SOURCE_ID id) override;
   void NewWindowForCamera(const IP_CAM_PARA& camera) override;
@@ -141,9 +131,10 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   void AttachCameraViewer(CameraViewerLink* viewer) { cameraViewer_ = viewer; }
   void AttachPreviewPane(PreviewPaneLink* pane) { previewPane_ = pane; }
   void AttachPropertiesPane(PropertiesPaneLink* pane) { propertiesPane_ = pane; }
-  void SetCommandHandler(CommandHandler handler) { commandHandler_ = std::move(handler); }
-  void SetNoticeHandler(NoticeHandler handler) { noticeHandler_ = std::move(handler); }
-  void SetStateHook(StateHook hook) { stateHook_ = std::move(hook); }
+  // The frame keeps the wall commands for its life; they add their commands to the table first.
+  void AttachWallCommands(std::unique_ptr<WallCommandsLink> commands) { wallCommands_ = std::move(commands); }
+  // Every command the frame runs, by its identifier.
+  CommandTable& Commands() { return commands_; }
 
   // --- what the wall commands ask of the frame ------------------------------------------------
   // Timer 1, the active-input poll.
@@ -179,7 +170,9 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
 
  private:
   void CreatePanes();
-  void BindCommands();
+  void BindEvents();
+  // The frame's own commands into its table.
+  void AddOwnCommands();
   void OnNotifyEvent(MainFrameNotifyEvent& event);
   void OnTimer(wxTimerEvent& event);
   void OnIdle(wxIdleEvent& event);
@@ -199,10 +192,6 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   void RefreshBackgrounds();
   void LoadBackgroundSet();
   void AutoSaveLayout();
-  // Screen 0 of group g is enabled and the user has the right on the group.
-  static bool MayUseGroup(int g);
-  // The modal on the wall for group g; empty when the controller names none.
-  static std::wstring CurrentModal(int g);
   void ShowStatusText(const std::wstring& text);
   // The output and side panes go at log-out and come back as they were at the next log-in.
   void HidePanesForLogout();
@@ -214,22 +203,16 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   // model, and ask for the restart after a language change.
   void ShutDown();
 
-  // Commands of the ribbon.
-  void OnRefresh();
-  void OnClear();
+  // The frame's own commands.
   void OnAutoSave();
   void OnShowLivePicture();
   void OnLeftScreen();
   void OnRightScreen();
-  void OnScreensPower(bool on);
   void OnRunInfo();
-  void OnCaptionDisplay();
-  void OnCaptionSize(bool larger);
-  void OnPowerOn();
-  void OnRestoreFactoryDefaults();
   void OnWindowAttribute();
   void OnImageAttribute();
-  void OnGroupCommand(int id);
+  void OnLook(int look);
+  void OnAbout();
 
   // Notices.
   void OnMainViewClosed(int g);
@@ -240,9 +223,7 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
 
   LoginRunner runLogin_;
   ViewFactory makeView_;
-  CommandHandler commandHandler_;
-  NoticeHandler noticeHandler_;
-  StateHook stateHook_;
+  CommandTable commands_;
   wxString baseTitle_;
 
   wxAuiManager panes_;
@@ -261,7 +242,7 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   CameraViewerLink* cameraViewer_ = nullptr;
   PreviewPaneLink* previewPane_ = nullptr;
   PropertiesPaneLink* propertiesPane_ = nullptr;
-  WindowOpeners windowOpeners_;
+  std::unique_ptr<WallCommandsLink> wallCommands_;
 
   // The view registry: each slot's view and its page.
   std::array<GroupViewPage, kViewSlots> slots_{};

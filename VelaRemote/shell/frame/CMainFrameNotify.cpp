@@ -33,7 +33,7 @@ void CMainFrame::OnAppNotify(MainFrameNotice& notice) {
     case MFN_EDIT_CAPTION:
     case MFN_WINDOW_SELECTED:
     case MFN_NEW_WINDOW:
-      if (noticeHandler_) noticeHandler_(notice);
+      if (wallCommands_) wallCommands_->OnNotice(notice);
       break;
     case MFN_LAYOUT_CHANGED:
       if (value == 0 && slots_[0].view) layoutChanged_[0] = true;
@@ -147,11 +147,11 @@ bool CMainFrame::CanOpenWindowInActiveView() {
 }
 
 void CMainFrame::NewWindowForSource(SOURCE_ID id) {
-  if (windowOpeners_.forSource) windowOpeners_.forSource(id);
+  if (wallCommands_) wallCommands_->NewWindowForSource(id);
 }
 
 void CMainFrame::NewWindowForCamera(const IP_CAM_PARA& camera) {
-  if (windowOpeners_.forCamera) windowOpeners_.forCamera(camera);
+  if (wallCommands_) wallCommands_->NewWindowForCamera(camera);
 }
 
 void CMainFrame::SendMainFrameNotify(MainFrameNotice notice) { Shell().SendMainFrameNotify(std::move(notice)); }

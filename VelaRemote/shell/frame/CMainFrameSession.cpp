@@ -1,32 +1,20 @@
 // The frame's session: log-in again, the post-log-in load, the screen-group
 // views, the three timers, log-out, change of user, shut-down and the
 // language switch.
-#include <cstring>
-
 #include "AppState.h"
 #include "CCardManager.h"
 #include "CMainFrame.h"
 #include "CWindowManager.h"
-#include "CommandIds.h"
 #include "ControllerCalls.h"
 #include "FrameCommandIds.h"
 #include "FrameCommands.h"
 #include "FrameRibbon.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
+#include "SessionCalls.h"
 #include "ShellServices.h"
 
 using namespace frame_ids;
-
-bool CMainFrame::MayUseGroup(int g) {
-  return TheWindowManager().IsScreenEnabled(g, 0) != 0 && TheAppState().userRole.ScreenGroup[g] != 0;
-}
-
-std::wstring CMainFrame::CurrentModal(int g) {
-  char name[512] = {};
-  Vela_GetCurrModal(g + 1, name);
-  return FieldText(name);
-}
 
 // --- log-in again, out, and as another user -------------------------------------------------
 
@@ -61,10 +49,7 @@ void CMainFrame::OnDisconnect() {
   KillTimer(kInputPollTimer);
   KillTimer(kKeepAliveTimer);
   KillTimer(kAutoSaveTimer);
-  AnsiName user(app.loginName);
-  // A controller that left the last call unanswered would hold the log-out
-  // (and a closing program) for its whole time-out.
-  if (!ControllerCalls::Instance().NotAnswering()) Vela_LogOut(user.bytes);
+  LogOutUser(app.loginName);
 
   UpdateRibbonCategories(false, false);
   if (wasConnected) HidePanesForLogout();
@@ -91,7 +76,7 @@ void CMainFrame::OnDisconnect() {
 void CMainFrame::OnChangeUser() {
   if (!NoCallWaiting()) return;
   OnDisconnect();
-  Vela_DisConnect();
+  EndConnection();
   std::optional<LoginDialogResult> login = runLogin_ ? runLogin_() : std::nullopt;
   if (!login) {
     CallAfter([this] { Close(); });
@@ -110,26 +95,14 @@ void CMainFrame::OnChangeUser() {
   LoadAfterLogin();
   StartTimer(kKeepAliveTimer);
 
-  if (MayUseGroup(0)) {
+  if (MayUseScreenGroup(TheWindowManager(), 0)) {
     if (!slots_[0].page) {
-      wxCommandEvent open(wxEVT_MENU, WxIdOfCommand(ID_SCREEN_GROUP1));
-      ProcessWindowEvent(open);
+      OpenGroupView(0);
       activeGroup_ = 0;
     }
   } else {
     // The new user may not see the group: its view goes.
     CloseGroupView(0);
-  }
-}
-
-void CMainFrame::OnShutDownHost() {
-  if (!ControllerTakesCommands()) return;
-  if (!TheAppState().FTP_TRANSFER_FLAG) {
-    Vela_ShutDownHost();
-    OnDisconnect();
-  } else {
-    OnDisconnect();
-    TheWindowManager().PowerOff();
   }
 }
 
@@ -155,9 +128,9 @@ void CMainFrame::LoadAfterLogin() {
   RefreshModals();
   wall.LoadScreenControl(0);
   if (!TheAppState().g_bHostIsLocal) RefreshBackgrounds();
-  if (MayUseGroup(0)) OpenGroupView(0);
+  if (MayUseScreenGroup(TheWindowManager(), 0)) OpenGroupView(0);
   LoadBackgroundSet();
-  if (MayUseGroup(0)) {
+  if (MayUseScreenGroup(TheWindowManager(), 0)) {
     wall.LoadWindowList(0);
     // Drawn now: a repaint while the controller was asked may already have
     // passed, and nothing else asks for one.
@@ -166,23 +139,9 @@ void CMainFrame::LoadAfterLogin() {
   LoadSignalNameSettings();
   StartTimer(kInputPollTimer);
 
-  // Filled here and taken once the call has ended: the worker never writes the program's own state.
-  AppState& app = TheAppState();
-  int sizes[4] = {app.viCustomWidth, app.viCustomHeight, app.viUhdCustomWidth, app.viUhdCustomHeight};
-  Vela_GetViCustomWH(&sizes[0], &sizes[1], &sizes[2], &sizes[3]);
-  app.viCustomWidth = sizes[0];
-  app.viCustomHeight = sizes[1];
-  app.viUhdCustomWidth = sizes[2];
-  app.viUhdCustomHeight = sizes[3];
+  LoadCustomInputSizes(TheAppState());
   StartTimer(kAutoSaveTimer);
-
-  // The controller lists frames 2 to 4 whether they exist or not: a sub-frame
-  // counts only when its entry says it exists.
-  subFrame_ = false;
-  S_SUBFRAME_IP subFrames{};
-  if (Vela_GetSubFrameIpAddr(&subFrames) == 1) {
-    for (const S_SUBFRAME_ENTRY& entry : subFrames.SubList) subFrame_ = subFrame_ || entry.Exist != 0;
-  }
+  subFrame_ = ControllerHasSubFrames();
 }
 
 void CMainFrame::HandleActiveVideoChanges() {
@@ -199,13 +158,7 @@ void CMainFrame::HandleActiveVideoChanges() {
   }
 }
 
-void CMainFrame::LoadScreenGroups() {
-  if (!RequireConnection()) return;
-  S_SCREEN_PARA para{};
-  std::memset(para.PortMap, 0xFF, sizeof para.PortMap);
-  // A failed query keeps the group the client has.
-  if (Vela_GetScreenPara(1, &para) == 1) TheWindowManager().SetScreenGroup(0, para);
-}
+void CMainFrame::LoadScreenGroups() { LoadMainScreenGroup(TheWindowManager()); }
 
 void CMainFrame::LoadSignalNameSettings() {
   CCardManager& cards = TheCardManager();
@@ -220,7 +173,7 @@ void CMainFrame::LoadSignalNameSettings() {
 void CMainFrame::OpenGroupView(int g) {
   if (g < 0 || g >= kViewSlots) return;
   CWindowManager& wall = TheWindowManager();
-  const std::wstring title = GroupViewTitle(CurrentModal(g), wall.GetGroupName(g));
+  const std::wstring title = GroupViewTitle(CurrentModalName(g), wall.GetGroupName(g));
   if (slots_[g].view) {
     SetViewTitle(g, title);
     ActivateSlot(g);
@@ -254,8 +207,6 @@ void CMainFrame::CloseGroupView(int g) {
   activeDrawView_ = nullptr;
   UpdateTitle();
 }
-
-void CMainFrame::OnGroupCommand(int id) { OpenGroupView(id - ID_SCREEN_GROUP1); }
 
 // --- timers ---------------------------------------------------------------------------------------------
 
@@ -322,7 +273,7 @@ void CMainFrame::OnTimerTick(int id) {
   switch (id) {
     case kInputPollTimer: HandleActiveVideoChanges(); break;
     case kKeepAliveTimer: {
-      const KeepAliveCounter::Outcome outcome = keepAlive_.OnResult(Vela_KeepAlive() == 1);
+      const KeepAliveCounter::Outcome outcome = keepAlive_.OnResult(KeepAliveAnswered());
       // The round waits with the input poll: a recall sent to a controller that
       // does not answer would reach it late, when it comes back.
       if (outcome.stopInputPoll) KillTimer(kInputPollTimer);

@@ -1,15 +1,19 @@
-// What the main frame asks of the windows it hosts: the screen-group views of
+// What the main frame asks of the parts it hosts: the screen-group views of
 // its centre notebook with their drawing views, the three viewers of the
-// outlook bar, and the preview and properties panes. Each window implements
-// its link and attaches to the frame; until one is attached the frame does
-// without it (nothing to refill, no page to show).
+// outlook bar, the preview and properties panes, and the wall commands. Each
+// implements its link and attaches to the frame; until one is attached the
+// frame does without it (nothing to refill, no page to show, no notice
+// handed on).
 #pragma once
 
 #include <wx/bitmap.h>
 
 #include <string>
 
+#include "MainFrameNotify.h"
+#include "RibbonRules.h"
 #include "SourceId.h"
+#include "VelaDll.h"
 
 // A drawing view (CHDrawView) of one screen of a screen group.
 class DrawViewLink {
@@ -121,4 +125,20 @@ class PropertiesPaneLink {
   virtual void ShowWindowProperties(int g, int screen, int windowId) = 0;
   virtual void ShowIpCamProperties(SOURCE_ID id) = 0;
   virtual void ShowVideoSourceProperties(SOURCE_ID id) = 0;
+};
+
+// The wall commands (FrameCommands behind MainFrameCommandHost), which add
+// their commands to the frame's table themselves: what else the frame hands them.
+class WallCommandsLink {
+ public:
+  virtual ~WallCommandsLink() = default;
+  // Codes 2, 1000, 1001 and 1003; other codes are left alone.
+  virtual void OnNotice(const MainFrameNotice& notice) = 0;
+  // A viewer's double click: the source or camera in the selected cell of the active drawing view.
+  virtual void NewWindowForSource(SOURCE_ID id) = 0;
+  virtual void NewWindowForCamera(const IP_CAM_PARA& camera) = 0;
+  // Adds to the record of the ribbon's states what the commands keep (the current caption).
+  virtual void AddState(FrameStateRecord& state) const = 0;
+  // The auto-save's turn for group g, whose layout changed.
+  virtual void AutoSaveLayout(int g) = 0;
 };

@@ -32,63 +32,35 @@
 using namespace frame_ids;
 
 MainFrameCommandHost::MainFrameCommandHost(CMainFrame& frame)
-    : frame_(frame), commands_(*this, WallModel{TheWindowManager(), TheCardManager(), TheIpCamManager()}) {}
+    : frame_(frame), commands_(*this, WallModel{TheWindowManager(), TheCardManager(), TheIpCamManager()}) {
+  commands_.AddTo(frame.Commands());
+  AddDialogCommands(frame.Commands());
+}
 
 MainFrameCommandHost::~MainFrameCommandHost() = default;
 
-bool MainFrameCommandHost::OnCommand(int id) { return RunDialogCommand(id) || commands_.OnCommand(id); }
+template <class Dialog, class... Arguments>
+void MainFrameCommandHost::RunDialog(Arguments&&... arguments) {
+  Dialog dialog(&frame_, std::forward<Arguments>(arguments)...);
+  dialog.ShowModal();
+}
 
-void MainFrameCommandHost::OnNotice(MainFrameNotice& notice) { commands_.OnNotice(notice); }
-
-bool MainFrameCommandHost::RunDialogCommand(int id) {
-  switch (id) {
-    case ID_SETTING_DECODER: {
-      CDialogIpDecProperty dialog(&frame_);
-      dialog.ShowModal();
-      return true;
+void MainFrameCommandHost::AddDialogCommands(CommandTable& table) {
+  table.Add(ID_SETTING_DECODER, [this] { RunDialog<CDialogIpDecProperty>(); });
+  table.Add(ID_SETTING_ENCODER, [this] { RunDialog<CDialogIpEncProperty>(static_cast<IpEncFrameHooks*>(this)); });
+  table.Add(ID_COM_SETTING, [this] { RunDialog<CDialogComSettings>(); });
+  table.Add(ID_SETTING_SCR_POWER, [this] { RunDialog<CDialogScrPowerSetting>(); });
+  table.Add(ID_BUTTON_EDIT_EDID, [this] { RunDialog<CDialogEdidSet>(); });
+  table.Add(ID_BUTTON_USER_MANAGE, [this] {
+    if (!TheAppState().userRole.UserManage) {
+      Shell().ShowMessage(LoadResString(288));
+      return;
     }
-    case ID_SETTING_ENCODER: {
-      CDialogIpEncProperty dialog(&frame_, this);
-      dialog.ShowModal();
-      return true;
-    }
-    case ID_COM_SETTING: {
-      CDialogComSettings dialog(&frame_);
-      dialog.ShowModal();
-      return true;
-    }
-    case ID_SETTING_SCR_POWER: {
-      CDialogScrPowerSetting dialog(&frame_);
-      dialog.ShowModal();
-      return true;
-    }
-    case ID_BUTTON_EDIT_EDID: {
-      CDialogEdidSet dialog(&frame_);
-      dialog.ShowModal();
-      return true;
-    }
-    case ID_BUTTON_USER_MANAGE: {
-      if (!TheAppState().userRole.UserManage) {
-        Shell().ShowMessage(LoadResString(288));
-        return true;
-      }
-      CDialogUserManage dialog(&frame_);
-      dialog.ShowModal();
-      return true;
-    }
-    case ID_BUTTON_DEBUG: ShowDebugConsole(); return true;
-    case ID_SERVER_ADDRESS: {
-      CDialogServerIpSet dialog(&frame_);
-      dialog.ShowModal();
-      return true;
-    }
-    case ID_SUBFRAME_SETTING: {
-      CDialogSubFrameSet dialog(&frame_);
-      dialog.ShowModal();
-      return true;
-    }
-    default: return false;
-  }
+    RunDialog<CDialogUserManage>();
+  });
+  table.Add(ID_BUTTON_DEBUG, [this] { ShowDebugConsole(); });
+  table.Add(ID_SERVER_ADDRESS, [this] { RunDialog<CDialogServerIpSet>(); });
+  table.Add(ID_SUBFRAME_SETTING, [this] { RunDialog<CDialogSubFrameSet>(); });
 }
 
 void MainFrameCommandHost::ShowDebugConsole() {
@@ -98,10 +70,23 @@ void MainFrameCommandHost::ShowDebugConsole() {
   debugConsole_->Raise();
 }
 
-void MainFrameCommandHost::RunFrameCommand(int id) {
-  wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(id));
-  frame_.ProcessWindowEvent(command);
+// --- what the frame hands on --------------------------------------------------------------------
+
+void MainFrameCommandHost::OnNotice(const MainFrameNotice& notice) { commands_.OnNotice(notice); }
+
+void MainFrameCommandHost::NewWindowForSource(SOURCE_ID id) { commands_.NewWindowForSource(id, std::nullopt); }
+
+void MainFrameCommandHost::NewWindowForCamera(const IP_CAM_PARA& camera) {
+  commands_.NewWindowForCamera(camera, std::nullopt);
 }
+
+void MainFrameCommandHost::AddState(FrameStateRecord& state) const {
+  const S_CAPTION_INFO& caption = commands_.CurrentCaption();
+  state.captionTextMode = caption.TextMode;
+  state.captionLeftScrollPos = caption.LeftScrollPos;
+}
+
+void MainFrameCommandHost::AutoSaveLayout(int g) { commands_.AutoSaveLayout(g); }
 
 // --- views and the frame's state ------------------------------------------------------------------
 
@@ -139,13 +124,7 @@ void MainFrameCommandHost::RefreshModalViewer(int g) {
   if (ModalViewerLink* viewer = frame_.ModalViewer()) viewer->Refresh(g);
 }
 
-void MainFrameCommandHost::ClearWall() { RunFrameCommand(ID_MODAL_CLEAR); }
-
-void MainFrameCommandHost::RefreshWall() { RunFrameCommand(ID_MODAL_REFRESH); }
-
-void MainFrameCommandHost::UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName) {
-  frame_.UploadSnapshot(g, modalName, groupName);
-}
+void MainFrameCommandHost::EndSession() { frame_.OnDisconnect(); }
 
 // --- the ribbon and the outlook bar ------------------------------------------------------------------
 
@@ -256,17 +235,4 @@ void MainFrameCommandHost::StopPreview() { frame_.StopPreview(); }
 
 void MainFrameCommandHost::StopGroupPreview(int group) { frame_.StopGroupPreview(group); }
 
-void AttachFrameCommands(CMainFrame& frame) {
-  auto commands = std::make_shared<MainFrameCommandHost>(frame);
-  frame.SetCommandHandler([commands](int id) { return commands->OnCommand(id); });
-  frame.SetNoticeHandler([commands](MainFrameNotice& notice) { commands->OnNotice(notice); });
-  // A viewer's double click opens its source in the selected cell of the active drawing view.
-  frame.SetWindowOpeners(
-      {[commands](SOURCE_ID id) { commands->Commands().NewWindowForSource(id, std::nullopt); },
-       [commands](const IP_CAM_PARA& camera) { commands->Commands().NewWindowForCamera(camera, std::nullopt); }});
-  frame.SetStateHook([commands](FrameStateRecord& state) {
-    const S_CAPTION_INFO& caption = commands->Commands().CurrentCaption();
-    state.captionTextMode = caption.TextMode;
-    state.captionLeftScrollPos = caption.LeftScrollPos;
-  });
-}
+void AttachFrameCommands(CMainFrame& frame) { frame.AttachWallCommands(std::make_unique<MainFrameCommandHost>(frame)); }

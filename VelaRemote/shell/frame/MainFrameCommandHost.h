@@ -1,31 +1,37 @@
-// The main frame's commands that edit the wall or open dialogs, on the frame:
-// the wall commands (FrameCommands) with the frame, its views, ribbon and
-// outlook bar behind their interface, the dialogs they open, and the commands
-// that only open a dialog (decoders, encoders, serial line, screen power,
-// EDID, users with their right, the debug console, the server address and the
-// sub-frames). AttachFrameCommands hands them, the notices 2, 1000, 1001 and
-// 1003, and the new-window calls of the viewers' double clicks to the frame.
+// The main frame as host of its wall commands: FrameCommands with the frame,
+// its views, ribbon and outlook bar behind FrameCommandHost, the dialogs the
+// commands open, and the commands that only open a dialog (decoders,
+// encoders, serial line, screen power, EDID, users with their right, the
+// debug console, the server address and the sub-frames). Made by
+// AttachFrameCommands, it adds both kinds of commands to the frame's table
+// and takes the notices, double clicks, state and auto-save the frame hands
+// on through WallCommandsLink; the frame keeps it for its life.
 #pragma once
 
 #include <memory>
 
 #include "FrameCommands.h"
+#include "FrameLinks.h"
 #include "IpEncFrameHooks.h"
-#include "MainFrameNotify.h"
 
 class CDebugDialog;
 class CMainFrame;
 
-class MainFrameCommandHost : public FrameCommandHost, public IpEncFrameHooks {
+class MainFrameCommandHost : public FrameCommandHost, public IpEncFrameHooks, public WallCommandsLink {
  public:
+  // Adds the commands to the frame's table.
   explicit MainFrameCommandHost(CMainFrame& frame);
   ~MainFrameCommandHost() override;
 
-  // True when `id` was one of these commands.
-  bool OnCommand(int id);
-  void OnNotice(MainFrameNotice& notice);
   FrameCommands& Commands() { return commands_; }
   CDebugDialog* DebugConsole() const { return debugConsole_; }
+
+  // --- WallCommandsLink ----------------------------------------------------------------------
+  void OnNotice(const MainFrameNotice& notice) override;
+  void NewWindowForSource(SOURCE_ID id) override;
+  void NewWindowForCamera(const IP_CAM_PARA& camera) override;
+  void AddState(FrameStateRecord& state) const override;
+  void AutoSaveLayout(int g) override;
 
   // --- FrameCommandHost --------------------------------------------------------------------
   CommandMainView* ActiveMainView() override;
@@ -40,9 +46,7 @@ class MainFrameCommandHost : public FrameCommandHost, public IpEncFrameHooks {
   void UpdateRibbonCategories(bool backgroundEdit, bool captionEdit) override;
   void ReloadModals(int g) override;
   void RefreshModalViewer(int g) override;
-  void ClearWall() override;
-  void RefreshWall() override;
-  void UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName) override;
+  void EndSession() override;
   int QuickWindowRows() override;
   int QuickWindowColumns() override;
   CaptionGalleryValues GalleryValues() override;
@@ -67,15 +71,17 @@ class MainFrameCommandHost : public FrameCommandHost, public IpEncFrameHooks {
   void StopGroupPreview(int group) override;
 
  private:
-  // The commands that open a dialog and nothing more; true when `id` was one.
-  bool RunDialogCommand(int id);
+  // The commands that open a dialog and nothing more, into the frame's table.
+  void AddDialogCommands(CommandTable& table);
+  // Opens the dialog modally over the frame.
+  template <class Dialog, class... Arguments>
+  void RunDialog(Arguments&&... arguments);
   void ShowDebugConsole();
-  void RunFrameCommand(int id);
 
   CMainFrame& frame_;
   FrameCommands commands_;
   CDebugDialog* debugConsole_ = nullptr;
 };
 
-// Gives the frame its wall commands and their notices; they live as long as the frame.
+// Gives the frame its wall commands and dialog commands; they live as long as the frame.
 void AttachFrameCommands(CMainFrame& frame);

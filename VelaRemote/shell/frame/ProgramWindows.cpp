@@ -3,7 +3,6 @@
 #include <wx/sizer.h>
 
 #include "FrameGroupPage.h"
-#include "MainFrameCommandHost.h"
 
 namespace {
 
@@ -26,7 +25,6 @@ void AttachProgramWindows(CMainFrame& frame) {
   // A camera dragged from its viewer shows the picture the source viewer's list has for it.
   cameras->SetDragPictureSource([&frame](SOURCE_ID id) { return frame.CreateSourceDragImage(id); });
   frame.AttachCameraViewer(cameras);
-  AttachFrameCommands(frame);
 }
 
 GroupViewPage MakeGroupPage(wxWindow* notebook, int) {

@@ -58,7 +58,7 @@ class CaptionCommands : public CommandsOnController {
 
 TEST_F(CaptionCommands, CaptionEditingSwitchesTheRibbonPausesThePollAndHidesTheSides) {
   frame.view.leftShown = true;
-  commands().OnCommand(ID_TEXT_BEGINEDIT);
+  Command(ID_TEXT_BEGINEDIT);
   EXPECT_EQ(frame.categories, (std::vector<std::pair<bool, bool>>{{false, true}}));
   EXPECT_FALSE(frame.inputPoll);
   EXPECT_TRUE(frame.view.Main().IsCaptionEdit());
@@ -66,7 +66,7 @@ TEST_F(CaptionCommands, CaptionEditingSwitchesTheRibbonPausesThePollAndHidesTheS
   EXPECT_EQ(sim.RequestsFor("GetCurrentOSD").size(), 1u);
   EXPECT_EQ(sim.RequestsFor("GetOsdTextList").size(), 1u) << "captions fetched once per connection";
 
-  commands().OnCommand(ID_TEXT_ENDEDIT);
+  Command(ID_TEXT_ENDEDIT);
   EXPECT_EQ(frame.categories.back(), (std::pair<bool, bool>{false, false}));
   EXPECT_TRUE(frame.inputPoll);
   EXPECT_FALSE(frame.view.Main().IsCaptionEdit());
@@ -96,7 +96,7 @@ TEST_F(CaptionCommands, StartingTheEditShowsTheCaptionOnTheWallInTheRibbon) {
     captions.shown[1].push_back("lobby");
     return 0;
   });
-  commands().OnCommand(ID_TEXT_BEGINEDIT);
+  Command(ID_TEXT_BEGINEDIT);
   EXPECT_EQ(frame.captionsShown, std::vector<std::wstring>{L"lobby"});
   const S_CAPTION_INFO& shown = commands().CurrentCaption();
   EXPECT_EQ(shown.Name, L"lobby");
@@ -190,7 +190,7 @@ TEST_F(CaptionCommands, TheGalleryWritesTheSettingAndSendsTheCaption) {
     sim.ClearRequests();
     platform::DeleteIniKey(CapFile(L"ticker"), L"CapProperty", L"BGAlpha");
     if (c.storedAlpha >= 0) platform::WriteIniInt(CapFile(L"ticker"), L"CapProperty", L"BGAlpha", c.storedAlpha);
-    commands().OnCommand(c.command);
+    Command(c.command);
     EXPECT_EQ(CapInt(L"ticker", L"BGAlpha"), c.alpha);
     const std::vector<Json::Value> sent = ArgsSentFor("SetOsdText");
     ASSERT_EQ(sent.size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(CaptionCommands, OnlyAStillCaptionStartingToScrollOrStoppingIsDrawnAnew) 
   for (const Step& step : steps) {
     sim.ClearRequests();
     frame.gallery.scrollSpeed = step.slider;
-    commands().OnCommand(ID_TEXT_SCROLL_SPEED);
+    Command(ID_TEXT_SCROLL_SPEED);
     const std::vector<Json::Value> sent = ArgsSentFor("SetOsdText");
     if (step.sendBits < 0) {
       EXPECT_TRUE(sent.empty());
@@ -226,7 +226,7 @@ TEST_F(CaptionCommands, TheOtherGallerySettingsAreWrittenAsTheRibbonHoldsThem) {
   AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
   frame.gallery = CaptionGalleryValues{L"黑体", L"48", 0x0000FF, 0x00FF00, 2};
   for (int command : {ID_TEXT_FONT, ID_TEXT_FONTSIZE, ID_TEXT_COLOR, ID_TEXT_BACKGROUND_COLOR}) {
-    commands().OnCommand(command);
+    Command(command);
   }
   EXPECT_EQ(platform::ReadIniString(CapFile(L"ticker"), L"CapProperty", L"FontName", L""), L"黑体");
   EXPECT_EQ(CapInt(L"ticker", L"FontSize"), 48);
@@ -245,7 +245,7 @@ TEST_F(CaptionCommands, TheOtherGallerySettingsAreWrittenAsTheRibbonHoldsThem) {
   };
   for (const Scroll& s : {Scroll{ID_TEXT_SCROLL_LEFT_ONTOP, 1, 0, 0}, Scroll{ID_TEXT_SCROLL_LEFT_BOTTOM, 1, 2, 2},
                           Scroll{ID_TEXT_SCROLL_UP, 3, 2, 3}}) {
-    commands().OnCommand(s.command);
+    Command(s.command);
     EXPECT_EQ(CapInt(L"ticker", L"TextMode"), s.textMode);
     EXPECT_EQ(CapInt(L"ticker", L"LeftScrollPos"), s.position);
     EXPECT_EQ(ArgsSentFor("SetOsdText").back()["ScrollDir"], s.wireDirection);
@@ -261,10 +261,10 @@ TEST_F(CaptionCommands, AFaceTheCodePageLacksIsKeptWholeInTheSettingsFile) {
   const std::string before = "[CapProperty]\r\nLeft=0\r\nTop=0\r\nRight=1920\r\nBottom=200\r\n";
   ASSERT_EQ(TempFolder::Read(CapFile(L"ticker")), before);
   frame.gallery.fontName = L"黑体";
-  commands().OnCommand(ID_TEXT_FONT);
+  Command(ID_TEXT_FONT);
   EXPECT_EQ(TempFolder::Read(CapFile(L"ticker")), before + "FontName=\xBA\xDA\xCC\xE5\r\n");
   frame.gallery.fontName = L"\uB9D1\uC740 \uACE0\uB515";
-  commands().OnCommand(ID_TEXT_FONT);
+  Command(ID_TEXT_FONT);
   EXPECT_EQ(
       TempFolder::Read(CapFile(L"ticker")),
       "\xFF\xFE" + platform::WideToUtf16Le(platform::Utf8ToWide(before) + L"FontName=\uB9D1\uC740 \uACE0\uB515\r\n"));
@@ -276,8 +276,8 @@ TEST_F(CaptionCommands, WithoutASelectedCaptionTheGalleryDoesNothing) {
   AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
   for (auto& shape : *wm().GetCaptionShapes(0)) shape->m_bSelected = 0;
   sim.ClearRequests();
-  commands().OnCommand(ID_TEXT_BG_INC);
-  commands().OnCommand(ID_TEXT_EDITTEXT);
+  Command(ID_TEXT_BG_INC);
+  Command(ID_TEXT_EDITTEXT);
   EXPECT_TRUE(sim.Requests().empty());
   EXPECT_TRUE(frame.editedCaptions.empty());
   EXPECT_EQ(CapInt(L"ticker", L"BGAlpha"), -999);
@@ -292,7 +292,7 @@ TEST_F(CaptionCommands, SelectingACaptionMakesItCurrentAndEditingItsTextSendsIt)
   EXPECT_EQ(frame.captionsShown, std::vector<std::wstring>{L"ticker"});
 
   frame.captionText = CaptionTextChoice{L"ticker", L"Breaking news"};
-  commands().OnCommand(ID_TEXT_EDITTEXT);
+  Command(ID_TEXT_EDITTEXT);
   EXPECT_EQ(frame.editedCaptions, std::vector<std::wstring>{L"ticker"});
   EXPECT_EQ(wm().GetCaptionShapes(0)->front()->m_strPicture, L"Breaking news");
   const std::vector<Json::Value> sent = ArgsSentFor("SetOsdText");
@@ -310,7 +310,7 @@ TEST_F(CaptionCommands, ImportReadsTheNameFromTheFileAndSendsTheCaption) {
   const std::filesystem::path chosen = folder_.Path() / "chosen.cap";
   platform::WriteIniString(chosen, L"CapProperty", L"CapName", L"Lobby");
   frame.fileToOpen = platform::Utf8ToWide(chosen.string());
-  commands().OnCommand(ID_TEXT_IMPORT);
+  Command(ID_TEXT_IMPORT);
 
   ASSERT_EQ(frame.fileDialogs.size(), 1u);
   EXPECT_EQ(frame.fileDialogs[0].filter, L"字幕文件(*.cap)|*.cap||");
@@ -355,7 +355,7 @@ TEST_F(CaptionCommands, ImportRefusesNamesThatCannotBeFilesAndBoxesThatOverlap) 
 
 TEST_F(CaptionCommands, ClearRemovesEveryCaptionHereAndOnTheWall) {
   AddSelectedCaption(L"ticker", {0, 0, 1920, 200});
-  commands().OnCommand(ID_TEXT_CLEAR);
+  Command(ID_TEXT_CLEAR);
   const std::vector<Json::Value> sent = ArgsSentFor("ClearOsdText");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_TRUE(wm().GetCaptionShapes(0)->empty());
@@ -368,8 +368,8 @@ TEST_F(CaptionCommands, ClearRemovesEveryCaptionHereAndOnTheWall) {
 TEST_F(CaptionCommands, TheSignalNameLabelsTakeTheRibbonsFontAndColour) {
   frame.signalFont = L"Arial";
   frame.signalColour = 0x0000FF;
-  commands().OnCommand(IDC_CAP_FONT_NAME);
-  commands().OnCommand(ID_CAP_COLOR);
+  Command(IDC_CAP_FONT_NAME);
+  Command(ID_CAP_COLOR);
   EXPECT_EQ(sim.RequestsFor("CaptionCtrl").size(), 2u);
 }
 
@@ -389,20 +389,20 @@ class BackgroundCommands : public CaptionCommands {
 
 TEST_F(BackgroundCommands, EndEditAppliesThePicturesAndCancelBringsBackTheAppliedOnes) {
   frame.view.rightShown = true;
-  commands().OnCommand(ID_BACKGROUND_BEGINEDIT);
+  Command(ID_BACKGROUND_BEGINEDIT);
   EXPECT_EQ(frame.categories, (std::vector<std::pair<bool, bool>>{{true, false}}));
   EXPECT_FALSE(frame.inputPoll);
   EXPECT_TRUE(frame.view.Main().IsBackgroundEdit());
   EXPECT_FALSE(frame.view.rightShown);
 
   frame.fileToOpen = RedPicture();
-  commands().OnCommand(ID_BACKGROUND_ADDPIC);
+  Command(ID_BACKGROUND_ADDPIC);
   ASSERT_EQ(frame.fileDialogs.size(), 1u);
   EXPECT_EQ(frame.fileDialogs[0].filter, L"JPEG Filse(*.jpg)|*.jpg|BMP Files (*.bmp)|*.bmp|PNG Filse(*.png)|*.png||");
   EXPECT_EQ(Shapes(wm().GetBackgroundShapes(0)), (std::vector<ShapeSeen>{{1, -1, {0, 0, 1920, 1080}}}));
   EXPECT_EQ(wm().GetBackgroundShapes(0)->front()->m_nAlpha, 255);
   sim.ClearRequests();
-  commands().OnCommand(ID_BACKGROUND_ENDEDIT);
+  Command(ID_BACKGROUND_ENDEDIT);
   EXPECT_EQ(sim.RequestsFor("LoadBGImage").size(), 1u);
   EXPECT_TRUE(frame.inputPoll);
   EXPECT_TRUE(frame.view.rightShown);
@@ -410,12 +410,12 @@ TEST_F(BackgroundCommands, EndEditAppliesThePicturesAndCancelBringsBackTheApplie
 
   // Edited again, then given up: the applied picture comes back and nothing is sent.
   commands().BeginBackgroundEdit();
-  commands().OnCommand(ID_BACKGROUND_CLEARPIC);
+  Command(ID_BACKGROUND_CLEARPIC);
   commands().AddBackgroundPicture();
   commands().AddBackgroundPicture();
   EXPECT_EQ(wm().GetBackgroundShapes(0)->size(), 2u);
   sim.ClearRequests();
-  commands().OnCommand(ID_BACKGROUND_CANCEL);
+  Command(ID_BACKGROUND_CANCEL);
   EXPECT_TRUE(sim.Requests().empty());
   ASSERT_EQ(wm().GetBackgroundShapes(0)->size(), 1u);
   EXPECT_EQ(wm().GetBackgroundShapes(0)->front()->m_rcReal, (ShapeRect{0, 0, 1920, 1080}));
@@ -448,7 +448,7 @@ TEST_F(BackgroundCommands, APictureTheSetFileCannotHoldIsRefusedWhenChosen) {
       wm().ClearBackgroundPictures(0);
       shell.messages.clear();
       frame.fileToOpen = c.file;
-      commands().OnCommand(ID_BACKGROUND_ADDPIC);
+      Command(ID_BACKGROUND_ADDPIC);
       const bool refused = std::string(page) == "CP936" ? c.refusedUnderCp936 : c.refusedUnderUtf8;
       ASSERT_EQ(wm().GetBackgroundShapes(0)->size(), refused ? 0u : 1u);
       if (!refused) {

@@ -26,6 +26,7 @@
 #include "SimScreenGroups.h"
 #include "SimVideo.h"
 #include "TempFolder.h"
+#include "platform/FileIo.h"
 
 // A drawing view as a record: what the commands read of it, and what they did to it.
 class FakeDrawView : public CommandDrawView {
@@ -60,6 +61,14 @@ class FakeDrawView : public CommandDrawView {
   void ShowCaptionShapes() override { mode = Mode::kCaptions; }
   void ShowBackgroundShapes() override { mode = Mode::kBackgrounds; }
   void Redraw() override { ++redraws; }
+  // A picture file named after the view, as the real view writes its JPEG.
+  bool DrawSnapshot(const std::wstring& path) override {
+    snapshots.push_back(path);
+    return platform::ReplaceFile(platform::NativePath(path).string(), SnapshotBytes());
+  }
+  std::string SnapshotBytes() const {
+    return "snapshot of group " + std::to_string(group_) + " screen " + std::to_string(kind_);
+  }
 
   enum class Mode { kWindows, kCaptions, kBackgrounds };
   struct Window {
@@ -75,6 +84,7 @@ class FakeDrawView : public CommandDrawView {
   bool matrixMode = false;
   int nextCellSteps = 0;
   int redraws = 0;
+  std::vector<std::wstring> snapshots;
 
  private:
   int group_;
@@ -144,13 +154,9 @@ class FakeFrame : public FrameCommandHost {
   }
   void ReloadModals(int g) override { modalsReloaded.push_back(g); }
   void RefreshModalViewer(int g) override { viewerRefreshed.push_back(g); }
-  void ClearWall() override {
-    ++wallClears;
-    if (onClearWall) onClearWall();
-  }
-  void RefreshWall() override { ++wallRefreshes; }
-  void UploadSnapshot(int g, const std::wstring& modal, const std::wstring& group) override {
-    snapshots.push_back({g, modal, group});
+  void EndSession() override {
+    ++sessionEnds;
+    if (onEndSession) onEndSession();
   }
   int QuickWindowRows() override { return quickRows; }
   int QuickWindowColumns() override { return quickColumns; }
@@ -190,11 +196,6 @@ class FakeFrame : public FrameCommandHost {
     return password;
   }
 
-  struct Snapshot {
-    int g;
-    std::wstring modal, group;
-    bool operator==(const Snapshot&) const = default;
-  };
   struct FileDialog {
     std::wstring extension, filter, folder;
   };
@@ -211,7 +212,7 @@ class FakeFrame : public FrameCommandHost {
   std::optional<std::wstring> fileToOpen;
   std::optional<bool> screenSettingsChanged;
   std::function<void()> onScreenSettings;
-  std::function<void()> onClearWall;
+  std::function<void()> onEndSession;
   std::optional<PasswordChoice> password;
   int quickRows = 1, quickColumns = 1;
   CaptionGalleryValues gallery;
@@ -226,8 +227,7 @@ class FakeFrame : public FrameCommandHost {
   int activeGroup = -1;
   bool inputPoll = true;
   std::vector<std::pair<bool, bool>> categories;
-  int wallClears = 0, wallRefreshes = 0;
-  std::vector<Snapshot> snapshots;
+  int sessionEnds = 0;
   std::vector<std::wstring> captionsShown;
   std::vector<bool> sourceDialogs;
   int saveDialogs = 0;
@@ -276,6 +276,7 @@ class CommandsOnController : public ModelOnController {
     cards_.LoadActiveVideo(inputs, others);
     SetWall(4, 2);
     commands_ = std::make_unique<FrameCommands>(frame, WallModel{*windows_, cards_, cameras_});
+    commands_->AddTo(table_);
     sim.ClearRequests();
   }
   void TearDown() override {
@@ -335,6 +336,8 @@ class CommandsOnController : public ModelOnController {
     ASSERT_TRUE(wm().AddWindow(0, 0, 2, -1, d));
   }
   FrameCommands& commands() { return *commands_; }
+  // A command as the frame's table runs it; false for one the commands do not carry out.
+  bool Command(int id) { return table_.Run(id); }
 
   // The shapes of a list, and the window shapes of screen s of group 0.
   std::vector<ShapeSeen> Shapes(ShapeList* list) {
@@ -343,6 +346,15 @@ class CommandsOnController : public ModelOnController {
     return seen;
   }
   std::vector<ShapeSeen> WindowShapes(int s = 0) { return Shapes(wm().GetScreenWindowShapes(0, s)); }
+  // The lines posted to the output pane's "Error" tab, without their times.
+  std::vector<std::wstring> LogLines() const {
+    std::vector<std::wstring> lines;
+    for (const MainFrameNotice& notice : shell.notices) {
+      const auto* line = std::get_if<std::wstring>(&notice.payload);
+      if (notice.code == MFN_LOG_ERROR && line) lines.push_back(line->substr(line->find(L"] ") + 2));
+    }
+    return lines;
+  }
 
   TempFolder folder_;
   ScopedEnv data_;
@@ -351,6 +363,7 @@ class CommandsOnController : public ModelOnController {
   CIpCamManager cameras_;
   std::unique_ptr<CWindowManager> windows_;
   std::unique_ptr<FrameCommands> commands_;
+  CommandTable table_;
 };
 
 inline Json::Value Ints(std::initializer_list<int> values) {

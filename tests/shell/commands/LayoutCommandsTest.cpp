@@ -1,10 +1,13 @@
 // Layouts: the modal the modal viewer names is loaded by its bare name with
 // its layout file and captions; the wall is saved as a modal into the group
-// the controller knows, and only a save the controller took is called a success.
+// the controller knows, by hand or by the auto-save with its snapshots, and
+// only a save the controller took is called a success or kept.
 #include <gtest/gtest.h>
 
+#include "CModalManager.h"
 #include "CommandsOnController.h"
 #include "FrameCommandIds.h"
+#include "ModalFiles.h"
 #include "SimModals.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
@@ -40,15 +43,6 @@ class LayoutCommands : public CommandsOnController {
       state.Part<SimModals>().byScreenGroup[1].modals[name][0] = windows;
       return 0;
     });
-  }
-  // The texts of the log lines posted to the frame, without their time stamps.
-  std::vector<std::wstring> LogLines() const {
-    std::vector<std::wstring> lines;
-    for (const MainFrameNotice& notice : shell.notices) {
-      const auto* line = std::get_if<std::wstring>(&notice.payload);
-      if (notice.code == MFN_LOG_ERROR && line) lines.push_back(line->substr(line->find(L"] ") + 2));
-    }
-    return lines;
   }
 
   // A caption shape of group 0 with its settings file.
@@ -137,13 +131,14 @@ TEST_F(LayoutCommands, OtherGroupsAndNoConnectionLoadNothing) {
 
 TEST_F(LayoutCommands, SavingIntoTheDefaultGroupSendsTheControllersOwnName) {
   frame.modalToSave = ModalSaveChoice{L"m1", L"Default group"};
-  commands().OnCommand(ID_MODAL_SAVE);
+  Command(ID_MODAL_SAVE);
   const std::vector<Json::Value> sent = ArgsSentFor("AddModalToGroup");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["ScreenGroup"], 1);
   EXPECT_EQ(sent[0]["GroupName"], "默认分组");
   EXPECT_EQ(sent[0]["ModalName"], "m1");
-  EXPECT_EQ(frame.snapshots, (std::vector<FakeFrame::Snapshot>{{0, L"m1", L"Default group"}}));
+  EXPECT_EQ(sim.File("\\Modals\\Group1\\m1.jpg"), frame.view.Main().SnapshotBytes()) << "the snapshot uploaded";
+  EXPECT_EQ(frame.view.title, L"m1 - Screen group 1") << "the view names the saved modal";
   EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"\"m1\" Save success!"});
   EXPECT_EQ(frame.viewerRefreshed, std::vector<int>{0});
 
@@ -158,6 +153,68 @@ TEST_F(LayoutCommands, SavingIntoTheDefaultGroupSendsTheControllersOwnName) {
   EXPECT_EQ(ArgsSentFor("AddModalToGroup")[1]["GroupName"], "Lobby");
 }
 
+// The auto-save's turn with the modal "m1" on the wall and the modal groups read, as after a log-in.
+class LayoutAutoSave : public LayoutCommands {
+ protected:
+  void SetUp() override {
+    LayoutCommands::SetUp();
+    if (HasFatalFailure()) return;
+    SetCurrentModal("m1");
+    TheModalManager().LoadGroups(0);
+    sim.ClearRequests();
+  }
+  void SetCurrentModal(const std::string& name) {
+    sim.WithState([&](SimState& state) { state.Part<SimModals>().byScreenGroup[1].current = name; });
+  }
+  std::vector<std::string> RequestNames() const {
+    std::vector<std::string> names;
+    for (const RecordedRequest& request : sim.Requests()) {
+      const std::string command = CommandOf(request);
+      names.push_back(command.empty() ? request.method + " " + request.target : command);
+    }
+    return names;
+  }
+};
+
+TEST_F(LayoutAutoSave, AddsTheModalOnTheWallToItsGroupThenUploadsTheSnapshots) {
+  commands().AutoSaveLayout(0);
+  const std::vector<std::string> expected = {"GetCurrModal", "AddModalToGroup", "POST \\Modals\\Group1\\m1.jpg",
+                                             "POST \\Modals\\Group1\\m1_left.jpg",
+                                             "POST \\Modals\\Group1\\m1_right.jpg"};
+  EXPECT_EQ(RequestNames(), expected);
+  const std::vector<Json::Value> sent = ArgsSentFor("AddModalToGroup");
+  ASSERT_EQ(sent.size(), 1u);
+  // The controller's own name of its default group, whatever the list shows in English.
+  EXPECT_EQ(sent[0]["GroupName"], "默认分组");
+  EXPECT_EQ(sent[0]["ModalName"], "m1");
+  const std::pair<const char*, int> snapshots[] = {
+      {"\\Modals\\Group1\\m1.jpg", 0}, {"\\Modals\\Group1\\m1_left.jpg", 2}, {"\\Modals\\Group1\\m1_right.jpg", 3}};
+  for (const auto& [file, kind] : snapshots) {
+    EXPECT_EQ(sim.File(file), static_cast<FakeDrawView*>(frame.view.DrawView(kind))->SnapshotBytes()) << file;
+  }
+  EXPECT_TRUE(std::filesystem::exists(platform::NativePath(LocalModalFile(0, 0, L"m1", L".ziv"))));
+  S_MODAL_GROUP group{};
+  EXPECT_TRUE(TheModalManager().FindGroupOfModal(0, L"m1", group)) << "the modal joined its group here too";
+  EXPECT_EQ(frame.view.title, L"m1 - Screen group 1");
+}
+
+TEST_F(LayoutAutoSave, WithoutAModalOnTheWallOnlyAsks) {
+  SetCurrentModal("");
+  commands().AutoSaveLayout(0);
+  EXPECT_EQ(RequestNames(), (std::vector<std::string>{"GetCurrModal"}));
+  EXPECT_TRUE(frame.view.Main().snapshots.empty());
+}
+
+TEST_F(LayoutAutoSave, ARefusedSaveKeepsNothingAndSaysWhy) {
+  sim.Script("AddModalToGroup", {.body = R"({"Status":"Error","Message":"Modal group full"})"});
+  commands().AutoSaveLayout(0);
+  EXPECT_EQ(RequestNames(), (std::vector<std::string>{"GetCurrModal", "AddModalToGroup"})) << "no snapshot";
+  EXPECT_FALSE(std::filesystem::exists(platform::NativePath(LocalModalFile(0, 0, L"m1", L".ziv"))));
+  S_MODAL_GROUP group{};
+  EXPECT_FALSE(TheModalManager().FindGroupOfModal(0, L"m1", group));
+  EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"m1: Modal group full"});
+}
+
 TEST_F(LayoutCommands, NoNameOrNoOkSendsNothingAndShowsNothingButRefreshesTheViewer) {
   frame.modalToSave = ModalSaveChoice{L"", L"Default group"};
   commands().SaveModal();
@@ -165,7 +222,7 @@ TEST_F(LayoutCommands, NoNameOrNoOkSendsNothingAndShowsNothingButRefreshesTheVie
   commands().SaveModal();
   EXPECT_TRUE(sim.Requests().empty());
   EXPECT_TRUE(shell.messages.empty());
-  EXPECT_TRUE(frame.snapshots.empty());
+  EXPECT_TRUE(frame.view.Main().snapshots.empty());
   EXPECT_EQ(frame.viewerRefreshed, (std::vector<int>{0, 0}));
 }
 
@@ -174,7 +231,8 @@ TEST_F(LayoutCommands, ARefusedSaveKeepsNothingHereAndShowsTheControllersReason)
   commands().SaveModal();
   ASSERT_EQ(sim.RequestsFor("AddModalToGroup").size(), 1u);
   EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Modal group not exist"});
-  EXPECT_TRUE(frame.snapshots.empty()) << "no layout file, no snapshot, no entry in the group";
+  EXPECT_TRUE(frame.view.Main().snapshots.empty()) << "no snapshot";
+  EXPECT_FALSE(std::filesystem::exists(platform::NativePath(LocalModalFile(0, 0, L"m1", L".ziv")))) << "no layout file";
   EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"m1: Modal group not exist"});
   EXPECT_EQ(frame.viewerRefreshed, std::vector<int>{0});
 }

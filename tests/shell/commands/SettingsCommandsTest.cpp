@@ -25,7 +25,7 @@ class SettingsCommands : public CommandsOnController {
 TEST_F(SettingsCommands, WithoutTheRightNoDialogOpens) {
   TheAppState().userRole.ScreenSetting = 0;
   frame.screenSettingsChanged = true;
-  commands().OnCommand(ID_SETTING_SCREEN);
+  Command(ID_SETTING_SCREEN);
   EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"No operation permissions!"});
   EXPECT_EQ(frame.screenSettingsDialogs, 0);
   EXPECT_TRUE(frame.opened.empty());
@@ -73,7 +73,7 @@ TEST_F(SettingsCommands, DisablingTheMainScreenClosesTheView) {
 
 TEST_F(SettingsCommands, AWrongOldPasswordSendsNothing) {
   frame.password = PasswordChoice{L"guess", L"new"};
-  commands().OnCommand(ID_SETTING_PASSWORD);
+  Command(ID_SETTING_PASSWORD);
   EXPECT_EQ(frame.passwordDialogs, std::vector<std::wstring>{L"admin"});
   EXPECT_EQ(shell.boxes, (std::vector<FakeShell::Box>{{L"Old password error!", MessageIcon::Error, false}}));
   EXPECT_TRUE(sim.Requests().empty());

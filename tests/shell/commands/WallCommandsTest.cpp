@@ -1,7 +1,8 @@
-// Windows and screens: new windows for sources and cameras and from a dragged
-// box, change of source, the quick templates and the quick window, clearing a
-// display, stacking, matrix mode and the background switch, each checked by
-// the requests the simulated controller received and the shapes left.
+// The wall, its windows and screens: refresh and clear, new windows for
+// sources and cameras and from a dragged box, change of source, the quick
+// templates and the quick window, clearing a display, stacking, matrix mode
+// and the background switch, each checked by the requests the simulated
+// controller received and the shapes left.
 #include <gtest/gtest.h>
 
 #include "CommandsOnController.h"
@@ -152,7 +153,7 @@ TEST_F(WallCommands, ChangeSourceGivesTheSelectedWindowTheChosenSource) {
   frame.view.Main().selectedWindow = FakeDrawView::Window{{0, 0, 960, 540}, static_cast<int>(DeskSource(1)), 1};
   frame.chosenSources = std::vector<SOURCE_ID>{DeskSource(3), DeskSource(4)};
   shell.notices.clear();
-  commands().OnCommand(ID_CHANGE_VIDEO_SOURCE);
+  Command(ID_CHANGE_VIDEO_SOURCE);
 
   EXPECT_EQ(frame.sourceDialogs, std::vector<bool>{true});
   const std::vector<Json::Value> sent = ArgsSentFor("ChangeVideo");
@@ -203,7 +204,7 @@ TEST_F(WallCommands, QuickTemplatesSendTheirModeAndOneRecordPerPlace) {
     SCOPED_TRACE(c.command);
     sim.ClearRequests();
     wm().ClearWindows(0, -1);
-    commands().OnCommand(c.command);
+    Command(c.command);
     const std::vector<Json::Value> sent = ArgsSentFor("OneScreenQuickWindow");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["ScreenGroup"], 1);
@@ -247,7 +248,7 @@ TEST_F(WallCommands, QuickWindowPutsOneWindowPerDisplayWithTheSourcesInTurn) {
   frame.chosenSources = std::vector<SOURCE_ID>{DeskSource(1), DeskSource(2), DeskSource(3)};
   commands().NewWindowForSource(DeskSource(4), ShapeRect{0, 0, 500, 500});  // replaced
   sim.ClearRequests();
-  commands().OnCommand(IDC_QUICK_MODAL);
+  Command(IDC_QUICK_MODAL);
 
   const std::vector<Json::Value> sent = ArgsSentFor("FullScreenQuickWindow");
   ASSERT_EQ(sent.size(), 1u);
@@ -306,7 +307,7 @@ TEST_F(WallCommands, ClearingADisplaySendsItsColumnAndRowAndRemovesItsWindows) {
   sim.ClearRequests();
   shell.notices.clear();
   frame.view.Main().selectedDisplay = 5;
-  commands().OnCommand(ID_CLEAR_SCREEN);
+  Command(ID_CLEAR_SCREEN);
 
   const std::vector<Json::Value> sent = ArgsSentFor("ClearScreenWindow");
   ASSERT_EQ(sent.size(), 1u);
@@ -330,7 +331,7 @@ TEST_F(WallCommands, StackingMovesTheSelectedShapeAndTellsTheController) {
   for (auto& shape : *wm().GetScreenWindowShapes(0, 0)) shape->m_bSelected = shape->m_nWindowId == 2;
   sim.ClearRequests();
   for (int command : {ID_WINDOW_MOVE_UP, ID_WINDOW_MOVE_DOWN, ID_WINDOW_FRONT, ID_WINDOW_BACK}) {
-    commands().OnCommand(command);
+    Command(command);
   }
   const std::vector<Json::Value> sent = ArgsSentFor("SetWindowPos");
   ASSERT_EQ(sent.size(), 4u);
@@ -342,18 +343,52 @@ TEST_F(WallCommands, StackingMovesTheSelectedShapeAndTellsTheController) {
   EXPECT_EQ(WindowShapes().front().id, 2) << "at the bottom last";
 
   frame.view.Main().mode = FakeDrawView::Mode::kCaptions;
-  commands().OnCommand(ID_WINDOW_FRONT);
+  Command(ID_WINDOW_FRONT);
   EXPECT_EQ(sim.RequestsFor("SetWindowPos").size(), 4u);
 }
 
+TEST_F(WallCommands, RefreshDrawsWhatTheWallShowsAndClearEmptiesIt) {
+  // Refresh draws what the wall shows now: the window another operator opened there.
+  sim.WithState([](SimState& state) {
+    state.Part<SimWindows>().groups[1][0] = {SimWindow{.id = 4, .name = "w", .videoId = 5, .rect = {0, 0, 1920, 1080}}};
+  });
+  Command(ID_MODAL_REFRESH);
+  ASSERT_EQ(ArgsSentFor("RefreshModal").size(), 1u);
+  EXPECT_EQ(ArgsSentFor("RefreshModal")[0]["ScreenGroup"], 1);
+  ASSERT_EQ(WindowShapes().size(), 1u);
+  EXPECT_EQ(WindowShapes()[0].id, 4);
+  EXPECT_EQ(frame.layoutChanged, std::vector<int>{0});
+  for (int kind : {0, 2, 3}) EXPECT_EQ(static_cast<FakeDrawView*>(frame.view.DrawView(kind))->redraws, 1) << kind;
+
+  // Clear empties the model's screens too, redraws the three drawing views and marks the layout changed.
+  Command(ID_MODAL_CLEAR);
+  ASSERT_EQ(ArgsSentFor("CloseWindow").size(), 1u);
+  EXPECT_EQ(ArgsSentFor("CloseWindow")[0]["WindowId"], -1);
+  EXPECT_TRUE(WindowShapes().empty());
+  for (int kind : {0, 2, 3}) EXPECT_EQ(static_cast<FakeDrawView*>(frame.view.DrawView(kind))->redraws, 2) << kind;
+  EXPECT_EQ(LayoutChangedNotices(), 1);
+
+  // What the controller refuses leaves the drawing as the wall is, and the output pane says why.
+  sim.Script("CloseWindow", {.body = R"({"Status":"Error","Message":"Busy"})"});
+  commands().NewWindowForSource(DeskSource(1), ShapeRect{0, 0, 500, 500});
+  Command(ID_MODAL_CLEAR);
+  EXPECT_EQ(WindowShapes().size(), 1u);
+  EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"Busy"});
+
+  // A refused refresh says why and leaves the drawing.
+  sim.Script("RefreshModal", {.body = R"({"Status":"Error","Message":"No modal"})"});
+  Command(ID_MODAL_REFRESH);
+  EXPECT_EQ(WindowShapes().size(), 1u);
+  EXPECT_EQ(LogLines(), (std::vector<std::wstring>{L"Busy", L"No modal"}));
+}
+
 TEST_F(WallCommands, MatrixModeTwiceSendsOnThenOffAndLeavesTheWallCleared) {
-  frame.onClearWall = [this] { wm().ClearWindows(0, -1); };
   commands().NewWindowForSource(DeskSource(1), ShapeRect{0, 0, 500, 500});
   sim.ClearRequests();
-  commands().OnCommand(ID_SCREEN_MATRIX_MODE);
+  Command(ID_SCREEN_MATRIX_MODE);
   EXPECT_TRUE(frame.view.Main().matrixMode);
   EXPECT_EQ(wm().GetMatrixMode(0), 1);
-  commands().OnCommand(ID_SCREEN_MATRIX_MODE);
+  Command(ID_SCREEN_MATRIX_MODE);
   EXPECT_FALSE(frame.view.Main().matrixMode);
 
   const std::vector<Json::Value> sent = ArgsSentFor("ScreenCtrl");
@@ -361,42 +396,42 @@ TEST_F(WallCommands, MatrixModeTwiceSendsOnThenOffAndLeavesTheWallCleared) {
   EXPECT_EQ(sent[0]["ScreenGroup"], 1);
   EXPECT_EQ(sent[0]["Control"], "MatOn");
   EXPECT_EQ(sent[1]["Control"], "MatOff");
-  EXPECT_EQ(frame.wallClears, 2);
+  EXPECT_EQ(ArgsSentFor("CloseWindow").size(), 2u) << "the wall cleared at each switch";
   EXPECT_TRUE(WindowShapes().empty());
+  EXPECT_TRUE(ControllerWindows().empty());
 }
 
 TEST_F(WallCommands, ShowImageTogglesTheBackgroundAndRefreshesTheWall) {
   const int before = wm().GetShowBackground(0);
-  commands().OnCommand(ID_CHECK_SHOW_BG_PIC);
-  commands().OnCommand(ID_CHECK_SHOW_BG_PIC);
+  Command(ID_CHECK_SHOW_BG_PIC);
+  Command(ID_CHECK_SHOW_BG_PIC);
   const std::vector<Json::Value> sent = ArgsSentFor("ScreenCtrl");
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0]["Control"], before ? "BgOff" : "BgOn");
   EXPECT_EQ(sent[1]["Control"], before ? "BgOn" : "BgOff");
   EXPECT_EQ(wm().GetShowBackground(0), before);
-  EXPECT_EQ(frame.wallRefreshes, 2);
+  EXPECT_EQ(ArgsSentFor("RefreshModal").size(), 2u) << "the wall refreshed at each switch";
 }
 
 TEST_F(WallCommands, WithoutAConnectionTheSwitchesSendNothing) {
   TheAppState().ConnectedFlag = 0;
-  for (int command : {ID_SCREEN_MATRIX_MODE, ID_CHECK_SHOW_BG_PIC, ID_CLEAR_SCREEN}) commands().OnCommand(command);
+  for (int command : {ID_SCREEN_MATRIX_MODE, ID_CHECK_SHOW_BG_PIC, ID_CLEAR_SCREEN}) Command(command);
   EXPECT_TRUE(sim.Requests().empty());
   EXPECT_EQ(shell.messages.size(), 3u);
-  EXPECT_EQ(frame.wallClears, 0);
 }
 
 TEST_F(WallCommands, AdjustBrightnessAsksForTheScreensPropertiesAndZoomGoesToTheView) {
   frame.view.Main().selectedDisplay = 6;
-  commands().OnCommand(ID_ADJUST_BRIGHTNESS);
+  Command(ID_ADJUST_BRIGHTNESS);
   ASSERT_EQ(shell.notices.size(), 1u);
   EXPECT_EQ(shell.notices[0].code, MFN_SHOW_SCREEN_PROPS);
   EXPECT_EQ(shell.notices[0].payload, NoticePayload{std::int64_t{6}}) << "group 0, screen 0, display 6";
 
-  EXPECT_TRUE(commands().OnCommand(ID_VIEW_ZOOMIN));
-  EXPECT_TRUE(commands().OnCommand(ID_VIEW_ZOOMIN));
-  EXPECT_TRUE(commands().OnCommand(ID_VIEW_ZOOMOUT));
+  EXPECT_TRUE(Command(ID_VIEW_ZOOMIN));
+  EXPECT_TRUE(Command(ID_VIEW_ZOOMIN));
+  EXPECT_TRUE(Command(ID_VIEW_ZOOMOUT));
   EXPECT_EQ(frame.view.zoom, 1);
-  EXPECT_FALSE(commands().OnCommand(ID_DEV_CONNECT)) << "the frame's own";
+  EXPECT_FALSE(Command(ID_DEV_CONNECT)) << "the frame's own";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Auto-save of the layout on the wall, under Xvfb against the simulated
-// controller: the modal joins its group on the controller and the snapshots
-// of the group's screens follow, over HTTP or, in FTP device mode, by FTP.
+// controller: the frame's timer hands its turn to the wall commands, the
+// modal joins its group on the controller and the snapshots of the group's
+// screens follow, over HTTP or, in FTP device mode, by FTP.
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
 
@@ -8,6 +9,7 @@
 #include "COutputWnd.h"
 #include "FrameCommandIds.h"
 #include "FtpTestServer.h"
+#include "MainFrameCommandHost.h"
 #include "MainFrameFixture.h"
 #include "ModalFiles.h"
 #include "SimModals.h"
@@ -32,6 +34,12 @@ class AutoSave : public MainFrameTest {
     SetCurrentModal("m1");
   }
 
+  // The frame as the program makes it: its wall commands save.
+  void MakeFrameWithCommands() {
+    MakeFrame();
+    AttachFrameCommands(*frame);
+  }
+
   void SetCurrentModal(const std::string& name) {
     sim.WithState(
         [&](vela::test::SimState& state) { state.Part<vela::test::SimModals>().byScreenGroup[1].current = name; });
@@ -49,7 +57,7 @@ class AutoSave : public MainFrameTest {
 }  // namespace
 
 TEST_F(AutoSave, AddsTheModalToItsGroupThenUploadsTheSnapshots) {
-  MakeFrame();
+  MakeFrameWithCommands();
   StartSession();
   ChangeLayoutWithAutoSaveOn();
   modals.refreshed.clear();
@@ -85,7 +93,7 @@ TEST_F(AutoSave, AddsTheModalToItsGroupThenUploadsTheSnapshots) {
 }
 
 TEST_F(AutoSave, SavesNothingWhileTheOptionIsOffOrNoModalIsOnTheWall) {
-  MakeFrame();
+  MakeFrameWithCommands();
   StartSession();
   Shell().PostMainFrameNotify({MFN_LAYOUT_CHANGED, std::int64_t{0}});
   vela_test::PumpUntil([this] { return frame->LayoutChanged(0); });
@@ -108,7 +116,7 @@ TEST_F(AutoSave, SavesNothingWhileTheOptionIsOffOrNoModalIsOnTheWall) {
 }
 
 TEST_F(AutoSave, ARefusedSaveKeepsNothingAndSaysWhy) {
-  MakeFrame();
+  MakeFrameWithCommands();
   StartSession();
   ChangeLayoutWithAutoSaveOn();
   const std::filesystem::path layout = platform::NativePath(LocalModalFile(0, 0, L"m1", L".ziv"));
@@ -136,7 +144,7 @@ TEST_F(AutoSave, InFtpModeTheSnapshotsGoByFtp) {
   sim.WithState([](vela::test::SimState& state) { state.users.deviceMode = 2; });
   ASSERT_EQ(ConnectAndLogIn(host, L"admin", L"admin"), LoginVerdict::kLoggedIn);
   ASSERT_EQ(TheAppState().FTP_TRANSFER_FLAG, 1);
-  MakeFrame();
+  MakeFrameWithCommands();
   StartSession();
   ChangeLayoutWithAutoSaveOn();
   frame->OnTimerTick(kAutoSaveTimer);

@@ -28,6 +28,7 @@
 #include "MainFrameFixture.h"
 #include "ProgramWindows.h"
 #include "RealPointer.h"
+#include "RibbonLayoutReader.h"
 #include "SimModals.h"
 #include "SimScreenGroups.h"
 #include "SimSystem.h"
@@ -223,6 +224,34 @@ TEST_F(FrameCommandsGui, QuickWindowPutsOneWindowPerDisplay) {
   ASSERT_EQ(windows.size(), 4u);
   EXPECT_EQ(windows[3]->m_rcReal, (ShapeRect{1920, 1080, 3840, 2160}));
   Screenshot("frame-commands-quick-window.png");
+}
+
+TEST_F(FrameCommandsGui, EveryButtonOfTheRibbonRunsFromTheOneTable) {
+  // The frame's own commands, the dialog commands and the wall commands, each
+  // once: a second handler of an identifier would have stopped the frame's
+  // making. A button without a handler is one the ribbon never enables (a
+  // menu button only opens its menu).
+  frame->UpdateCommandStates();
+  int handled = 0;
+  for (const RibbonElement* element : AllElements(ProgramRibbonLayout())) {
+    const bool raisesCommand = element->kind == RibbonElementKind::kButton ||
+                               element->kind == RibbonElementKind::kCheck || element->kind == RibbonElementKind::kRadio;
+    if (element->id < 0 || !raisesCommand) continue;
+    if (frame->Commands().Has(element->id)) {
+      ++handled;
+    } else {
+      EXPECT_FALSE(frame->Ribbon().ShownState(element->id).enabled) << element->id << " has no handler";
+    }
+  }
+  EXPECT_GT(handled, 50) << "the ribbon read";
+}
+
+TEST_F(FrameCommandsGui, RefreshClickedReachesTheWireThroughTheWallCommands) {
+  ClickRibbon(ID_MODAL_REFRESH);
+  const std::vector<Json::Value> sent = ArgsSentFor("RefreshModal");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["ScreenGroup"], 1);
+  EXPECT_TRUE(frame->LayoutChanged(0));
 }
 
 TEST_F(FrameCommandsGui, MatrixModeClickedTwiceSendsOnThenOff) {

@@ -1,8 +1,10 @@
-// Stand-ins for the windows that attach to the main frame, for its tests:
-// screen-group views with their three drawing views, the three viewers and
-// the preview and properties panes. Each records what the frame asked of it.
+// Stand-ins for the parts that attach to the main frame, for its tests:
+// screen-group views with their three drawing views (as the frame and the
+// wall commands reach them), the three viewers, the preview and properties
+// panes, and the wall commands. Each records what it was asked.
 #pragma once
 
+#include <wx/aui/auibook.h>
 #include <wx/image.h>
 #include <wx/panel.h>
 
@@ -11,14 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "FrameCommandHost.h"
 #include "FrameLinks.h"
 #include "ShellServices.h"
 
-struct FakeDrawView : DrawViewLink {
+struct FakeDrawView : DrawViewLink, CommandDrawView {
   FakeDrawView(int group, int kind) : group(group), kind(kind) {}
   int ScreenGroup() const override { return group; }
   int ViewKind() const override { return kind; }
   void ShowWindowShapes() override { ++windowShapesShown; }
+  void ShowCaptionShapes() override {}
+  void ShowBackgroundShapes() override {}
+  // No cell and no window selected: the commands that need one do nothing.
+  bool GetSelectedCellRect(ShapeRect&) const override { return false; }
+  int GetSelectedScreenIndex() const override { return -1; }
+  void SelectNextCell() override {}
+  bool GetSelectedWindow(ShapeRect&, int&, int&) const override { return false; }
+  void SetSelectedWindow(const ShapeRect&, int, const std::wstring&) override {}
   bool IsBackgroundEdit() const override { return backgroundEdit; }
   bool IsCaptionEdit() const override { return captionEdit; }
   bool MatrixMode() const override { return matrixMode; }
@@ -60,7 +71,7 @@ struct FakeDrawView : DrawViewLink {
 };
 
 // A screen group's view as a notebook page; it tells the frame when it goes, as the real view does.
-class FakeGroupView : public wxPanel, public GroupViewLink {
+class FakeGroupView : public wxPanel, public GroupViewLink, public CommandMainView {
  public:
   FakeGroupView(wxWindow* parent, int g) : wxPanel(parent), group_(g) { SetBackgroundColour(wxColour(30, 30, 30)); }
   ~FakeGroupView() override { Shell().SendMainFrameNotify({MFN_MAIN_VIEW_CLOSED, std::int64_t{group_}}); }
@@ -70,7 +81,7 @@ class FakeGroupView : public wxPanel, public GroupViewLink {
     group_ = g;
     ++screenGroupsSet;
   }
-  DrawViewLink* DrawView(int kind) override {
+  FakeDrawView* DrawView(int kind) override {
     if (kind == 0) return &main;
     if (kind == 2) return &left;
     if (kind == 3) return &right;
@@ -84,6 +95,17 @@ class FakeGroupView : public wxPanel, public GroupViewLink {
   bool LeftScreenShown() const override { return leftShown; }
   bool RightScreenShown() const override { return rightShown; }
   void Relayout() override { ++layouts; }
+  void SetLeftScreenShown(bool show) override { leftShown = show; }
+  void SetRightScreenShown(bool show) override { rightShown = show; }
+  void ZoomIn() override {}
+  void ZoomOut() override {}
+  void LoadViewSettings() override {}
+  // The page's text in the notebook, as the real page sets it.
+  void SetTitle(const std::wstring& title) override {
+    auto* notebook = dynamic_cast<wxAuiNotebook*>(GetParent());
+    const int index = notebook ? notebook->GetPageIndex(this) : wxNOT_FOUND;
+    if (index != wxNOT_FOUND) notebook->SetPageText(index, wxString(title));
+  }
 
   FakeDrawView main{0, 0};
   FakeDrawView left{0, 2};
@@ -146,4 +168,18 @@ struct FakePropertiesPane : PropertiesPaneLink {
   void ShowIpCamProperties(SOURCE_ID id) override { pages.push_back("camera " + std::to_string(id)); }
   void ShowVideoSourceProperties(SOURCE_ID id) override { pages.push_back("source " + std::to_string(id)); }
   std::vector<std::string> pages;
+};
+
+// The wall commands as the frame hands them what is not a command: the
+// notices with their payloads and the viewers' double clicks, recorded.
+struct FakeWallCommands : WallCommandsLink {
+  void OnNotice(const MainFrameNotice& notice) override { notices.push_back(notice); }
+  void NewWindowForSource(SOURCE_ID id) override { sourcesOpened.push_back(id); }
+  void NewWindowForCamera(const IP_CAM_PARA& camera) override { camerasOpened.push_back(camera.Id); }
+  void AddState(FrameStateRecord&) const override {}
+  void AutoSaveLayout(int g) override { autoSaved.push_back(g); }
+  std::vector<MainFrameNotice> notices;
+  std::vector<SOURCE_ID> sourcesOpened;
+  std::vector<int> camerasOpened;
+  std::vector<int> autoSaved;
 };

@@ -22,6 +22,7 @@
 #include "COutlookBar.h"
 #include "CWindowManager.h"
 #include "DemoWall.h"
+#include "MainFrameCommandHost.h"
 #include "MainFrameFixture.h"
 #include "ProgramWindows.h"
 #include "RealPointer.h"
@@ -69,6 +70,11 @@ class FrameViewers : public MainFrameTest {
  protected:
   // The notebook's views: stand-ins that record what the frame asks of them.
   virtual CMainFrame::ViewFactory Views() { return MakeFakeView; }
+  // The wall commands: a stand-in that records the double clicks handed to it.
+  virtual void AttachCommands() {
+    wallCommands = new FakeWallCommands;
+    frame->AttachWallCommands(std::unique_ptr<WallCommandsLink>(wallCommands));
+  }
 
   void SetUp() override {
     MainFrameTest::SetUp();
@@ -76,6 +82,7 @@ class FrameViewers : public MainFrameTest {
     vela::test::demo::StageDemoWall(sim);
     MakeFrame(Views());
     AttachProgramWindows(*frame);
+    AttachCommands();
     StartSession();
     sources = HostedIn<FrameSourceViewer>(frame->OutlookPage(1));
     modals = HostedIn<FrameModalViewer>(frame->OutlookPage(2));
@@ -106,6 +113,7 @@ class FrameViewers : public MainFrameTest {
   }
 
   RealPointer pointer;
+  FakeWallCommands* wallCommands = nullptr;
   FrameSourceViewer* sources = nullptr;
   FrameModalViewer* modals = nullptr;
   FrameCameraViewer* cameras = nullptr;
@@ -185,8 +193,7 @@ TEST_F(FrameViewers, AClickInTheSourceTreeShowsTheSourceInThePropertiesPane) {
 }
 
 TEST_F(FrameViewers, ADoubleClickOpensAWindowOnlyInADrawingViewThatDoesNotEdit) {
-  std::vector<SOURCE_ID> opened;
-  frame->SetWindowOpeners({[&](SOURCE_ID id) { opened.push_back(id); }, [](const IP_CAM_PARA&) {}});
+  std::vector<SOURCE_ID>& opened = wallCommands->sourcesOpened;
   const wxTreeItemId hdmi = FindItem(*sources->Tree(), sources->Tree()->GetRootItem(), L"HDMI 1");
   ASSERT_TRUE(hdmi.IsOk());
   const SOURCE_ID id = sources->Tree()->GetItemValue(hdmi);
@@ -255,6 +262,7 @@ TEST_F(FrameViewersUnderGtk, MadeShownMadeSmallerAndLargerWithoutAComplaint) {
 class FrameViewersOnTheWall : public FrameViewers {
  protected:
   CMainFrame::ViewFactory Views() override { return MakeGroupPage; }
+  void AttachCommands() override { AttachFrameCommands(*frame); }
 };
 
 TEST_F(FrameViewersOnTheWall, ADoubleClickInAViewerAsksTheControllerForOneWindow) {

@@ -11,6 +11,7 @@
 #include "FrameCommandIds.h"
 #include "FrameGroupPage.h"
 #include "GlobalHelpers.h"
+#include "MainFrameCommandHost.h"
 #include "MainFrameFixture.h"
 #include "ProgramWindows.h"
 #include "SimModals.h"
@@ -27,7 +28,9 @@ class FrameWithWallViews : public MainFrameTest {
     if (HasFatalFailure()) return;
     sim.WithState(
         [](vela::test::SimState& state) { state.Part<vela::test::SimModals>().byScreenGroup[1].current = "m1"; });
+    // The program's own views and wall commands.
     MakeFrame(MakeGroupPage);
+    AttachFrameCommands(*frame);
     StartSession();
     ASSERT_NE(Page(), nullptr);
   }

@@ -1,11 +1,10 @@
 // The main frame under Xvfb against the simulated controller, after a real
 // log-in: the post-log-in load, the ribbon by rights, the keep-alive, change
-// of user, the ribbon's commands on the wire, and the screenshots of it.
-#include <arpa/inet.h>
+// of user, the frame's own commands and the wall commands' road through it,
+// and the screenshots of it. What each wall command sends is tested in
+// commands/ without a display.
 #include <gtest/gtest.h>
 #include <json/reader.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <wx/aui/auibook.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -13,22 +12,22 @@
 #include <wx/toolbar.h>
 
 #include <functional>
-#include <thread>
 
 #include "CCardManager.h"
 #include "COutlookBar.h"
 #include "COutputWnd.h"
 #include "CWindowManager.h"
 #include "CommandIds.h"
-#include "ControllerPower.h"
 #include "FrameCommandIds.h"
 #include "FrameRibbon.h"
 #include "GlobalHelpers.h"
 #include "IpEncPropertyLogic.h"
+#include "MainFrameCommandHost.h"
 #include "MainFrameFixture.h"
 #include "ProgramRestart.h"
 #include "RealPointer.h"
 #include "SimScreenGroups.h"
+#include "SimSystem.h"
 #include "SimWindows.h"
 
 using namespace frame_ids;
@@ -101,29 +100,20 @@ TEST_F(MainFrameTest, PostLoginRequestsComeInOrder) {
 }
 
 TEST_F(MainFrameTest, OnlyASubFrameThatExistsCounts) {
-  // Frames 2 to 4 are always listed; the flag follows the ones said to exist.
-  const auto subFrames = [](int existing) {
-    return [existing](const vela::test::SimCommand&, vela::test::SimState&) {
-      Json::Value reply = vela::test::ControllerSim::Ok();
-      reply["SubList"] = Json::Value(Json::arrayValue);
-      for (int frame : {2, 3, 4}) {
-        Json::Value entry;
-        entry["Frame"] = frame;
-        entry["Exist"] = frame == existing ? 1 : 0;
-        entry["IP"] = frame == existing ? "127.0.0.9" : "";
-        reply["SubList"].append(entry);
-      }
-      return reply;
-    };
+  // Frames 2 to 4 are always listed; the flag, and the tools that sub-frames lock, follow the ones said to exist.
+  const auto subFrames = [this](int existing) {
+    sim.WithState([existing](vela::test::SimState& state) {
+      state.Part<vela::test::SimSystem>().subFrames = vela::test::SubFrameList(existing);
+    });
   };
-  sim.Register("GetSubFrameIpAddr", subFrames(0));
+  subFrames(0);
   MakeFrame();
   StartSession();
   EXPECT_FALSE(frame->HasSubFrames());
   frame->UpdateCommandStates();
   EXPECT_TRUE(frame->Ribbon().ShownState(ID_CHECK_SHOW_BG_PIC).enabled);
 
-  sim.Register("GetSubFrameIpAddr", subFrames(3));
+  subFrames(3);
   frame->LoadAfterLogin();
   EXPECT_TRUE(frame->HasSubFrames());
   frame->UpdateCommandStates();
@@ -279,80 +269,9 @@ TEST_F(MainFrameTest, CancellingTheChangeOfUserEndsTheProgram) {
   EXPECT_TRUE(sim.RequestsFor("Login").empty());
 }
 
-// Each command of the frame's own, with what it must send.
-struct CommandOnTheWire {
-  const char* what;
-  int id;
-  const char* command;
-  const char* members;  // JSON of members the request must carry
-};
-
-class FrameCommandWire : public MainFrameTest, public ::testing::WithParamInterface<CommandOnTheWire> {};
-
-TEST_P(FrameCommandWire, SendsItsRequestAndNothingWhenDisconnected) {
-  const CommandOnTheWire& c = GetParam();
-  MakeFrame();
-  StartSession();
-  Json::Value members;
-  ASSERT_TRUE(Json::Reader().parse(c.members, members));
-
-  sim.ClearRequests();
-  Command(c.id);
-  EXPECT_TRUE(Sent(c.command, members)) << c.what;
-  EXPECT_TRUE(shell.messages.empty());
-
-  Command(ID_DEV_DISCONNECT);
-  sim.ClearRequests();
-  Command(c.id);
-  EXPECT_TRUE(sim.RequestsFor(c.command).empty()) << c.what;
-  EXPECT_EQ(shell.messages.back(), L"Disconnect from the server, please log in again!");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Commands, FrameCommandWire,
-    ::testing::Values(
-        CommandOnTheWire{"refresh", ID_MODAL_REFRESH, "RefreshModal", R"({"ScreenGroup":1,"IsCloudScreen":0})"},
-        CommandOnTheWire{"clear", ID_MODAL_CLEAR, "CloseWindow",
-                         R"({"ScreenGroup":1,"WindowId":-1,"IsCloudScreen":0})"},
-        CommandOnTheWire{"screens on", ID_BUTTON_TURNON_DISPLAY, "ScreenCtrl", R"({"ScreenGroup":1,"Control":"On"})"},
-        CommandOnTheWire{"screens off", ID_BUTTON_TURNOFF_DISPLAY, "ScreenCtrl",
-                         R"({"ScreenGroup":1,"Control":"Off"})"},
-        CommandOnTheWire{"labels size up", ID_CAP_FONTSIZE_INC, "CaptionCtrl", R"({"Control":"IncSize"})"},
-        CommandOnTheWire{"labels size down", ID_CAP_FONTSIZE_DEC, "CaptionCtrl", R"({"Control":"DecSize"})"}),
-    [](const ::testing::TestParamInfo<CommandOnTheWire>& info) { return std::to_string(info.param.id); });
-
-TEST_F(MainFrameTest, RefreshAndClearMarkTheLayoutChanged) {
-  MakeFrame();
-  StartSession();
-  EXPECT_FALSE(frame->LayoutChanged(0));
-  // Refresh draws what the wall shows now: the window another operator opened there.
-  ASSERT_TRUE(TheWindowManager().GetScreenWindowShapes(0, 0)->empty());
-  sim.WithState([](vela::test::SimState& state) {
-    state.Part<vela::test::SimWindows>().groups[1][0] = {
-        vela::test::SimWindow{.id = 4, .name = "w", .videoId = 5, .rect = {0, 0, 1920, 1080}}};
-  });
-  Command(ID_MODAL_REFRESH);
-  EXPECT_TRUE(frame->LayoutChanged(0));
-  ASSERT_EQ(TheWindowManager().GetScreenWindowShapes(0, 0)->size(), 1u);
-  EXPECT_EQ(TheWindowManager().GetScreenWindowShapes(0, 0)->at(0)->m_nWindowId, 4);
-  for (FakeDrawView* draw : {&View()->main, &View()->left, &View()->right}) EXPECT_EQ(draw->redraws, 1);
-
-  // Clear also empties the model's screens and repaints the three drawing views.
-  Command(ID_MODAL_CLEAR);
-  EXPECT_TRUE(TheWindowManager().GetScreenWindowShapes(0, 0)->empty());
-  for (FakeDrawView* draw : {&View()->main, &View()->left, &View()->right}) EXPECT_EQ(draw->redraws, 2);
-
-  // What the controller refuses leaves the drawing as the wall is, and the output pane says why.
-  sim.Script("CloseWindow", {.body = R"({"Status":"Error","Message":"Busy"})"});
-  TheWindowManager().AddWindow(0, 0, 0, 1, WindowDescription{L"w", L"", 5, L"", 0, 0, 1920, 1080});
-  Command(ID_MODAL_CLEAR);
-  EXPECT_EQ(TheWindowManager().GetScreenWindowShapes(0, 0)->size(), 1u);
-  const OutputLines& errors = frame->OutputPane()->List(COutputWnd::kErrorTab)->Lines();
-  EXPECT_TRUE(PumpUntil([&] { return !errors.Lines().empty() && errors.Lines().back().ends_with(L"] Busy"); }));
-}
-
 TEST_F(MainFrameTest, SignalNameSwitchShowsAndHidesTheLabels) {
   MakeFrame();
+  AttachFrameCommands(*frame);
   StartSession();
   const bool shownBefore = TheCardManager().IsCaptionShown();
   Command(ID_CAP_DISPLAY);
@@ -368,6 +287,7 @@ TEST_F(MainFrameTest, SignalNameSwitchShowsAndHidesTheLabels) {
 
 TEST_F(MainFrameTest, ShutDownSwitchesTheControllerOffThenLogsOut) {
   MakeFrame();
+  AttachFrameCommands(*frame);
   StartSession();
   sim.ClearRequests();
   Command(ID_DEV_POWER_OFF);
@@ -375,93 +295,6 @@ TEST_F(MainFrameTest, ShutDownSwitchesTheControllerOffThenLogsOut) {
   ASSERT_GE(IndexOf(names, "ShutDown"), 0);
   EXPECT_GT(IndexOf(names, "Logout"), IndexOf(names, "ShutDown"));
   EXPECT_EQ(TheAppState().ConnectedFlag, 0);
-}
-
-// The controller's power service ("poweron", "poweroff") on the simulator's address.
-class PowerService {
- public:
-  explicit PowerService(const std::string& address) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, address.c_str(), &local.sin_addr);
-    bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    listen(fd_, 1);
-    socklen_t size = sizeof local;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &size);
-    TheControllerPower().SetPowerCommandPort(std::to_string(ntohs(local.sin_port)));
-    thread_ = std::thread([this] {
-      const int client = accept(fd_, nullptr, nullptr);
-      if (client < 0) return;
-      char buffer[16];
-      const ssize_t got = recv(client, buffer, sizeof buffer, 0);
-      if (got > 0) received_.assign(buffer, got);
-      (void)!send(client, "ok", 2, MSG_NOSIGNAL);
-      close(client);
-    });
-  }
-  ~PowerService() {
-    shutdown(fd_, SHUT_RDWR);
-    if (thread_.joinable()) thread_.join();
-    close(fd_);
-    TheControllerPower().SetPowerCommandPort("8888");
-  }
-  // What arrived, once the service has answered.
-  std::string Received() {
-    shutdown(fd_, SHUT_RDWR);
-    if (thread_.joinable()) thread_.join();
-    return received_;
-  }
-
- private:
-  int fd_;
-  std::thread thread_;
-  std::string received_;
-};
-
-TEST_F(MainFrameTest, FactoryDefaultsInFtpModeOfferToRestartTheController) {
-  sim.WithState([](vela::test::SimState& state) { state.users.deviceMode = 4; });
-  ASSERT_EQ(ConnectAndLogIn(host, L"admin", L"admin"), LoginVerdict::kLoggedIn);
-  ASSERT_EQ(TheAppState().FTP_TRANSFER_FLAG, 1);
-  MakeFrame();
-  PowerService power(sim.Address());
-  shell.answers = {true, true};
-  Command(ID_REMOVE_ALL_SETTING);
-  EXPECT_EQ(sim.RequestsFor("RemoveAllSettings").size(), 1u);
-  EXPECT_EQ(shell.questions, (std::vector<std::wstring>{LoadResString(292), LoadResString(523)}));
-  EXPECT_EQ(power.Received(), "poweron");
-  EXPECT_TRUE(shell.messages.empty());
-}
-
-TEST_F(MainFrameTest, FactoryDefaultsAskFirstAndTellTheOutcome) {
-  MakeFrame();
-  // No: nothing is sent.
-  Command(ID_REMOVE_ALL_SETTING);
-  EXPECT_EQ(shell.questions, (std::vector<std::wstring>{LoadResString(292)}));
-  EXPECT_TRUE(sim.RequestsFor("RemoveAllSettings").empty());
-
-  // Yes: outside FTP mode the operator is told to restart the program.
-  shell.answers = {true};
-  Command(ID_REMOVE_ALL_SETTING);
-  EXPECT_EQ(sim.RequestsFor("RemoveAllSettings").size(), 1u);
-  EXPECT_EQ(shell.messages, (std::vector<std::wstring>{LoadResString(293)}));
-
-  // A refusal is reported as the controller gave it, not as a success.
-  shell.messages.clear();
-  shell.answers = {true};
-  sim.Script("RemoveAllSettings", ScriptedReply{200, R"({"Status":"Error","Message":"Busy restoring"})"});
-  Command(ID_REMOVE_ALL_SETTING);
-  EXPECT_EQ(shell.messages, (std::vector<std::wstring>{L"Busy restoring"}));
-
-  // Without the right on users: "No operation permissions!" and nothing asked.
-  shell.messages.clear();
-  shell.questions.clear();
-  TheAppState().userRole.UserManage = 0;
-  sim.ClearRequests();
-  Command(ID_REMOVE_ALL_SETTING);
-  EXPECT_EQ(shell.messages, (std::vector<std::wstring>{LoadResString(288)}));
-  EXPECT_TRUE(shell.questions.empty());
-  EXPECT_TRUE(sim.RequestsFor("RemoveAllSettings").empty());
 }
 
 TEST_F(MainFrameTest, LanguageChangeClosesTheFrameForARestartOnlyWhenItChanges) {
@@ -557,6 +390,7 @@ TEST_F(MainFrameTest, TheEncoderDialogWorksThroughTheFrame) {
 
 TEST_F(MainFrameTest, RibbonButtonsAnswerTheRealPointer) {
   MakeFrame();
+  AttachFrameCommands(*frame);
   StartSession();
   frame->Raise();
   frame->UpdateCommandStates();
@@ -723,33 +557,6 @@ TEST_F(MainFrameTest, TheViewBroughtToTheFrontSetsTheRibbonOutlookBarAndModalVie
   EXPECT_TRUE(frame->IsPaneShown("outlook"));
   EXPECT_EQ(modals.refreshed, (std::vector<int>{0, 1}));
   EXPECT_EQ(frame->ActiveScreenGroup(), 1);
-}
-
-TEST_F(MainFrameTest, PowerOnWakesTheControllerByItsAddress) {
-  MakeFrame();
-  StartSession();
-  // The wake-up goes to a receiver of the test's own on loopback, not to the LAN.
-  const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  inet_pton(AF_INET, sim.Address().c_str(), &local.sin_addr);
-  ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
-  socklen_t size = sizeof local;
-  getsockname(receiver, reinterpret_cast<sockaddr*>(&local), &size);
-  TheControllerPower().SetWakeOnLanDestination(sim.Address(), std::to_string(ntohs(local.sin_port)));
-  timeval wait{3, 0};
-  setsockopt(receiver, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-
-  Command(ID_DEV_POWER_ON);
-  unsigned char packet[256];
-  const ssize_t got = recv(receiver, packet, sizeof packet, 0);
-  close(receiver);
-  TheControllerPower().SetWakeOnLanDestination("255.255.255.255", "7");
-  ASSERT_EQ(got, 108);
-  const std::array<int, 6>& mac = TheWindowManager().GetMacAddress();
-  EXPECT_EQ(packet[0], 0xFF);
-  EXPECT_EQ(packet[6], mac[0]);
-  EXPECT_EQ(packet[11], mac[5]);
 }
 
 TEST_F(MainFrameTest, AViewThatEditsCannotBeClosed) {

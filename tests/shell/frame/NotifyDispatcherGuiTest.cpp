@@ -290,25 +290,32 @@ TEST_F(NotifyDispatcher, ASendToAFrameThatWentReturnsAtOnce) {
   sender.join();
 }
 
-TEST_F(NotifyDispatcher, CommandNoticesGoToTheirHandlerWithTheirPayloads) {
-  std::vector<int> codes;
-  std::vector<NoticeRect> rectangles;
-  frame->SetNoticeHandler([&](MainFrameNotice& notice) {
-    codes.push_back(notice.code);
-    if (const auto* rect = std::get_if<NoticeRect>(&notice.payload)) rectangles.push_back(*rect);
-  });
+TEST_F(NotifyDispatcher, CommandNoticesGoToTheWallCommandsWithTheirPayloads) {
+  auto* commands = new FakeWallCommands;
+  frame->AttachWallCommands(std::unique_ptr<WallCommandsLink>(commands));
   Post(MFN_EDIT_CAPTION, NoticeRect{0, 0, 300, 100});
   Post(MFN_WINDOW_SELECTED);
   Post(MFN_NEW_WINDOW, NoticeRect{10, 20, 400, 300});
   Post(MFN_CAPTION_CLOSED);  // asks nothing of the frame
   PumpPosted();
+  std::vector<int> codes;
+  std::vector<NoticeRect> rectangles;
+  for (const MainFrameNotice& notice : commands->notices) {
+    codes.push_back(notice.code);
+    if (const auto* rect = std::get_if<NoticeRect>(&notice.payload)) rectangles.push_back(*rect);
+  }
   EXPECT_EQ(codes, (std::vector<int>{MFN_EDIT_CAPTION, MFN_WINDOW_SELECTED, MFN_NEW_WINDOW}));
   EXPECT_EQ(rectangles, (std::vector<NoticeRect>{{0, 0, 300, 100}, {10, 20, 400, 300}}));
 }
 
 TEST_F(NotifyDispatcher, NoticesStillQueuedGoWithTheFrame) {
   int handled = 0;
-  frame->SetNoticeHandler([&](MainFrameNotice&) { ++handled; });
+  struct CountingCommands : FakeWallCommands {
+    explicit CountingCommands(int& handled) : handled(handled) {}
+    void OnNotice(const MainFrameNotice&) override { ++handled; }
+    int& handled;
+  };
+  frame->AttachWallCommands(std::make_unique<CountingCommands>(handled));
   // Left in the queue when the frame goes: each payload is freed with its notice (LeakSanitizer watches).
   Post(MFN_EDIT_CAPTION, NoticeRect{0, 0, 300, 100});
   Post(MFN_NEW_WINDOW, NoticeRect{10, 20, 400, 300});

@@ -37,4 +37,8 @@ struct SimSystem {
   Json::Value subFrames;  // "SubList" of frames 2 to 4
 };
 
+// A "SubList" of frames 2 to 4 as the controller gives it, each listed
+// whether it exists or not: only frame `existing` (none for 0) exists.
+Json::Value SubFrameList(int existing);
+
 }  // namespace vela::test

@@ -188,6 +188,16 @@ const bool systemCommandsRegistered = RegisterCommandFamily(&RegisterSystemComma
 
 // A new controller: one frame with two matrices, a two-input card in slot 1
 // (a signal on its second input only) and an empty slot 2.
+Json::Value SubFrameList(int existing) {
+  Json::Value list(Json::arrayValue);
+  for (int frame : {2, 3, 4}) {
+    list.append(Object({{"Frame", frame},
+                        {"Exist", frame == existing ? 1 : 0},
+                        {"IP", frame == existing ? "127.0.0.10" + std::to_string(frame) : std::string()}}));
+  }
+  return list;
+}
+
 SimSystem::SimSystem()
     : version(Array({1, 2, 3, 4})),
       macAddress(Array({0, 26, 43, 60, 77, 94})),
