@@ -30,7 +30,9 @@ tsan="$build-tsan"
 fuzz="$build-fuzz"
 later_log="$build-later-builds.log"
 later_builds() {
-  chrt --idle --pid 0 $BASHPID
+  if [[ ${1:-} == idle ]]; then
+    chrt --idle --pid 0 $BASHPID
+  fi
   cmake -S "$root" -B "$tsan" "${common[@]}" -DVELA_SANITIZE=thread -DVELA_GUI=OFF
   cmake --build "$tsan" -j "$jobs" --target vela_threaded_tests
   CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" "${common[@]}" -DVELA_FUZZ=ON -DVELA_GUI=OFF \
@@ -42,15 +44,41 @@ later_builds() {
 }
 # In a process group of its own (set -m), so that a failed test or an interrupt ends it.
 set -m
-later_builds >"$later_log" 2>&1 </dev/null &
+later_builds idle >"$later_log" 2>&1 </dev/null &
 later=$!
 set +m
 trap 'kill -- -$later 2>/dev/null || true' EXIT
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
+# The tests no longer need the processors: idle priority would now let other work on a
+# busy machine hold the builds back for as long as it runs. Where the system does not let
+# an unprivileged user leave idle priority, the builds stop and go on in the foreground
+# (ninja builds again only what was not finished).
+raise_from_idle() {
+  local round pid
+  for round in 1 2 3 4 5; do
+    local idle=()
+    for pid in $(pgrep -g "$1"); do
+      [[ $(ps -o cls= -p "$pid" 2>/dev/null) == *IDL* ]] && idle+=("$pid")
+    done
+    [[ ${#idle[@]} == 0 ]] && return 0
+    for pid in "${idle[@]}"; do
+      # A process that ended meanwhile is no refusal.
+      chrt --other --all-tasks --pid 0 "$pid" 2>/dev/null || ! kill -0 "$pid" 2>/dev/null || return 1
+    done
+  done
+}
 echo "test: waiting for the ThreadSanitizer and fuzzing builds"
-if ! wait "$later"; then
+later_status=0
+if raise_from_idle "$later"; then
+  wait "$later" || later_status=$?
+else
+  kill -- -"$later" 2>/dev/null || true
+  wait "$later" || true
+  later_builds >>"$later_log" 2>&1 </dev/null || later_status=$?
+fi
+if [[ $later_status != 0 ]]; then
   cat "$later_log" >&2
   echo "test: the ThreadSanitizer or fuzzing build failed" >&2
   exit 1
