@@ -269,6 +269,19 @@ Control PreviewPane(const Json::Value& dump) {
   return slot.Found() && !slot.json["children"].empty() ? Control{slot.json["children"][0]} : Control{};
 }
 
+Control PreviewFromSourceTree(ProgramDriver& program, const Json::Value& item, const std::string& label) {
+  program.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
+  program.Key(WXK_DOWN);
+  program.Key(WXK_DOWN);
+  program.Key(WXK_RETURN);
+  Control pane;
+  const bool shown = program.WaitFor([&](const Json::Value& dump) {
+    pane = PreviewPane(dump);
+    return pane.Found() && pane.json["shown"].asBool() && (label.empty() || pane.Label() == label);
+  });
+  return shown ? pane : Control{};
+}
+
 bool AllBlack(const wxImage& picture) {
   const unsigned char* rgb = picture.GetData();
   for (std::size_t i = 0, n = static_cast<std::size_t>(picture.GetWidth()) * picture.GetHeight() * 3; i < n; ++i) {

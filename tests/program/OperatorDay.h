@@ -105,6 +105,10 @@ bool ToolState(const Json::Value& dump, int command);
 // The slot of the "Preview" tab, and the pane the preview plays in: the one window in that slot.
 inline constexpr int kPreviewSlot = 133;
 vela_test::Control PreviewPane(const Json::Value& dump);
+// Asks for the preview of the source tree's `item` through its menu ("Image attribute", "Image
+// preview") and waits for the pane to show, named `label` when one is given; not found when it did not.
+vela_test::Control PreviewFromSourceTree(vela_test::ProgramDriver& program, const Json::Value& item,
+                                         const std::string& label = {});
 // Whether a picture is black (what the screen grab adds left aside), and how
 // many pixels of two pictures of one size differ by more than it could add.
 bool AllBlack(const wxImage& picture);

@@ -261,16 +261,8 @@ TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
     const std::string input = vela::test::demo::Inputs()[0].name;
     const Json::Value item = Frame(program).FindId(kVideoViewer).FindId(kSourceTree).TreeItem(input);
     ASSERT_TRUE(item.isObject()) << "the source tree lists " << input;
-    // Its menu: "Image attribute", "Image preview".
-    program.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
-    program.Key(WXK_DOWN);
-    program.Key(WXK_DOWN);
-    program.Key(WXK_RETURN);
-    Control pane;
-    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-      pane = PreviewPane(dump);
-      return pane.Found() && pane.json["shown"].asBool() && pane.Label() == input;
-    })) << "the pane shown, named after the input";
+    const Control pane = PreviewFromSourceTree(program, item, input);
+    ASSERT_TRUE(pane.Found()) << "the pane shown, named after the input";
     ExpectMovingPicture(program, pane.Rect(), "road-demo-12-preview");
 
     // The main function's category, by its Chinese name.

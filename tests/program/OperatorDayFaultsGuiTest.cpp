@@ -111,15 +111,8 @@ class LeftRunning : public OperatorDay {
     frame = program.WaitForWindow(kMainTitle, true);
     const Json::Value item = frame.FindId(kVideoViewer).FindId(kSourceTree).TreeItem(Input().name);
     ASSERT_FALSE(item.isNull()) << "the source tree lists " << Input().name;
-    program.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
-    program.Key(WXK_DOWN);
-    program.Key(WXK_DOWN);
-    program.Key(WXK_RETURN);
-    Control pane;
-    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-      pane = PreviewPane(dump);
-      return pane.Found() && pane.json["shown"].asBool();
-    })) << "the preview pane is shown";
+    const Control pane = PreviewFromSourceTree(program, item);
+    ASSERT_TRUE(pane.Found()) << "the preview pane is shown";
     ExpectMovingPicture(program, pane.Rect(), shot);
   }
 

@@ -85,21 +85,12 @@ TEST_F(OperatorDay, PreviewAnInputAndSeeItMove) {
     const Json::Value item = tree.TreeItem(input.name);
     ASSERT_FALSE(item.isNull()) << "the source tree lists " << input.name;
     const int asked = CountCommands(sim, "GetVideoPreviewUrl");
-    // Its menu: "Image attribute", "Image preview".
-    program.Click(Control{item}.Centre(), wxMOUSE_BTN_RIGHT);
-    program.Key(WXK_DOWN);
-    program.Key(WXK_DOWN);
-    program.Key(WXK_RETURN);
+    const Control pane = PreviewFromSourceTree(program, item, input.name);
+    ASSERT_TRUE(pane.Found()) << "the pane shown, named after the input";
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "GetVideoPreviewUrl") > asked; }));
     // A query: its arguments are texts.
     EXPECT_EQ(vela::test::ArgsOf(sim.RequestsFor("GetVideoPreviewUrl").back())["Video"].asString(),
               std::to_string(inputId));
-
-    Control pane;
-    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-      pane = PreviewPane(dump);
-      return pane.Found() && pane.json["shown"].asBool() && pane.Label() == input.name;
-    })) << "the pane shown, named after the input";
     // Its tab, in front, names the input too.
     EXPECT_EQ(Tabs(SideTabs(program.WaitForWindow(kMainTitle, true))),
               (std::vector<std::string>{"Attribute", std::string("*") + input.name}));
