@@ -55,15 +55,25 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 # busy machine hold the builds back for as long as it runs. Where the system does not let
 # an unprivileged user leave idle priority, the builds stop and go on in the foreground
 # (ninja builds again only what was not finished).
+# The processes below the builds' shell that run at idle priority (ninja starts each compile
+# in a process group of its own, so the group does not name them all).
+idle_below() {
+  ps -e -o pid=,ppid=,cls=,stat= | awk -v root="$1" '
+    $4 !~ /^Z/ { parent[$1] = $2; class[$1] = $3 }
+    END {
+      for (p in parent) {
+        q = p
+        while (q != root && q in parent) q = parent[q]
+        if (q == root && class[p] == "IDL") print p
+      }
+    }'
+}
 raise_from_idle() {
-  local round pid
+  local round pid idle
   for round in 1 2 3 4 5; do
-    local idle=()
-    for pid in $(pgrep -g "$1"); do
-      [[ $(ps -o cls= -p "$pid" 2>/dev/null) == *IDL* ]] && idle+=("$pid")
-    done
-    [[ ${#idle[@]} == 0 ]] && return 0
-    for pid in "${idle[@]}"; do
+    idle=$(idle_below "$1")
+    [[ -z $idle ]] && return 0
+    for pid in $idle; do
       # A process that ended meanwhile is no refusal.
       chrt --other --all-tasks --pid 0 "$pid" 2>/dev/null || ! kill -0 "$pid" 2>/dev/null || return 1
     done
