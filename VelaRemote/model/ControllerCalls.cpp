@@ -73,7 +73,7 @@ void ControllerCalls::SetNotAnswering(bool notAnswering) {
   if (stallObserver_) stallObserver_(notAnswering);
 }
 
-int ControllerCalls::Run(const std::function<int()>& call) {
+int ControllerCalls::Run(const std::function<int()>& call, const std::function<bool()>& failureAnswered) {
   if (waitingForCalls > 0) {
     {
       std::lock_guard lock(mutex_);
@@ -106,8 +106,9 @@ int ControllerCalls::Run(const std::function<int()>& call) {
     lock.unlock();
     --waitingForCalls;
   }
-  // A late failure counts as no answer; anything else as an answer.
-  SetNotAnswering(job.result == 0 && (late || Clock::now() - started >= kAnswerLate));
+  // A late failure counts as no answer, unless the controller did answer; anything else as an answer.
+  const bool answered = job.result != 0 || (failureAnswered && failureAnswered());
+  SetNotAnswering(!answered && (late || Clock::now() - started >= kAnswerLate));
   return job.result;
 }
 
@@ -140,6 +141,8 @@ std::wstring LibraryLastError() {
 // has the export's own type (an indirect function that resolves, at load, to
 // the instance of `ThroughWorker` made for it), so the list needs names only.
 
+extern "C" decltype(Vela_DownloadFileWithin) __real_Vela_DownloadFileWithin;
+
 namespace {
 
 template <auto Real>
@@ -149,6 +152,20 @@ template <class... Args, int (*Real)(Args...)>
 struct ThroughWorker<Real> {
   static int Call(Args... args) {
     return ControllerCalls::Instance().Run([&] { return Real(args...); });
+  }
+};
+
+// A download stopped at its size bound, or one this machine could not write,
+// had the controller's answer however long it took: it tells of no stall.
+template <>
+struct ThroughWorker<&__real_Vela_DownloadFileWithin> {
+  static int Call(const char* remotePath, const char* localPath, unsigned long long maxBytes, int* failure) {
+    int why = DOWNLOAD_REFUSED;
+    const int result = ControllerCalls::Instance().Run(
+        [&] { return __real_Vela_DownloadFileWithin(remotePath, localPath, maxBytes, &why); },
+        [&] { return why == DOWNLOAD_TOO_LARGE || why == DOWNLOAD_NOT_WRITTEN; });
+    if (failure) *failure = why;
+    return result;
   }
 };
 

@@ -61,7 +61,9 @@ class ControllerCalls {
 
   // Runs `call` on the worker (with a pump) and waits for its result; 0
   // without running it when this thread already waits for a call.
-  int Run(const std::function<int()>& call);
+  // `failureAnswered`, asked after a failure, says whether the controller
+  // answered nonetheless (a file refused here for its size).
+  int Run(const std::function<int()>& call, const std::function<bool()>& failureAnswered = {});
 
   // Whether a call is running now.
   bool Busy() const;
@@ -69,7 +71,8 @@ class ControllerCalls {
   // caller has not taken the answer yet (a window opened meanwhile is open).
   bool Waiting() const;
   // From the moment a call has lasted kAnswerLate until a call is answered:
-  // with a result other than 0, or within kAnswerLate. A late failure leaves
+  // with a result other than 0, a failure the controller answered, or within
+  // kAnswerLate. A late failure without an answer leaves
   // it set; the keep-alive finds out within seconds whether the controller
   // is back.
   bool NotAnswering() const;

@@ -162,6 +162,16 @@ TEST(ControllerCalls, ALateCallLetsInputThroughAndMarksTheControllerUntilOneIsAn
     EXPECT_EQ(!calls.NotAnswering(), c.answering) << c.what;
   }
   EXPECT_EQ(told, (std::vector<bool>{true, false, true, false})) << "told of each change, once";
+
+  // A late failure that the controller answered (a file refused for its size) is an answer.
+  const auto lateFailure = [] {
+    std::this_thread::sleep_for(kLate);
+    return 0;
+  };
+  calls.Run(lateFailure);
+  ASSERT_TRUE(calls.NotAnswering());
+  calls.Run(lateFailure, [] { return true; });
+  EXPECT_FALSE(calls.NotAnswering());
 }
 
 // What the operator's commands find while a call waits or the controller is

@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "ControllerCalls.h"
 #include "ControllerFiles.h"
 #include "FtpTestServer.h"
 #include "GlobalHelpers.h"
@@ -344,6 +345,10 @@ TEST_F(ModalManager, FilesLargerThanAnyOfTheirKindAreRefused) {
   const std::string oversized = LayoutOfSize(bound + 1);
   ASSERT_TRUE(ReadsAs(oversized, FetchedFile::kLayout, L"m 1.ziv")) << "refused for its size alone";
   sim.PutFile(".\\Modals\\Group1\\m 1.ziv", oversized);
+  // Refused late, on a slow link: the controller answered all the same, so the
+  // program does not take it as not answering and the next load goes ahead.
+  sim.Script(".\\Modals\\Group1\\m 1.ziv",
+             ScriptedReply{.delay = ControllerCalls::kAnswerLate + std::chrono::milliseconds(200)});
   shell_.notices.clear();
   modals_->LoadModals(0);
   EXPECT_EQ(TempFolder::Read(LocalFile("m 1.ziv")), goodLayout);

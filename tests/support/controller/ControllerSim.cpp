@@ -256,7 +256,8 @@ std::optional<ScriptedReply> ControllerSim::TakeScript(const std::string& key) {
 
 HttpResponse ControllerSim::Answer(const RecordedRequest& request) {
   std::string command = CommandOf(request);
-  std::optional<ScriptedReply> script = TakeScript(command.empty() ? PathOf(request.target) : command);
+  // A file's script is keyed by its path as PutFile names it.
+  std::optional<ScriptedReply> script = TakeScript(command.empty() ? PercentDecode(PathOf(request.target)) : command);
   HttpResponse response;
   if (script && script->body) {
     response.body = *script->body;
