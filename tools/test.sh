@@ -51,10 +51,6 @@ trap 'kill -- -$later 2>/dev/null || true' EXIT
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-# The tests no longer need the processors: idle priority would now let other work on a
-# busy machine hold the builds back for as long as it runs. Where the system does not let
-# an unprivileged user leave idle priority, the builds stop and go on in the foreground
-# (ninja builds again only what was not finished).
 # The processes below the builds' shell that run at idle priority (ninja starts each compile
 # in a process group of its own, so the group does not name them all).
 idle_below() {
@@ -79,6 +75,10 @@ raise_from_idle() {
     done
   done
 }
+# The tests no longer need the processors: idle priority would now let other work on a
+# busy machine hold the builds back for as long as it runs. Where the system does not let
+# an unprivileged user leave idle priority, the builds stop and go on in the foreground
+# (ninja builds again only what was not finished).
 echo "test: waiting for the ThreadSanitizer and fuzzing builds"
 later_status=0
 if raise_from_idle "$later"; then
