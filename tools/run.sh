@@ -5,39 +5,61 @@
 #       namespace of their own, where nothing reaches the machine's network: the
 #       controller on 127.0.0.2:80, which the program takes for another machine,
 #       found by the log-in dialog's discovery on that namespace's loopback.
-# Builds only what it runs: VelaRemote, Lanseek and, for the demonstration, the
-# simulator. Build folder: $VELA_BUILD_DIR or build/release.
+#   tools/run.sh --lanseek [args]     Lanseek's try-out: Lanseek and simulated encoder
+#       and decoder devices in a network namespace of their own
+#       (tools/lanseek-tryout-stage.sh), where its broadcasts reach those devices only.
+# Builds only what it runs: VelaRemote and Lanseek, with the simulator for the
+# demonstration; Lanseek and the simulated devices for its try-out. Build folder:
+# $VELA_BUILD_DIR or build/release.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 
-simulator=0
-if [[ "${1:-}" == "--simulator" ]]; then
-  simulator=1
-  shift
-fi
+mode=plain
+case "${1:-}" in
+  --simulator) mode=simulator; shift ;;
+  --lanseek) mode=lanseek; shift ;;
+esac
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "run.sh: VelaRemote is a desktop program and needs a display (DISPLAY is not set)." >&2
+  echo "run.sh: VelaRemote and Lanseek are desktop programs and need a display (DISPLAY is not set)." >&2
   echo "run.sh: without a desktop: xvfb-run -a -s '-screen 0 1600x1200x24' tools/run.sh ..." >&2
   exit 1
 fi
 
 build=${VELA_BUILD_DIR:-$root/build/release}
-targets=(VelaRemote Lanseek)
-# The simulator is a test tool, so the demonstration needs the tests configured;
-# only its own target is built.
-tests=OFF
-if [[ $simulator == 1 ]]; then
-  tests=ON
-  targets+=(vela-controller-sim)
-fi
+# The simulators are test tools, so the demonstration and the try-out need the
+# tests configured; only the simulators' own targets are built.
+tests=ON
+case $mode in
+  plain) targets=(VelaRemote Lanseek); tests=OFF ;;
+  simulator) targets=(VelaRemote Lanseek vela-controller-sim) ;;
+  lanseek) targets=(Lanseek lanseek-device-sim) ;;
+esac
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELA_WARNINGS_AS_ERRORS=ON -DVELA_TESTS=$tests
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 program="$build/VelaRemote/VelaRemote"
-if [[ $simulator == 0 ]]; then
+if [[ $mode == plain ]]; then
   exec "$program" "$@"
+fi
+
+# The program reaches the X server through its socket file; a display over TCP
+# (ssh -X) is not reachable from a namespace of its own.
+own_namespace=0
+if [[ "${DISPLAY:-}" == :* ]] && unshare -rn true 2>/dev/null; then
+  own_namespace=1
+fi
+
+if [[ $mode == lanseek ]]; then
+  if [[ $own_namespace == 1 ]]; then
+    exec unshare -rn "$root/tools/lanseek-tryout-stage.sh" "$build/tests/support/lanseek-device-sim" \
+      "$build/Lanseek/Lanseek" "$@"
+  fi
+  echo "run.sh: Lanseek's try-out needs a network namespace of its own (unshare -rn) and a local display" >&2
+  echo "run.sh: (DISPLAY=:n): its search is a broadcast, which must not reach the machine's LAN. Lanseek" >&2
+  echo "run.sh: for real devices is $build/Lanseek/Lanseek." >&2
+  exit 1
 fi
 
 simulator_program="$build/tests/support/controller/vela-controller-sim"
@@ -65,9 +87,7 @@ done
 "$@"
 EOF
 
-# The program reaches the X server through its socket file; a display over TCP
-# (ssh -X) is not reachable from a namespace of its own.
-if [[ "${DISPLAY:-}" == :* ]] && unshare -rn true 2>/dev/null; then
+if [[ $own_namespace == 1 ]]; then
   unshare -rn bash -c "$stage" "$simulator_program" "$address" "$program" "$@"
   exit $?
 fi

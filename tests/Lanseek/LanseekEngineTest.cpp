@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "EngineCollector.h"
 #include "SimulatedDevice.h"
 
 using namespace lanseek;
@@ -20,37 +21,6 @@ using vela_test::Bytes;
 using vela_test::SimulatedDevice;
 
 namespace {
-
-// What the engine handed out, collected from its threads.
-class Collector {
- public:
-  void AddDevice(const DeviceRecord& record) {
-    std::lock_guard lock(mutex_);
-    devices_.push_back(record);
-    changed_.notify_all();
-  }
-  void AddVerdict(SetVerdict verdict) {
-    std::lock_guard lock(mutex_);
-    verdicts_.push_back(verdict);
-    changed_.notify_all();
-  }
-  std::vector<DeviceRecord> WaitForDevices(std::size_t count, std::chrono::milliseconds timeout = 5s) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, timeout, [&] { return devices_.size() >= count; });
-    return devices_;
-  }
-  std::vector<SetVerdict> WaitForVerdicts(std::size_t count, std::chrono::milliseconds timeout = 5s) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, timeout, [&] { return verdicts_.size() >= count; });
-    return verdicts_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<DeviceRecord> devices_;
-  std::vector<SetVerdict> verdicts_;
-};
 
 LanseekConfig LoopbackConfig(std::uint16_t devicePort) {
   LanseekConfig config;
@@ -91,7 +61,7 @@ struct Bench {
   }
 
   SimulatedDevice device;
-  Collector collector;
+  EngineCollector collector;
   LanseekEngine engine;
 };
 
@@ -253,7 +223,7 @@ TEST(LanseekEngine, RepliesWithTheMagicAreListedAndOtherDatagramsIgnored) {
 // What the LAN sends reaches the handlers on the engine's threads; a handler
 // that throws there (memory running out under a flood) would end the program.
 TEST(LanseekEngine, AHandlerThatThrowsCostsOnlyItsReplyOrVerdict) {
-  Collector collector;
+  EngineCollector collector;
   SimulatedDevice device;
   int repliesSeen = 0;  // on the receiver only
   LanseekEngine engine(LoopbackConfig(device.Port()), [&](const DeviceRecord& record) {
@@ -307,7 +277,7 @@ TEST(LanseekEngine, BusyAnswerPortIsReported) {
 }
 
 TEST(LanseekEngine, StopEndsAPendingSetWithoutAVerdict) {
-  Collector collector;
+  EngineCollector collector;
   SimulatedDevice device;
   LanseekConfig config = LoopbackConfig(device.Port());
   config.answerWait = 60s;

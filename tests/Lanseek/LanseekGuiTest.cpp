@@ -23,7 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,9 +33,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "CLanseekDemoDlg.h"
 #include "Ckwv_updateDlg.h"
 #include "IpAddressCtrl.h"
-#include "LanseekPrompts.h"
 #include "NetSetting.h"
 #include "RealPointer.h"
+#include "RecordingPrompts.h"
 #include "SimulatedDevice.h"
 #include "WxTestSupport.h"
 
@@ -44,36 +43,6 @@ using namespace std::chrono_literals;
 using vela_test::SimulatedDevice;
 
 namespace {
-
-struct Message {
-  wxString text;
-  wxString caption;
-};
-
-class RecordingPrompts : public LanseekPrompts {
- public:
-  int ShowMessage(wxWindow*, const wxString& text, const wxString& caption, long) override {
-    messages.push_back({text, caption});
-    return wxOK;
-  }
-  wxString ChooseFile(wxWindow*) override { return chosenFile; }
-  int RunModal(wxDialog& dialog) override {
-    ++modalRuns;
-    if (modalForReal) return LanseekPrompts::RunModal(dialog);
-    dialog.Show();
-    int result = script ? script(dialog) : wxID_CANCEL;
-    dialog.Hide();
-    return result;
-  }
-
-  std::vector<Message> messages;
-  wxString chosenFile;
-  int modalRuns = 0;
-  // Whether dialogs run modally as in the program (worked by the test through
-  // vela_test::WhenModalShown) rather than shown and worked by `script`.
-  bool modalForReal = false;
-  std::function<int(wxDialog&)> script;
-};
 
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new vela_test::WxEnvironment("LanseekGuiTests"));
@@ -90,13 +59,6 @@ void Select(wxListCtrl* list, long row) {
   for (long other = 0; other < list->GetItemCount(); ++other) {
     list->SetItemState(other, other == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
   }
-}
-
-bool HasMessage(const RecordingPrompts& prompts, const wxString& text) {
-  for (const Message& message : prompts.messages) {
-    if (message.text == text) return true;
-  }
-  return false;
 }
 
 class LanseekGui : public ::testing::Test {
@@ -211,7 +173,7 @@ TEST_F(LanseekGui, SearchListsDevicesAndAChangeIsWrittenBackIntoTheDevicesRow) {
   ASSERT_EQ(prompts_.modalRuns, 1);
   Select(list, 0);  // the user moves on; the answer still belongs to row 1
 
-  ASSERT_TRUE(PumpUntil([&] { return HasMessage(prompts_, "Set ok Please reboot"); }));
+  ASSERT_TRUE(PumpUntil([&] { return prompts_.HasMessage("Set ok Please reboot"); }));
   EXPECT_EQ(prompts_.messages.size(), 1u);
   const char* changedRow[] = {"kwolmain-kwEnc", "12",    "4",   "00:11:22:AA:BB:99", "127.0.0.99",
                               "255.255.255.0",  "192.0.2.1", "20554", "80", "555", "9000",
@@ -276,7 +238,7 @@ TEST_F(LanseekGui, ADeviceWithGarbledFieldsIsListedWithTheNumbersItReports) {
     return NetSetting::IDC_CLOSE;
   };
   Click(dialog.get(), CLanseekDemoDlg::IDC_PARAMETER_SETTING);
-  ASSERT_TRUE(PumpUntil([&] { return HasMessage(prompts_, "Set ok Please reboot"); }));
+  ASSERT_TRUE(PumpUntil([&] { return prompts_.HasMessage("Set ok Please reboot"); }));
   EXPECT_EQ(prompts_.messages.size(), 1u);
   std::vector<vela_test::Bytes> sets = device.SetsSeen();
   ASSERT_EQ(sets.size(), 1u);
@@ -443,7 +405,7 @@ TEST_F(LanseekGui, UpgradeRunsOffTheUiThreadWithProgress) {
     // The click returned while the upgrade goes on; the dialog stays live.
     EXPECT_TRUE(PumpUntil([&] {
       progressSeen.push_back(progress->GetValue());
-      return HasMessage(prompts_, "Upgrade ok");
+      return prompts_.HasMessage("Upgrade ok");
     }));
     EXPECT_FALSE(static_cast<Ckwv_updateDlg&>(shown).UpgradeRunning());
     EXPECT_EQ(progress->GetValue(), 100);

@@ -22,16 +22,6 @@ void PutText(Bytes& bytes, std::size_t offset, std::size_t width, const std::str
   std::memcpy(&bytes[offset], text.data(), std::min(text.size(), width - 1));
 }
 
-sockaddr_in Address(const std::string& text, std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  if (inet_pton(AF_INET, text.c_str(), &address.sin_addr) != 1) {
-    throw std::runtime_error("bad address " + text);
-  }
-  return address;
-}
-
 std::uint16_t BoundPort(int fd) {
   sockaddr_in address{};
   socklen_t length = sizeof address;
@@ -47,6 +37,16 @@ void Wake(int fd) {
 
 }  // namespace
 
+sockaddr_in SocketAddress(const std::string& text, std::uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  if (inet_pton(AF_INET, text.c_str(), &address.sin_addr) != 1) {
+    throw std::runtime_error("bad address " + text);
+  }
+  return address;
+}
+
 void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
@@ -59,7 +59,7 @@ std::uint32_t GetU32(const Bytes& bytes, std::size_t offset) {
 
 int BoundLoopbackSocket(int type, std::uint16_t* port) {
   int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
-  sockaddr_in local = Address("127.0.0.1", 0);
+  sockaddr_in local = SocketAddress("127.0.0.1", 0);
   if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
     throw std::runtime_error("cannot bind a loopback socket");
   }
@@ -108,7 +108,7 @@ SimulatedDevice::SimulatedDevice(const std::string& address, std::uint16_t port,
   int on = 1;
   setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
   if (shareAddress) setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in local = Address(address, port);
+  sockaddr_in local = SocketAddress(address, port);
   if (bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || pipe2(wake_, O_CLOEXEC) != 0) {
     throw std::runtime_error("simulated device cannot bind " + address);
   }
@@ -169,7 +169,7 @@ bool SimulatedDevice::WaitForSetAnswers(int count, std::chrono::milliseconds tim
 }
 
 void SimulatedDevice::SendNow(const Bytes& datagram) {
-  sockaddr_in to = Address(answerAddress_, answerPort_);
+  sockaddr_in to = SocketAddress(answerAddress_, answerPort_);
   sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
 }
 
@@ -215,13 +215,16 @@ void SimulatedDevice::Loop() {
 }
 
 SimulatedUpgradeReceiver::SimulatedUpgradeReceiver(std::optional<std::size_t> closeAfterBytes,
-                                                   const std::string& address)
+                                                   const std::string& address, std::uint16_t port)
     : closeAfterBytes_(closeAfterBytes) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local = Address(address, 0);
+  // A fixed port is taken again at once after a restart, past the last run's closed connections.
+  int on = 1;
+  if (port != 0) setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in local = SocketAddress(address, port);
   if (bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(fd_, 4) != 0 ||
       pipe2(wake_, O_CLOEXEC) != 0) {
-    throw std::runtime_error("simulated upgrade receiver cannot listen");
+    throw std::runtime_error("simulated upgrade receiver cannot listen on " + address + ":" + std::to_string(port));
   }
   port_ = BoundPort(fd_);
   thread_ = std::thread(&SimulatedUpgradeReceiver::Loop, this);
@@ -250,6 +253,13 @@ void SimulatedUpgradeReceiver::Loop() {
     int connection = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
     Upgrade upgrade = Receive(connection);
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    char text[INET_ADDRSTRLEN] = "";
+    if (getsockname(connection, reinterpret_cast<sockaddr*>(&local), &length) == 0) {
+      inet_ntop(AF_INET, &local.sin_addr, text, sizeof text);
+    }
+    upgrade.deviceAddress = text;
     // A reset, not an orderly close, when it stops in the middle.
     if (!upgrade.complete) {
       linger hard{1, 0};

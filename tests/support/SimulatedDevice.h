@@ -5,6 +5,8 @@
 // upgrades, checks their chunk sequence and can close in the middle of one.
 #pragma once
 
+#include <netinet/in.h>
+
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -51,6 +53,9 @@ Bytes SetAnswerDatagram(std::uint8_t status, std::size_t length = 60);
 // Writes a little-endian u32 / a text field into a datagram (for hostile variants).
 void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value);
 std::uint32_t GetU32(const Bytes& bytes, std::size_t offset);
+
+// An IPv4 socket address from dotted text; throws std::runtime_error on other text.
+sockaddr_in SocketAddress(const std::string& text, std::uint16_t port);
 
 // A socket of `type` bound to 127.0.0.1 on a free port (returned in `*port`),
 // neither listening nor reading: a port that is busy, refuses or stalls.
@@ -128,12 +133,13 @@ class SimulatedUpgradeReceiver {
     Bytes received;         // every byte of the connection, in order
     bool complete = false;  // a last chunk came and nothing after it (but its repeat when empty)
     std::string fault;      // what broke the chunk sequence, if anything
+    std::string deviceAddress;  // where the sender connected to
   };
 
-  // Listens on `address`, any free port. With `closeAfterBytes` it resets the
-  // connection once it has read that many bytes.
+  // Listens on address:port (port 0: any free one). With `closeAfterBytes` it
+  // resets the connection once it has read that many bytes.
   explicit SimulatedUpgradeReceiver(std::optional<std::size_t> closeAfterBytes = std::nullopt,
-                                    const std::string& address = "127.0.0.1");
+                                    const std::string& address = "127.0.0.1", std::uint16_t port = 0);
   ~SimulatedUpgradeReceiver();
   SimulatedUpgradeReceiver(const SimulatedUpgradeReceiver&) = delete;
   SimulatedUpgradeReceiver& operator=(const SimulatedUpgradeReceiver&) = delete;

@@ -5,15 +5,14 @@
 // previews, its wall's picture and its cameras (DemoVideo.h) and answers the
 // log-in dialog's discovery unless --no-discovery. Each request it answers is written to standard output
 // as a line (time, command or file, result) unless --quiet.
-#include <sys/time.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
+#include "../TimeOfDay.h"
 #include "ControllerSim.h"
 #include "DemoVideo.h"
 #include "DemoWall.h"
@@ -21,18 +20,6 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-
-// "14:03:27.512", local time.
-std::string TimeOfDay() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
-                static_cast<int>(now.tv_usec / 1000));
-  return text;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +57,7 @@ int main(int argc, char** argv) {
   }
   if (!quiet) {
     sim.SetAnswerObserver([](const vela::test::RecordedRequest& request, const vela::test::HttpResponse& response) {
-      std::printf("%s %s\n", TimeOfDay().c_str(), vela::test::DescribeAnswer(request, response).c_str());
+      std::printf("%s %s\n", vela_test::TimeOfDay().c_str(), vela::test::DescribeAnswer(request, response).c_str());
       std::fflush(stdout);
     });
   }
