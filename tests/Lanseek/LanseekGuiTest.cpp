@@ -314,6 +314,85 @@ TEST_F(LanseekGui, RefusedValuesAndRefusingDevicesEndInAMessage) {
   EXPECT_EQ(device.SetsSeen().size(), 1u);
 }
 
+namespace {
+
+// Where the window of that X id lies in the stack (0 at the bottom); -1 when not shown.
+int StackPlace(unsigned long id) {
+  const std::vector<vela_test::ShownTopLevel> shown = vela_test::ShownTopLevels();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+unsigned long ShownIdTitled(const wxString& title) {
+  for (const vela_test::ShownTopLevel& window : vela_test::ShownTopLevels()) {
+    if (window.title == title.utf8_string()) return window.id;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The set dialog's messages are owned by the main window, and GTK presents a
+// message box's owner as the box closes. With no window manager to keep a
+// modal dialog above its owner, the main window came up over the set dialog,
+// which kept the input: the program looked frozen. Real message boxes,
+// answered with Return; the X server's stacking is read after each.
+TEST_F(LanseekGui, TheSetDialogStaysAboveTheMainWindowAfterItsMessages) {
+  LanseekPrompts::Install(nullptr);
+  SimulatedDevice device;
+  device.SetReplies({vela_test::ReplyDatagram(FirstDevice())});
+  auto dialog = OpenMainDialog(device);
+  wxListCtrl* list = dialog->DeviceList();
+  Click(dialog.get(), CLanseekDemoDlg::IDC_SEARCH_DEVICE);
+  ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 1; }));
+  Select(list, 0);
+  PumpUntil([] { return false; }, 300ms);  // placed on the screen
+  const unsigned long mainWindow = ShownIdTitled(dialog->GetTitle());
+  ASSERT_NE(mainWindow, 0u);
+  RealPointer pointer;
+  struct Case {
+    const char* what;
+    const char* mac;
+  };
+  for (const Case& c : {Case{"Set ok Please reboot", "00:11:22:aa:bb:01"}, Case{"MAC err", "00:11:22:aa:bb:G1"}}) {
+    SCOPED_TRACE(c.what);
+    bool worked = false;
+    vela_test::WhenModalShown(
+        [&](wxDialog* set) {
+          static_cast<wxTextCtrl*>(set->FindWindow(1006))->ChangeValue(c.mac);
+          PumpUntil([] { return false; }, 300ms);
+          const unsigned long setWindow = ShownIdTitled(set->GetTitle());
+          std::vector<unsigned long> before;
+          for (const vela_test::ShownTopLevel& window : vela_test::ShownTopLevels()) before.push_back(window.id);
+          // The message box runs a loop of its own: a timer answers it there.
+          unsigned long box = 0;
+          wxTimer answer;
+          answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (const vela_test::ShownTopLevel& window : vela_test::ShownTopLevels()) {
+              if (std::find(before.begin(), before.end(), window.id) == before.end()) box = window.id;
+            }
+            if (box == 0) return;
+            answer.Stop();
+            vela_test::PressReturnIn(box);
+          });
+          answer.Start(50);
+          pointer.ClickOn(set->FindWindow(NetSetting::IDC_CHANGE));
+          ASSERT_TRUE(PumpUntil([&] { return box != 0 && StackPlace(box) < 0; }, 30s)) << "no message box came";
+          PumpUntil([] { return false; }, 300ms);
+          EXPECT_GT(StackPlace(setWindow), StackPlace(mainWindow)) << "the set dialog is under the main window";
+          vela_test::SaveScreenshot(set, wxString(VELA_TEST_BINARY_DIR) + "/lanseek-set-after-message.png");
+          pointer.ClickOn(set->FindWindow(NetSetting::IDC_CLOSE));
+          EXPECT_TRUE(PumpUntil([&] { return !set->IsModal(); }, 10s)) << "Close did not reach the set dialog";
+          worked = true;
+        },
+        30s);
+    pointer.ClickOn(dialog->FindWindow(CLanseekDemoDlg::IDC_PARAMETER_SETTING));
+    ASSERT_TRUE(PumpUntil([&] { return worked; }, 60s));
+  }
+}
+
 // The upgrade window as the user meets it: opened by the main window's
 // "Upgrade" button, run modally, titled, and left by its "Close" button or by
 // Escape while an upload is under way, which ends the upload as its "Cancel"

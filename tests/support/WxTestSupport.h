@@ -17,7 +17,9 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "InputCounter.h"
 
@@ -180,6 +182,21 @@ void PressAt(wxPoint at, unsigned button = 1);
 // pointer, and a popup that appears under it (a title tip) would take the keys
 // from the dialog. When the window goes, the keyboard follows the pointer again.
 void FocusTopLevelUnderPointer();
+
+// A top-level window as the X server shows it: its X id, title and place.
+struct ShownTopLevel {
+  unsigned long id;
+  std::string title;
+  wxRect rect;
+};
+// The top-level windows the X server shows now (mapped), from the bottom of
+// the stack to the top. With no window manager these are the windows
+// themselves, stacked as the program raised them.
+std::vector<ShownTopLevel> ShownTopLevels();
+// Gives the keyboard to the top-level window `id` and presses Return there at
+// once: for the toolkit's own dialogs (a message box), which run a loop of
+// their own where the input steps cannot wait for delivery.
+void PressReturnIn(unsigned long id);
 
 // Turns the X pointer's wheel by `clicks` notches, up (away from the user) for
 // a positive count, as a mouse would; the windows have seen it on return.
