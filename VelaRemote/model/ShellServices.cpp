@@ -25,6 +25,7 @@ class QuietShell final : public ShellServices {
   }
   bool WriteProfileInt(std::wstring_view, int) override { return false; }
   bool WriteProfileString(std::wstring_view, std::wstring_view) override { return false; }
+  bool RemoveProfileValue(std::wstring_view) override { return false; }
 };
 
 QuietShell g_quietShell;

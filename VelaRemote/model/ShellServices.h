@@ -42,6 +42,8 @@ class ShellServices {
   virtual std::wstring GetProfileString(std::wstring_view name, std::wstring_view defaultValue) = 0;
   virtual bool WriteProfileInt(std::wstring_view name, int value) = 0;
   virtual bool WriteProfileString(std::wstring_view name, std::wstring_view value) = 0;
+  // Takes the value out of the settings; true when it is gone (or never was).
+  virtual bool RemoveProfileValue(std::wstring_view name) = 0;
 };
 
 // The installed services, or the quiet stand-in.

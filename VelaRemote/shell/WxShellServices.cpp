@@ -102,6 +102,8 @@ bool WxShellServices::WriteProfileString(std::wstring_view name, std::wstring_vi
   return settings_->WriteString(name, value);
 }
 
+bool WxShellServices::RemoveProfileValue(std::wstring_view name) { return settings_->RemoveValue(name); }
+
 void KeepWindowsGoingDuringCall(bool answerLate) {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   // Only the window's thread runs its loop; another caller just waits.

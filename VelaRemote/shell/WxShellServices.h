@@ -29,6 +29,7 @@ class WxShellServices : public ShellServices {
   std::wstring GetProfileString(std::wstring_view name, std::wstring_view defaultValue) override;
   bool WriteProfileInt(std::wstring_view name, int value) override;
   bool WriteProfileString(std::wstring_view name, std::wstring_view value) override;
+  bool RemoveProfileValue(std::wstring_view name) override;
 
   // The window that notices go to; forgotten when it is destroyed.
   void SetMainFrame(wxEvtHandler* frame) { mainFrame_ = frame; }

@@ -20,6 +20,26 @@ std::filesystem::path HomeFolder() {
   return "/";
 }
 
+// Loads the file, changes it and replaces it whole (through a temporary file
+// and a rename), readable by the user alone. A file that exists but cannot be
+// read is never replaced. Folders made here are private too; existing ones are
+// left as they are.
+template <typename Change>
+bool RewritePrivately(const std::filesystem::path& file, Change change) {
+  std::error_code ignored;
+  std::filesystem::path folder = file.parent_path();
+  if (!folder.empty() && !std::filesystem::exists(folder, ignored)) {
+    std::filesystem::create_directories(folder, ignored);
+    ::chmod(folder.c_str(), kPrivateFolder);
+  }
+  IniDocument::LoadResult result;
+  IniDocument doc = IniDocument::Load(file, &result);
+  if (result == IniDocument::LoadResult::Unreadable) return false;
+  if (result == IniDocument::LoadResult::Missing) doc.SetEncoding(IniEncoding::Utf8);
+  if (!change(doc)) return false;
+  return doc.Save(file, kPrivateFile);
+}
+
 }  // namespace
 
 std::filesystem::path SettingsStore::ConfigFolder() {
@@ -61,19 +81,19 @@ bool SettingsStore::WriteProfileInt(std::wstring_view section, std::wstring_view
 
 bool SettingsStore::WriteProfileString(std::wstring_view section, std::wstring_view name,
                                        std::wstring_view value) {
-  // Folders made here are private too; existing ones are left as they are.
+  return RewritePrivately(file_, [&](IniDocument& doc) { return doc.Set(section, name, value); });
+}
+
+bool SettingsStore::RemoveValue(std::wstring_view name) { return RemoveProfileValue(base_, name); }
+
+bool SettingsStore::RemoveProfileValue(std::wstring_view section, std::wstring_view name) {
+  // Nothing to take out of a file that is not there; none is made for it.
   std::error_code ignored;
-  std::filesystem::path folder = file_.parent_path();
-  if (!folder.empty() && !std::filesystem::exists(folder, ignored)) {
-    std::filesystem::create_directories(folder, ignored);
-    ::chmod(folder.c_str(), kPrivateFolder);
-  }
-  IniDocument::LoadResult result;
-  IniDocument doc = IniDocument::Load(file_, &result);
-  if (result == IniDocument::LoadResult::Unreadable) return false;
-  if (result == IniDocument::LoadResult::Missing) doc.SetEncoding(IniEncoding::Utf8);
-  if (!doc.Set(section, name, value)) return false;
-  return doc.Save(file_, kPrivateFile);
+  if (!std::filesystem::exists(file_, ignored)) return true;
+  return RewritePrivately(file_, [&](IniDocument& doc) {
+    doc.RemoveKey(section, name);
+    return true;
+  });
 }
 
 }  // namespace platform

@@ -16,6 +16,11 @@ unsigned ModeOf(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
+ino_t InodeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
 TEST(SettingsStore, LivesUnderTheUsersConfigFolder) {
   TempFolder folder;
   {
@@ -73,6 +78,39 @@ TEST(SettingsStore, FileAndFolderAreTheUsersAlone) {
   ASSERT_TRUE(store.WriteInt(L"AutoLogin", 1));
   EXPECT_EQ(ModeOf(store.File()), 0600u);
   EXPECT_EQ(store.GetString(L"Password", L""), L"secret");
+}
+
+// A forgotten password must leave the file, not stay beside "RememberPassword=0".
+TEST(SettingsStore, ARemovedValueLeavesTheFileAndEverythingElseStays) {
+  TempFolder folder;
+  const std::filesystem::path file = folder / "VelaRemote.ini";
+  const std::string before =
+      "; kept as written\r\n[Settings]\r\nHostIp=10.0.0.5\r\nPassword=secret\r\nLoginName=admin\r\n"
+      "[Other]\r\nPassword=not this one\r\n";
+  folder.Write("VelaRemote.ini", before);
+  ::chmod(file.c_str(), 0644);
+  const ino_t replaced = InodeOf(file);
+  SettingsStore store(file);
+  store.SetRegistryBase(L"Settings");
+
+  ASSERT_TRUE(store.RemoveValue(L"password"));
+  EXPECT_EQ(TempFolder::Read(file),
+            "; kept as written\r\n[Settings]\r\nHostIp=10.0.0.5\r\nLoginName=admin\r\n"
+            "[Other]\r\nPassword=not this one\r\n");
+  EXPECT_EQ(store.GetString(L"Password", L"none"), L"none");
+  EXPECT_EQ(ModeOf(file), 0600u) << "made private at the change";
+  EXPECT_NE(InodeOf(file), replaced) << "replaced by a rename, never rewritten in place";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1)
+      << "no temporary file left";
+
+  // Gone already, or never written: nothing changes and nothing is made.
+  const std::string after = TempFolder::Read(file);
+  EXPECT_TRUE(store.RemoveValue(L"Password"));
+  EXPECT_EQ(TempFolder::Read(file), after);
+  SettingsStore absent(folder / "sub" / "absent.ini");
+  absent.SetRegistryBase(L"Settings");
+  EXPECT_TRUE(absent.RemoveValue(L"Password"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "sub"));
 }
 
 }  // namespace

@@ -69,6 +69,10 @@ class FakeShell : public ShellServices {
     settings[std::wstring(name)] = value;
     return true;
   }
+  bool RemoveProfileValue(std::wstring_view name) override {
+    settings.erase(std::wstring(name));
+    return true;
+  }
 
   std::vector<std::wstring> messages;
   std::vector<Box> boxes;

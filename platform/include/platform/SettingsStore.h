@@ -29,6 +29,10 @@ class SettingsStore {
   std::wstring GetString(std::wstring_view name, std::wstring_view defaultValue) const;
   bool WriteInt(std::wstring_view name, int value);
   bool WriteString(std::wstring_view name, std::wstring_view value);
+  // Takes the value out of the file (as a registry value deleted): other
+  // values keep their order and text. True when it is gone, also when it was
+  // never there; false when the file could not be read or replaced.
+  bool RemoveValue(std::wstring_view name);
 
   // Values of any subkey (the framework's own settings beside the program's).
   int GetProfileInt(std::wstring_view section, std::wstring_view name, int defaultValue) const;
@@ -36,6 +40,7 @@ class SettingsStore {
                                 std::wstring_view defaultValue) const;
   bool WriteProfileInt(std::wstring_view section, std::wstring_view name, int value);
   bool WriteProfileString(std::wstring_view section, std::wstring_view name, std::wstring_view value);
+  bool RemoveProfileValue(std::wstring_view section, std::wstring_view name);
 
  private:
   std::filesystem::path file_;

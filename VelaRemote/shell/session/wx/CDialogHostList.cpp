@@ -161,7 +161,12 @@ void CDialogHostList::OnOK(wxCommandEvent&) {
   shell.WriteProfileString(L"LoginName", userName_);
   shell.WriteProfileInt(L"RememberPassword", remember_->GetValue() ? 1 : 0);
   shell.WriteProfileInt(L"AutoLogin", autoLogin_->GetValue() ? 1 : 0);
-  if (remember_->GetValue()) shell.WriteProfileString(L"Password", password_);
+  // A password no longer to be remembered leaves the disk: automatic log-in would still read it.
+  if (remember_->GetValue()) {
+    shell.WriteProfileString(L"Password", password_);
+  } else {
+    shell.RemoveProfileValue(L"Password");
+  }
   Finish(wxID_OK);
 }
 

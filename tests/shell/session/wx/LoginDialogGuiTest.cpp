@@ -20,6 +20,7 @@
 #include "ControllerSim.h"
 #include "FakeShell.h"
 #include "IpAddressCtrl.h"
+#include "LoginRules.h"
 #include "OwnNetworkNamespace.h"
 #include "WxTestSupport.h"
 #include "resources/StringTable.h"
@@ -181,7 +182,7 @@ TEST_F(LoginDialog, DiscoversControllersAndLogsIn) {
 
   vela_test::SaveScreenshot(&dialog, VELA_TEST_BINARY_DIR "/login-dialog.png");
 
-  // The right password closes the dialog with OK; without Remember the stored password stays.
+  // The right password closes the dialog with OK; without Remember the stored password leaves.
   password->ChangeValue("admin");
   Find<wxCheckBox>(&dialog, CDialogHostList::IDC_AUTO_LOGIN)->SetValue(true);
   Click(&dialog, wxID_OK);
@@ -194,8 +195,19 @@ TEST_F(LoginDialog, DiscoversControllersAndLogsIn) {
   EXPECT_EQ(shell.settings[L"LoginName"], L"admin");
   EXPECT_EQ(shell.settings[L"RememberPassword"], L"0");
   EXPECT_EQ(shell.settings[L"AutoLogin"], L"1");
-  EXPECT_EQ(shell.settings[L"Password"], L"kept");
+  EXPECT_EQ(shell.settings.count(L"Password"), 0u);
   EXPECT_EQ(sim.RequestsFor("Login").size(), 3u);
+
+  // The next start's automatic log-in has no password to send: refused, the dialog comes.
+  int dialogs = 0;
+  EXPECT_FALSE(StartupLogin(L"", [&] {
+    ++dialogs;
+    return std::optional<LoginDialogResult>();
+  }));
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_EQ(sim.RequestsFor("Login").size(), 4u);
+  EXPECT_EQ(vela::test::ArgsOf(sim.RequestsFor("Login").back())["Password"], "d41d8cd98f00b204e9800998ecf8427e")
+      << "the digest of no text";
 }
 
 TEST_F(LoginDialog, InTheChineseInterfaceItsTextsAreChinese) {
