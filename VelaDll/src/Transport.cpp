@@ -27,6 +27,10 @@ constexpr std::size_t kReplyLimit = ((kReplyBufferSize - 1) / kReadStep) * kRead
 constexpr std::size_t kMaxSessionId = 256;
 // A file transfer slower than this (bytes a second) over a whole window has stalled.
 constexpr double kMinTransferRate = 1024;
+// A body that is not kept (a refusal's, an upload's answer) is read up to this
+// much, enough for any error text, and then the transfer ends: a controller
+// that sends on and on must not hold the caller or the link until the time-out.
+constexpr std::size_t kUnreadBodyLimit = 64 * 1024;
 
 constexpr const char kFormContentType[] = "Content-Type: application/x-www-form-urlencoded";
 constexpr const char kUploadContentType[] =
@@ -148,18 +152,37 @@ const HeaderLists* CurrentHeaders() {
   return &lists;
 }
 
+// Counts a body that is passed over; false once it has gone past the bound.
+class UnreadBody {
+ public:
+  bool PassOver(std::size_t bytes) {
+    passed_ += bytes;
+    return passed_ <= kUnreadBodyLimit;
+  }
+
+ private:
+  std::size_t passed_ = 0;
+};
+
+// The status of the reply being read; 200 is the only one whose body is kept.
+bool IsAccepted(CURL* handle) {
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  return status == 200;
+}
+
 struct ReplySink {
   CURL* handle;
   std::size_t total = 0;
   bool accepting = true;
+  UnreadBody refused;
 };
 
 std::size_t WriteReply(char* data, std::size_t size, std::size_t count, void* userData) {
   auto* sink = static_cast<ReplySink*>(userData);
   std::size_t bytes = size * count;
-  long status = 0;
-  curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
-  if (status != 200) return bytes;  // a refused reply leaves the buffer as it was
+  // A refused reply leaves the buffer as it was.
+  if (!IsAccepted(sink->handle)) return sink->refused.PassOver(bytes) ? bytes : 0;
   if (!sink->accepting) return 0;
   std::size_t room = kReplyLimit - sink->total;
   std::size_t take = bytes < room ? bytes : room;
@@ -203,8 +226,11 @@ struct Request {
 
 void Prepare(CURL* handle, const Request& request);
 
-// The body of a reply that is not read.
-std::size_t DiscardReply(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+// The body of a reply that is not kept; its status alone tells.
+std::size_t DiscardReply(char*, std::size_t size, std::size_t count, void* userData) {
+  const std::size_t bytes = size * count;
+  return static_cast<UnreadBody*>(userData)->PassOver(bytes) ? bytes : 0;
+}
 
 // Ends the reply in the buffer; a body of exactly "Error", like an empty one, is a failure.
 std::size_t FinishReply(std::size_t total) {
@@ -308,14 +334,13 @@ struct DownloadSink {
   std::uint64_t received = 0;
   bool tooLarge = false;
   bool notWritten = false;
+  UnreadBody refused;
 };
 
 std::size_t WriteDownload(char* data, std::size_t size, std::size_t count, void* userData) {
   auto* sink = static_cast<DownloadSink*>(userData);
   const std::size_t bytes = size * count;
-  long status = 0;
-  curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
-  if (status != 200) return bytes;
+  if (!IsAccepted(sink->handle)) return sink->refused.PassOver(bytes) ? bytes : 0;
   // Stop the transfer once the body passes its bound: the rest is not read.
   sink->received += bytes;
   if (sink->received > sink->maxBytes) {
@@ -358,9 +383,12 @@ int CloseSession() {
       CURL* handle = state.session.get();
       const std::string body = RenderCommand(NewCommand("Disconnect"));
       if (const HeaderLists* headers = CurrentHeaders()) {
-        Prepare(
-            handle,
-            {.url = state.commandUrl.c_str(), .headers = headers->command.get(), .body = &body, .write = DiscardReply});
+        UnreadBody answer;
+        Prepare(handle, {.url = state.commandUrl.c_str(),
+                         .headers = headers->command.get(),
+                         .body = &body,
+                         .write = DiscardReply,
+                         .writeData = &answer});
         curl_easy_perform(handle);
       }
     }
@@ -422,6 +450,8 @@ int UploadFile(const char* localPath, const char* remotePath) {
   CURL* handle = state.session.get();
   const std::string target = EscapePath(remotePath);
   PaceWatch pace;
+  // An answer cut at its bound fails the upload: no real answer comes near it.
+  UnreadBody answer;
   // The body is the file itself, streamed, without multipart framing.
   Prepare(handle, {.url = state.fileUrl.c_str(),
                    .target = target.empty() ? nullptr : target.c_str(),
@@ -429,6 +459,7 @@ int UploadFile(const char* localPath, const char* remotePath) {
                    .upload = file.get(),
                    .uploadSize = static_cast<curl_off_t>(info.st_size),
                    .write = DiscardReply,
+                   .writeData = &answer,
                    .pace = &pace});
   CURLcode rc = curl_easy_perform(handle);
   long status = 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ControllerFixture.h"
 #include "TempFolder.h"
@@ -453,6 +454,52 @@ TEST_F(FileTransfer, ATricklingControllerEndsTheTransferWithinTheDeadline) {
     EXPECT_EQ(EntryCount(folder), 1u) << "no temporary file is left behind";
   }
   sim.SetBodyReadRate(0);
+  EXPECT_EQ(Vela_KeepAlive(), 1) << "the session survives";
+}
+
+// A refusal's body is not kept, so it is not read beyond a bound either: a
+// controller that answers 404 and sends on without end (or answers an upload
+// so) gets the connection closed after a few dozen KiB, not read at the
+// link's speed until the time-out. What the server managed to send counts the
+// client's receive buffer too, hence the margin of 1 MiB.
+TEST_F(FileTransfer, AnEndlessBodyThatIsNotKeptEndsTheTransferSoon) {
+  enum Kind { kCommand, kDownload, kUpload };
+  struct Case {
+    const char* what;
+    Kind kind;
+    int status;
+  };
+  const Case cases[] = {
+      {"a command refused with 404", kCommand, 404},        {"a download refused with 404", kDownload, 404},
+      {"a download refused with 500", kDownload, 500},      {"an upload refused with 404", kUpload, 404},
+      {"an upload answered 200 without end", kUpload, 200},
+  };
+  constexpr std::uint64_t kMiB = 1 << 20;
+  const std::filesystem::path local = folder / "local.cap";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string remotePath = "/Caption/endless.cap";
+    folder.Write("local.cap", "old content");
+    sim.PutFile(remotePath, "the controller's file");
+    sim.Script(c.kind == kCommand ? "DeleteUser" : remotePath,
+               {.status = c.status, .body = "Not Found ", .fault = Fault::kEndlessBody});
+    const int ended = sim.EndlessBodiesEnded();
+    const std::uint64_t sentBefore = sim.EndlessBodyBytesSent();
+    switch (c.kind) {
+      case kCommand: EXPECT_EQ(Vela_DeleteUser("admin"), 0); break;
+      case kDownload: EXPECT_EQ(Vela_DownloadFile(remotePath.c_str(), local.c_str()), 0); break;
+      case kUpload: EXPECT_EQ(Vela_UploadFile(local.c_str(), remotePath.c_str()), 0); break;
+    }
+    // The server goes on until it sees the connection closed.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (sim.EndlessBodiesEnded() == ended && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(sim.EndlessBodiesEnded(), ended) << "the client never closed the connection";
+    EXPECT_LT(sim.EndlessBodyBytesSent() - sentBefore, kMiB);
+    EXPECT_EQ(TempFolder::Read(local), "old content");
+    EXPECT_EQ(EntryCount(folder), 1u) << "no temporary file is left behind";
+  }
   EXPECT_EQ(Vela_KeepAlive(), 1) << "the session survives";
 }
 

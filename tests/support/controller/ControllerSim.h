@@ -72,6 +72,9 @@ class ControllerSim {
   // Requests that named this command (POST "Command" member or GET "Command=").
   std::vector<RecordedRequest> RequestsFor(const std::string& command) const;
   int ConnectionCount() const { return server_.ConnectionCount(); }
+  // See LoopbackHttpServer: the endless bodies ended, and their bytes sent in all.
+  int EndlessBodiesEnded() const { return server_.EndlessBodiesEnded(); }
+  std::uint64_t EndlessBodyBytesSent() const { return server_.EndlessBodyBytesSent(); }
 
   // The next `times` requests for this command or file path get `reply` (-1: all of them).
   void Script(const std::string& commandOrPath, ScriptedReply reply, int times = 1);

@@ -190,6 +190,23 @@ bool LoopbackHttpServer::SendTrickling(int socket, const std::string& bytes, std
   return true;
 }
 
+void LoopbackHttpServer::SendEndlessly(int socket, const std::string& head, const std::string& body) {
+  int small = 4096;
+  setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  if (SendAll(socket, head.data(), head.size())) {
+    std::string piece;
+    while (piece.size() < 65536) piece += body.empty() ? std::string("x") : body;
+    for (std::size_t at = 0; !stopping_;) {
+      ssize_t sent = send(socket, piece.data() + at, piece.size() - at, MSG_NOSIGNAL);
+      if (sent < 0 && errno == EINTR) continue;
+      if (sent <= 0) break;
+      endlessBodyBytes_ += static_cast<std::uint64_t>(sent);
+      at = (at + static_cast<std::size_t>(sent)) % piece.size();
+    }
+  }
+  ++endlessBodiesEnded_;
+}
+
 void LoopbackHttpServer::AcceptLoop() {
   while (!stopping_) {
     if (!WaitReadable(listenSocket_, -1)) break;
@@ -293,9 +310,14 @@ void LoopbackHttpServer::Serve(int socket, int connection) {
       break;
     }
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonPhrase(response.status) +
-                       "\r\nContent-Type: " + response.contentType +
-                       "\r\nContent-Length: " + std::to_string(response.body.size()) +
-                       (closeAfter ? "\r\nConnection: close" : "") + "\r\n\r\n";
+                       "\r\nContent-Type: " + response.contentType;
+    if (response.fault == HttpResponse::Fault::kEndlessBody) {
+      // No length: the body runs until the connection closes.
+      SendEndlessly(socket, head + "\r\nConnection: close\r\n\r\n", response.body);
+      break;
+    }
+    head += "\r\nContent-Length: " + std::to_string(response.body.size()) +
+            (closeAfter ? "\r\nConnection: close" : "") + "\r\n\r\n";
     size_t bodyBytes = response.body.size();
     if (response.fault == HttpResponse::Fault::kCloseDuringReply) bodyBytes /= 2;
     // One write for the whole answer, so no segment waits for an acknowledgement.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,9 @@ struct HttpResponse {
     kCloseBeforeReply,  // read the request, then close without a byte
     kCloseDuringReply,  // announce the whole body, send half of it, close
     kNeverAnswer,       // keep the connection open and silent until the server stops
+    // The head without a length, then the body (or "x" when empty) again and
+    // again until the client closes the connection or the server stops.
+    kEndlessBody,
   };
   int status = 200;
   std::string body;
@@ -86,12 +90,20 @@ class LoopbackHttpServer {
   void ClearRequests();
   int ConnectionCount() const { return connections_.load(); }
 
+  // The endless bodies that ended (the client closed), and the body bytes
+  // the system took from the server for them in all. The server's send
+  // buffer is kept small for them, so this is what the client read plus what
+  // its own receive buffer held.
+  int EndlessBodiesEnded() const { return endlessBodiesEnded_.load(); }
+  std::uint64_t EndlessBodyBytesSent() const { return endlessBodyBytes_.load(); }
+
  private:
   void AcceptLoop();
   void Serve(int socket, int connection);
   bool WaitReadable(int socket, int timeoutMs);
   bool SleepUnlessStopped(std::chrono::milliseconds delay);
   bool SendTrickling(int socket, const std::string& bytes, std::size_t bytesPerSecond);
+  void SendEndlessly(int socket, const std::string& head, const std::string& body);
 
   Handler handler_;
   std::string address_;
@@ -101,6 +113,8 @@ class LoopbackHttpServer {
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
   std::atomic<std::size_t> bodyReadRate_{0};
+  std::atomic<int> endlessBodiesEnded_{0};
+  std::atomic<std::uint64_t> endlessBodyBytes_{0};
   bool paused_ = false;  // under mutex_
   std::condition_variable resumed_;
   std::thread acceptThread_;
