@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <cstring>
 
+#include "LibavMemoryCap.h"
 #include "RtspTsSource.h"
 
 namespace {
@@ -15,8 +16,10 @@ bool IsRtsp(const std::string& address) { return strncasecmp(address.c_str(), "r
 
 }  // namespace
 
-VideoPlayer::VideoPlayer(int bufferCount, std::size_t bufferBytes)
-    : spare_(new std::uint8_t[bufferBytes]), frameSizes_(bufferCount > 0 ? bufferCount : 0) {
+VideoPlayer::VideoPlayer(int bufferCount, std::size_t bufferBytes, RtspSession::Clock rtspClock)
+    : rtspClock_(std::move(rtspClock)),
+      spare_(new std::uint8_t[bufferBytes]),
+      frameSizes_(bufferCount > 0 ? bufferCount : 0) {
   pool_.Allocate(bufferCount, bufferBytes);
 }
 
@@ -24,6 +27,8 @@ VideoPlayer::~VideoPlayer() { ReleaseInstance(); }
 
 bool VideoPlayer::CreateInstance(const std::vector<std::string>& arguments) {
   if (instance_ == nullptr) {
+    // Before libvlc's decoders allocate anything through libavutil.
+    CapLibavAllocations();
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
     instance_ = libvlc_new(static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
@@ -44,7 +49,7 @@ bool VideoPlayer::Play(const std::string& address, const std::vector<std::string
   framesBeforePlay_ = decodedFrames_.load();
   libvlc_media_t* media = nullptr;
   if (IsRtsp(address)) {
-    rtsp_ = std::make_unique<RtspTsSource>(address);
+    rtsp_ = std::make_unique<RtspTsSource>(address, rtspClock_);
     media = rtsp_->NewMedia(instance_);
   } else if (HasScheme(address)) {
     media = libvlc_media_new_location(instance_, address.c_str());
@@ -97,7 +102,12 @@ bool VideoPlayer::Resume() {
 bool VideoPlayer::HasFailed() const {
   if (player_ == nullptr) return false;
   const libvlc_state_t state = libvlc_media_player_get_state(player_);
-  return state == libvlc_Error || (state == libvlc_Ended && decodedFrames_.load() == framesBeforePlay_);
+  return state == libvlc_Error || (state == libvlc_Ended && decodedFrames_.load() == framesBeforePlay_) ||
+         RtspSession::IsFailure(RtspEnd());
+}
+
+RtspSession::End VideoPlayer::RtspEnd() const {
+  return rtsp_ != nullptr ? rtsp_->HowItEnded() : RtspSession::End::kNotEnded;
 }
 
 bool VideoPlayer::NextFrame() {

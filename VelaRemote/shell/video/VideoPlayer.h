@@ -23,6 +23,7 @@
 #include "CFrameBufferPool.h"
 #include "FrameGate.h"
 #include "FrameGeometry.h"
+#include "RtspSession.h"
 
 struct libvlc_instance_t;
 struct libvlc_media_player_t;
@@ -39,13 +40,16 @@ struct VideoFrame {
 class VideoPlayer {
  public:
   // The pool: `bufferCount` buffers of `bufferBytes`, allocated now.
-  VideoPlayer(int bufferCount, std::size_t bufferBytes);
+  // `rtspClock` measures an RTSP session's time without a packet (the steady
+  // clock when empty).
+  VideoPlayer(int bufferCount, std::size_t bufferBytes, RtspSession::Clock rtspClock = {});
   ~VideoPlayer();
   VideoPlayer(const VideoPlayer&) = delete;
   VideoPlayer& operator=(const VideoPlayer&) = delete;
 
   // libvlc_new with these arguments (command-line options such as
-  // "--swscale-mode=0"); false when libvlc cannot start.
+  // "--swscale-mode=0"); false when libvlc cannot start. Caps libavutil's
+  // allocations first (LibavMemoryCap.h).
   bool CreateInstance(const std::vector<std::string>& arguments = {});
   // Stops and releases the player, then the instance.
   void ReleaseInstance();
@@ -56,15 +60,19 @@ class VideoPlayer {
   // the one before. False without an instance or when libvlc refuses the
   // address; nothing plays then.
   bool Play(const std::string& address, const std::vector<std::string>& options);
-  // Stops and releases the player.
+  // Stops and releases the player. Never waits for an RTSP reader: one busy
+  // inside libavformat ends later, on its own.
   void Stop();
   // Stops the player but keeps it, to play the same address again with Resume.
   void Pause();
   bool Resume();
   bool HasPlayer() const { return player_ != nullptr; }
-  // libvlc could not open what it was given to play, or it ended before its
-  // first picture: nothing will show.
+  // libvlc could not open what it was given to play, it ended before its
+  // first picture, or the RTSP session failed (RtspEnd): nothing will show.
   bool HasFailed() const;
+  // How the RTSP session of what plays ended; kNotEnded while it runs or for
+  // an address of another kind.
+  RtspSession::End RtspEnd() const;
   const std::string& Address() const { return address_; }
 
   // What becomes of each decoded frame before it is queued, set while nothing
@@ -109,6 +117,7 @@ class VideoPlayer {
 
   libvlc_instance_t* instance_ = nullptr;
   libvlc_media_player_t* player_ = nullptr;
+  const RtspSession::Clock rtspClock_;
   std::unique_ptr<RtspTsSource> rtsp_;  // outlives the player made with its media
   std::string address_;
 

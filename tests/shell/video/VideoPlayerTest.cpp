@@ -1,6 +1,7 @@
 // libvlc playing real clips into the frame-buffer pool: the size frames are
 // decoded at, the preview mosaic's tiles, pictures too large for a buffer,
-// stopping and pausing, and RTSP through libavformat from a server on loopback.
+// stopping and pausing, and RTSP through libavformat from servers on loopback,
+// a camera's and hostile ones.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "FrameWait.h"
+#include "HostileRtspServer.h"
 #include "RtspClipServer.h"
+#include "RtspTestSupport.h"
 #include "VideoClips.h"
 #include "VideoPlayer.h"
 
@@ -242,6 +245,35 @@ TEST_F(VideoPlayerTest, RtspThatCannotConnectEndsQuietly) {
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_FALSE(player.NextFrame());
   player.Stop();
+}
+
+// A camera that keeps sending a frame that never ends, while its reader is
+// busy inside libavformat: the stop, libvlc's included, returns while the
+// reader is still in there, and the reader ends later, on its own.
+TEST_F(VideoPlayerTest, StopReturnsWhileTheRtspReaderIsStillInsideLibavformat) {
+  vela_test::HostileRtspServer server(vela_test::HostileRtspServer::Shape::kEndlessFragment);
+  ASSERT_TRUE(server.Start());
+  vela_test::ReaderHold hold;
+  VideoPlayer held(3, kPreviewBufferBytes, hold.Clock());
+  ASSERT_TRUE(held.CreateInstance());
+  ASSERT_TRUE(held.Play(server.Url(), {":network-caching=500"}));
+  ASSERT_TRUE(vela_test::HoldReaderInsideLibavformat(hold, server));
+  vela_test::ExpectStopReturnsBeforeTheReaderEnds(hold, server, [&] { held.Stop(); });
+}
+
+// Bytes that never make a packet end the session within its budget (run fast
+// here), and the player says it failed, and why.
+TEST_F(VideoPlayerTest, AnRtspCameraThatSendsNoPacketFailsThePlayerWithItsCause) {
+  vela_test::HostileRtspServer server(vela_test::HostileRtspServer::Shape::kEndlessFragment);
+  ASSERT_TRUE(server.Start());
+  VideoPlayer fast(3, kPreviewBufferBytes, vela_test::FastClock(50));
+  ASSERT_TRUE(fast.CreateInstance());
+  ASSERT_TRUE(fast.Play(server.Url(), {":network-caching=500"}));
+  ASSERT_TRUE(vela_test::WaitUntil([&] { return fast.HasFailed(); }));
+  EXPECT_EQ(fast.RtspEnd(), RtspSession::End::kNoPacketInTime);
+  EXPECT_FALSE(fast.NextFrame());
+  fast.Stop();
+  EXPECT_FALSE(fast.HasFailed());
 }
 
 TEST_F(VideoPlayerTest, NothingPlaysWithoutAnInstance) {
