@@ -29,9 +29,11 @@ namespace {
 
 using Shape = vela_test::HostileRtspServer::Shape;
 
-// The reader holds at most the parser's buffer and the frame flushed from it,
-// each under the cap, besides what libavformat needs anyway.
-constexpr long kBoundKb = 3 * static_cast<long>(kLibavAllocationCap >> 10);
+// Each block libavformat holds is under the cap, and a frame that never ends
+// is held in four at most: the parser's buffer, its old copy while it grows
+// (the sanitizer's realloc copies), the frame flushed from it when the reader
+// gives up, and the decoder's copy of it as libavformat probes the stream.
+constexpr long kBoundKb = 5 * static_cast<long>(kLibavAllocationCap >> 10);
 
 // A "VmRSS:" or "VmHWM:" line of /proc/self/status, in kB.
 long StatusKb(const char* field) {
@@ -61,7 +63,7 @@ TEST_P(RtspMemory, AHostileServerLeavesTheResidentMemoryUnderItsBound) {
   // on a slow machine that may still be little, so the server goes on until
   // it sent more than the bound or the reader gave up.
   const bool ended = vela_test::WaitUntil(
-      [&] { return !source.IsRunning() || server.FloodBytes() > 4 * kLibavAllocationCap; }, std::chrono::seconds(600));
+      [&] { return !source.IsRunning() || server.FloodBytes() > 6 * kLibavAllocationCap; }, std::chrono::seconds(600));
   const long growthKb = StatusKb("VmHWM:") - before;
   std::printf("[ memory   ] resident memory grew by %ld MiB at its peak; the server sent %llu MiB; the reader %s\n",
               growthKb >> 10, static_cast<unsigned long long>(server.FloodBytes() >> 20),
