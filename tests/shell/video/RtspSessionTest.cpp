@@ -27,8 +27,8 @@ TEST(RtspSession, AServerThatKeepsSendingWithoutAPacketFailsWithinTheBudget) {
     SCOPED_TRACE(shape == Shape::kHugeContentLength ? "a huge Content-Length" : "an endless fragment");
     vela_test::HostileRtspServer server(shape);
     ASSERT_TRUE(server.Start());
-    // Its 10 s run out in a fifth of a second.
-    RtspTsSource source(server.Url(), vela_test::FastClock(50));
+    // Once the server sends without end, the budget's 10 s run out in a fifth of a second.
+    RtspTsSource source(server.Url(), vela_test::FastClock(50, [&server] { return server.FloodBytes() > 0; }));
     source.Open();
     vela_test::LibvlcLikeReads reads(source);
     ASSERT_TRUE(WaitUntil([&] { return !source.IsRunning(); }));

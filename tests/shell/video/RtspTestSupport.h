@@ -1,10 +1,11 @@
 // What the RTSP reader's tests share: reads as libvlc makes them, a bounded
 // wait for progress, a stop checked against a reader held inside libavformat,
-// and clocks that the tests give RTSP sessions in place of
-// the steady clock, which measures their time without a packet. The reader asks its clock whenever
-// libavformat asks it whether to give up, that is from inside libavformat.
-//  - FastClock: time runs `factor` times faster, so the budget runs out in a
-//    fraction of its seconds and no test waits it out.
+// and clocks that the tests give RTSP sessions in place of the steady clock,
+// which measures their time without a packet. The reader asks its clock
+// whenever libavformat asks it whether to give up, that is from inside
+// libavformat.
+//  - FastClock: time runs faster, so the budget runs out in a fraction of its
+//    seconds and no test waits it out.
 //  - ReaderHold: once armed, the next reader that asks stays there, inside
 //    libavformat, until released: a test can then see what returns while a
 //    reader is busy there. Its state outlives the test (a reader held at the
@@ -19,6 +20,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "HostileRtspServer.h"
@@ -64,9 +66,21 @@ class LibvlcLikeReads {
   std::future<bool> done_;
 };
 
-inline RtspSession::Clock FastClock(int factor) {
-  const auto start = std::chrono::steady_clock::now();
-  return [start, factor] { return start + (std::chrono::steady_clock::now() - start) * factor; };
+// Time runs `factor` times faster from the first time it is asked once
+// `begun` holds (a server's flood began, say; from the start when empty), so
+// that a slow machine's start of a session does not use up the budget.
+inline RtspSession::Clock FastClock(int factor, std::function<bool()> begun = {}) {
+  struct Since {
+    std::mutex mutex;
+    std::optional<std::chrono::steady_clock::time_point> time;
+  };
+  auto since = std::make_shared<Since>();
+  return [since, factor, begun = std::move(begun)] {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(since->mutex);
+    if (!since->time && (!begun || begun())) since->time = now;
+    return since->time ? now + (now - *since->time) * (factor - 1) : now;
+  };
 }
 
 class ReaderHold {

@@ -266,7 +266,7 @@ TEST_F(VideoPlayerTest, StopReturnsWhileTheRtspReaderIsStillInsideLibavformat) {
 TEST_F(VideoPlayerTest, AnRtspCameraThatSendsNoPacketFailsThePlayerWithItsCause) {
   vela_test::HostileRtspServer server(vela_test::HostileRtspServer::Shape::kEndlessFragment);
   ASSERT_TRUE(server.Start());
-  VideoPlayer fast(3, kPreviewBufferBytes, vela_test::FastClock(50));
+  VideoPlayer fast(3, kPreviewBufferBytes, vela_test::FastClock(50, [&server] { return server.FloodBytes() > 0; }));
   ASSERT_TRUE(fast.CreateInstance());
   ASSERT_TRUE(fast.Play(server.Url(), {":network-caching=500"}));
   ASSERT_TRUE(vela_test::WaitUntil([&] { return fast.HasFailed(); }));
