@@ -12,16 +12,21 @@
 // Metafiles beside libwmf's own wmf2gd: a drawing at the largest size we play
 // (4096 x 4096), and a 46-byte metafile that declares a 4968 x 5400 picture,
 // which we refuse and wmf2gd plays.
+// The check of a picture from the controller under the wall's bound of 2^26
+// pixels, on the 783 KB PNG of 16384 x 16384 pixels (a seed of the PNG fuzz
+// target), refused from its header: beside libpng reading just that header.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>  // after <cstdio>: it needs FILE
+#include <png.h>
 
 #include "ProcessBench.h"
 #include "RasterImage.h"
@@ -202,6 +207,36 @@ void WmfDeclared4968x5400_reference(benchmark::State& state) {
                              MadeMetafiles().declaredHuge});
 }
 
+const std::vector<std::uint8_t>& HugePng() {
+  static const std::vector<std::uint8_t> bytes = [] {
+    std::ifstream in(VELA_SOURCE_DIR "/tests/fuzz/corpus/image_png/huge-picture-small-file.png", std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  return bytes;
+}
+
+void PngCheckHuge_ours(benchmark::State& state) {
+  const std::vector<std::uint8_t>& bytes = HugePng();
+  for (auto _ : state) {
+    bool refusedForSize = false;
+    if (CRasterImage::Decodes(bytes.data(), bytes.size(), RASTER_FORMAT_PNG, std::uint64_t{1} << 26, &refusedForSize) ||
+        !refusedForSize) {
+      state.SkipWithError("not refused for its size");
+    }
+  }
+}
+
+void PngCheckHuge_reference(benchmark::State& state) {
+  const std::vector<std::uint8_t>& bytes = HugePng();
+  for (auto _ : state) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) state.SkipWithError("unread");
+    benchmark::DoNotOptimize(image.width * image.height);
+    png_image_free(&image);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(Jpeg6000x4000_ours)->Name("Jpeg6000x4000/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -242,3 +277,5 @@ BENCHMARK(WmfDeclared4968x5400_reference)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(PngCheckHuge_ours)->Name("PngCheck16384x16384/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PngCheckHuge_reference)->Name("PngCheck16384x16384/reference")->Unit(benchmark::kMicrosecond);

@@ -48,6 +48,7 @@ bool CRasterBMP::Decode(CByteStream* stream) {
     SetLastError("unknown compression");
     return false;
   }
+  if (!AdmitsSize(h.width, height)) return false;
   if (Create(h.width, height, bpp, RASTER_FORMAT_BMP) == nullptr) {
     SetLastError("Can't allocate memory");
     return false;

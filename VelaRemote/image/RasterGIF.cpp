@@ -512,6 +512,7 @@ bool CRasterGIF::DecodeFrame(CByteStream* stream, const std::uint8_t* descriptor
     SetLastError("Bad GIF code size");
     return false;
   }
+  if (!AdmitsSize(width, height)) return false;
   if (Create(width, height, bpp, RASTER_FORMAT_GIF) == nullptr) {
     SetLastError("Can't allocate memory");
     return false;

@@ -65,8 +65,10 @@ bool CRasterICO::Decode(CByteStream* stream) {
   }
   if (std::memcmp(signature, kPngSignature, sizeof(kPngSignature)) == 0) {
     CRasterPNG png;
+    png.SetPixelLimit(GetPixelLimit());
     if (!png.Decode(stream)) {
       SetLastError(png.GetLastError());
+      info_.refusedForSize = png.RefusedForSize();
       return false;
     }
     Transfer(png);
@@ -89,6 +91,7 @@ bool CRasterICO::Decode(CByteStream* stream) {
   }
   long width = entry.width == 0 ? 256 : entry.width;
   long height = entry.height == 0 ? 256 : entry.height;
+  if (!AdmitsSize(width, height)) return false;
   if (Create(width, height, bpp, RASTER_FORMAT_ICO) == nullptr) {
     SetLastError("Can't allocate memory");
     return false;

@@ -90,12 +90,24 @@ void CRasterImage::Startup(unsigned long type) {
   info_.alphaMax = 255;
   info_.transIndex = -1;
   info_.enabled = true;
+  info_.pixelLimit = kMaxPixels;
   SetXDPI(72);
   SetYDPI(72);
 }
 
 void CRasterImage::SetLastError(const char* text) {
   std::snprintf(info_.lastError, sizeof(info_.lastError), "%s", text != nullptr ? text : "");
+}
+
+void CRasterImage::SetPixelLimit(std::uint64_t pixels) { info_.pixelLimit = std::min(pixels, kMaxPixels); }
+
+bool CRasterImage::AdmitsSize(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0) return true;
+  // Both below 2^32 in every format, so the product cannot wrap.
+  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= info_.pixelLimit) return true;
+  info_.refusedForSize = true;
+  SetLastError(kTooLargeText);
+  return false;
 }
 
 void CRasterImage::FreePlanes() {

@@ -35,6 +35,8 @@ struct RasterInfo {
   std::uint8_t jpegQuality;
   long frame;                    // frame to decode from multi-frame files
   long frameCount;               // frames found by the last decode
+  std::uint64_t pixelLimit;      // the most pixels a decode makes (SetPixelLimit)
+  bool refusedForSize;           // the last decode refused the picture for its size
   unsigned long frameDelay;
   long xDpi;
   long yDpi;
@@ -134,6 +136,15 @@ class CRasterImage {
   long GetFrame() const { return info_.frame; }
   void SetFrame(long frame) { info_.frame = frame; }
   long GetNumFrames() const { return info_.frameCount; }
+  // The most pixels a decode makes (kMaxPixels, or less when lowered). Every
+  // decoder compares the size its header gives with it before it decodes a
+  // pixel or makes the picture, and refuses a larger one with the text
+  // kTooLargeText, RefusedForSize() telling so; a JPEG is made at the
+  // largest of 1/2, 1/4 and 1/8 of its size that fits instead, where one does.
+  void SetPixelLimit(std::uint64_t pixels);
+  static constexpr const char* kTooLargeText = "Picture too large";
+  std::uint64_t GetPixelLimit() const { return info_.pixelLimit; }
+  bool RefusedForSize() const { return info_.refusedForSize; }
   unsigned long GetFrameDelay() const { return info_.frameDelay; }
   void SetFrameDelay(unsigned long delay) { info_.frameDelay = delay; }
   void GetOffset(long* x, long* y) const;
@@ -196,9 +207,11 @@ class CRasterImage {
   bool Decode(CByteStream* stream, unsigned long type);
   bool Decode(std::FILE* file, unsigned long type);
   bool Decode(const std::uint8_t* buffer, std::size_t size, unsigned long type);
-  // Whether Decode takes these bytes as a valid picture, learnt without
-  // keeping one (a JPEG mostly without making it whole).
-  static bool Decodes(const std::uint8_t* buffer, std::size_t size, unsigned long type);
+  // Whether Decode takes these bytes as a valid picture (under that pixel
+  // limit), learnt without keeping one (a JPEG mostly without making it
+  // whole); `refusedForSize`, when given, tells whether the size refused it.
+  static bool Decodes(const std::uint8_t* buffer, std::size_t size, unsigned long type,
+                      std::uint64_t pixelLimit = kMaxPixels, bool* refusedForSize = nullptr);
   // Paths: wide text, or narrow text in the ANSI code page. The file is
   // replaced only once the picture has been encoded whole.
   bool Save(const wchar_t* path, unsigned long type);
@@ -275,6 +288,10 @@ class CRasterImage {
  protected:
   void Startup(unsigned long type);
   void SetLastError(const char* text);
+  // A decoder's question once its header gave the picture's size: false, with
+  // the picture refused for its size, above the pixel limit. A size of 0 or
+  // less is the decoder's own to refuse.
+  bool AdmitsSize(std::int64_t width, std::int64_t height);
   // The pixel row y (0 at the bottom); null outside the image.
   std::uint8_t* RowPointer(long y) const;
   void ResetSelectionBox();

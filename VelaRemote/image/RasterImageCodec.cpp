@@ -56,12 +56,14 @@ bool CRasterImage::DecodeWith(CByteStream* stream, unsigned long type) {
   Codec codec;
   codec.SetFrame(info_.frame);
   codec.SetEscape(GetEscape());
+  codec.SetPixelLimit(info_.pixelLimit);
   if (codec.Decode(stream)) {
     Transfer(codec);
     info_.type = type;
     return true;
   }
   SetLastError(codec.GetLastError());
+  info_.refusedForSize = codec.RefusedForSize();
   if (ChoosesFrame(type)) info_.frameCount = codec.GetNumFrames();
   return false;
 }
@@ -96,6 +98,7 @@ bool CRasterImage::Encode(CByteStream* stream, CRasterImage** images, long count
 }
 
 bool CRasterImage::Decode(CByteStream* stream, unsigned long type) {
+  info_.refusedForSize = false;
   switch (type) {
     case RASTER_FORMAT_BMP: return DecodeWith<CRasterBMP>(stream, type);
     case RASTER_FORMAT_JPG: return DecodeWith<CRasterJPG>(stream, type);
@@ -144,11 +147,15 @@ bool CRasterImage::Decode(const std::uint8_t* buffer, std::size_t size, unsigned
   return Decode(&stream, type);
 }
 
-bool CRasterImage::Decodes(const std::uint8_t* buffer, std::size_t size, unsigned long type) {
+bool CRasterImage::Decodes(const std::uint8_t* buffer, std::size_t size, unsigned long type, std::uint64_t pixelLimit,
+                           bool* refusedForSize) {
   CMemStream stream(const_cast<std::uint8_t*>(buffer), static_cast<long>(size));
-  if (type == RASTER_FORMAT_JPG) return CRasterJPG::Decodes(&stream);
+  if (type == RASTER_FORMAT_JPG) return CRasterJPG::Decodes(&stream, pixelLimit, refusedForSize);
   CRasterImage picture;
-  return picture.Decode(&stream, type) && picture.IsValid();
+  picture.SetPixelLimit(pixelLimit);
+  const bool decoded = picture.Decode(&stream, type) && picture.IsValid();
+  if (refusedForSize != nullptr) *refusedForSize = picture.RefusedForSize();
+  return decoded;
 }
 
 // The picture is encoded whole before the file is touched: a failed encode

@@ -45,6 +45,16 @@ void LimitScans(j_common_ptr cinfo) {
   std::longjmp(errors->recovery, 1);
 }
 
+// The smallest of 1, 2, 4 and 8 that, dividing both sides (rounded up, as
+// libjpeg's scaled output is), brings the picture within `limit` pixels; 0
+// when none does.
+unsigned ShrinkWithin(std::uint64_t width, std::uint64_t height, std::uint64_t limit) {
+  for (unsigned shrink = 1; shrink <= 8; shrink *= 2) {
+    if (((width + shrink - 1) / shrink) * ((height + shrink - 1) / shrink) <= limit) return shrink;
+  }
+  return 0;
+}
+
 void InstallErrorManager(ErrorManager* errors) {
   jpeg_std_error(&errors->pub);
   errors->pub.error_exit = ErrorExit;
@@ -174,9 +184,12 @@ bool PlainSampling(const jpeg_decompress_struct& cinfo) {
 
 bool CRasterJPG::Decode(CByteStream* stream) { return Read(stream, true); }
 
-bool CRasterJPG::Decodes(CByteStream* stream) {
+bool CRasterJPG::Decodes(CByteStream* stream, std::uint64_t pixelLimit, bool* refusedForSize) {
   CRasterJPG check;
-  return check.Read(stream, false);
+  check.SetPixelLimit(pixelLimit);
+  const bool decodes = check.Read(stream, false);
+  if (refusedForSize != nullptr) *refusedForSize = check.RefusedForSize();
+  return decodes;
 }
 
 bool CRasterJPG::Read(CByteStream* stream, bool keep) {
@@ -198,9 +211,12 @@ bool CRasterJPG::Read(CByteStream* stream, bool keep) {
   AttachSource(&cinfo, stream);
   jpeg_read_header(&cinfo, TRUE);
   // Refused before libjpeg sets up buffers for a picture we would not hold.
-  if (static_cast<std::uint64_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+  // Above the pixel limit (but within the cap) the picture is made smaller
+  // while it is decoded, which costs less than the whole one would.
+  const unsigned shrink = ShrinkWithin(cinfo.image_width, cinfo.image_height, GetPixelLimit());
+  if (static_cast<std::uint64_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels || shrink == 0) {
+    AdmitsSize(cinfo.image_width, cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);
-    SetLastError("Can't allocate memory");
     return false;
   }
   if (!keep && !PlainSampling(cinfo)) {
@@ -212,10 +228,8 @@ bool CRasterJPG::Read(CByteStream* stream, bool keep) {
   bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   // libjpeg-turbo delivers blue, green, red straight into our rows.
   cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
-  if (!keep) {
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = 8;
-  }
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = keep ? shrink : 8;
   jpeg_start_decompress(&cinfo);
   if (!keep) {
     JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,

@@ -9,10 +9,10 @@ class CRasterJPG : public CRasterImage {
  public:
   CRasterJPG() : CRasterImage(RASTER_FORMAT_JPG) {}
   bool Decode(CByteStream* stream);
-  // Whether Decode takes the stream, learnt without the picture: for files
-  // that are only checked (a log-in checks hundreds), most are read through
-  // at an eighth of their size into one row.
-  static bool Decodes(CByteStream* stream);
+  // Whether Decode takes the stream (under that pixel limit), learnt without
+  // the picture: for files that are only checked (a log-in checks hundreds),
+  // most are read through at an eighth of their size into one row.
+  static bool Decodes(CByteStream* stream, std::uint64_t pixelLimit, bool* refusedForSize);
   bool Encode(CByteStream* stream);
 
  private:

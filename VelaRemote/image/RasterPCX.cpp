@@ -134,6 +134,7 @@ bool CRasterPCX::Decode(CByteStream* stream) {
     return false;
   }
   long bpp = colourPlanes ? 24 : static_cast<long>(bits * planes);
+  if (!AdmitsSize(width, height)) return false;
   if (Create(width, height, bpp, RASTER_FORMAT_PCX) == nullptr) {
     SetLastError("Can't allocate memory");
     return false;

@@ -109,7 +109,7 @@ bool CRasterPNG::Decode(CByteStream* stream) {
 
   png_uint_32 width = png_get_image_width(png, info);
   png_uint_32 height = png_get_image_height(png, info);
-  if (std::uint64_t{width} * height > kMaxPixels) png_error(png, "PNG image too large");
+  if (!AdmitsSize(width, height)) png_error(png, kTooLargeText);
   // libpng's row buffers: at most 8 bytes a pixel (16-bit RGBA), kept twice.
   const std::size_t rowRoom = std::size_t{width} * 8 + 64;
   budget.Raise(3 * rowRoom, rowRoom);

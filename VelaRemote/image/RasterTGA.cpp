@@ -128,6 +128,7 @@ bool CRasterTGA::Decode(CByteStream* stream) {
     return false;
   }
 
+  if (!AdmitsSize(header.width, header.height)) return false;
   if (Create(header.width, header.height, depth, RASTER_FORMAT_TGA) == nullptr) {
     SetLastError("TGA Create failed");
     return false;

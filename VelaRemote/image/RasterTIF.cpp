@@ -92,6 +92,7 @@ bool CRasterTIF::Decode(CByteStream* stream) {
     SetLastError("Corrupted TIFF file!");
     return false;
   }
+  if (!AdmitsSize(width, height)) return false;
   if (GetEscape() != 0) {
     SetLastError("Cancelled");
     return false;

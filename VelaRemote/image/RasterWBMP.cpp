@@ -44,6 +44,7 @@ bool CRasterWBMP::Decode(CByteStream* stream) {
     SetLastError("Corrupted WBMP");
     return false;
   }
+  if (!AdmitsSize(width, height)) return false;
   if (Create(width, height, 1, RASTER_FORMAT_WBMP) == nullptr) {
     SetLastError("WBMP Create failed");
     return false;

@@ -470,6 +470,8 @@ bool CRasterWMF::Decode(CByteStream* stream) {
     }
   }
 
+  // Played into a picture of this size: asked before it is played.
+  if (!AdmitsSize(width, height)) return false;
   wmf_gd_t* device = WMF_GD_GetData(api.get());
   device->type = wmf_gd_image;
   device->bbox = box;

@@ -11,6 +11,11 @@
 inline int FuzzDecodeThenEncode(const std::uint8_t* data, std::size_t size, unsigned long type, long frame = 0) {
   CRasterImage image(type);
   image.SetFrame(frame);
+  // The program decodes what the controller sends under a limit like this; in
+  // the sanitized build that replays the seeds, a seed of 16384 x 16384
+  // pixels is then refused from its header instead of made whole. (Fuzzing
+  // builds cap every picture lower still.)
+  image.SetPixelLimit(std::uint64_t{1} << 24);
   if (!image.Decode(data, size, type)) return 0;
   // Encoding a picture of hundreds of megabytes again finds nothing new and
   // only slows the search down.

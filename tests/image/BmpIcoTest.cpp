@@ -198,7 +198,7 @@ TEST(BmpDecode, BrokenFilesGiveTheirErrorText) {
       {"header size below 16", with(14, 8), "Error reading BMP info"},
       {"bit count 7", with(28, 7), "Error reading BMP info"},
       {"24 bits run-length", with(30, kBitmapRle8), "unknown compression"},
-      {"pixel count past the cap", with(18, 0x7FFFFFFF), "Can't allocate memory"},
+      {"pixel count past the cap", with(18, 0x7FFFFFFF), "Picture too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -60,6 +60,53 @@ TEST(FormatDispatch, EveryCodeReachesItsCodec) {
   EXPECT_FALSE(std::filesystem::exists(dir / "x.wmf"));
 }
 
+// Every decoder compares the size in its header with the caller's pixel
+// limit before it makes the picture: one pixel over is refused for its size
+// (by the check too), the size itself is taken. (JPEG is made smaller
+// instead: JpegPngTest.)
+TEST(FormatDispatch, EveryDecoderRefusesAPictureAboveThePixelLimit) {
+  struct Case {
+    const char* fixture;
+    unsigned long type;
+  };
+  const Case cases[] = {
+      {"im-v3-24.bmp", RASTER_FORMAT_BMP},        {"im-rle8.bmp", RASTER_FORMAT_BMP},
+      {"pbm-87a.gif", RASTER_FORMAT_GIF},         {"pbm-interlaced.gif", RASTER_FORMAT_GIF},
+      {"icotool-3.ico", RASTER_FORMAT_ICO},       {"icotool-png256.ico", RASTER_FORMAT_ICO},
+      {"im-png24.png", RASTER_FORMAT_PNG},        {"pbm-interlaced24.png", RASTER_FORMAT_PNG},
+      {"pbm-24.pcx", RASTER_FORMAT_PCX},          {"pbm-rle24.tga", RASTER_FORMAT_TGA},
+      {"pbm-cmap.tga", RASTER_FORMAT_TGA},        {"tiffcp-pal.tif", RASTER_FORMAT_TIF},
+      {"tiffcp-lzw.tif", RASTER_FORMAT_TIF},      {"pbm-37x9.wbmp", RASTER_FORMAT_WBMP},
+      {"inkscape-shapes.wmf", RASTER_FORMAT_WMF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::vector<std::uint8_t> file = ReadFileBytes(FixturePath(c.fixture));
+    CRasterImage whole;
+    ASSERT_TRUE(whole.Decode(file.data(), file.size(), c.type)) << whole.GetLastError();
+    const std::uint64_t pixels = static_cast<std::uint64_t>(whole.GetWidth()) * whole.GetHeight();
+
+    CRasterImage refused;
+    refused.SetPixelLimit(pixels - 1);
+    EXPECT_FALSE(refused.Decode(file.data(), file.size(), c.type));
+    EXPECT_TRUE(refused.RefusedForSize());
+    EXPECT_STREQ(refused.GetLastError(), "Picture too large");
+    EXPECT_FALSE(refused.IsValid());
+    EXPECT_FALSE(CRasterImage::Decodes(file.data(), file.size(), c.type, pixels - 1));
+
+    CRasterImage taken;
+    taken.SetPixelLimit(pixels);
+    EXPECT_TRUE(taken.Decode(file.data(), file.size(), c.type));
+    EXPECT_FALSE(taken.RefusedForSize());
+    EXPECT_EQ(taken.GetWidth(), whole.GetWidth());
+    EXPECT_TRUE(CRasterImage::Decodes(file.data(), file.size(), c.type, pixels));
+    // A later decode that fails for another reason is not taken for one refused for its size.
+    const std::uint8_t junk[16] = {};
+    EXPECT_FALSE(refused.Decode(junk, sizeof junk, c.type));
+    EXPECT_FALSE(refused.RefusedForSize());
+  }
+}
+
 TEST(FormatDispatch, TheCodeDecidesNotTheContent) {
   // PNG bytes named as BMP are not a BMP.
   std::vector<std::uint8_t> png = ReadFileBytes(FixturePath("im-png24.png"));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -212,6 +213,61 @@ TEST(JpegDecode, TheCheckWithoutAPictureTakesWhatTheWholeDecodeTakes) {
   EXPECT_GT(refused, 1000);
 }
 
+// Above the caller's pixel limit a JPEG is made at 1/2, 1/4 or 1/8 of its
+// size, the largest that fits, while it is decoded: it looks like the whole
+// picture made smaller, in every sampling. Beyond an eighth it is refused, by
+// the check as by the decode.
+TEST(JpegDecode, AboveThePixelLimitThePictureIsMadeSmallerWhileDecoded) {
+  struct Sampling {
+    const char* what;
+    std::vector<std::pair<int, int>> factors;
+    bool progressive;
+  };
+  const Sampling samplings[] = {{"4:2:0", {{2, 2}, {1, 1}, {1, 1}}, false},
+                                {"4:4:4 progressive", {{1, 1}, {1, 1}, {1, 1}}, true},
+                                {"3 x 1", {{3, 1}, {1, 1}, {1, 1}}, false}};
+  // The 64 x 48 picture: whole, then each size whose limit is one pixel short of the size above.
+  struct Step {
+    std::uint64_t limit;
+    long width, height;  // 0: refused
+  };
+  const Step steps[] = {{64 * 48, 64, 48},   {64 * 48 - 1, 32, 24}, {32 * 24 - 1, 16, 12},
+                        {16 * 12 - 1, 8, 6}, {8 * 6, 8, 6},         {8 * 6 - 1, 0, 0}};
+  for (const Sampling& sampling : samplings) {
+    const std::vector<std::uint8_t> file = EncodedJpeg(sampling.factors, sampling.progressive);
+    CRasterImage whole;
+    ASSERT_TRUE(whole.Decode(file.data(), file.size(), RASTER_FORMAT_JPG));
+    for (const Step& step : steps) {
+      SCOPED_TRACE(testing::Message() << sampling.what << ", limit " << step.limit);
+      CRasterImage picture;
+      picture.SetPixelLimit(step.limit);
+      const bool decoded = picture.Decode(file.data(), file.size(), RASTER_FORMAT_JPG);
+      EXPECT_EQ(CRasterImage::Decodes(file.data(), file.size(), RASTER_FORMAT_JPG, step.limit), decoded);
+      if (step.width == 0) {
+        EXPECT_FALSE(decoded);
+        EXPECT_TRUE(picture.RefusedForSize());
+        EXPECT_STREQ(picture.GetLastError(), "Picture too large");
+        continue;
+      }
+      ASSERT_TRUE(decoded) << picture.GetLastError();
+      EXPECT_FALSE(picture.RefusedForSize());
+      ASSERT_EQ(picture.GetWidth(), step.width);
+      ASSERT_EQ(picture.GetHeight(), step.height);
+      CRasterImage smaller(whole, true, false, false);
+      ASSERT_TRUE(smaller.Resample(step.width, step.height, 0));
+      long worst = 0;
+      for (long y = 0; y < step.height; ++y) {
+        for (long x = 0; x < step.width; ++x) {
+          const RgbQuad a = picture.GetPixelColor(x, y), b = smaller.GetPixelColor(x, y);
+          worst = std::max({worst, std::labs(long{a.red} - b.red), std::labs(long{a.green} - b.green),
+                            std::labs(long{a.blue} - b.blue)});
+        }
+      }
+      EXPECT_LT(worst, 48) << "the picture made smaller";
+    }
+  }
+}
+
 TEST(JpegEncode, OnlyTrueColourAndGreyCanBeSaved) {
   CRasterImage palette(8, 8, 8);
   palette.SetStdPalette();
@@ -353,8 +409,7 @@ TEST(PngDecode, LengthsAndSizesFromTheFileNeverTakeMoreMemoryThanThePicture) {
       {"a comment of 6 MB", PngBuilder().Header(4, 4).Chunk("tEXt", bigText).PixelsAndEnd(4, 4).Bytes(), nullptr},
       {"a compressed comment that grows to 256 MB",
        PngBuilder().Header(4, 4).Chunk("zTXt", bomb).PixelsAndEnd(4, 4).Bytes(), nullptr},
-      {"a picture of 65535 x 65535", PngBuilder().Header(65535, 65535).PixelsAndEnd(4, 4).Bytes(),
-       "PNG image too large"},
+      {"a picture of 65535 x 65535", PngBuilder().Header(65535, 65535).PixelsAndEnd(4, 4).Bytes(), "Picture too large"},
       {"a picture of 1000001 x 1", PngBuilder().Header(1000001, 1).PixelsAndEnd(4, 4).Bytes(), "Invalid IHDR data"},
       {"a short comment", PngBuilder().Header(4, 4).Chunk("tEXt", {'a', 0, 'b'}).PixelsAndEnd(4, 4).Bytes(), nullptr},
   };
@@ -384,6 +439,25 @@ class FailingStream : public CMemStream {
     return CMemStream::Write(buffer, size, count);
   }
 };
+
+// A file of 783 KB that holds a picture of 16384 x 16384 (768 MB as made) is
+// refused from its header under a lower limit: neither its rows nor the
+// picture are ever made, by the decode or the check.
+TEST(PngDecode, AHugePictureInASmallFileIsRefusedFromItsHeader) {
+  const std::vector<std::uint8_t> file =
+      imagetest::ReadFileBytes(VELA_TEST_SOURCE_DIR "/../fuzz/corpus/image_png/huge-picture-small-file.png");
+  ASSERT_LT(file.size(), 1u << 20);
+  constexpr std::uint64_t kLimit = std::uint64_t{1} << 26;
+  vela::test::ChildOutcome outcome = vela::test::RunInChild([&] {
+    CRasterImage image;
+    image.SetPixelLimit(kLimit);
+    const bool refused = !image.Decode(file.data(), file.size(), RASTER_FORMAT_PNG) && image.RefusedForSize();
+    return refused && !CRasterImage::Decodes(file.data(), file.size(), RASTER_FORMAT_PNG, kLimit);
+  });
+  ASSERT_TRUE(outcome.ended);
+  EXPECT_TRUE(outcome.result);
+  EXPECT_LT(outcome.residentGrowthKb, 16 * 1024);
+}
 
 TEST(PngEncode, AStreamThatRefusesWritesFails) {
   CRasterImage image(FixturePath("im-v3-24.bmp").c_str(), RASTER_FORMAT_BMP);
