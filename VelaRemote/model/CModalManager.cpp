@@ -13,6 +13,7 @@
 #include "ModalFiles.h"
 #include "ModalThumbnail.h"
 #include "ShellServices.h"
+#include "WallPicture.h"
 #include "platform/FileIo.h"
 
 namespace {
@@ -241,7 +242,8 @@ void CModalManager::ReplaceGroup(int g, int index, const S_MODAL_GROUP& group) {
 
 CRasterImage CModalManager::LoadModalThumbnail(int g, const std::wstring& name) const {
   CRasterImage snapshot;
-  if (IsSafeDataFileName(name)) snapshot.Load(LocalModalFile(g, kMainScreen, name, L".jpg").c_str(), RASTER_FORMAT_JPG);
+  if (IsSafeDataFileName(name))
+    LoadWallPicture(snapshot, LocalModalFile(g, kMainScreen, name, L".jpg"), RASTER_FORMAT_JPG);
   return MakeThumbnail(snapshot);
 }
 

@@ -9,6 +9,7 @@
 #include "LibraryRecords.h"
 #include "ShapeGeometry.h"
 #include "ShellServices.h"
+#include "WallPicture.h"
 
 // --- shapes -------------------------------------------------------------------------------
 
@@ -157,7 +158,7 @@ void CWindowManager::LoadBackgroundPictures(int g) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
       auto picture = std::make_unique<CRasterImage>();
-      if (!picture->Load(BackgroundPicturePath(g, r * cols + c).c_str(), kJpegFormat)) {
+      if (!LoadWallPicture(*picture, BackgroundPicturePath(g, r * cols + c), kJpegFormat)) {
         group_.cellPictures.push_back(nullptr);
         continue;
       }
@@ -167,6 +168,6 @@ void CWindowManager::LoadBackgroundPictures(int g) {
       group_.cellPictures.push_back(std::move(picture));
     }
   }
-  group_.groupPicture.Load(BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L".jpg").c_str(),
-                           kJpegFormat);
+  LoadWallPicture(group_.groupPicture, BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L".jpg"),
+                  kJpegFormat);
 }

@@ -89,10 +89,10 @@ bool ReadsAsIni(std::string_view bytes, bool needsSection) {
   return found;
 }
 
-bool DecodesAsPicture(std::string_view bytes, const std::wstring& name) {
+PictureCheck CheckPicture(std::string_view bytes, const std::wstring& name) {
   const std::optional<unsigned long> format = HStrokeWindow::PictureFormatOf(name);
-  if (!format || bytes.empty()) return false;
-  return CRasterImage::Decodes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *format);
+  if (!format || bytes.empty()) return PictureCheck::kUnreadable;
+  return CheckWallPicture(bytes, *format);
 }
 
 // The bytes of a file this program put there itself; none when it cannot be
@@ -210,14 +210,19 @@ std::uint64_t LargestFileOf(FetchedFile kind) {
 }
 
 bool ReadsAs(std::string_view bytes, FetchedFile kind, const std::wstring& name) {
+  return ReadingOf(bytes, kind, name) == FileReading::kReads;
+}
+
+FileReading ReadingOf(std::string_view bytes, FetchedFile kind, const std::wstring& name) {
+  const auto reading = [](bool reads) { return reads ? FileReading::kReads : FileReading::kUnreadable; };
   switch (kind) {
-    case FetchedFile::kLayout: return ReadsAsIni(bytes, true);
-    case FetchedFile::kBackgroundSet: return ReadsAsIni(bytes, false);
+    case FetchedFile::kLayout: return reading(ReadsAsIni(bytes, true));
+    case FetchedFile::kBackgroundSet: return reading(ReadsAsIni(bytes, false));
     case FetchedFile::kSnapshot:
-    case FetchedFile::kPicture: return DecodesAsPicture(bytes, name);
-    case FetchedFile::kCaption: return true;
+    case FetchedFile::kPicture: return CheckPicture(bytes, name);
+    case FetchedFile::kCaption: return FileReading::kReads;
   }
-  return false;
+  return FileReading::kUnreadable;
 }
 
 bool DownloadControllerFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local,
@@ -263,9 +268,10 @@ bool DownloadCheckedFile(std::wstring_view httpRemote, std::wstring_view ftpRemo
   platform::FileVersion held;
   const bool unchanged = !otherSize && platform::FileHolds(target, bytes, &held);
   if (unchanged && checked.Holds(target, kind, held, digest)) return true;
-  if (!ReadsAs(bytes, kind, local)) {
-    PostErrorLogLine(LoadResString(kUnreadableFileText) + local);
-    return false;
+  switch (ReadingOf(bytes, kind, local)) {
+    case FileReading::kReads: break;
+    case FileReading::kTooLarge: PostTooLargePicture(local); return false;
+    case FileReading::kUnreadable: PostErrorLogLine(LoadResString(kUnreadableFileText) + local); return false;
   }
   if (unchanged) checked.Remember(target, kind, held, digest);
   return unchanged || platform::ReplaceFile(target, bytes, std::nullopt, platform::Durability::kCopy);

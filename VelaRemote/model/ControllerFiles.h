@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "WallPicture.h"
+
 // Over HTTP: the controller's path goes in the ANSI code page, the local path
 // as the file system names it. False when either path does not fit the
 // library's 1024-byte buffers, or the transfer failed.
@@ -25,8 +27,12 @@ enum class FetchedFile {
 // A size that no real file of the kind reaches: a download stops once the
 // file passes it, a log line says so, and the local file stays as it was.
 std::uint64_t LargestFileOf(FetchedFile kind);
-// Whether these bytes read as that kind of file; `name` gives a picture's format.
+// Whether these bytes read as that kind of file; `name` gives a picture's
+// format. A picture larger than the wall shows (WallPicture.h) does not.
 bool ReadsAs(std::string_view bytes, FetchedFile kind, const std::wstring& name);
+// How the bytes read: a picture's outcomes, which a file of another kind shares.
+using FileReading = PictureCheck;
+FileReading ReadingOf(std::string_view bytes, FetchedFile kind, const std::wstring& name);
 
 // By the road of the session, straight into `local`; true when the file arrived whole.
 bool DownloadControllerFile(std::wstring_view httpRemote, std::wstring_view ftpRemote, const std::wstring& local,

@@ -5,6 +5,8 @@
 
 #include "GlobalHelpers.h"
 #include "ShapeCanvas.h"
+#include "WallPicture.h"
+#include "platform/TextCodec.h"
 
 const ShapeClass HStrokeWindow::classHStrokeWindow{"HStrokeWindow", &HStrokeLine::classHStrokeLine, 1,
                                                     &CreateShape<HStrokeWindow>};
@@ -161,11 +163,12 @@ bool HStrokeWindow::LoadPicture(const std::wstring& fileName) {
   const std::optional<unsigned long> knownFormat = PictureFormatOf(fileName);
   if (!knownFormat) return false;
   const unsigned long format = *knownFormat;
+  // The path as the code page carries it, as the system opens it.
   char ansiName[256];
   if (!WideToMultiByte(fileName, ansiName, sizeof ansiName, CP_ACP)) return false;
   ReleasePicture();
-  auto picture = std::make_unique<CRasterImage>(ansiName, format);
-  if (!picture->IsValid()) return false;
+  auto picture = std::make_unique<CRasterImage>(format);
+  if (!LoadWallPicture(*picture, platform::AnsiToWide(ansiName), format) || !picture->IsValid()) return false;
   picture->AlphaDelete();
   picture->AlphaSetMax(255);
   picture->AlphaCreate();

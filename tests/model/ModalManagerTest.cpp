@@ -515,6 +515,15 @@ TEST(FetchedFiles, WhatReadsAsALayoutASetOrAPicture) {
     EXPECT_EQ(ReadsAs(c.bytes, c.kind, L"m.jpg"), c.reads) << testing::PrintToString(c.bytes.substr(0, 40));
   }
   EXPECT_FALSE(ReadsAs(Snapshot("x"), FetchedFile::kPicture, L"m.tif")) << "a format the shapes do not show";
+  // 783 KB that hold 16384 x 16384 pixels: more than the wall shows, refused from the header.
+  const std::string huge =
+      TempFolder::Read(VELA_TEST_SOURCE_DIR "/../fuzz/corpus/image_png/huge-picture-small-file.png");
+  ASSERT_FALSE(huge.empty());
+  EXPECT_EQ(ReadingOf(huge, FetchedFile::kPicture, L"m.png"), FileReading::kTooLarge);
+  EXPECT_EQ(ReadingOf(huge.substr(0, 100), FetchedFile::kPicture, L"m.png"), FileReading::kTooLarge)
+      << "its header alone says so";
+  EXPECT_EQ(ReadingOf(Snapshot("x"), FetchedFile::kSnapshot, L"m.jpg"), FileReading::kReads);
+  EXPECT_EQ(ReadingOf("<html>", FetchedFile::kSnapshot, L"m.jpg"), FileReading::kUnreadable);
 }
 
 TEST_F(ModalManager, RemoveModalTakesItOutOfEveryGroupOnceAndDeletesItsFiles) {

@@ -330,7 +330,6 @@ void ExpectMovingPicture(ProgramDriver& program, const wxRect& area, const std::
 }
 
 std::vector<std::string> OutputLines(const Json::Value& dump) {
-  constexpr int kOutputPane = 149;
   std::vector<std::string> lines;
   ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kOutputPane).Find([&](const Json::Value& c) {
     if (c["class"].asString() == "wxListBox") {

@@ -67,6 +67,8 @@ inline constexpr int kCaptionBeginEdit = 32807;
 inline constexpr int kCaptionEndEdit = 32808;
 inline constexpr int kBackgroundBeginEdit = 32803;
 inline constexpr int kBackPicture = 32875;
+// The output pane, whose tabs hold the lines of the program's log.
+inline constexpr int kOutputPane = 149;
 
 // The source selection dialog and its lists.
 inline constexpr char kSelectSources[] = "Select video source";

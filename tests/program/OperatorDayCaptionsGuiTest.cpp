@@ -3,12 +3,15 @@
 // ribbon, then a picture of the operator's own placed behind the windows and
 // applied. Each is checked at the controller (the caption as it is sent and
 // stored, the composed background pictures uploaded) and on the drawing; a
-// picture the controller refuses is named in the output pane.
+// picture the controller refuses is named in the output pane, and so is a
+// picture far larger than its file, refused from its header.
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +89,58 @@ bool DrawingShows(ProgramDriver& program, const std::string& name,
     return shows(screen, drawing);
   });
 }
+
+// "Add picture" of the ribbon, and `picture` chosen in the file chooser that
+// opens, its path typed into the chooser's location field (Ctrl+L).
+void AddPicture(ProgramDriver& program, const std::filesystem::path& picture, const std::string& screenshot) {
+  PressInCategory(program, "Background manage", kBackgroundAddPicture);
+  Control chooser;
+  const auto chooserOpen = [&chooser](const Json::Value& dump) {
+    chooser = {};
+    for (const Json::Value& modal : dump["modals"]) {
+      if (modal["class"].asString() == "wxFileDialog") chooser = Control{modal};
+    }
+    return chooser.Found() && !chooser.Rect().IsEmpty();
+  };
+  ASSERT_TRUE(program.WaitFor(chooserOpen)) << "the picture is chosen in a file chooser";
+  // The field completes a path by itself while it is typed; on a loaded
+  // machine a completion can swallow the keys that follow, and the chooser
+  // then stays open: the path is typed again over what the field holds.
+  program.MoveTo(chooser.Centre());
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    program.Key('L', wxMOD_CONTROL);
+    program.Key('A', wxMOD_CONTROL);
+    program.Type(picture.string());
+    program.Screenshot(screenshot);
+    program.Key(WXK_RETURN);
+    if (program.WaitFor([&](const Json::Value& dump) { return !chooserOpen(dump); })) break;
+  }
+}
+
+// The program's resident memory from now on: its peak since the mark, over
+// what it held at the mark, in kB (-1 when the process cannot be read).
+class MemoryMark {
+ public:
+  explicit MemoryMark(pid_t pid) : status_("/proc/" + std::to_string(pid) + "/status") {
+    std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5";  // the peak starts over
+    atMark_ = Field("VmRSS:");
+  }
+  long PeakGrowthKb() const {
+    const long peak = Field("VmHWM:");
+    return peak < 0 || atMark_ < 0 ? -1 : peak - atMark_;
+  }
+
+ private:
+  long Field(const std::string& name) const {
+    std::ifstream in(status_);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
+    }
+    return -1;
+  }
+  std::string status_;
+  long atMark_;
+};
 
 Control RibbonCombo(const Control& frame) {
   return frame.Find([](const Json::Value& c) {
@@ -256,29 +311,7 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
       return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)) ==
              std::vector<std::string>{"*Background manage"};
     }));
-    PressInCategory(program, "Background manage", kBackgroundAddPicture);
-    // The file chooser takes a typed path in its location field (Ctrl+L).
-    Control chooser;
-    const auto chooserOpen = [&chooser](const Json::Value& dump) {
-      chooser = {};
-      for (const Json::Value& modal : dump["modals"]) {
-        if (modal["class"].asString() == "wxFileDialog") chooser = Control{modal};
-      }
-      return chooser.Found() && !chooser.Rect().IsEmpty();
-    };
-    ASSERT_TRUE(program.WaitFor(chooserOpen)) << "the picture is chosen in a file chooser";
-    // The field completes a path by itself while it is typed; on a loaded
-    // machine a completion can swallow the keys that follow, and the chooser
-    // then stays open: the path is typed again over what the field holds.
-    program.MoveTo(chooser.Centre());
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      program.Key('L', wxMOD_CONTROL);
-      program.Key('A', wxMOD_CONTROL);
-      program.Type(picture.string());
-      program.Screenshot("road-04-file-chooser");
-      program.Key(WXK_RETURN);
-      if (program.WaitFor([&](const Json::Value& dump) { return !chooserOpen(dump); })) break;
-    }
+    AddPicture(program, picture, "road-04-file-chooser");
 
     // The picture comes at the wall's origin, one display large; it is dragged onto the bottom right display.
     ASSERT_TRUE(DrawingShows(program, "road-04-picture-added", [&](const wxImage& screen, const Control& shown) {
@@ -335,6 +368,52 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
       return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)).size() == 5;
     }));
     EXPECT_TRUE(DrawingShows(program, "road-04-background", onFreedDisplay)) << "the picture drawn behind the windows";
+  });
+
+  // A PNG of 783 KB holds 16384 x 16384 pixels: made whole with its alpha
+  // plane, a gigabyte, and seconds of the window's time. It is refused from
+  // its header when chosen, the output pane says why, and nothing of it is
+  // drawn or composed; applying goes on without it.
+  road.Step("a picture far larger than its file refused from its header", [&] {
+    const std::filesystem::path huge = home / "huge.png";
+    std::filesystem::copy_file(VELA_TEST_SOURCE_DIR "/../fuzz/corpus/image_png/huge-picture-small-file.png", huge);
+    ASSERT_LT(std::filesystem::file_size(huge), 1u << 20);
+    PressInCategory(program, "Background manage", kBackgroundBeginEdit);
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)) ==
+             std::vector<std::string>{"*Background manage"};
+    }));
+    const MemoryMark memory(program.Process()->Pid());
+    AddPicture(program, huge, "road-05-file-chooser");
+    const std::string refused = "was not taken: " + huge.string();
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(OutputLines(dump), refused); }))
+        << ::testing::PrintToString(OutputLines(program.Dump()));
+    const int loads = CountCommands(sim, "LoadBGImage");
+    PressInCategory(program, "Background manage", kBackgroundEndEdit);
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadBGImage") == loads + 1; }));
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ShownCategories(ProgramDriver::TopLevel(dump, kMainTitle, true)).size() == 5;
+    }));
+    const long growthKb = memory.PeakGrowthKb();
+    ASSERT_GE(growthKb, 0);
+    EXPECT_LT(growthKb, 100 * 1024) << "the program's peak memory grew by " << growthKb / 1024 << " MB";
+    std::printf("peak memory of the program from the choice to the end of the apply: +%ld MB\n", growthKb / 1024);
+    // The output pane's "Error" tab, clicked, shows the line.
+    const Control tabs =
+        ProgramDriver::TopLevel(program.Dump(), kMainTitle, true).FindId(kOutputPane).Find([](const Json::Value& c) {
+          return c["class"].asString() == "wxNotebook";
+        });
+    for (const Json::Value& tab : tabs.json["tabs"]) {
+      if (tab["text"].asString() == "Error") program.Click(Control{tab}.Centre());
+    }
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      const Control list =
+          ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kOutputPane).Find([](const Json::Value& c) {
+            return c["class"].asString() == "wxListBox" && c["shown"].asBool();
+          });
+      return AnyEndsWith(list.Items(), refused);
+    })) << "the Error tab shows the line";
+    program.Screenshot("road-05-huge-picture-refused");
   });
 
   road.Step("close the program", [&] { CloseCleanly(program); });

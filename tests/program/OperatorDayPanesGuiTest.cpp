@@ -34,8 +34,7 @@ constexpr int kAddMatrix = 32830;
 constexpr int kFindCameras = 358;
 // Ribbon commands.
 constexpr int kUserMenu = 32904;
-// The output pane and its "Error" tab's list.
-constexpr int kOutputPane = 149;
+// The output pane's "Error" tab's list.
 constexpr int kErrorList = 2;
 // The camera dialog: its name and its "Save" button.
 constexpr char kModifyCamera[] = "Modify IPCamera";

@@ -99,8 +99,7 @@ constexpr char kColourChooser[] = "GtkColorChooserDialog";
 // Where the program sends its wake-up: the port of the limited broadcast address.
 constexpr int kWakeUpPort = 7;
 
-// The output pane, the tab its log lines go to, and the ribbon's Refresh, whose refusals it logs.
-constexpr int kOutputPane = 149;
+// The tab of the output pane its log lines go to, and the ribbon's Refresh, whose refusals it logs.
 constexpr char kErrorTab[] = "Error";
 constexpr int kRefresh = 32783;
 // What the clipboard holds before each copy, so that a copy that does nothing cannot pass.

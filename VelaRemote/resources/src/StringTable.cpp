@@ -283,6 +283,8 @@ constexpr StringEntry kStrings[] = {
      L"未发送到控制器，该文件既不在数据文件夹中，也不是在此处选择的："},
     {577, L"A picture's name or path holds a line break or a character the code page lacks, and was not stored whole: ",
      L"图片的名称或路径含有换行符或代码页中没有的字符，未能完整保存："},
+    {578, L"A picture with more pixels than the wall can show (over 8192 x 8192 in all) was not taken: ",
+     L"图片的像素超出电视墙可显示的范围（总数超过8192 x 8192），未采用："},
     // Messages of the configuration dialogs; "{field}" and "{bytes}" are filled in.
     {580, L"The text of \"{field}\" is too long: at most {bytes} bytes, please shorten it.",
      L"“{field}”的内容过长：最多{bytes}字节，请缩短。"},

@@ -2,10 +2,12 @@
 // snapped to the display cells, the caption gallery's settings and what it
 // sends, import, clear and text, the signal-name labels, and the background
 // pictures applied or given up.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "ChildMemory.h"
 #include "CommandsOnController.h"
 #include "FrameCommandIds.h"
 #include "GlobalHelpers.h"
@@ -422,6 +424,78 @@ TEST_F(BackgroundCommands, EndEditAppliesThePicturesAndCancelBringsBackTheApplie
   EXPECT_NE(wm().GetBackgroundShapes(0)->front()->m_pPicture, nullptr);
   EXPECT_TRUE(frame.inputPoll);
   EXPECT_EQ(frame.categories.back(), (std::pair<bool, bool>{false, false}));
+}
+
+// A PNG of 783 KB holding 16384 x 16384 pixels (a gigabyte as a background,
+// seconds to decode) is refused from its header, whether the operator chooses
+// it or the controller's background set names it after the next log-in: the
+// program's memory grows by less than 100 MB while it does so (each way run
+// first in a child process of its own, where that is measured), the Error tab
+// names the picture, and the wall shows none.
+TEST_F(BackgroundCommands, APictureFarLargerThanItsFileIsRefusedFromItsHeader) {
+  const std::string bytes =
+      TempFolder::Read(VELA_TEST_SOURCE_DIR "/../../fuzz/corpus/image_png/huge-picture-small-file.png");
+  ASSERT_GT(bytes.size(), 0u);
+  ASSERT_LT(bytes.size(), 1u << 20);
+  const std::filesystem::path chosen = folder_.Write("huge.png", bytes);
+  const std::wstring tooLarge = LoadResString(578);
+  ASSERT_FALSE(tooLarge.empty());
+  const auto errorLines = [&] {
+    std::vector<std::wstring> lines;
+    for (const MainFrameNotice& notice : shell.notices) {
+      const auto* line = std::get_if<std::wstring>(&notice.payload);
+      if (notice.code == MFN_LOG_ERROR && line) lines.push_back(*line);
+    }
+    return lines;
+  };
+  const auto shapesWithPictures = [&] {
+    int count = 0;
+    for (const auto& shape : *wm().GetBackgroundShapes(0)) count += shape->m_pPicture != nullptr;
+    return count;
+  };
+  const auto chooseAndApply = [&] {
+    Command(ID_BACKGROUND_BEGINEDIT);
+    frame.fileToOpen = platform::Utf8ToWide(chosen.string());
+    Command(ID_BACKGROUND_ADDPIC);
+    Command(ID_BACKGROUND_ENDEDIT);
+  };
+  // The next log-in as the session makes it: the controller's files fetched, the set loaded.
+  const std::filesystem::path localCopy = DataRoot() / "BGPics" / "huge.png";
+  const auto loadAfterLogIn = [&] {
+    wm().ClearBackgroundPictures(0);
+    wm().RefreshBackgrounds(0);
+    wm().LoadBackgroundSet();
+  };
+  struct Way {
+    const char* what;
+    std::function<void()> run;
+    std::filesystem::path named;  // the file the Error tab names
+  };
+  // The operator's apply sends the set and the picture to the controller, whence the log-in fetches them.
+  const Way ways[] = {{"chosen by the operator", chooseAndApply, chosen},
+                      {"named by the controller's set", loadAfterLogIn, localCopy}};
+  // One display: what applying costs besides the picture stays small (a tile
+  // and the overview; about 37 MB under AddressSanitizer).
+  SetWall(1, 1);
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    wm().ClearBackgroundPictures(0);  // the child starts from a wall without pictures
+    const vela::test::ChildOutcome outcome = vela::test::RunInChild([&] {
+      way.run();
+      return true;
+    });
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_LT(outcome.residentGrowthKb, 100 * 1024);
+    shell.notices.clear();
+    way.run();
+    ASSERT_EQ(wm().GetBackgroundShapes(0)->size(), 1u);
+    EXPECT_EQ(shapesWithPictures(), 0);
+    EXPECT_EQ(errorLines().size(), 1u);
+    EXPECT_THAT(errorLines(),
+                testing::Contains(testing::EndsWith(tooLarge + platform::Utf8ToWide(way.named.string()))));
+  }
+  EXPECT_EQ(sim.File("\\BGPics\\huge.png"), bytes) << "sent as the operator's choice is";
+  EXPECT_FALSE(std::filesystem::exists(localCopy)) << "the controller's copy is not kept";
 }
 
 // A picture is kept in the background set by its path and its file's name, in
