@@ -32,9 +32,10 @@ long IconStyle(MessageIcon icon) {
   return wxICON_NONE;
 }
 
-// The window the user works in: the dialog that holds the focus, else the active
-// window, else the main window.
-wxWindow* MessageOwner() {
+// The window the user works in: the modal dialog open now, else the window
+// that holds the focus, else the active window, else the main window.
+wxWindow* MessageOwner(const OpenModalDialogs& modalDialogs) {
+  if (wxWindow* modal = modalDialogs.Innermost()) return modal;
   if (wxWindow* focus = wxWindow::FindFocus()) return wxGetTopLevelParent(focus);
   if (wxWindow* active = wxGetActiveWindow()) return wxGetTopLevelParent(active);
   return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
@@ -55,15 +56,17 @@ int ShowBox(const std::wstring& text, long style, wxWindow* owner) {
 }  // namespace
 
 void WxShellServices::ShowMessage(const std::wstring& text) {
-  ShowBox(text, wxOK | wxCENTRE, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  // The main window's box, which a modal dialog open now owns in its place.
+  wxWindow* modal = modalDialogs_.Innermost();
+  ShowBox(text, wxOK | wxCENTRE, modal ? modal : wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
 void WxShellServices::ShowMessageBox(const std::wstring& text, MessageIcon icon) {
-  ShowBox(text, wxOK | wxCENTRE | IconStyle(icon), MessageOwner());
+  ShowBox(text, wxOK | wxCENTRE | IconStyle(icon), MessageOwner(modalDialogs_));
 }
 
 bool WxShellServices::AskYesNo(const std::wstring& text, MessageIcon icon) {
-  return ShowBox(text, wxYES_NO | wxCENTRE | IconStyle(icon), MessageOwner()) == wxID_YES;
+  return ShowBox(text, wxYES_NO | wxCENTRE | IconStyle(icon), MessageOwner(modalDialogs_)) == wxID_YES;
 }
 
 void WxShellServices::PostMainFrameNotify(MainFrameNotice notice) {

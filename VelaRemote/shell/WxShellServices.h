@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "OpenModalDialogs.h"
 #include "ShellServices.h"
 #include "platform/SettingsStore.h"
 
@@ -37,6 +38,8 @@ class WxShellServices : public ShellServices {
  private:
   std::unique_ptr<platform::SettingsStore> settings_;
   wxWeakRef<wxEvtHandler> mainFrame_;
+  // Message boxes belong to the modal dialog open when they show.
+  OpenModalDialogs modalDialogs_;
 };
 
 // What the program does while it waits for a call to the controller

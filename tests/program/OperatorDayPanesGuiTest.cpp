@@ -5,10 +5,13 @@
 // the source list offers only what works and its inputs drag onto the wall,
 // the camera search says what it found, a camera renamed and another deleted
 // leave both source trees and the source list showing what the controller
-// holds, and the user list shows each user's role.
+// holds, the user list shows each user's role, the user dialog stays above
+// the main window through the messages of Add and Delete, and the ribbon's
+// User manage button looks as before once that dialog ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,8 +43,77 @@ constexpr int kErrorList = 2;
 constexpr char kModifyCamera[] = "Modify IPCamera";
 constexpr int kCameraName = 341;
 constexpr int kCameraSave = 349;
-// The user dialog's list.
+// The user dialog: its list, its name box and buttons; the password dialog its Add opens.
+constexpr char kUserManagement[] = "User management";
 constexpr int kUserList = 1139;
+constexpr int kUserName = 1140;
+constexpr int kUserAdd = 1134;
+constexpr int kUserDelete = 1135;
+constexpr char kModifyPassword[] = "Modify password";
+constexpr int kNewPassword = 1115;
+constexpr int kConfirmPassword = 1116;
+
+// System > User manage > User manage, through the ribbon's drop-down; the
+// dialog, not found when it did not open.
+Control OpenUserManagement(ProgramDriver& program) {
+  program.Click(CategoryTab(Frame(program), "System").GetPosition() + wxPoint(20, 8));
+  wxRect menu;
+  const bool shown = program.WaitFor([&](const Json::Value& dump) {
+    menu = RibbonButton(ProgramDriver::TopLevel(dump, kMainTitle, true), kUserMenu);
+    return !menu.IsEmpty();
+  });
+  EXPECT_TRUE(shown) << "the User manage button";
+  if (!shown) return {};
+  program.Click(menu.GetPosition() + wxPoint(menu.width / 2, menu.height / 3));
+  EXPECT_TRUE(program.ChooseFromMenu({"User manage"}));
+  return program.WaitForWindow(kUserManagement);
+}
+
+// The X server stacks the top-level window titled `upper` above the main
+// window: with no window manager nothing else puts it back on top.
+void ExpectAboveTheMainWindow(const std::string& upper, const std::string& moment) {
+  const std::vector<std::string> order = ProgramDriver::StackingOrder();
+  std::string told;
+  for (const std::string& title : order) told += " [" + title + "]";
+  // The main window's title begins with its view's.
+  const auto frame = std::find_if(order.begin(), order.end(),
+                                  [](const std::string& title) { return title.find(kMainTitle) != std::string::npos; });
+  const auto window = std::find(order.begin(), order.end(), upper);
+  ASSERT_NE(frame, order.end()) << "the main window is shown " << moment << "; bottom up:" << told;
+  ASSERT_NE(window, order.end()) << upper << " is shown " << moment << "; bottom up:" << told;
+  EXPECT_GT(window - frame, 0) << upper << " lies under the main window " << moment << "; bottom up:" << told;
+}
+
+// The share of the pixels of two pictures of one size that differ markedly
+// in a colour channel.
+double ChangedShare(const wxImage& a, const wxImage& b) {
+  if (a.GetSize() != b.GetSize() || !a.IsOk()) return 1.0;
+  const unsigned char* p = a.GetData();
+  const unsigned char* q = b.GetData();
+  const long pixels = static_cast<long>(a.GetWidth()) * a.GetHeight();
+  long changed = 0;
+  for (long i = 0; i < pixels; ++i) {
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(p[i * 3 + c] - q[i * 3 + c]) > 24) {
+        ++changed;
+        break;
+      }
+    }
+  }
+  return static_cast<double>(changed) / static_cast<double>(pixels);
+}
+
+// The User manage button as it looks with the pointer resting on the output
+// pane, away from the ribbon.
+wxImage UserButtonAtRest(ProgramDriver& program, const std::string& screenshot) {
+  const Control frame = Frame(program);
+  const wxRect button = RibbonButton(frame, kUserMenu);
+  EXPECT_FALSE(button.IsEmpty()) << "the User manage button";
+  program.MoveTo(frame.FindId(kOutputPane).Centre());
+  wxImage screen;
+  program.Screenshot(screenshot, &screen);
+  return button.IsEmpty() ? wxImage() : screen.GetSubImage(button);
+}
 
 // "Image preview" of an input from the source tree's menu.
 void PreviewFromTheTree(ProgramDriver& program, const std::string& name) {
@@ -304,17 +376,7 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
   });
 
   road.Step("the user list shows each user's role", [&] {
-    program.Click(CategoryTab(Frame(program), "System").GetPosition() + wxPoint(20, 8));
-    wxRect menu;
-    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
-      menu = RibbonButton(ProgramDriver::TopLevel(dump, kMainTitle, true), kUserMenu);
-      return !menu.IsEmpty();
-    }));
-    program.Click(menu.GetPosition() + wxPoint(menu.width / 2, menu.height / 3));
-    // The menu's first item: "User manage".
-    program.Key(WXK_DOWN);
-    program.Key(WXK_RETURN);
-    Control dialog = program.WaitForWindow("User management");
+    Control dialog = OpenUserManagement(program);
     ASSERT_TRUE(dialog.Found());
     const Json::Value rows = dialog.FindId(kUserList).json["items"];
     ASSERT_FALSE(rows.empty());
@@ -323,7 +385,75 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
     program.Screenshot("road-08-users");
     program.Click(dialog.FindId(wxID_CANCEL).Centre());
     EXPECT_TRUE(program.WaitFor(
-        [&](const Json::Value& dump) { return !ProgramDriver::TopLevel(dump, "User management").Found(); }));
+        [&](const Json::Value& dump) { return !ProgramDriver::TopLevel(dump, kUserManagement).Found(); }));
+  });
+
+  road.Step("a user added and deleted: User management stays above the main window after each message", [&] {
+    Control dialog = OpenUserManagement(program);
+    ASSERT_TRUE(dialog.Found());
+    program.Click(dialog.FindId(kUserName).Centre());
+    program.Type("night");
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ProgramDriver::TopLevel(dump, kUserManagement).FindId(kUserName).Value() == "night";
+    }));
+    program.Click(dialog.FindId(kUserAdd).Centre());
+    const Control password = program.WaitForWindow(kModifyPassword);
+    ASSERT_TRUE(password.Found());
+    for (const int field : {kNewPassword, kConfirmPassword}) {
+      program.Click(password.FindId(field).Centre());
+      program.Type("Night12");
+    }
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ProgramDriver::TopLevel(dump, kModifyPassword).FindId(kConfirmPassword).Value().size() == 7;
+    }));
+    program.Click(password.FindId(wxID_OK).Centre());
+    EXPECT_EQ(program.AnswerMessageBox("VLRemote"), "Add user success!");
+    ExpectAboveTheMainWindow(kUserManagement, "after the message of Add");
+    program.Screenshot("road-09-user-added");
+
+    Json::Value row;
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      row = ProgramDriver::TopLevel(dump, kUserManagement).FindId(kUserList).TreeItem("night");
+      return !row.isNull();
+    })) << "the user added is listed";
+    program.Click(Control{row}.Centre());
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ProgramDriver::TopLevel(dump, kUserManagement).FindId(kUserList).TreeItem("night")["selected"].asBool();
+    }));
+    program.Click(dialog.FindId(kUserDelete).Centre());
+    EXPECT_EQ(program.AnswerMessageBox("VLRemote"), "Sure delete current user?");
+    ExpectAboveTheMainWindow(kUserManagement, "after the question of Delete");
+    EXPECT_EQ(program.AnswerMessageBox("VLRemote"), "Delete user success!");
+    ExpectAboveTheMainWindow(kUserManagement, "after the message of Delete");
+    program.Screenshot("road-09-user-deleted");
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return ProgramDriver::TopLevel(dump, kUserManagement).FindId(kUserList).TreeItem("night").isNull();
+    })) << "the user deleted is no longer listed";
+    program.Click(dialog.FindId(wxID_CANCEL).Centre());
+    EXPECT_TRUE(program.WaitFor(
+        [&](const Json::Value& dump) { return !ProgramDriver::TopLevel(dump, kUserManagement).Found(); }));
+  });
+
+  road.Step("User manage's button looks as before once its dialog ends by Close or by Escape", [&] {
+    const wxImage atRest = UserButtonAtRest(program, "road-10-user-button-at-rest");
+    ASSERT_TRUE(atRest.IsOk());
+    for (const bool byEscape : {false, true}) {
+      const std::string how = byEscape ? "escape" : "close";
+      const Control dialog = OpenUserManagement(program);
+      ASSERT_TRUE(dialog.Found());
+      if (byEscape) {
+        // The keys go to the window under the pointer.
+        program.MoveTo(dialog.FindId(kUserList).Centre());
+        program.Key(WXK_ESCAPE);
+      } else {
+        program.Click(dialog.FindId(wxID_CANCEL).Centre());
+      }
+      ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+        return !ProgramDriver::TopLevel(dump, kUserManagement).Found();
+      })) << how;
+      const wxImage after = UserButtonAtRest(program, "road-10-user-button-after-" + how);
+      EXPECT_LT(ChangedShare(atRest, after), 0.02) << "the button still lit after " << how;
+    }
   });
 
   road.Step("close the program", [&] { CloseCleanly(program); });

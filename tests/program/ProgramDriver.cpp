@@ -24,6 +24,7 @@ bool CloseTopLevelTitled(const std::string& title);
 bool TopLevelRectTitled(const std::string& title, int rect[4]);
 bool PointerShowsWatch();
 bool ResizeTopLevelTitled(const std::string& title, int width, int height);
+std::vector<std::string> ShownTopLevelTitlesBottomUp();
 
 namespace {
 
@@ -465,6 +466,8 @@ wxRect ProgramDriver::WindowOnScreen(const std::string& title) {
   int rect[4] = {};
   return TopLevelRectTitled(title, rect) ? wxRect(rect[0], rect[1], rect[2], rect[3]) : wxRect();
 }
+
+std::vector<std::string> ProgramDriver::StackingOrder() { return ShownTopLevelTitlesBottomUp(); }
 
 std::string ProgramDriver::AnswerMessageBox(const std::string& title, int key, std::chrono::milliseconds timeout) {
   std::string message;

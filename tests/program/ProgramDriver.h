@@ -124,6 +124,9 @@ class ProgramDriver {
   // there is none. Message boxes are the toolkit's own windows, which the
   // probe cannot place.
   wxRect WindowOnScreen(const std::string& title);
+  // The titles of the top-level windows shown, as the X server stacks them:
+  // the bottom one first.
+  static std::vector<std::string> StackingOrder();
   // Resizes the top-level window of that title as a drag of its border does; false when there is none.
   bool Resize(const std::string& title, wxSize size);
   // Waits for a message box of that title and answers it with `key` (Return:

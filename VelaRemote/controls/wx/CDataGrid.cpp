@@ -237,7 +237,11 @@ void CDataGrid::WindowEndWaitCursor() { wxEndBusyCursor(); }
 
 void CDataGrid::WindowNextDialogControl() { Navigate(wxNavigationKeyEvent::IsForward); }
 
-void CDataGrid::WindowReportOutOfMemory() { wxMessageBox("Out of memory.", wxTheApp->GetAppDisplayName()); }
+// Owned by the grid's own window: the toolkit raises a box's owner, and the
+// active window may be one the grid's dialog stands over.
+void CDataGrid::WindowReportOutOfMemory() {
+  wxMessageBox("Out of memory.", wxTheApp->GetAppDisplayName(), wxOK | wxCENTRE, wxGetTopLevelParent(this));
+}
 
 long CDataGrid::WindowNotifyEndEdit(int row, int col, std::wstring_view text) {
   CDataGridNotifyEvent event(EVT_DATAGRID_NOTIFY, GetId(), LVN_ENDLABELEDIT, row, col);
