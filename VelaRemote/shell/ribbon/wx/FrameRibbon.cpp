@@ -318,6 +318,14 @@ void FrameRibbon::AddPanel(wxRibbonPage* page, const RibbonPanelLayout& layout, 
       column = nullptr;
       if (!buttons) {
         buttons = new wxRibbonButtonBar(panel);
+        // While a button's command runs (its menu open, the dialog it opened)
+        // the bar holds the button pressed until the command returns. With a
+        // window manager the toolkit reports the pointer entering the bar as
+        // the menu takes and gives back the pointer; told so, the bar forgets
+        // the button it holds and draws it pressed for good.
+        buttons->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
+          if (runningCommands_ == 0) event.Skip();
+        });
         if (row) row->Add(buttons, 0, wxALIGN_CENTER_VERTICAL);
       }
       wxRibbonButtonKind kind = wxRIBBON_BUTTON_NORMAL;
@@ -423,8 +431,12 @@ wxMenu* FrameRibbon::MakeMenu(const RibbonElement& element) const {
       menu->AppendSubMenu(MakeMenu(item), wxString(item.label.In(language_)));
     } else if (item.kind == RibbonElementKind::kRadio) {
       menu->AppendRadioItem(WxIdOfCommand(item.id), wxString(item.label.In(language_)));
+    } else if (ShownState(item.id).checked) {
+      // A tick beside the command that is on (the language in use) only: the
+      // toolkit draws an empty box beside every other check item.
+      menu->AppendCheckItem(WxIdOfCommand(item.id), wxString(item.label.In(language_)))->Check(true);
     } else {
-      menu->AppendCheckItem(WxIdOfCommand(item.id), wxString(item.label.In(language_)));
+      menu->Append(WxIdOfCommand(item.id), wxString(item.label.In(language_)));
     }
   }
   return menu;
@@ -450,7 +462,9 @@ void FrameRibbon::Raise(int id) {
 
 void FrameRibbon::OnButton(wxCommandEvent& event) {
   const int id = CommandOfWxId(event.GetId());
+  ++runningCommands_;
   Raise(id);
+  --runningCommands_;
   EndHoverAfterCommand(dynamic_cast<wxWindow*>(event.GetEventObject()));
   // A toggle button flips itself when clicked; it shows the command's state,
   // which the frame hands back when the command changed it.
@@ -463,7 +477,9 @@ void FrameRibbon::OnDropdown(wxCommandEvent& event) {
   auto found = menus_.find(CommandOfWxId(event.GetId()));
   if (found == menus_.end()) return;
   std::unique_ptr<wxMenu> menu(MakeMenu(*found->second));
+  ++runningCommands_;
   static_cast<wxRibbonButtonBarEvent&>(event).PopupMenu(menu.get());
+  --runningCommands_;
   EndHoverAfterCommand(dynamic_cast<wxWindow*>(event.GetEventObject()));
 }
 

@@ -93,6 +93,8 @@ class FrameRibbon {
   std::map<int, RibbonPicture> pictures_;  // of the page being made
   std::map<int, CommandState> states_;
   std::vector<int> commands_;
+  // Button commands under way: a menu open, the dialog it or a button opened.
+  int runningCommands_ = 0;
   // The tab row: a button per menu, and the command of the bar's "?".
   std::vector<wxWindow*> tabRowMenus_;
   int roomRightOfTabs_ = 0;  // the bar's own room right of its tabs (the help button's)

@@ -3,7 +3,8 @@
 // disabled button looks it; no label or control is cut at the program's size
 // in either language; buttons show the desktop theme's icons; the tab row
 // holds the Theme menu and About; a button whose command opened a dialog is
-// not left lit. Screenshots of every look and of every page in both languages
+// not left lit, nor a drop-down's button whose menu item did; drop-downs offer
+// plain commands. Screenshots of every look and of every page in both languages
 // are kept beside the test program.
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -19,12 +20,15 @@
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "CommandIds.h"
 #include "FrameCommandIds.h"
@@ -159,6 +163,28 @@ struct OpenMenus : wxEventFilter {
   }
   std::vector<wxMenu*> menus;
 };
+
+// A modal dialog over the frame that takes the pointer to its middle and
+// closes, as an operator who worked in it and closed it.
+void ShowDialogWorkedIn(wxWindow* frame, const wxString& title) {
+  wxDialog dialog(frame, wxID_ANY, title, wxPoint(300, 400), wxSize(400, 200));
+  wxTimer close;
+  close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxUIActionSimulator().MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(200, 100));
+    dialog.EndModal(wxID_OK);
+  });
+  close.StartOnce(300);
+  dialog.ShowModal();
+}
+
+// How many pixels of two pictures of one size differ.
+int PixelsChanged(const wxImage& before, const wxImage& after) {
+  int changed = 0;
+  for (int y = 0; y < after.GetHeight(); ++y) {
+    for (int x = 0; x < after.GetWidth(); ++x) changed += RgbAt(after, x, y) != RgbAt(before, x, y) ? 1 : 0;
+  }
+  return changed;
+}
 
 }  // namespace
 
@@ -383,6 +409,63 @@ TEST(RibbonTabRow, ThemeMenuRightOfTheTabsAndAboutAsTheQuestionMark) {
   }
 }
 
+// The System page's drop-downs, opened with the real pointer, offer plain
+// commands, as every drop-down's commands are; the only tick is beside the
+// command that is on, the language in use, with no empty box beside the others.
+TEST(RibbonMenus, DropDownsOfferPlainCommandsAndTickOnlyTheOneOn) {
+  RibbonWindow window(resources::Language::English);
+  FrameRibbon& ribbon = *window.ribbon;
+  ribbon.ApplyLook(LookStyleOf(ID_VIEW_APPLOOK_OFF_2007_BLUE, 0));
+  ribbon.ApplyState(ID_LANGUAGE_ENGLISH, {true, true});
+  ribbon.ApplyState(ID_LANGUAGE_CHNSIMPLE, {true, false});
+  window.ShowPage(RibbonCategory::kSystem);
+  struct Item {
+    int id;
+    wxItemKind kind;
+    bool checked;
+    bool operator==(const Item&) const = default;
+  };
+  const struct {
+    int menu;
+    std::vector<Item> items;
+  } cases[] = {
+      {ID_DEV_POWER_CTRL, {{ID_DEV_POWER_ON, wxITEM_NORMAL, false}, {ID_DEV_POWER_OFF, wxITEM_NORMAL, false}}},
+      {ID_USER_MANAGEMENT,
+       {{ID_BUTTON_USER_MANAGE, wxITEM_NORMAL, false},
+        {ID_BUTTON_CHANGE_USER, wxITEM_NORMAL, false},
+        {ID_SETTING_PASSWORD, wxITEM_NORMAL, false}}},
+      {ID_SEETING_LANGUAGE, {{ID_LANGUAGE_CHNSIMPLE, wxITEM_NORMAL, false}, {ID_LANGUAGE_ENGLISH, wxITEM_CHECK, true}}},
+  };
+  RealPointer pointer;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.menu);
+    const wxRect button = ribbon.ScreenRectOf(c.menu);
+    ASSERT_FALSE(button.IsEmpty());
+    OpenMenus open;
+    std::vector<Item> items;
+    wxTimer look;
+    int ticksOpen = 0;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      // A tick after it opened, the menu is drawn.
+      if (open.menus.empty() || ++ticksOpen < 2) return;
+      look.Stop();
+      for (const wxMenuItem* item : open.menus.back()->GetMenuItems()) {
+        items.push_back({CommandOfWxId(item->GetId()), item->GetKind(), item->IsCheckable() && item->IsChecked()});
+      }
+      vela_test::GrabScreen(wxRect(button.GetPosition(), wxSize(260, 200)))
+          .SaveFile(wxString::Format("%s/ribbon-drop-down-%d.png", VELA_TEST_BINARY_DIR, c.menu), wxBITMAP_TYPE_PNG);
+      wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    look.Start(100);
+    pointer.ClickAt(button.GetPosition() + wxPoint(button.width / 2, button.height / 3));
+    EXPECT_TRUE(vela_test::PumpUntil([&] { return !items.empty() && open.menus.empty(); }))
+        << "the menu opened and closed";
+    look.Stop();
+    EXPECT_EQ(items, c.items);
+    pointer.MoveTo({1500, 1100});
+  }
+}
+
 // A button whose command opened a dialog is not lit once the dialog is gone:
 // the pointer left the bar for the dialog while the dialog held it.
 TEST(RibbonButtons, TheButtonThatOpenedADialogIsNotLeftLit) {
@@ -398,25 +481,71 @@ TEST(RibbonButtons, TheButtonThatOpenedADialogIsNotLeftLit) {
   const wxImage unlit = window.Grab().GetSubImage(inBar);
   // The dialog takes the pointer to its middle and closes.
   window.frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
-    if (CommandOfWxId(event.GetId()) != ID_MODAL_SAVE) return;
-    wxDialog dialog(window.frame, wxID_ANY, "Save modal", wxPoint(300, 400), wxSize(400, 200));
-    wxTimer close;
-    close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      wxUIActionSimulator().MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(200, 100));
-      dialog.EndModal(wxID_OK);
-    });
-    close.StartOnce(300);
-    dialog.ShowModal();
+    if (CommandOfWxId(event.GetId()) == ID_MODAL_SAVE) ShowDialogWorkedIn(window.frame, "Save modal");
   });
   pointer.ClickAt(button.GetPosition() + wxPoint(8, button.height / 2));
   RealPointer::Settle(std::chrono::milliseconds(300));
   const wxImage after = window.Grab();
   after.SaveFile(wxString::Format("%s/ribbon-after-dialog.png", VELA_TEST_BINARY_DIR), wxBITMAP_TYPE_PNG);
   const wxImage shown = after.GetSubImage(inBar);
-  int lit = 0;
-  for (int y = 0; y < shown.GetHeight(); ++y) {
-    for (int x = 0; x < shown.GetWidth(); ++x) lit += RgbAt(shown, x, y) != RgbAt(unlit, x, y) ? 1 : 0;
-  }
+  const int lit = PixelsChanged(unlit, shown);
   EXPECT_LT(lit, shown.GetWidth() * shown.GetHeight() / 50) << "pixels of \"Save modal\" still lit: " << lit;
   pointer.MoveTo({1500, 1100});
+}
+
+// The same for a drop-down's button whose menu item opened the dialog. With a
+// window manager the toolkit tells the bar that the pointer entered it again
+// while the menu holds the pointer; the bar then forgot the button it held
+// pressed and drew it pressed for good. The menu is opened and its item
+// chosen with the real pointer and keys, and that report is made while the
+// menu is open.
+TEST(RibbonButtons, TheDropDownWhoseItemOpenedADialogIsNotLeftLit) {
+  RibbonWindow window(resources::Language::English);
+  FrameRibbon& ribbon = *window.ribbon;
+  ribbon.ApplyLook(LookStyleOf(ID_VIEW_APPLOOK_OFF_2007_BLUE, 0));
+  window.ShowPage(RibbonCategory::kSystem);
+  RealPointer pointer;
+  pointer.MoveTo({1500, 1100});
+  RealPointer::Settle(std::chrono::milliseconds(200));
+  const wxRect button = ribbon.ScreenRectOf(ID_USER_MANAGEMENT);
+  ASSERT_FALSE(button.IsEmpty());
+  const wxRect inBar(button.GetPosition() - ribbon.Bar()->GetScreenPosition(), button.GetSize());
+  const wxImage unlit = window.Grab().GetSubImage(inBar);
+  wxWindow* buttons = wxFindWindowAtPoint(button.GetPosition() + button.GetSize() / 2);
+  ASSERT_NE(dynamic_cast<wxRibbonButtonBar*>(buttons), nullptr);
+
+  // Once the menu is open: the bar told of the pointer entering it, then the first item chosen.
+  struct MenuOpened : wxEventFilter {
+    std::function<void()> then;
+    int FilterEvent(wxEvent& event) override {
+      if (event.GetEventType() == wxEVT_MENU_OPEN && then) wxTheApp->CallAfter(std::exchange(then, nullptr));
+      return Event_Skip;
+    }
+  } menuOpened;
+  menuOpened.then = [&] {
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    enter.SetEventObject(buttons);
+    enter.SetPosition(buttons->ScreenToClient(button.GetPosition() + wxPoint(button.width / 2, button.height)));
+    buttons->GetEventHandler()->ProcessEvent(enter);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN);
+    keys.Char(WXK_RETURN);
+  };
+  wxEvtHandler::AddFilter(&menuOpened);
+  int dialogs = 0;
+  window.frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+    if (CommandOfWxId(event.GetId()) != ID_BUTTON_USER_MANAGE) return;
+    ++dialogs;
+    ShowDialogWorkedIn(window.frame, "User management");
+  });
+  pointer.ClickAt(button.GetPosition() + wxPoint(button.width / 2, button.height / 3));
+  EXPECT_TRUE(vela_test::PumpUntil([&] { return dialogs == 1; })) << "the menu's first item chosen";
+  wxEvtHandler::RemoveFilter(&menuOpened);
+  pointer.MoveTo({1500, 1100});
+  RealPointer::Settle(std::chrono::milliseconds(300));
+  const wxImage after = window.Grab();
+  after.SaveFile(wxString::Format("%s/ribbon-after-drop-down-dialog.png", VELA_TEST_BINARY_DIR), wxBITMAP_TYPE_PNG);
+  const wxImage shown = after.GetSubImage(inBar);
+  const int lit = PixelsChanged(unlit, shown);
+  EXPECT_LT(lit, shown.GetWidth() * shown.GetHeight() / 50) << "pixels of \"User manage\" still lit: " << lit;
 }
