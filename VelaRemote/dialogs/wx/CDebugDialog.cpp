@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "DialogLayout.h"
+
 namespace {
 
 // The dialog's size in dialog units.
@@ -24,10 +26,10 @@ void Place(wxWindow* control, const ConsolePlace& place) {
 CDebugDialog::CDebugDialog(wxWindow* parent) : VelaDialog(parent, IDD, "Debugger", wxRESIZE_BORDER) {
   output_ = new wxTextCtrl(this, IDC_OUTPUT, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                            wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxVSCROLL);
-  label_ = new wxStaticText(this, IDC_COMMAND_LABEL, "Command:");
+  label_ = new wxStaticText(this, IDC_COMMAND_LABEL, InLanguage("Command:"));
   command_ = new wxTextCtrl(this, IDC_COMMAND, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
-  run_ = new wxButton(this, IDC_RUN, "Run(&S)");
-  clear_ = new wxButton(this, IDC_CLEAR, "Clear");
+  run_ = new wxButton(this, IDC_RUN, InLanguage("Run(&S)"));
+  clear_ = new wxButton(this, IDC_CLEAR, InLanguage("Clear"));
   run_->SetDefault();
   SetClientSize(ConvertDialogToPixels(wxSize(kWidthUnits, kHeightUnits)));
   CentreOnScreen();

@@ -16,8 +16,8 @@ constexpr unsigned kIdentityText = 211;
 constexpr unsigned kModifyTitleText = 514;
 constexpr unsigned kSaveText = 515;
 
-std::optional<std::wstring> RunGroupDialog() {
-  CDialogIpCamGroupManage dialog(nullptr);
+std::optional<std::wstring> RunCameraGroupDialog(wxWindow* owner) {
+  CDialogIpCamGroupManage dialog(owner);
   if (dialog.DoModal() != wxID_OK) return std::nullopt;
   return dialog.GetNewGroupName();
 }
@@ -27,7 +27,9 @@ wxString NumberText(int value) { return wxString::Format("%d", value); }
 }  // namespace
 
 CDialogAddIpCamera::CDialogAddIpCamera(wxWindow* parent, IpCamViewerHooks* viewer)
-    : VelaDialog(parent, IDD, "Add IP camera"), viewer_(viewer), runGroupDialog_(&RunGroupDialog) {
+    : VelaDialog(parent, IDD, "Add IP camera"),
+      viewer_(viewer),
+      runGroupDialog_([this] { return RunCameraGroupDialog(this); }) {
   DialogLayout layout(this);
   name_ = layout.Edit(IDC_NAME);
   group_ = layout.DropList(IDC_GROUP);

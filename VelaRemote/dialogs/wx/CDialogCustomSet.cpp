@@ -8,12 +8,11 @@
 
 #include "DialogFields.h"
 #include "DialogLayout.h"
+#include "DialogTexts.h"
 #include "GlobalHelpers.h"
 
 namespace {
 
-constexpr unsigned kRowText = 377;
-constexpr unsigned kColText = 378;
 // What the preview shows while there are no cells.
 const wxColour kNoCells(0x40, 0x40, 0x40);
 

@@ -64,7 +64,7 @@ CDialogModalGroupManager::CDialogModalGroupManager(S_MODAL_GROUP group, int scre
   layout.Row("Weekdays:", weekdays);
   layout.Row("Start play time:", {startTime_});
   layout.Row("End play time:", {endTime_});
-  layout.Row("Switch modal time:", {interval_, new wxStaticText(this, wxID_ANY, "seconds")});
+  layout.Row("Switch modal time:", {interval_, new wxStaticText(this, wxID_ANY, InLanguage("seconds"))});
   layout.Wide(modals_, 1);
   layout.Buttons({layout.Button(wxID_OK, "OK"), layout.Button(wxID_CANCEL, "Cancel")});
   layout.Finish();

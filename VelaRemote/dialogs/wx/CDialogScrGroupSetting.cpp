@@ -16,18 +16,21 @@
 #include "CDialogSetVoMap.h"
 #include "DialogFields.h"
 #include "DialogLayout.h"
+#include "DialogTexts.h"
 #include "VelaDialog.h"
 
 namespace {
 
-std::optional<OutputMaps> RunMapDialog(const VoMapRequest& request) {
-  CDialogSetVoMap dialog(request, nullptr);
+// The dialogs the page opens belong to the dialog the page is in, which
+// stays under them.
+std::optional<OutputMaps> RunMapDialog(const VoMapRequest& request, wxWindow* owner) {
+  CDialogSetVoMap dialog(request, owner);
   if (dialog.DoModal() != wxID_OK) return std::nullopt;
   return dialog.GetMaps();
 }
 
-bool RunCustomDialog(int group, int rows, int cols) {
-  CDialogCustomSet dialog(group, rows, cols, nullptr);
+bool RunCustomDialog(int group, int rows, int cols, wxWindow* owner) {
+  CDialogCustomSet dialog(group, rows, cols, owner);
   return dialog.DoModal() == wxID_OK;
 }
 
@@ -70,12 +73,12 @@ void CDialogScrGroupSetting::MakeControls() {
     box->Bind(wxEVT_CHOICE, [field](wxCommandEvent& event) { *field = event.GetSelection() + 1; });
     return box;
   };
-  const auto label = [this](const wxString& text) { return new wxStaticText(this, wxID_ANY, text); };
+  const auto label = [this](const wxString& text) { return new wxStaticText(this, wxID_ANY, InLanguage(text)); };
   const auto pair = [&](wxWindow* row, wxWindow* col) {
     auto* line = new wxBoxSizer(wxHORIZONTAL);
-    line->Add(label("Row"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kDialogGap);
+    line->Add(label(wxString(LoadResString(kRowText))), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kDialogGap);
     line->Add(row, 1, wxRIGHT, 2 * kDialogGap);
-    line->Add(label("Col"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kDialogGap);
+    line->Add(label(wxString(LoadResString(kColText))), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kDialogGap);
     line->Add(col, 1);
     return line;
   };
@@ -112,10 +115,10 @@ void CDialogScrGroupSetting::MakeControls() {
     grid->Add(control, 1, wxEXPAND);
   };
 
-  enable_[0] = new wxCheckBox(this, IDC_ENABLE_GROUP, "Enable screen group");
-  enable_[1] = new wxCheckBox(this, IDC_ENABLE_BACK, "Enable backdisplay screen");
-  enable_[2] = new wxCheckBox(this, IDC_ENABLE_LEFT, "Enable left independent screen");
-  enable_[3] = new wxCheckBox(this, IDC_ENABLE_RIGHT, "Enable right independent screen");
+  enable_[0] = new wxCheckBox(this, IDC_ENABLE_GROUP, InLanguage("Enable screen group"));
+  enable_[1] = new wxCheckBox(this, IDC_ENABLE_BACK, InLanguage("Enable backdisplay screen"));
+  enable_[2] = new wxCheckBox(this, IDC_ENABLE_LEFT, InLanguage("Enable left independent screen"));
+  enable_[3] = new wxCheckBox(this, IDC_ENABLE_RIGHT, InLanguage("Enable right independent screen"));
   name_ = new wxTextCtrl(this, IDC_NAME);
   name_->SetMinSize(wxSize(FromDIP(200), -1));
   mode_ = {modeBox(IDC_MAIN_MODE), modeBox(IDC_BACK_MODE), modeBox(IDC_LEFT_MODE), modeBox(IDC_RIGHT_MODE)};
@@ -133,8 +136,8 @@ void CDialogScrGroupSetting::MakeControls() {
               border(IDC_MAIN_LEFT_RIGHT, IDC_MAIN_LEFT_RIGHT_SPIN, &ScreenGroupFields::mainLeftRight),
               border(IDC_BACK_UP_DOWN, IDC_BACK_UP_DOWN_SPIN, &ScreenGroupFields::backUpDown),
               border(IDC_BACK_LEFT_RIGHT, IDC_BACK_LEFT_RIGHT_SPIN, &ScreenGroupFields::backLeftRight)};
-  portSet_ = new wxButton(this, IDC_PORT_SET, "Port set");
-  customSet_ = new wxButton(this, IDC_CUSTOM_SET, "Custom resolution set");
+  portSet_ = new wxButton(this, IDC_PORT_SET, InLanguage("Port set"));
+  customSet_ = new wxButton(this, IDC_CUSTOM_SET, InLanguage("Custom resolution set"));
 
   for (int s = 0; s < kScreenKinds; ++s) {
     enable_[s]->Bind(wxEVT_CHECKBOX, [this, s](wxCommandEvent&) { OnEnable(s, enable_[s]); });
@@ -260,9 +263,14 @@ void CDialogScrGroupSetting::OnMode(int screen, wxChoice* box) {
   UpdateStates();
 }
 
-void CDialogScrGroupSetting::OnPortSet(wxCommandEvent&) { logic_.PortSet(&RunMapDialog); }
+void CDialogScrGroupSetting::OnPortSet(wxCommandEvent&) {
+  logic_.PortSet([this](const VoMapRequest& request) { return RunMapDialog(request, wxGetTopLevelParent(this)); });
+}
 
-void CDialogScrGroupSetting::OnCustomSet(wxCommandEvent&) { logic_.CustomSet(&RunCustomDialog); }
+void CDialogScrGroupSetting::OnCustomSet(wxCommandEvent&) {
+  logic_.CustomSet(
+      [this](int group, int rows, int cols) { return RunCustomDialog(group, rows, cols, wxGetTopLevelParent(this)); });
+}
 
 int CDialogScrGroupSetting::CollectSettings(S_SCREEN_PARA& record, int& changed) {
   if (logic_.IsLoaded()) logic_.fields.name = ControlText(name_);

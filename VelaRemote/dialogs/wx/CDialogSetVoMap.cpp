@@ -48,7 +48,7 @@ CDialogSetVoMap::CDialogSetVoMap(const VoMapRequest& request, wxWindow* parent)
   SetWindowStyleFlag(GetWindowStyleFlag() | wxRESIZE_BORDER);
   auto* hint = new wxStaticText(
       this, wxID_ANY,
-      "Drag the left output port to the right screen, double click on the right screen cancel the set.");
+      InLanguage("Drag the left output port to the right screen, double click on the right screen cancel the set."));
   tree_ = new CColumnTree(this, IDC_TREE);
   tree_->SetMinSize(FromDIP(wxSize(300, 360)));
   displays_ = new wxChoice(this, IDC_DISPLAYS);
@@ -67,8 +67,8 @@ CDialogSetVoMap::CDialogSetVoMap(const VoMapRequest& request, wxWindow* parent)
   panes->Add(right, 1, wxEXPAND);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, kDialogGap);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
+  buttons->Add(new wxButton(this, wxID_OK, InLanguage("OK")), 0, wxRIGHT, kDialogGap);
+  buttons->Add(new wxButton(this, wxID_CANCEL, InLanguage("Cancel")));
   auto* page = new wxBoxSizer(wxVERTICAL);
   page->Add(hint, 0, wxALL, 2 * kDialogGap);
   page->Add(panes, 1, wxEXPAND | wxLEFT | wxRIGHT, 2 * kDialogGap);

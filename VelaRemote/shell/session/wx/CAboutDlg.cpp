@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "DialogLayout.h"
 #include "LoginRules.h"
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, IDD, wxEmptyString) {
@@ -14,6 +15,6 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, IDD, wxEmptyString) {
     page->Add(new wxStaticText(this, wxID_ANY, texts.program), 0, wxALL, 10);
     page->Add(new wxStaticText(this, wxID_ANY, texts.server), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
   }
-  page->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, 10);
+  page->Add(new wxButton(this, wxID_OK, InLanguage("OK")), 0, wxALIGN_RIGHT | wxALL, 10);
   SetSizerAndFit(page);
 }
