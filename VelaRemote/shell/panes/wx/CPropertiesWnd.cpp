@@ -1,11 +1,15 @@
 #include "CPropertiesWnd.h"
 
+#include <wx/aui/framemanager.h>
 #include <wx/choice.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
+
+#include <algorithm>
 
 #include "CommandIds.h"
 #include "GlobalHelpers.h"
@@ -39,7 +43,15 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, wxWindowID id) : wxPanel(parent
 
   // Made at a size that holds its description box: made smaller, it hands GTK a negative height.
   grid_ = new wxPropertyGridManager(this, IDC_GRID, wxDefaultPosition, FromDIP(wxSize(200, 300)),
-                                    wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS);
+                                    wxPG_BOLD_MODIFIED | wxPG_TOOLTIPS);
+  // The grid draws the texts of a part of itself a pixel or two off from where
+  // it draws them whole: what another window uncovered showed a strip of cut
+  // texts where that window's edge had been. A part to draw is drawn whole.
+  wxPropertyGrid* rows = grid_->GetGrid();
+  rows->Bind(wxEVT_PAINT, [rows](wxPaintEvent& event) {
+    if (rows->GetUpdateRegion().Contains(wxRect(rows->GetClientSize())) != wxInRegion) rows->Refresh(false);
+    event.Skip();
+  });
   // The description box comes once the grid knows its width: on its first size event
   // the grid lays the box out at a width it has not been given yet, a negative one.
   grid_->SendSizeEvent();
@@ -109,6 +121,36 @@ void CPropertiesWnd::ShowPage() {
   grid->ClearModifiedStatus();
   grid->Thaw();
   UpdateTools();
+  ShowTextsWhole();
+}
+
+void CPropertiesWnd::ShowTextsWhole() {
+  wxPropertyGrid* grid = grid_->GetGrid();
+  // The label column as wide as its widest text; the values take the rest.
+  const int gridWidth = grid->FitColumns().x;
+  // What the pane puts round the grid, and room for a vertical scroll bar.
+  const int needed = gridWidth + GetSize().x - grid->GetClientSize().x +
+                     (grid->HasScrollbar(wxVERTICAL) ? 0 : wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+  if (needed > GetSize().x) WidenDock(needed - GetSize().x);
+}
+
+void CPropertiesWnd::WidenDock(int more) {
+  wxAuiManager* docks = wxAuiManager::GetManager(this);
+  if (!docks) return;
+  // The docked window that holds the pane: the pane, or the notebook it is a page of.
+  for (wxWindow* window = this; window && window != docks->GetManagedWindow(); window = window->GetParent()) {
+    wxAuiPaneInfo& dock = docks->GetPane(window);
+    if (!dock.IsOk()) continue;
+    if (!dock.IsDocked()) return;
+    // Never more than half the frame; the operator may make it narrower again.
+    const int width = std::min(window->GetSize().x + more, docks->GetManagedWindow()->GetClientSize().x / 2);
+    const wxSize minimum = dock.min_size;
+    dock.MinSize(width, minimum.y);
+    docks->Update();
+    dock.MinSize(minimum);
+    docks->Update();
+    return;
+  }
 }
 
 void CPropertiesWnd::AddRows(wxPGProperty* parent, const PropertyPageRows& rows) {
@@ -166,6 +208,7 @@ void CPropertiesWnd::RefreshValues() {
     property->Enable(row->enabled);
   }
   grid_->GetGrid()->RefreshGrid();
+  ShowTextsWhole();
 }
 
 void CPropertiesWnd::OnPropertyChanged(wxPropertyGridEvent& event) {

@@ -51,6 +51,10 @@ class CPropertiesWnd : public wxPanel {
   void AddRows(wxPGProperty* parent, const PropertyPageRows& rows);
   // Writes the values of the logic's rows into their properties.
   void RefreshValues();
+  // Fits the label column to its texts and, where the pane is too narrow for
+  // the values, widens its dock.
+  void ShowTextsWhole();
+  void WidenDock(int more);
   void OnPropertyChanged(wxPropertyGridEvent& event);
   void OnUndo();
   void OnSort();
