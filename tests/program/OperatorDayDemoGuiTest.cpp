@@ -1,12 +1,16 @@
 // The demonstration a newcomer runs, staged as tools/run.sh --simulator
 // stages it: the controller of the populated wall at the demonstration's own
 // address in a network namespace, which the program takes for another
-// machine, so that it fetches the controller's files. The operator recalls layouts by clicks and by a round, refreshes,
-// disconnects and connects again and switches the language; after each the drawing shows the controller's windows where
-// the controller has them, and the panes stay where they were. Last, an input previewed and the back picture play the
-// demonstration's live video: the pictures move.
+// machine, so that it fetches the controller's files. The operator recalls
+// layouts by clicks (a layout's thumbnail shows the colours the wall then
+// shows) and by a round, refreshes, disconnects and connects again and
+// switches the language; after each the drawing shows the controller's
+// windows where the controller has them, and the panes stay where they were.
+// Last, an input previewed and the back picture play the demonstration's
+// live video: the pictures move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -96,6 +100,59 @@ class TheDemonstration : public OperatorDay {
     program.Click(wxPoint(row.Rect().x + 60, row.Centre().y));
   }
 
+  // The modal's thumbnail in the list shows each window in the colour the wall
+  // draws it in: taken at a point of each window that no window above covers,
+  // below its texts, where the letterboxed picture of the whole wall shows it.
+  void ExpectThumbnailShowsTheWallsColours(ProgramDriver& program, const std::string& name) {
+    const Control row{ModalList(program.Dump()).TreeItem(name)};
+    ASSERT_TRUE(row.Found()) << name;
+    const Json::Value& place = row.json["icon"];
+    ASSERT_TRUE(place.isArray() && place.size() == 4) << name << "'s thumbnail";
+    const wxRect icon(place[0].asInt(), place[1].asInt(), place[2].asInt(), place[3].asInt());
+    wxImage screen;
+    program.Screenshot("road-demo-thumbnail-" + name, &screen);
+    // The picture, 160 x 90, stands in the item's icon place after the check
+    // box: the first run of 150 pixels unlike the place's background.
+    const int middle = icon.y + icon.height / 2;
+    const wxColour background = vela_test::PixelAt(screen, {icon.x + 1, middle});
+    int left = -1;
+    for (int x = icon.x, run = 0; x < icon.GetRight() && left < 0; ++x) {
+      run = vela_test::PixelAt(screen, {x, middle}) == background ? 0 : run + 1;
+      if (run == 150) left = x - 149;
+    }
+    ASSERT_GE(left, 0) << name << "'s thumbnail not found in its place";
+    const vela::test::SimRect whole = Wall();
+    const double scale = std::min(160.0 / whole.Width(), 90.0 / whole.Height());
+    const wxPoint picture(left + (160 - static_cast<int>(whole.Width() * scale)) / 2,
+                          icon.y + (icon.height - 90) / 2 + (90 - static_cast<int>(whole.Height() * scale)) / 2);
+    const Json::Value windows = MainDrawing(Frame(program)).json["items"];
+    ASSERT_FALSE(windows.empty());
+    int compared = 0;
+    for (Json::ArrayIndex i = 0; i < windows.size(); ++i) {
+      const Json::Value& real = windows[i]["real"];
+      const wxPoint at((real[0].asInt() + real[2].asInt()) / 2,
+                       real[1].asInt() + 3 * (real[3].asInt() - real[1].asInt()) / 4);
+      bool covered = false;
+      for (Json::ArrayIndex above = i + 1; above < windows.size(); ++above) {
+        const Json::Value& r = windows[above]["real"];
+        covered = covered ||
+                  wxRect(wxPoint(r[0].asInt(), r[1].asInt()), wxPoint(r[2].asInt() - 1, r[3].asInt() - 1)).Contains(at);
+      }
+      if (covered) continue;
+      const wxPoint shown(picture.x + static_cast<int>(at.x * scale), picture.y + static_cast<int>(at.y * scale));
+      const wxColour thumbnail = vela_test::PixelAt(screen, shown);
+      const Json::Value& drawn = windows[i]["colour"];
+      for (int channel = 0; channel < 3; ++channel) {
+        const int inThumbnail = channel == 0 ? thumbnail.Red() : channel == 1 ? thumbnail.Green() : thumbnail.Blue();
+        EXPECT_NEAR(inThumbnail, drawn[channel].asInt(), 48)
+            << name << "'s window " << windows[i]["window"].asInt() << ", channel " << channel << ", seen at "
+            << shown.x << "," << shown.y;
+      }
+      ++compared;
+    }
+    EXPECT_GT(compared, 0) << "a window of " << name << " seen in the thumbnail";
+  }
+
   vela::test::demo::DemoVideo video;
 };
 
@@ -136,7 +193,7 @@ TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
     ExpectDrawingShowsWall(program, "road-demo-04-morning-again");
   });
 
-  road.Step("the arrow keys move the selection and recall nothing", [&] {
+  road.Step("the arrow keys move the selection and recall nothing; Morning's thumbnail shows the wall's colours", [&] {
     const std::size_t first = sim.RequestsFor("LoadModal").size();
     const Control list = ModalList(program.Dump());
     const std::vector<std::string> names = list.Items();
@@ -158,6 +215,9 @@ TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
     EXPECT_TRUE(RecalledSince(first).empty()) << ::testing::PrintToString(RecalledSince(first));
     EXPECT_EQ(CurrentModal(), "Morning");
     ExpectDrawingShowsWall(program, "road-demo-05-keys");
+    // Morning's row no longer selected, its thumbnail is drawn as it is.
+    ASSERT_FALSE(ModalList(program.Dump()).TreeItem("Morning")["selected"].asBool());
+    ExpectThumbnailShowsTheWallsColours(program, "Morning");
   });
 
   road.Step("a round of Evening and Morning every 5 seconds: each step is drawn", [&] {

@@ -293,13 +293,6 @@ void NoSubFrames(ControllerSim& sim) {
   Require(sim.Run(frames), "no sub-frames");
 }
 
-// Colours a snapshot gives sources: the same source always looks the same.
-std::array<unsigned char, 3> ColourOf(int videoId) {
-  static const std::array<std::array<unsigned char, 3>, 6> palette = {
-      {{200, 60, 60}, {60, 160, 80}, {60, 90, 200}, {220, 170, 40}, {150, 70, 180}, {40, 170, 180}}};
-  return palette[static_cast<unsigned>(videoId) % palette.size()];
-}
-
 }  // namespace
 
 const std::vector<DemoInput>& Inputs() {
@@ -433,7 +426,10 @@ std::string SnapshotJpeg(SimState& state, int group, int width) {
     }
   };
   for (const SimWindow& window : state.Part<SimWindows>().groups[group][kMainScreen]) {
-    fill(window.rect, ColourOf(window.videoId));
+    // The colour its layout file gives it, 0x00BBGGRR.
+    const unsigned colour = WindowColour(window);
+    fill(window.rect, {static_cast<unsigned char>(colour & 0xFF), static_cast<unsigned char>((colour >> 8) & 0xFF),
+                       static_cast<unsigned char>((colour >> 16) & 0xFF)});
   }
 
   jpeg_compress_struct jpeg{};

@@ -6,7 +6,6 @@
 // snapshots clients uploaded for it ("\Modals\Group<n>\<name>.jpg" ...).
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 #include "ControllerSim.h"
 #include "SimFiles.h"
@@ -94,9 +93,7 @@ std::string LayoutFile(SimState& state, int group, int screen, const std::vector
     text += "[Window" + std::to_string(i) + "]\r\n";
     line("WindowIdx", std::to_string(window.id));
     line("WindowZIdx", std::to_string(i + 1));
-    // Each window a colour of its own, so that a drawing tells the windows apart.
-    constexpr unsigned kColours[] = {0x3050C0, 0x40A040, 0xC04040, 0xA040A0, 0x30A0A0, 0xC0A030};
-    line("PenColor", std::to_string(kColours[static_cast<unsigned>(window.id) % std::size(kColours)]));
+    line("PenColor", std::to_string(WindowColour(window)));
     line("VideoWidth", std::to_string(window.videoWidth));
     line("VideoHeight", std::to_string(window.videoHeight));
     line("VideoNo", std::to_string(window.videoId));

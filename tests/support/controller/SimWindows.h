@@ -27,6 +27,15 @@ struct SimWindow {
   std::optional<SimRect> beforeResize;  // where "RestoreWindow" puts it back
 };
 
+// The colour the controller's layout files give a window ("PenColor", a
+// COLORREF 0x00BBGGRR), and a snapshot of the wall shows it in: each window a
+// colour of its own, so that a drawing tells the windows apart, and a modal's
+// thumbnail shows the colours the wall shows when the modal is recalled.
+inline unsigned WindowColour(const SimWindow& window) {
+  constexpr unsigned kColours[] = {0x3050C0, 0x40A040, 0xC04040, 0xA040A0, 0x30A0A0, 0xC0A030};
+  return kColours[static_cast<unsigned>(window.id) % (sizeof kColours / sizeof kColours[0])];
+}
+
 // Windows of one screen group by screen kind, the bottom of the stack first.
 using SimGroupWindows = std::map<int, std::vector<SimWindow>>;
 
