@@ -114,7 +114,10 @@ bool CaptionEditLogic::Apply() {
 }
 
 std::optional<std::wstring> CaptionEditLogic::WriteFiles() const {
-  const std::wstring textFile = CaptionFilePath(fields.name, L".txt");
+  // Apply has refused a name that cannot be a file name.
+  const std::optional<DataFileName> name = DataFileName::Checked(fields.name);
+  if (!name) return fields.name;
+  const std::wstring textFile = CaptionFilePath(*name, L".txt");
   if (!platform::ReplaceFile(platform::NativePath(textFile), "\xFF\xFE" + platform::WideToUtf16Le(fields.content))) {
     return textFile;
   }
@@ -132,6 +135,6 @@ std::optional<std::wstring> CaptionEditLogic::WriteFiles() const {
                            {L"FontSize", fields.fontSize},
                            {L"TopPostion", std::to_wstring(fields.topPosition)},
                            {L"ScrollSpeed", std::to_wstring(fields.speed)}});
-  if (!WriteCaptionSettings(fields.name, keys)) return CaptionFilePath(fields.name, L".cap");
+  if (!WriteCaptionSettings(*name, keys)) return CaptionFilePath(*name, L".cap");
   return std::nullopt;
 }

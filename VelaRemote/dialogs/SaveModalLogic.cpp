@@ -1,6 +1,7 @@
 #include "SaveModalLogic.h"
 
 #include "CModalManager.h"
+#include "DataFileName.h"
 #include "DialogFields.h"
 #include "DialogTexts.h"
 #include "GlobalHelpers.h"
@@ -51,7 +52,8 @@ bool SaveModalLogic::Apply() {
     Shell().ShowMessageBox(LoadResString(kNameEmptyText), MessageIcon::Error);
     return false;
   }
-  if (!IsValidFileName(modalName)) {
+  // The name becomes the modal's files here and on the controller.
+  if (!IsValidFileName(modalName) || !DataFileName::Checked(modalName)) {
     Shell().ShowMessageBox(LoadResString(kNameInvalidText), MessageIcon::Error);
     return false;
   }

@@ -72,12 +72,6 @@ int NamedInputs(const S_SUB_CARD_INFO& sub) {
 
 void DebugLine(const char* text) { std::fprintf(stderr, "Error: %s\n", text); }
 
-std::wstring Format(const wchar_t* format, int a, int b, int c, int d) {
-  wchar_t text[96];
-  std::swprintf(text, std::size(text), format, a, b, c, d);
-  return text;
-}
-
 }  // namespace
 
 CCardManager::CCardManager() : tree_(std::make_unique<S_VIDEO_TREE>()) { std::memset(tree_.get(), 0, sizeof *tree_); }
@@ -534,9 +528,10 @@ bool CCardManager::RenderVideoName(int frame, int card, int sub, int port) {
   page->SetTextColour(0xFFFFFF);
   page->SetTextBackground(std::nullopt);
   page->DrawLine(FieldText(record->FullName), {0, 0, kVideoNameWidth, kVideoNameHeight}, false);
-  const std::wstring file = Format(L"VideoName_F%d_C%d_S%d_P%d.bmp", frame + 1, card + 1, sub + 1, port + 1);
-  return StoreLabelPicture(*page, LabelPictureFormat::kOneBitBmp, GetDataPath(L"\\Aviary-Series\\VideoName\\" + file),
-                           L"./VideoName/" + file);
+  const DataFileName file = DataFileName(L"VideoName_F") + (frame + 1) + L"_C" + (card + 1) + L"_S" + (sub + 1) +
+                            L"_P" + (port + 1) + L".bmp";
+  return StoreLabelPicture(*page, LabelPictureFormat::kOneBitBmp, DataFilePath(DataSubfolder::VideoNames(), file),
+                           L"./VideoName/" + file.Text());
 }
 
 CCardManager& TheCardManager() {

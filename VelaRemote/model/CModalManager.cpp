@@ -8,7 +8,6 @@
 #include "CFtpTransfer.h"
 #include "CWindowManager.h"
 #include "ControllerFiles.h"
-#include "DataFolder.h"
 #include "LibraryRecords.h"
 #include "ModalFiles.h"
 #include "ModalThumbnail.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned kUnsafeModalNameText = 570;
 // The controller's own name of the group every screen group has.
 constexpr wchar_t kDefaultGroupName[] = L"默认分组";
 constexpr wchar_t kDefaultGroupEnglish[] = L"Default group";
@@ -37,7 +35,7 @@ int FindListed(const S_MODAL_GROUP& group, const std::wstring& name) {
   return -1;
 }
 
-void RemoveFile(int g, int screenKind, const std::wstring& name, const wchar_t* extension) {
+void RemoveFile(int g, int screenKind, const DataFileName& name, FileNamePiece extension) {
   std::error_code ignored;
   std::filesystem::remove(platform::NativePath(LocalModalFile(g, screenKind, name, extension)), ignored);
 }
@@ -45,12 +43,6 @@ void RemoveFile(int g, int screenKind, const std::wstring& name, const wchar_t* 
 }  // namespace
 
 CModalManager::CModalManager(const CWindowManager& windows) : windows_(windows) {}
-
-bool CModalManager::CheckFileName(const std::wstring& name) {
-  if (IsSafeDataFileName(name)) return true;
-  PostErrorLogLine(LoadResString(kUnsafeModalNameText) + name);
-  return false;
-}
 
 void CModalManager::LoadModals(int g) {
   // The client holds screen group 0 only; the controller is not asked for another.
@@ -71,11 +63,12 @@ void CModalManager::LoadModals(int g) {
   if (TheAppState().g_bHostIsLocal) return;
   // The group's folder is made once for all its modals' files.
   MakeModalFolder(g);
-  for (const std::wstring& name : GetModalNames(g)) {
-    if (!CheckFileName(name) || !RequireConnection()) continue;
-    DownloadFilesOfModal(g, kMainScreen, name);
+  for (const std::wstring& listed : GetModalNames(g)) {
+    const std::optional<DataFileName> name = CheckedModalName(listed);
+    if (!name || !RequireConnection()) continue;
+    DownloadFilesOfModal(g, kMainScreen, *name);
     for (int s : kSideScreens) {
-      if (windows_.IsScreenEnabled(g, s)) DownloadFilesOfModal(g, s, name);
+      if (windows_.IsScreenEnabled(g, s)) DownloadFilesOfModal(g, s, *name);
     }
   }
 }
@@ -87,13 +80,15 @@ void CModalManager::MakeModalFolder(int g) {
 }
 
 bool CModalManager::DownloadModalFiles(int g, int screenKind, const std::wstring& name) {
-  if (!RequireConnection() || !CheckFileName(name)) return false;
+  if (!RequireConnection()) return false;
+  const std::optional<DataFileName> file = CheckedModalName(name);
+  if (!file) return false;
   MakeModalFolder(g);
-  DownloadFilesOfModal(g, screenKind, name);
+  DownloadFilesOfModal(g, screenKind, *file);
   return true;
 }
 
-void CModalManager::DownloadFilesOfModal(int g, int screenKind, const std::wstring& name) {
+void CModalManager::DownloadFilesOfModal(int g, int screenKind, const DataFileName& name) {
   DownloadCheckedFile(HttpModalSnapshot(g, screenKind, name), FtpModalFile(g, screenKind, name, L".jpg"),
                       LocalModalFile(g, screenKind, name, L".jpg"), FetchedFile::kSnapshot);
   DownloadCheckedFile(HttpModalLayout(g, screenKind, name), FtpModalFile(g, screenKind, name, L".ziv"),
@@ -183,11 +178,11 @@ void CModalManager::NewGroup(int g, const S_MODAL_GROUP& group) {
 
 void CModalManager::RemoveModal(int g, const std::wstring& name) {
   if (!RequireConnection()) return;
-  if (CheckFileName(name)) {
-    for (const wchar_t* extension : {L".ziv", L".jpg"}) {
-      RemoveFile(g, kMainScreen, name, extension);
+  if (const std::optional<DataFileName> file = CheckedModalName(name)) {
+    for (FileNamePiece extension : {FileNamePiece(L".ziv"), FileNamePiece(L".jpg")}) {
+      RemoveFile(g, kMainScreen, *file, extension);
       for (int s : kSideScreens) {
-        if (windows_.IsScreenEnabled(g, s)) RemoveFile(g, s, name, extension);
+        if (windows_.IsScreenEnabled(g, s)) RemoveFile(g, s, *file, extension);
       }
     }
   }
@@ -242,8 +237,9 @@ void CModalManager::ReplaceGroup(int g, int index, const S_MODAL_GROUP& group) {
 
 CRasterImage CModalManager::LoadModalThumbnail(int g, const std::wstring& name) const {
   CRasterImage snapshot;
-  if (IsSafeDataFileName(name))
-    LoadWallPicture(snapshot, LocalModalFile(g, kMainScreen, name, L".jpg"), RASTER_FORMAT_JPG);
+  if (const std::optional<DataFileName> file = CheckedModalName(name)) {
+    LoadWallPicture(snapshot, LocalModalFile(g, kMainScreen, *file, L".jpg"), RASTER_FORMAT_JPG);
+  }
   return MakeThumbnail(snapshot);
 }
 

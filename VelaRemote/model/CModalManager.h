@@ -10,8 +10,8 @@
 // are compared exactly, as the manager's ANSI entries read back. Operations
 // that call the controller first test the connected flag and otherwise ask
 // the user to log in again and change nothing. Modal names that cannot be
-// file names ("/", "\", "..") never become local paths: such a modal's files
-// are neither fetched nor deleted, and a log line says so.
+// file names (DataFileName.h) never become local paths: such a modal's files
+// are neither fetched nor deleted, and a log line says so once.
 //
 // One process-wide object; user-interface thread only.
 #pragma once
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFileName.h"
 #include "RasterImage.h"
 #include "VelaDll.h"
 
@@ -93,11 +94,9 @@ class CModalManager {
  private:
   using ModalName = std::array<char, 512>;  // as the library lists names: ANSI, NUL-terminated
 
-  // False, with a log line, for a name that cannot be a file name.
-  static bool CheckFileName(const std::wstring& name);
   static void MakeModalFolder(int g);
   // DownloadModalFiles once the folder is made and the name checked.
-  static void DownloadFilesOfModal(int g, int screenKind, const std::wstring& name);
+  static void DownloadFilesOfModal(int g, int screenKind, const DataFileName& name);
   std::vector<S_MODAL_GROUP>& Groups(int g) { return groups_[g]; }
 
   const CWindowManager& windows_;

@@ -23,6 +23,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,7 @@
 
 #include "CScreenGroup.h"
 #include "CaptionInfo.h"
+#include "DataFileName.h"
 #include "VelaDll.h"
 
 // What a new window shape is made from.
@@ -165,7 +167,7 @@ class CWindowManager {
 
   // Once per connection: fetches N".txt" and N".cap" of every caption the
   // controller lists (N".dat" too, by FTP, in FTP device mode). Names that
-  // cannot be file names ("/", "\", "..") are skipped with a log line.
+  // cannot be file names (DataFileName.h) are skipped with a log line.
   void SyncCaptions();
   // Reads N".cap" into the record (the key table's defaults for what is
   // missing; without the file, the caption as LoadCurrentOsd last read it from
@@ -310,8 +312,6 @@ class CWindowManager {
   bool SendPowerCommand(bool on);
 
  private:
-  // The message logged for a caption whose name is not safe as a file name.
-  static constexpr unsigned kUnsafeCaptionNameText = 560;
   // The caption of that name as the controller last reported it; null when it did not.
   const S_OSD_TEXT* FindWallCaption(const std::wstring& name) const;
   bool ValidScreen(int g, int s) const { return g == 0 && s >= 0 && s < kScreenCount; }
@@ -350,17 +350,28 @@ class CWindowManager {
   Clock clock_;
 };
 
-// "BGPics/Background_<g + 1>_<n>.jpg" and "BGPics/Background_<g + 1>.ini" of the data folder.
+// The background files of screen group g in "BGPics", here and on the
+// controller: "Background_<g + 1>.jpg" (the overview of the wall),
+// "Background_<g + 1>_<n>.jpg" (display n) and "Background_<g + 1>.ini" (the set).
+DataFileName BackgroundOverviewName(int g);
+DataFileName BackgroundTileName(int g, int n);
+DataFileName BackgroundSetName(int g);
+// The local path of a file of "BGPics".
+std::wstring BackgroundFilePath(const DataFileName& name);
 std::wstring BackgroundPicturePath(int g, int n);
 std::wstring BackgroundSetPath(int g);
 
 // A caption's settings from the controller's record of it: the inverse of MakeOsdText.
 void CaptionFromOsdText(const S_OSD_TEXT& osd, S_CAPTION_INFO& info);
 
+// A caption's name as a file name of the "Caption" folder; once refused, the
+// "Error" tab says so once (string 560, RefusedNames.h).
+std::optional<DataFileName> CheckedCaptionName(std::wstring_view name);
+
 // Whether a name the user gives a caption can be one: a file name here
-// (IsValidFileName) that the ANSI code page, in which the controller takes
-// it, carries whole; else it would arrive with "?" in place of what the page
-// lacks.
+// (IsValidFileName, DataFileName) that the ANSI code page, in which the
+// controller takes it, carries whole; else it would arrive with "?" in place
+// of what the page lacks.
 bool IsValidCaptionName(std::wstring_view name);
 
 // Writes texts into section "CapProperty" of caption `name`'s settings file
@@ -369,7 +380,7 @@ bool IsValidCaptionName(std::wstring_view name);
 // one when a value holds a character the page lacks: a name or face is never
 // kept as "?". False when the file cannot be read or written, or a value holds
 // a line break.
-bool WriteCaptionSettings(const std::wstring& name, const std::vector<std::pair<std::wstring, std::wstring>>& keys);
+bool WriteCaptionSettings(const DataFileName& name, const std::vector<std::pair<std::wstring, std::wstring>>& keys);
 
 // The one window manager of the process.
 CWindowManager& TheWindowManager();

@@ -14,6 +14,7 @@
 #include "GlobalHelpers.h"
 #include "PickedFiles.h"
 #include "RasterDraw.h"
+#include "RefusedNames.h"
 #include "ShapeIniFile.h"
 #include "ShellServices.h"
 #include "platform/FileIo.h"
@@ -35,27 +36,18 @@ constexpr unsigned kNotSentOutsideDataFolderText = 576;
 bool FtpMode() { return TheAppState().FTP_TRANSFER_FLAG != 0; }
 bool HostIsLocal() { return TheAppState().g_bHostIsLocal != 0; }
 
-std::wstring BackgroundFile(const std::wstring& name) { return GetDataPath(L"\\Aviary-Series\\BGPics\\" + name); }
-
-std::wstring Numbered(const wchar_t* stem, int n) { return stem + std::to_wstring(n); }
-
-// "Background_<n>.jpg", "Background_<n>_<k>.jpg", "Background_<n>.ini".
-std::wstring OverviewName(int n) { return Numbered(L"Background_", n) + L".jpg"; }
-std::wstring TileName(int n, int k) { return Numbered(L"Background_", n) + L"_" + std::to_wstring(k) + L".jpg"; }
-std::wstring SetFileName(int n) { return Numbered(L"Background_", n) + L".ini"; }
-
 // The background files travel under their own names in both modes.
-bool UploadBackgroundFile(const std::wstring& name) {
-  return UploadControllerFile(BackgroundFile(name), L"\\BGPics\\" + name, L"./BGPics/" + name);
+bool UploadBackgroundFile(const DataFileName& name) {
+  return UploadControllerFile(BackgroundFilePath(name), L"\\BGPics\\" + name.Text(), L"./BGPics/" + name.Text());
 }
-bool DownloadBackgroundFile(const std::wstring& name, FetchedFile kind) {
-  return DownloadCheckedFile(L"\\BGPics\\" + name, L"./BGPics/" + name, BackgroundFile(name), kind);
+bool DownloadBackgroundFile(const DataFileName& name, FetchedFile kind) {
+  return DownloadCheckedFile(L"\\BGPics\\" + name.Text(), L"./BGPics/" + name.Text(), BackgroundFilePath(name), kind);
 }
 
 // A user's picture in FTP device mode: "BG_<n>.jpg", which each picture
 // overwrites, and "BG_<n>_<i>.jpg", which keeps picture i.
-std::wstring FtpPictureName(int n) { return Numbered(L"BG_", n) + L".jpg"; }
-std::wstring FtpPictureName(int n, int i) { return Numbered(L"BG_", n) + L"_" + std::to_wstring(i) + L".jpg"; }
+DataFileName FtpPictureName(int n) { return DataFileName(L"BG_") + n + L".jpg"; }
+DataFileName FtpPictureName(int n, int i) { return DataFileName(L"BG_") + n + L"_" + i + L".jpg"; }
 
 struct PlacedPicture {
   const CRasterImage* picture;
@@ -98,7 +90,6 @@ bool SaveJpeg(CRasterImage& picture, const std::wstring& path) {
 
 void CWindowManager::ApplyBackground(int g) {
   if (g != 0) return;
-  const int n = g + 1;
   const int rows = GetPhyScreenRows(g, kMainScreen);
   const int cols = GetPhyScreenCols(g, kMainScreen);
   const bool custom = IsCustomMode(g);
@@ -144,7 +135,7 @@ void CWindowManager::ApplyBackground(int g) {
     }
     CRasterImage overview;
     if (ComposeArea(inOverview, 0, 0, kOverviewWidth, kOverviewHeight, overview)) {
-      SaveJpeg(overview, BackgroundFile(OverviewName(n)));
+      SaveJpeg(overview, BackgroundFilePath(BackgroundOverviewName(g)));
     }
   }
   LoadBackgroundPictures(g);
@@ -153,16 +144,16 @@ void CWindowManager::ApplyBackground(int g) {
   if (!RequireConnection()) return;
   SaveBackgroundSet(g);
   // The library keeps a refusal as its last error; nothing more is told here.
-  Vela_LoadBGImage(n);
+  Vela_LoadBGImage(g + 1);
 }
 
 bool CWindowManager::UploadBackgroundPictures(int g, int cols, int rows) {
   if (!RequireConnection()) return false;
   const int n = g + 1;
   for (int row = 0; row < rows; ++row) {
-    for (int col = 0; col < cols; ++col) UploadBackgroundFile(TileName(n, row * cols + col));
+    for (int col = 0; col < cols; ++col) UploadBackgroundFile(BackgroundTileName(g, row * cols + col));
   }
-  UploadBackgroundFile(OverviewName(n));
+  UploadBackgroundFile(BackgroundOverviewName(g));
   const ShapeList* shapes = GetBackgroundShapes(g);
   for (std::size_t i = 0; shapes && i < shapes->size(); ++i) {
     const HStrokeWindow& shape = *(*shapes)[i];
@@ -172,8 +163,8 @@ bool CWindowManager::UploadBackgroundPictures(int g, int cols, int rows) {
       continue;
     }
     if (FtpMode()) {
-      TheFtpTransfer().UploadFiles(shape.m_strPicture, L"./BGPics/" + FtpPictureName(n));
-      TheFtpTransfer().UploadFiles(shape.m_strPicture, L"./BGPics/" + FtpPictureName(n, static_cast<int>(i)));
+      TheFtpTransfer().UploadFiles(shape.m_strPicture, L"./BGPics/" + FtpPictureName(n).Text());
+      TheFtpTransfer().UploadFiles(shape.m_strPicture, L"./BGPics/" + FtpPictureName(n, static_cast<int>(i)).Text());
     } else {
       UploadOverHttp(shape.m_strPicture, L"\\BGPics\\" + shape.m_strName);
     }
@@ -209,16 +200,15 @@ void CWindowManager::SaveBackgroundSet(int g) {
   doc.Save(platform::NativePath(BackgroundSetPath(g)));
   MarkBackgroundChanged(g);
   if (!RequireConnection() || HostIsLocal()) return;
-  UploadBackgroundFile(SetFileName(g + 1));
+  UploadBackgroundFile(BackgroundSetName(g));
 }
 
 void CWindowManager::DownloadBackgrounds(int g) {
   if (!RequireConnection()) return;
-  const int n = g + 1;
-  DownloadBackgroundFile(SetFileName(n), FetchedFile::kBackgroundSet);
-  DownloadBackgroundFile(OverviewName(n), FetchedFile::kPicture);
+  DownloadBackgroundFile(BackgroundSetName(g), FetchedFile::kBackgroundSet);
+  DownloadBackgroundFile(BackgroundOverviewName(g), FetchedFile::kPicture);
   const int tiles = GetPhyScreenRows(g, kMainScreen) * GetPhyScreenCols(g, kMainScreen);
-  for (int k = 0; k < tiles; ++k) DownloadBackgroundFile(TileName(n, k), FetchedFile::kPicture);
+  for (int k = 0; k < tiles; ++k) DownloadBackgroundFile(BackgroundTileName(g, k), FetchedFile::kPicture);
 }
 
 bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
@@ -235,8 +225,8 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
   const bool fetchOverFtp = fetchPictures && FtpMode() && !HostIsLocal() && !file.SectionNames().empty();
   std::vector<std::wstring> storedPictures;
   const bool listed = fetchOverFtp && TheFtpTransfer().ListFolder(L"./BGPics/", storedPictures);
-  const auto mayBeStored = [&](const std::wstring& name) {
-    return !listed || std::find(storedPictures.begin(), storedPictures.end(), name) != storedPictures.end();
+  const auto mayBeStored = [&](const DataFileName& name) {
+    return !listed || std::find(storedPictures.begin(), storedPictures.end(), name.Text()) != storedPictures.end();
   };
   int index = 0;
   for (const std::wstring& section : file.SectionNames()) {
@@ -259,20 +249,21 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
     if (HostIsLocal()) {
       shape->m_strPicture = storedPicture;
     } else if (FtpMode()) {
-      const std::wstring ownName = FtpPictureName(n, i);
-      shape->m_strPicture = BackgroundFile(ownName);
+      const DataFileName ownName = FtpPictureName(n, i);
+      shape->m_strPicture = BackgroundFilePath(ownName);
       const bool own = fetchPictures
-                           ? mayBeStored(ownName) && DownloadCheckedFile({}, L"./BGPics/" + ownName,
+                           ? mayBeStored(ownName) && DownloadCheckedFile({}, L"./BGPics/" + ownName.Text(),
                                                                          shape->m_strPicture, FetchedFile::kPicture)
                            : std::filesystem::exists(platform::NativePath(shape->m_strPicture), unreadable);
       if (!own) {
-        shape->m_strPicture = BackgroundFile(FtpPictureName(n));
+        const DataFileName sharedName = FtpPictureName(n);
+        shape->m_strPicture = BackgroundFilePath(sharedName);
         if (fetchPictures) {
-          DownloadCheckedFile({}, L"./BGPics/" + FtpPictureName(n), shape->m_strPicture, FetchedFile::kPicture);
+          DownloadCheckedFile({}, L"./BGPics/" + sharedName.Text(), shape->m_strPicture, FetchedFile::kPicture);
         }
       }
-    } else if (IsSafeDataFileName(shape->m_strName)) {
-      shape->m_strPicture = BackgroundFile(shape->m_strName);
+    } else if (const std::optional<DataFileName> name = CheckedFileName(shape->m_strName, kUnsafePictureNameText)) {
+      shape->m_strPicture = BackgroundFilePath(*name);
       if (fetchPictures) {
         DownloadCheckedFile(L"DownloadBG" + storedPicture, {}, shape->m_strPicture, FetchedFile::kPicture);
       } else if (!std::filesystem::exists(platform::NativePath(shape->m_strPicture), unreadable) &&
@@ -282,8 +273,6 @@ bool CWindowManager::LoadBackgroundSet(bool fetchPictures) {
         // controller's word and names no file to read here.
         shape->m_strPicture = storedPicture;
       }
-    } else {
-      PostLogLine(LoadResString(kUnsafePictureNameText) + shape->m_strName);
     }
     shape->LoadPicture(shape->m_strPicture);
     PlaceShape(*shape, file.Rect(section, L"RealRect"));

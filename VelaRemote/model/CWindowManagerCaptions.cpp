@@ -14,6 +14,7 @@
 #include "DataFolder.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
+#include "RefusedNames.h"
 #include "ShellServices.h"
 #include "StringCodec.h"
 #include "platform/FileIo.h"
@@ -26,7 +27,7 @@ constexpr wchar_t kSection[] = L"CapProperty";
 constexpr std::size_t kFontNameChars = 128;  // 127 characters and the terminator
 constexpr unsigned kCaptionTooLongText = 561;
 
-std::filesystem::path CaptionFile(const std::wstring& name, const wchar_t* extension) {
+std::filesystem::path CaptionFile(const DataFileName& name, FileNamePiece extension) {
   return platform::NativePath(CaptionFilePath(name, extension));
 }
 
@@ -38,7 +39,7 @@ int ReadKey(const std::filesystem::path& file, const wchar_t* key, int defaultVa
 
 // Reads the rendered caption whole into the buffer; false when it is missing
 // or larger than the buffer (such a file is no caption of ours).
-bool ReadRenderedCaption(const std::wstring& name, S_CAPTION_INFO& info) {
+bool ReadRenderedCaption(const DataFileName& name, S_CAPTION_INFO& info) {
   std::string bytes;
   if (platform::ReadFileBytes(CaptionFile(name, L".dat"), bytes) != 0 || bytes.size() > kCaptionBufferSize) {
     return false;
@@ -76,9 +77,16 @@ void CaptionFromOsdText(const S_OSD_TEXT& osd, S_CAPTION_INFO& info) {
   info.RowHeight = osd.RowHeight;
 }
 
-bool IsValidCaptionName(std::wstring_view name) { return IsValidFileName(name) && platform::AnsiHolds(name); }
+std::optional<DataFileName> CheckedCaptionName(std::wstring_view name) {
+  constexpr unsigned kUnsafeCaptionNameText = 560;
+  return CheckedFileName(name, kUnsafeCaptionNameText);
+}
 
-bool WriteCaptionSettings(const std::wstring& name, const std::vector<std::pair<std::wstring, std::wstring>>& keys) {
+bool IsValidCaptionName(std::wstring_view name) {
+  return IsValidFileName(name) && platform::AnsiHolds(name) && DataFileName::Checked(name);
+}
+
+bool WriteCaptionSettings(const DataFileName& name, const std::vector<std::pair<std::wstring, std::wstring>>& keys) {
   const std::filesystem::path cap = CaptionFile(name, L".cap");
   platform::IniDocument::LoadResult loaded;
   platform::IniDocument settings = platform::IniDocument::Load(cap, &loaded);
@@ -112,17 +120,15 @@ void CWindowManager::SyncCaptions() {
   const bool listed = Vela_GetOsdTextList(&list, &count) == 1;
   for (int i = 0; list != nullptr && i < count; ++i) {
     const S_OSD_TEXT& caption = list[i];
-    const std::wstring name =
-        platform::AnsiToWide(std::string_view(caption.Name, strnlen(caption.Name, sizeof caption.Name)));
-    if (!IsSafeDataFileName(name)) {
-      PostLogLine(LoadResString(kUnsafeCaptionNameText) + name);
-      continue;
-    }
-    for (const wchar_t* extension : {L".txt", L".cap", L".dat"}) {
+    const std::optional<DataFileName> name = CheckedCaptionName(
+        platform::AnsiToWide(std::string_view(caption.Name, strnlen(caption.Name, sizeof caption.Name))));
+    if (!name) continue;
+    for (FileNamePiece extension : {FileNamePiece(L".txt"), FileNamePiece(L".cap"), FileNamePiece(L".dat")}) {
       // Over HTTP the controller renders captions itself: no ".dat" comes.
-      if (!FtpMode() && std::wstring_view(extension) == L".dat") continue;
-      DownloadControllerFile(L"\\Caption\\" + name + extension, L"./Caption/" + name + extension,
-                             CaptionFilePath(name, extension), FetchedFile::kCaption);
+      if (!FtpMode() && extension.Text() == L".dat") continue;
+      const std::wstring file = (*name + extension).Text();
+      DownloadControllerFile(L"\\Caption\\" + file, L"./Caption/" + file, CaptionFilePath(*name, extension),
+                             FetchedFile::kCaption);
     }
   }
   Vela_FreeOsdTextList(list);
@@ -132,7 +138,14 @@ void CWindowManager::SyncCaptions() {
 
 void CWindowManager::LoadCaption(int g, const std::wstring& name, S_CAPTION_INFO* info, int reRender) {
   if (g != 0 || info == nullptr) return;
-  const std::filesystem::path cap = CaptionFile(name, L".cap");
+  const std::optional<DataFileName> file = CheckedCaptionName(name);
+  if (!file) {
+    // Nothing is read under such a name, nor rendered for it.
+    info->Name = name;
+    info->BitsLength = 0;
+    return;
+  }
+  const std::filesystem::path cap = CaptionFile(*file, L".cap");
   // Without a settings file here the caption is as the controller last showed it. A name too long
   // for a file name (a layout file may hold one) has no settings file: no exception for it.
   std::error_code unreadable;
@@ -155,7 +168,7 @@ void CWindowManager::LoadCaption(int g, const std::wstring& name, S_CAPTION_INFO
     // here in the code page stay as they are, and no character is lost to the code page.
     const std::optional<std::wstring> face = platform::IniDocument::Load(cap).Find(kSection, L"FontName");
     info->FontName = face ? face->substr(0, kFontNameChars - 1) : L"宋体";
-    if (face && FtpMode() && IsUtf8File(CaptionFile(name, L".txt"))) {
+    if (face && FtpMode() && IsUtf8File(CaptionFile(*file, L".txt"))) {
       info->FontName = CStringCodec().UrlDecodeToWide(platform::WideToUtf8(info->FontName));
     }
     info->TextMode = ReadKey(cap, L"TextMode", 1);
@@ -166,13 +179,14 @@ void CWindowManager::LoadCaption(int g, const std::wstring& name, S_CAPTION_INFO
   info->Name = name;
   info->BitsLength = 0;
   if (info->Bits == nullptr || !FtpMode()) return;
-  if (!reRender && ReadRenderedCaption(name, *info)) return;
+  if (!reRender && ReadRenderedCaption(*file, *info)) return;
   SaveCaption(g, 0, info, nullptr);
 }
 
 std::wstring CWindowManager::ReadCaptionText(const std::wstring& name) const {
+  const std::optional<DataFileName> file = CheckedCaptionName(name);
   std::string bytes;
-  if (platform::ReadFileBytes(CaptionFile(name, L".txt"), bytes) != 0) return {};
+  if (!file || platform::ReadFileBytes(CaptionFile(*file, L".txt"), bytes) != 0) return {};
   // Percent-encoded UTF-8 from an FTP controller: decoded into wide text, which the renderer
   // draws whole; only the record sent to the controller takes it in the code page.
   if (FtpMode() && IsUtf8Buffer(bytes.data(), bytes.size())) return CStringCodec().UrlDecodeToWide(bytes);
@@ -197,13 +211,14 @@ void CWindowManager::SaveCaption(int g, int spare, S_CAPTION_INFO* info, const s
   info->BitsLength = rendering->bitsLength;
   info->TextLines = rendering->textLines;
   info->RowHeight = rendering->rowHeight;
-  if (text) return;
+  const std::optional<DataFileName> file = CheckedCaptionName(info->Name);
+  if (text || !file) return;
   // Rendered again from the caption's text whenever it is lost: no wait for the disk.
-  platform::ReplaceFile(CaptionFile(info->Name, L".dat"),
+  platform::ReplaceFile(CaptionFile(*file, L".dat"),
                         std::string_view(reinterpret_cast<const char*>(info->Bits), info->BitsLength), std::nullopt,
                         platform::Durability::kCopy);
   WriteCaptionSettings(
-      info->Name, {{L"TextLines", std::to_wstring(info->TextLines)}, {L"RowHeight", std::to_wstring(info->RowHeight)}});
+      *file, {{L"TextLines", std::to_wstring(info->TextLines)}, {L"RowHeight", std::to_wstring(info->RowHeight)}});
 }
 
 bool CWindowManager::MakeOsdText(const S_CAPTION_INFO& info, int sendBits, S_OSD_TEXT& osd) const {
@@ -232,6 +247,9 @@ bool CWindowManager::MakeOsdText(const S_CAPTION_INFO& info, int sendBits, S_OSD
 
 void CWindowManager::SendCaption(int g, const S_CAPTION_INFO* info, int sendBits) {
   if (!RequireConnection() || g != 0 || info == nullptr) return;
+  // A caption whose name cannot be a file name has no files here: nothing of it is sent.
+  const std::optional<DataFileName> file = CheckedCaptionName(info->Name);
+  if (!file) return;
   S_OSD_TEXT osd;
   if (!MakeOsdText(*info, sendBits, osd)) {
     // Cut, the caption would replace another of that shorter name, or show a part of its text.
@@ -239,7 +257,7 @@ void CWindowManager::SendCaption(int g, const S_CAPTION_INFO* info, int sendBits
     return;
   }
   if (FtpMode() && sendBits) {
-    TheFtpTransfer().UploadFiles(CaptionFilePath(info->Name, L".dat"), L"./Caption/" + info->Name + L".dat");
+    TheFtpTransfer().UploadFiles(CaptionFilePath(*file, L".dat"), L"./Caption/" + (*file + L".dat").Text());
   }
   // The library keeps a refusal as its last error; nothing more is told here.
   Vela_SetOsdText(g + 1, osd);

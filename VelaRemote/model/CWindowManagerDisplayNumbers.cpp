@@ -1,7 +1,6 @@
 // The pictures by which the operator tells the physical screens apart: one
 // per numbered output port, naming its output card and port.
 #include <algorithm>
-#include <cstdio>
 
 #include "CCardManager.h"
 #include "CWindowManager.h"
@@ -21,10 +20,8 @@ constexpr int kFontTenths = 600;
 constexpr std::uint32_t kGrey = 0x808080;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-std::wstring PictureName(const wchar_t* prefix, int frame, int card, int port) {
-  wchar_t text[96];
-  std::swprintf(text, std::size(text), L"%lsDisplayNO_F%d_O%d_P%d.jpg", prefix, frame, card, port);
-  return text;
+DataFileName PictureName(int frame, int card, int port) {
+  return DataFileName(L"DisplayNO_F") + frame + L"_O" + card + L"_P" + port + L".jpg";
 }
 
 }  // namespace
@@ -41,7 +38,6 @@ void CWindowManager::MakeDisplayNumberImages() {
   // The text keeps the page's default opaque white box behind it.
   page->SetTextBackground(kWhite);
   const std::wstring port = LoadResString(kPortText);
-  const std::wstring folder = GetDataPath(L"\\Aviary-Series\\DisplayNO\\");
   for (int f = 0; f < frames; ++f) {
     for (const S_VO_CARD& slot : cards.VoList().FrameVOList[f].CardVOList) {
       const int c = slot.CardNO;
@@ -52,8 +48,9 @@ void CWindowManager::MakeDisplayNumberImages() {
         page->DrawLine(L"O" + std::to_wstring(c - 1) + L":" + port + std::to_wstring(p - 1), {0, 0, width, height},
                        true);
         // The controller's copy names the card from 0, the local one from 1.
-        StoreLabelPicture(*page, LabelPictureFormat::kJpeg98, PictureName(folder.c_str(), f + 1, c, p),
-                          PictureName(L"./DisplayNO/", f + 1, c - 1, p));
+        StoreLabelPicture(*page, LabelPictureFormat::kJpeg98,
+                          DataFilePath(DataSubfolder::DisplayNumbers(), PictureName(f + 1, c, p)),
+                          L"./DisplayNO/" + PictureName(f + 1, c - 1, p).Text());
       }
     }
   }

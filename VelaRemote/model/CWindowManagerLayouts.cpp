@@ -19,14 +19,13 @@ constexpr std::uint32_t kUrlSourceKind = 0x28000000;
 // The most characters a text keeps, as the buffers it was read into held.
 constexpr std::size_t kNameChars = 511;
 constexpr std::size_t kUrlChars = 1023;
-constexpr unsigned kUnsafeModalNameText = 570;
 
 bool IsUrlSource(int sourceId) { return (static_cast<std::uint32_t>(sourceId) & kSourceKindMask) == kUrlSourceKind; }
 
 // Screens 2 and 3 have files of their own; every other screen uses the main screen's.
 int FileScreen(int s) { return s == kLeftScreen || s == kRightScreen ? s : kMainScreen; }
 
-std::filesystem::path LayoutFile(int g, int s, const std::wstring& name) {
+std::filesystem::path LayoutFile(int g, int s, const DataFileName& name) {
   return platform::NativePath(LocalModalFile(g, FileScreen(s), name, L".ziv"));
 }
 
@@ -56,10 +55,8 @@ bool WriteWindow(platform::IniDocument& doc, const std::wstring& section, const 
 
 void CWindowManager::SaveLayoutFile(int g, int s, const std::wstring& name, const std::wstring& text) {
   (void)text;  // kept with the layout in memory only
-  if (!IsSafeDataFileName(name)) {
-    PostLogLine(LoadResString(kUnsafeModalNameText) + name);
-    return;
-  }
+  const std::optional<DataFileName> file = CheckedModalName(name);
+  if (!file) return;
   // UTF-8 without a byte-order mark: readers of the profile functions would
   // take the mark for part of the first line and miss "[BasicSetting]".
   platform::IniDocument doc;
@@ -83,15 +80,13 @@ void CWindowManager::SaveLayoutFile(int g, int s, const std::wstring& name, cons
   std::error_code ignored;
   std::filesystem::create_directories(platform::NativePath(LocalModalFolder(g)), ignored);
   // A new file in place of the old one: no section of an earlier save survives.
-  doc.Save(LayoutFile(g, s, name));
+  doc.Save(LayoutFile(g, s, *file));
 }
 
 bool CWindowManager::LoadLayoutFile(int g, int s, const std::wstring& name) {
-  if (!IsSafeDataFileName(name)) {
-    PostLogLine(LoadResString(kUnsafeModalNameText) + name);
-    return false;
-  }
-  const ShapeIniFile file(LayoutFile(g, s, name), ShapeIniFile::Texts::kPercentEncodedWhenUtf8);
+  const std::optional<DataFileName> layout = CheckedModalName(name);
+  if (!layout) return false;
+  const ShapeIniFile file(LayoutFile(g, s, *layout), ShapeIniFile::Texts::kPercentEncodedWhenUtf8);
   // The displays and video mode the layout was saved on are not applied.
   if (file.Int(kBasicSection, L"ScrGroup", 0) != g) return false;
   if (ValidScreen(g, s)) ClearWindows(g, s);
@@ -131,10 +126,7 @@ bool CWindowManager::LoadLayoutFile(int g, int s, const std::wstring& name) {
       const std::wstring caption = file.DecodedText(section, L"TextName", L"", kNameChars);
       if (caption.empty()) continue;
       // The name leads to the caption's files.
-      if (!IsSafeDataFileName(caption)) {
-        PostLogLine(LoadResString(kUnsafeCaptionNameText) + caption);
-        continue;
-      }
+      if (!CheckedCaptionName(caption)) continue;
       S_CAPTION_INFO info;
       LoadCaption(g, caption, &info, 0);
       auto shape = std::make_unique<HStrokeWindow>();

@@ -8,6 +8,7 @@
 #include "CCardManager.h"
 #include "CWindowManager.h"
 #include "GlobalHelpers.h"
+#include "RefusedNames.h"
 #include "ShellServices.h"
 
 namespace {
@@ -143,10 +144,7 @@ void CWindowManager::PostLogLine(const std::wstring& message) {
 
 void CWindowManager::PostUnstorablePictureLine(const std::wstring& text) {
   constexpr unsigned kUnstorablePictureText = 577;
-  std::wstring shown = text;
-  std::replace_if(
-      shown.begin(), shown.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L'\u21B5');
-  PostLogLine(LoadResString(kUnstorablePictureText) + shown);
+  PostLogLine(LoadResString(kUnstorablePictureText) + OnOneLine(text));
 }
 
 bool CWindowManager::ExceedsWindowLimit(int g, int s, int left, int top, int width, int height, bool skipSelected) {

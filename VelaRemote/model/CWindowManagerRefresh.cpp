@@ -109,15 +109,20 @@ void CWindowManager::RebuildScreenWindows(int g, int s, const std::vector<S_WIND
     d.videoWidth = 1280;
     d.videoHeight = 720;
     d.transferMode = 1;
-    AddWindow(g, s, info.IsLocal, info.WindowId, d);
+    // A window of the list is a window, never a caption or a background picture, whose names become file names.
+    AddWindow(g, s, info.IsLocal == 1 ? 1 : 0, info.WindowId, d);
   }
 }
 
 void CWindowManager::RebuildCaptions(int g, const std::vector<S_OSD_TEXT>& captions) {
   if (g != 0) return;
   group_.captionShapes.clear();
-  wallCaptions_ = captions;
+  wallCaptions_.clear();
   for (const S_OSD_TEXT& caption : captions) {
+    // A caption's name leads to its files, and a ribbon button writes them: one
+    // whose name cannot be a file name is left out of the drawing altogether.
+    if (!CheckedCaptionName(FieldText(caption.Name, sizeof caption.Name))) continue;
+    wallCaptions_.push_back(caption);
     WindowDescription d;
     d.name = FieldText(caption.Name, sizeof caption.Name);
     d.pictureFile = FieldText(caption.Text, sizeof caption.Text);
@@ -135,17 +140,19 @@ namespace {
 
 constexpr unsigned long kJpegFormat = 2;
 
-std::wstring BackgroundFolderPath(const std::wstring& name) { return GetDataPath(L"\\Aviary-Series\\BGPics\\" + name); }
-
 }  // namespace
 
-std::wstring BackgroundPicturePath(int g, int n) {
-  return BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L"_" + std::to_wstring(n) + L".jpg");
-}
+DataFileName BackgroundOverviewName(int g) { return DataFileName(L"Background_") + (g + 1) + L".jpg"; }
 
-std::wstring BackgroundSetPath(int g) {
-  return BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L".ini");
-}
+DataFileName BackgroundTileName(int g, int n) { return DataFileName(L"Background_") + (g + 1) + L"_" + n + L".jpg"; }
+
+DataFileName BackgroundSetName(int g) { return DataFileName(L"Background_") + (g + 1) + L".ini"; }
+
+std::wstring BackgroundFilePath(const DataFileName& name) { return DataFilePath(DataSubfolder::Backgrounds(), name); }
+
+std::wstring BackgroundPicturePath(int g, int n) { return BackgroundFilePath(BackgroundTileName(g, n)); }
+
+std::wstring BackgroundSetPath(int g) { return BackgroundFilePath(BackgroundSetName(g)); }
 
 void CWindowManager::LoadBackgroundPictures(int g) {
   if (g != 0) return;
@@ -168,6 +175,5 @@ void CWindowManager::LoadBackgroundPictures(int g) {
       group_.cellPictures.push_back(std::move(picture));
     }
   }
-  LoadWallPicture(group_.groupPicture, BackgroundFolderPath(L"Background_" + std::to_wstring(g + 1) + L".jpg"),
-                  kJpegFormat);
+  LoadWallPicture(group_.groupPicture, BackgroundFilePath(BackgroundOverviewName(g)), kJpegFormat);
 }

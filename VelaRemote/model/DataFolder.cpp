@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::wstring_view kRootFolder = L"\\Aviary-Series";
-
 // `folder` and `name` joined as std::filesystem::path's "/" joins them (a
 // relative name, one separator between), without building paths: every local
 // path of a log-in's hundreds of files begins with the data folder.
@@ -43,21 +41,22 @@ std::wstring Format(const wchar_t* format, int a, int b = 0, int c = 0) {
 
 std::filesystem::path DataRoot() { return DataRootName(); }
 
-std::wstring GetDataPath(std::wstring_view relativePath) {
-  std::wstring_view rest = relativePath;
-  if (rest.substr(0, kRootFolder.size()) == kRootFolder &&
-      (rest.size() == kRootFolder.size() || rest[kRootFolder.size()] == L'\\')) {
-    rest.remove_prefix(kRootFolder.size());
-  }
-  std::wstring path = platform::Utf8ToWide(DataRootName());
-  if (!rest.empty() && rest.front() != L'\\') path += L'/';
-  for (wchar_t c : rest) path += c == L'\\' ? L'/' : c;
-  return path;
+DataSubfolder DataSubfolder::Root() { return DataSubfolder(L""); }
+DataSubfolder DataSubfolder::Caption() { return DataSubfolder(L"Caption/"); }
+DataSubfolder DataSubfolder::Modals() { return DataSubfolder(L"Modals/"); }
+DataSubfolder DataSubfolder::ModalGroup(int g) {
+  return DataSubfolder(L"Modals/Group" + std::to_wstring(g + 1) + L"/");
 }
+DataSubfolder DataSubfolder::Backgrounds() { return DataSubfolder(L"BGPics/"); }
+DataSubfolder DataSubfolder::DisplayNumbers() { return DataSubfolder(L"DisplayNO/"); }
+DataSubfolder DataSubfolder::VideoNames() { return DataSubfolder(L"VideoName/"); }
+DataSubfolder DataSubfolder::Snapshots() { return DataSubfolder(L"Snapshot/"); }
+DataSubfolder DataSubfolder::CloudScreens() { return DataSubfolder(L"CloudScreens/"); }
 
-bool IsSafeDataFileName(std::wstring_view name) {
-  return !name.empty() && name.find_first_of(L"/\\") == std::wstring_view::npos &&
-         name.find(L"..") == std::wstring_view::npos;
+std::wstring DataSubfolder::LocalPath() const { return platform::Utf8ToWide(DataRootName()) + L"/" + relative_; }
+
+std::wstring DataFilePath(const DataSubfolder& folder, const DataFileName& name) {
+  return folder.LocalPath() + name.Text();
 }
 
 bool LiesInDataFolder(std::wstring_view path) {
@@ -77,30 +76,23 @@ void CreateDataFolders() {
   // The parents of the data folder may be missing on a fresh account.
   std::error_code ignored;
   std::filesystem::create_directories(DataRoot(), ignored);
-  const std::wstring modals = GetDataPath(L"\\Aviary-Series\\Modals\\");
-  const std::wstring folders[] = {
-      GetDataPath(L"\\Aviary-Series\\"),
-      GetDataPath(L"\\Aviary-Series\\Caption\\"),
-      modals,
-      modals + L"Group1/",
-      GetDataPath(L"\\Aviary-Series\\BGPics\\"),
-      GetDataPath(L"\\Aviary-Series\\DisplayNO\\"),
-      GetDataPath(L"\\Aviary-Series\\VideoName\\"),
-  };
-  for (const std::wstring& folder : folders) MakeFolder(platform::NativePath(folder));
+  for (const DataSubfolder& folder :
+       {DataSubfolder::Root(), DataSubfolder::Caption(), DataSubfolder::Modals(), DataSubfolder::ModalGroup(0),
+        DataSubfolder::Backgrounds(), DataSubfolder::DisplayNumbers(), DataSubfolder::VideoNames()}) {
+    MakeFolder(platform::NativePath(folder.LocalPath()));
+  }
 }
 
-std::filesystem::path SettingsFilePath() { return platform::NativePath(GetDataPath(L"\\Aviary-Series\\ziv.ini")); }
+std::filesystem::path SettingsFilePath() {
+  return platform::NativePath(DataFilePath(DataSubfolder::Root(), DataFileName(L"ziv.ini")));
+}
 
 std::filesystem::path CloudSettingsPath() {
-  return platform::NativePath(GetDataPath(L"\\Aviary-Series\\CloudScreens\\cloud.ini"));
+  return platform::NativePath(DataFilePath(DataSubfolder::CloudScreens(), DataFileName(L"cloud.ini")));
 }
 
-std::wstring CaptionFilePath(std::wstring_view name, std::wstring_view extension) {
-  std::wstring relative = L"\\Aviary-Series\\Caption\\";
-  relative.append(name);
-  relative.append(extension);
-  return GetDataPath(relative);
+std::wstring CaptionFilePath(const DataFileName& name, FileNamePiece extension) {
+  return DataFilePath(DataSubfolder::Caption(), name + extension);
 }
 
 std::wstring ScreenGroupSection(int groupIndex) { return Format(L"ScreenGroup_%d", groupIndex + 1); }

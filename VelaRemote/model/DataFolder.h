@@ -11,19 +11,37 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "DataFileName.h"
 
 // The data folder itself.
 std::filesystem::path DataRoot();
 
-// The local path of a relative path under "\Aviary-Series". A relative path
-// outside it is kept inside the data folder all the same.
-std::wstring GetDataPath(std::wstring_view relativePath);
+// A folder of the data folder, named by the program alone.
+class DataSubfolder {
+ public:
+  static DataSubfolder Root();             // the data folder itself
+  static DataSubfolder Caption();          // "Caption"
+  static DataSubfolder Modals();           // "Modals"
+  static DataSubfolder ModalGroup(int g);  // "Modals/Group<g + 1>"
+  static DataSubfolder Backgrounds();      // "BGPics"
+  static DataSubfolder DisplayNumbers();   // "DisplayNO"
+  static DataSubfolder VideoNames();       // "VideoName"
+  static DataSubfolder Snapshots();        // "Snapshot"
+  static DataSubfolder CloudScreens();     // "CloudScreens"
 
-// Whether a name from the controller (a modal, caption or background picture)
-// may become a file name in a folder of the data folder: not empty, and
-// neither a separator ("/" or "\") nor ".." in it, so that it never leads
-// out of that folder.
-bool IsSafeDataFileName(std::wstring_view name);
+  // The folder's local path, with its final "/".
+  std::wstring LocalPath() const;
+
+ private:
+  explicit DataSubfolder(std::wstring relative) : relative_(std::move(relative)) {}
+  std::wstring relative_;  // below the data folder, each part followed by "/"
+};
+
+// The local path of the file `name` in the folder: the one place where a name
+// becomes a path, and it takes only a checked name.
+std::wstring DataFilePath(const DataSubfolder& folder, const DataFileName& name);
 
 // Whether a local path names a file inside the data folder once links and
 // ".." are resolved: a path from a file the controller sent is read or sent
@@ -43,7 +61,7 @@ std::filesystem::path CloudSettingsPath();
 
 // The local path of one file of caption `name` in the "Caption" folder:
 // N".cap", N".txt" or N".dat" by `extension`.
-std::wstring CaptionFilePath(std::wstring_view name, std::wstring_view extension);
+std::wstring CaptionFilePath(const DataFileName& name, FileNamePiece extension);
 
 // "ScreenGroup_%d" of the screen-group index + 1.
 std::wstring ScreenGroupSection(int groupIndex);

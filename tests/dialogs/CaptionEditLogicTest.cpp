@@ -52,8 +52,9 @@ class CaptionEditLogicTest : public ::testing::Test {
     platform::SetAnsiCodePage("");
   }
 
+  // A file of the "Caption" folder; the folder itself without a name.
   std::filesystem::path CaptionFile(const std::wstring& name) const {
-    return platform::NativePath(CaptionFilePath(name, L""));
+    return platform::NativePath(DataSubfolder::Caption().LocalPath() + name);
   }
 
   static CaptionEditFields Look() {
@@ -172,6 +173,7 @@ TEST_F(CaptionEditLogicTest, OkChecksInOrderAndWritesNothingItRefuses) {
       {"empty content comes before a bad name", L"a/b", L"", 226},
       {"a name of blanks is empty", L"   ", L"text", 227},
       {"a character file names may not hold", L"a*b", L"text", 227},
+      {"a name of full stops, which leads out of the caption folder", L"..", L"text", 227},
       {"a name over 511 bytes", std::wstring(512, L'n'), L"text", 505},
       {"a Chinese name over 511 bytes", std::wstring(256, L'字'), L"text", 505},
       // The controller takes 511 bytes, but a file name here holds 255 bytes with its ".txt".
@@ -214,7 +216,7 @@ TEST_F(CaptionEditLogicTest, FolderThatTakesNoFileIsReportedAndTheEditorStays) {
   EXPECT_FALSE(logic.Apply());
   ASSERT_EQ(shell.boxes.size(), 1u);
   EXPECT_EQ(shell.boxes[0].icon, MessageIcon::Error);
-  EXPECT_EQ(shell.boxes[0].text, LoadResString(581) + CaptionFilePath(L"MyNews", L".txt"));
+  EXPECT_EQ(shell.boxes[0].text, LoadResString(581) + CaptionFilePath(DataFileName(L"MyNews"), L".txt"));
   EXPECT_EQ(TempFolder::Read(folder), "a plain file");
 }
 

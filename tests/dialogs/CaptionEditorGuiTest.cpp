@@ -36,8 +36,8 @@ class CaptionEditorOnScreen : public ::testing::Test {
   void Retype(wxWindow* edit, const char* text) { ::Retype(pointer, edit, text); }
 
   std::wstring Key(const wchar_t* key) const {
-    return platform::ReadIniString(platform::NativePath(CaptionFilePath(L"MyNews", L".cap")), L"CapProperty", key,
-                                   L"(none)");
+    return platform::ReadIniString(platform::NativePath(CaptionFilePath(DataFileName(L"MyNews"), L".cap")),
+                                   L"CapProperty", key, L"(none)");
   }
 
   FakeShell shell;
@@ -83,7 +83,7 @@ TEST_F(CaptionEditorOnScreen, TypedCaptionIsSavedAndReopensWithItsLook) {
     EXPECT_EQ(dialog.GetContent(), L"Flood warning 水位上涨");
   }
 
-  EXPECT_EQ(TempFolder::Read(platform::NativePath(CaptionFilePath(L"MyNews", L".txt"))),
+  EXPECT_EQ(TempFolder::Read(platform::NativePath(CaptionFilePath(DataFileName(L"MyNews"), L".txt"))),
             "\xFF\xFE" + platform::WideToUtf16Le(L"Flood warning 水位上涨"));
   EXPECT_EQ(Key(L"CapName"), L"MyNews");
   EXPECT_EQ(Key(L"TextMode"), L"1");

@@ -11,7 +11,8 @@
 namespace {
 
 // Every entry below the folder with its kind and modification time.
-std::map<std::string, std::pair<bool, std::filesystem::file_time_type>> Snapshot(const std::filesystem::path& root) {
+std::map<std::string, std::pair<bool, std::filesystem::file_time_type>> EntriesBelow(
+    const std::filesystem::path& root) {
   std::map<std::string, std::pair<bool, std::filesystem::file_time_type>> entries;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     entries[std::filesystem::relative(entry.path(), root).string()] = {entry.is_directory(), entry.last_write_time()};
@@ -19,24 +20,31 @@ std::map<std::string, std::pair<bool, std::filesystem::file_time_type>> Snapshot
   return entries;
 }
 
+// The folders and files under the names the system gives them ("\\Aviary-Series\\Caption\\大门.cap").
 TEST(DataFolder, PathsLeadIntoTheDataFolder) {
   TempFolder folder;
   const std::string root = (folder / "data").string();
   ScopedEnv data("VELA_DATA_DIR", root.c_str());
   struct Case {
-    const wchar_t* relative;
+    std::wstring path;
     std::string expected;
   };
   const Case cases[] = {
-      {L"\\Aviary-Series\\", root + "/"},
-      {L"\\Aviary-Series\\ziv.ini", root + "/ziv.ini"},
-      {L"\\Aviary-Series\\Modals\\Group1\\", root + "/Modals/Group1/"},
-      {L"\\Aviary-Series\\Caption\\大门.cap", root + "/Caption/\xE5\xA4\xA7\xE9\x97\xA8.cap"},
-      {L"\\Aviary-Series", root},
-      {L"\\Aviary-SeriesX\\a", root + "/Aviary-SeriesX/a"},  // never outside the data folder
-      {L"other", root + "/other"},
+      {DataSubfolder::Root().LocalPath(), root + "/"},
+      {DataSubfolder::Modals().LocalPath(), root + "/Modals/"},
+      {DataSubfolder::ModalGroup(0).LocalPath(), root + "/Modals/Group1/"},
+      {DataSubfolder::ModalGroup(1).LocalPath(), root + "/Modals/Group2/"},
+      {DataSubfolder::Backgrounds().LocalPath(), root + "/BGPics/"},
+      {DataSubfolder::DisplayNumbers().LocalPath(), root + "/DisplayNO/"},
+      {DataSubfolder::VideoNames().LocalPath(), root + "/VideoName/"},
+      {DataSubfolder::Snapshots().LocalPath(), root + "/Snapshot/"},
+      {DataSubfolder::CloudScreens().LocalPath(), root + "/CloudScreens/"},
+      {DataFilePath(DataSubfolder::Root(), DataFileName(L"ziv.ini")), root + "/ziv.ini"},
+      {CaptionFilePath(*DataFileName::Checked(L"大门"), L".cap"), root + "/Caption/\xE5\xA4\xA7\xE9\x97\xA8.cap"},
+      {platform::Utf8ToWide(SettingsFilePath().string()), root + "/ziv.ini"},
+      {platform::Utf8ToWide(CloudSettingsPath().string()), root + "/CloudScreens/cloud.ini"},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::WideToUtf8(GetDataPath(c.relative)), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(platform::WideToUtf8(c.path), c.expected);
 }
 
 TEST(DataFolder, DefaultPlaceFollowsTheXdgDataFolder) {
@@ -73,7 +81,7 @@ TEST(DataFolder, StartUpMakesTheFoldersOnceAndNothingElse) {
   const auto root = folder / "fresh" / "Aviary-Series";
   ScopedEnv data("VELA_DATA_DIR", root.c_str());
   CreateDataFolders();
-  auto first = Snapshot(root);
+  auto first = EntriesBelow(root);
   std::vector<std::string> names;
   for (const auto& [name, entry] : first) {
     EXPECT_TRUE(entry.first) << name << " is no folder";
@@ -84,9 +92,9 @@ TEST(DataFolder, StartUpMakesTheFoldersOnceAndNothingElse) {
 
   // A file someone left there survives a second start, and nothing changes on disk.
   folder.Write("fresh/Aviary-Series/Modals/Group1/m1.ziv", "[Screen]\n");
-  first = Snapshot(root);
+  first = EntriesBelow(root);
   CreateDataFolders();
-  EXPECT_EQ(Snapshot(root), first);
+  EXPECT_EQ(EntriesBelow(root), first);
 }
 
 TEST(DataFolder, CleanMachineReadsTheDefaults) {

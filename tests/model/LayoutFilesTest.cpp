@@ -85,12 +85,12 @@ class LayoutFiles : public WallTest {
 
   // The caption's ".cap" with its rectangle and its text, as the caption editor leaves them.
   void WriteCaptionFiles(const std::wstring& name, ShapeRect rect, const std::wstring& text) {
-    const std::filesystem::path cap = platform::NativePath(GetDataPath(L"\\Aviary-Series\\Caption\\" + name + L".cap"));
+    const std::filesystem::path cap = platform::NativePath(CaptionFilePath(*DataFileName::Checked(name), L".cap"));
     platform::WriteIniInt(cap, L"CapProperty", L"Left", rect.left);
     platform::WriteIniInt(cap, L"CapProperty", L"Top", rect.top);
     platform::WriteIniInt(cap, L"CapProperty", L"Right", rect.right);
     platform::WriteIniInt(cap, L"CapProperty", L"Bottom", rect.bottom);
-    std::ofstream(platform::NativePath(GetDataPath(L"\\Aviary-Series\\Caption\\" + name + L".txt")), std::ios::binary)
+    std::ofstream(platform::NativePath(CaptionFilePath(*DataFileName::Checked(name), L".txt")), std::ios::binary)
         << "\xFF\xFE" << platform::WideToUtf16Le(text);
   }
 
@@ -309,7 +309,7 @@ TEST_F(LayoutFiles, NamesThatCannotBeFileNamesNeverBecomePaths) {
     EXPECT_FALSE(wm().LoadLayout(0, name));
   }
   EXPECT_EQ(WindowsOf(0).size(), 1u);
-  ASSERT_EQ(LogLines().size(), 8u);
+  ASSERT_EQ(LogLines().size(), 4u) << "each name said once, saved and loaded";
   EXPECT_THAT(LogLines()[0], HasSubstr(LoadResString(570) + L"../escaped"));
   std::vector<std::string> made;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(DataRoot())) {

@@ -11,6 +11,7 @@
 #include "AppState.h"
 #include "ControllerSim.h"
 #include "FakeShell.h"
+#include "RefusedNames.h"
 #include "VelaDll.h"
 
 // Connects the library to the started `sim` and logs in as the log-in dialog does.
@@ -20,6 +21,8 @@ inline void LogInAsAdmin(vela::test::ControllerSim& sim) {
   ASSERT_EQ(Vela_LogIn("admin", "admin", &role), 1);
   TheAppState().ConnectedFlag = 1;
   TheAppState().TakeLoginRights(role);
+  // A new session says again which of the controller's names cannot be file names.
+  ForgetRefusedNames();
   sim.ClearRequests();
 }
 

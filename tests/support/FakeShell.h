@@ -74,6 +74,16 @@ class FakeShell : public ShellServices {
     return true;
   }
 
+  // The lines posted to the output pane's "Error" tab, without their times.
+  std::vector<std::wstring> ErrorLines() const {
+    std::vector<std::wstring> lines;
+    for (const MainFrameNotice& notice : notices) {
+      const auto* line = std::get_if<std::wstring>(&notice.payload);
+      if (notice.code == MFN_LOG_ERROR && line) lines.push_back(line->substr(line->find(L"] ") + 2));
+    }
+    return lines;
+  }
+
   std::vector<std::wstring> messages;
   std::vector<Box> boxes;
   std::deque<bool> answers;                  // true Yes, false No, in the order asked

@@ -24,7 +24,7 @@ namespace {
 constexpr wchar_t kCaptionSection[] = L"CapProperty";
 constexpr unsigned kPictureNameInvalidText = 213;  // "Name have special character!"
 
-std::filesystem::path CaptionSettingsFile(const std::wstring& name) {
+std::filesystem::path CaptionSettingsFile(const DataFileName& name) {
   return platform::NativePath(CaptionFilePath(name, L".cap"));
 }
 
@@ -201,7 +201,7 @@ void FrameCommands::ImportCaption() {
   CommandDrawView* view = host_.ActiveDrawView();
   if (!view) return;
   const std::optional<std::wstring> file =
-      host_.ChooseFileToOpen(L"*.cap", L"字幕文件(*.cap)|*.cap||", GetDataPath(L"\\Aviary-Series\\Caption\\"));
+      host_.ChooseFileToOpen(L"*.cap", L"字幕文件(*.cap)|*.cap||", DataSubfolder::Caption().LocalPath());
   if (!file) return;
   const std::filesystem::path path = platform::NativePath(*file);
   std::wstring name = platform::ReadIniString(path, kCaptionSection, L"CapName", L"", 512);
@@ -263,11 +263,15 @@ void FrameCommands::ChangeCaptionSetting(int id) {
   const int g = view->ScreenGroup();
   const std::wstring name = wall_.windows.GetSelectedCaptionName(g);
   if (name.empty()) return;
+  // The caption's settings file is written under its name; nothing is written or sent for a
+  // name that cannot be a file name.
+  const std::optional<DataFileName> file = CheckedCaptionName(name);
+  if (!file) return;
   WaitCursor wait;
-  const std::filesystem::path cap = CaptionSettingsFile(name);
+  const std::filesystem::path cap = CaptionSettingsFile(*file);
   const CaptionGalleryValues values = host_.GalleryValues();
   // A new settings file is UTF-16 text; a face the code page lacks is kept whole in any.
-  auto write = [&name](const wchar_t* key, const std::wstring& value) { WriteCaptionSettings(name, {{key, value}}); };
+  auto write = [&file](const wchar_t* key, const std::wstring& value) { WriteCaptionSettings(*file, {{key, value}}); };
   auto writeInt = [&write](const wchar_t* key, long long value) {
     write(key, std::to_wstring(static_cast<int>(value)));
   };
@@ -326,11 +330,13 @@ void FrameCommands::NewCaption(const ShapeRect& box) {
   if (!snapped) return;
   const std::optional<CaptionTextChoice> choice = host_.EditCaptionText(L"");
   if (!choice) return;
+  const std::optional<DataFileName> file = CheckedCaptionName(choice->name);
+  if (!file) return;
   if (wall_.windows.AddWindow(g, view->ViewKind(), 2, -1, CaptionShape(choice->name, choice->text, *snapped))) {
     ChooseOnlyTheLastCaption(wall_.windows, g);
   }
   view->Redraw();
-  const std::filesystem::path cap = CaptionSettingsFile(choice->name);
+  const std::filesystem::path cap = CaptionSettingsFile(*file);
   if (platform::ReadIniInt(cap, kCaptionSection, L"TextMode", -1) == -1) {
     // A new settings file is kept in UTF-16, as the caption files are.
     platform::ReplaceFile(cap, std::string_view("\xFF\xFE", 2));

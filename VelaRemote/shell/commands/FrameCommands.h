@@ -26,6 +26,7 @@
 
 #include "CaptionInfo.h"
 #include "CommandTable.h"
+#include "DataFileName.h"
 #include "FrameCommandHost.h"
 #include "MainFrameNotify.h"
 #include "QuickLayouts.h"
@@ -126,7 +127,7 @@ class FrameCommands {
   void LoadCurrentCaption(int g, const std::wstring& name, bool reRender);
   // Writes the layout files and snapshots of a saved modal, uploads the
   // snapshots and names the modal in the view's title.
-  void UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName);
+  void UploadSnapshot(int g, const DataFileName& modal, const std::wstring& groupName);
 
   FrameCommandHost& host_;
   WallModel wall_;

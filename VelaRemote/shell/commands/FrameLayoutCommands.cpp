@@ -48,9 +48,12 @@ void FrameCommands::LoadModal(int g, const std::wstring& given) {
       PostErrorLogLine(name + L": " + LibraryLastError());
       return;
     }
-    // Without the layout's file here, the windows come from the controller itself.
+    // Without the layout's file here, the windows come from the controller itself; a name that
+    // cannot be a file name has none.
+    const std::optional<DataFileName> file = CheckedModalName(name);
     std::error_code missing;
-    if (std::filesystem::exists(platform::NativePath(LocalModalFile(g, kMainScreen, name, L".ziv")), missing)) {
+    if (file &&
+        std::filesystem::exists(platform::NativePath(LocalModalFile(g, kMainScreen, *file, L".ziv")), missing)) {
       wall_.windows.LoadLayout(g, name);
     } else {
       wall_.windows.LoadWindowList(g);
@@ -74,12 +77,15 @@ void FrameCommands::SaveModal() {
   if (!view) return;
   const int g = view->ScreenGroup();
   const std::optional<ModalSaveChoice> choice = host_.AskModalToSave(g);
-  if (choice && !choice->modalName.empty()) {
+  // A modal is saved here as its files: a name that cannot be one is not saved at all.
+  const std::optional<DataFileName> file =
+      choice && !choice->modalName.empty() ? CheckedModalName(choice->modalName) : std::nullopt;
+  if (file) {
     // The controller knows its default group by its own name, whatever the dialog shows.
     const AnsiName groupName(CModalManager::ControllerGroupName(choice->groupName, ProfileLanguage()));
     const AnsiName modalName(choice->modalName);
     if (groupName.fits && modalName.fits && Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1) {
-      UploadSnapshot(g, choice->modalName, choice->groupName);
+      UploadSnapshot(g, *file, choice->groupName);
       Shell().ShowMessage(L"\"" + choice->modalName + L"\" " + LoadResString(294));
     } else {
       // The controller did not take it: nothing of it is kept here, and the operator learns why.
@@ -95,20 +101,25 @@ void FrameCommands::AutoSaveLayout(int g) {
   // No modal on the wall: nothing to save the layout under.
   const std::wstring modal = wall_.windows.IsScreenEnabled(g, 0) ? CurrentModalName(g) : std::wstring();
   if (modal.empty()) return;
+  // The controller names the modal, and its name becomes the files saved: one that cannot be a
+  // file name is neither saved nor sent back, and the "Error" tab says so once, not every turn.
+  const std::optional<DataFileName> file = CheckedModalName(modal);
+  if (!file) return;
   const std::vector<S_MODAL_GROUP>& groups = TheModalManager().GetGroups(g);
   const std::wstring group = groups.empty() ? std::wstring() : FieldText(groups.front().GroupName);
   // The controller knows its default group by its own name, whatever the list shows.
   const AnsiName groupName(CModalManager::ControllerGroupName(group, ProfileLanguage()));
   const AnsiName modalName(modal);
   if (Vela_AddModalToGroup(g + 1, groupName.bytes, modalName.bytes) == 1) {
-    UploadSnapshot(g, modal, group);
+    UploadSnapshot(g, *file, group);
   } else {
     // Nothing is kept here that the controller refused.
     PostErrorLogLine(modal + L": " + LibraryLastError());
   }
 }
 
-void FrameCommands::UploadSnapshot(int g, const std::wstring& modalName, const std::wstring& groupName) {
+void FrameCommands::UploadSnapshot(int g, const DataFileName& modal, const std::wstring& groupName) {
+  const std::wstring& modalName = modal.Text();
   wall_.windows.SaveLayout(g, modalName, groupName);
   if (!groupName.empty()) TheModalManager().AddModal(g, modalName, groupName);
   CommandMainView* view = host_.ViewInSlot(g);
@@ -116,9 +127,9 @@ void FrameCommands::UploadSnapshot(int g, const std::wstring& modalName, const s
   for (int kind : {0, 2, 3}) {
     if (kind != 0 && !wall_.windows.IsScreenEnabled(g, kind)) continue;
     CommandDrawView* draw = view->DrawView(kind);
-    const std::wstring local = LocalModalFile(g, kind, modalName, L".jpg");
+    const std::wstring local = LocalModalFile(g, kind, modal, L".jpg");
     if (!draw || !draw->DrawSnapshot(local)) continue;
-    UploadControllerFile(local, HttpModalSnapshot(g, kind, modalName), FtpModalFile(g, kind, modalName, L".jpg"));
+    UploadControllerFile(local, HttpModalSnapshot(g, kind, modal), FtpModalFile(g, kind, modal, L".jpg"));
   }
   view->SetTitle(GroupViewTitle(modalName, wall_.windows.GetGroupName(g)));
 }

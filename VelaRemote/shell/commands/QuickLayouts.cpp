@@ -110,8 +110,7 @@ WindowDescription SourceWindowShape(SOURCE_ID source, const std::wstring& name, 
   WindowDescription d;
   d.name = name;
   // The source's snapshot stands in until the wall shows the source.
-  d.pictureFile =
-      GetDataPath(L"\\Aviary-Series\\Snapshot\\") + L"Video" + std::to_wstring(static_cast<int>(source)) + L".jpg";
+  d.pictureFile = DataFilePath(DataSubfolder::Snapshots(), DataFileName(L"Video") + static_cast<int>(source) + L".jpg");
   d.sourceId = static_cast<int>(source);
   d.left = rect.left;
   d.top = rect.top;

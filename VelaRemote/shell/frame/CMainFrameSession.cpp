@@ -11,6 +11,7 @@
 #include "FrameRibbon.h"
 #include "GlobalHelpers.h"
 #include "LibraryRecords.h"
+#include "RefusedNames.h"
 #include "SessionCalls.h"
 #include "ShellServices.h"
 
@@ -69,8 +70,10 @@ void CMainFrame::OnDisconnect() {
       if (wall.IsScreenEnabled(0, s)) wall.ClearWindows(0, s);
     }
   }
-  // The next caption editing fetches the captions again.
+  // The next caption editing fetches the captions again, and the next session says again
+  // which of the controller's names cannot be file names.
   app.CAPTION_SYNC_FLAG = 0;
+  ForgetRefusedNames();
 }
 
 void CMainFrame::OnChangeUser() {

@@ -23,7 +23,9 @@ using namespace frame_ids;
 
 namespace {
 
-std::filesystem::path CapFile(const std::wstring& name) { return platform::NativePath(CaptionFilePath(name, L".cap")); }
+std::filesystem::path CapFile(const std::wstring& name) {
+  return platform::NativePath(CaptionFilePath(*DataFileName::Checked(name), L".cap"));
+}
 
 int CapInt(const std::wstring& name, const wchar_t* key, int fallback = -999) {
   return platform::ReadIniInt(CapFile(name), L"CapProperty", key, fallback);
@@ -36,7 +38,8 @@ void WriteCaptionText(const std::wstring& name, const std::wstring& text) {
     bytes += static_cast<char>(c & 0xFF);
     bytes += static_cast<char>((c >> 8) & 0xFF);
   }
-  ASSERT_TRUE(platform::ReplaceFile(platform::NativePath(CaptionFilePath(name, L".txt")), bytes));
+  ASSERT_TRUE(
+      platform::ReplaceFile(platform::NativePath(CaptionFilePath(*DataFileName::Checked(name), L".txt")), bytes));
 }
 
 class CaptionCommands : public CommandsOnController {

@@ -347,14 +347,7 @@ class CommandsOnController : public ModelOnController {
   }
   std::vector<ShapeSeen> WindowShapes(int s = 0) { return Shapes(wm().GetScreenWindowShapes(0, s)); }
   // The lines posted to the output pane's "Error" tab, without their times.
-  std::vector<std::wstring> LogLines() const {
-    std::vector<std::wstring> lines;
-    for (const MainFrameNotice& notice : shell.notices) {
-      const auto* line = std::get_if<std::wstring>(&notice.payload);
-      if (notice.code == MFN_LOG_ERROR && line) lines.push_back(line->substr(line->find(L"] ") + 2));
-    }
-    return lines;
-  }
+  std::vector<std::wstring> LogLines() const { return shell.ErrorLines(); }
 
   TempFolder folder_;
   ScopedEnv data_;

@@ -48,7 +48,8 @@ class LayoutCommands : public CommandsOnController {
   // A caption shape of group 0 with its settings file.
   void AddCaption(const std::wstring& name, int fontSize, ShapeRect box) {
     AddCaptionShape(name, box);
-    platform::WriteIniInt(platform::NativePath(CaptionFilePath(name, L".cap")), L"CapProperty", L"FontSize", fontSize);
+    platform::WriteIniInt(platform::NativePath(CaptionFilePath(*DataFileName::Checked(name), L".cap")), L"CapProperty",
+                          L"FontSize", fontSize);
   }
 };
 
@@ -192,7 +193,7 @@ TEST_F(LayoutAutoSave, AddsTheModalOnTheWallToItsGroupThenUploadsTheSnapshots) {
   for (const auto& [file, kind] : snapshots) {
     EXPECT_EQ(sim.File(file), static_cast<FakeDrawView*>(frame.view.DrawView(kind))->SnapshotBytes()) << file;
   }
-  EXPECT_TRUE(std::filesystem::exists(platform::NativePath(LocalModalFile(0, 0, L"m1", L".ziv"))));
+  EXPECT_TRUE(std::filesystem::exists(platform::NativePath(LocalModalFile(0, 0, DataFileName(L"m1"), L".ziv"))));
   S_MODAL_GROUP group{};
   EXPECT_TRUE(TheModalManager().FindGroupOfModal(0, L"m1", group)) << "the modal joined its group here too";
   EXPECT_EQ(frame.view.title, L"m1 - Screen group 1");
@@ -209,7 +210,7 @@ TEST_F(LayoutAutoSave, ARefusedSaveKeepsNothingAndSaysWhy) {
   sim.Script("AddModalToGroup", {.body = R"({"Status":"Error","Message":"Modal group full"})"});
   commands().AutoSaveLayout(0);
   EXPECT_EQ(RequestNames(), (std::vector<std::string>{"GetCurrModal", "AddModalToGroup"})) << "no snapshot";
-  EXPECT_FALSE(std::filesystem::exists(platform::NativePath(LocalModalFile(0, 0, L"m1", L".ziv"))));
+  EXPECT_FALSE(std::filesystem::exists(platform::NativePath(LocalModalFile(0, 0, DataFileName(L"m1"), L".ziv"))));
   S_MODAL_GROUP group{};
   EXPECT_FALSE(TheModalManager().FindGroupOfModal(0, L"m1", group));
   EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"m1: Modal group full"});
@@ -232,7 +233,8 @@ TEST_F(LayoutCommands, ARefusedSaveKeepsNothingHereAndShowsTheControllersReason)
   ASSERT_EQ(sim.RequestsFor("AddModalToGroup").size(), 1u);
   EXPECT_EQ(shell.messages, std::vector<std::wstring>{L"Modal group not exist"});
   EXPECT_TRUE(frame.view.Main().snapshots.empty()) << "no snapshot";
-  EXPECT_FALSE(std::filesystem::exists(platform::NativePath(LocalModalFile(0, 0, L"m1", L".ziv")))) << "no layout file";
+  EXPECT_FALSE(std::filesystem::exists(platform::NativePath(LocalModalFile(0, 0, DataFileName(L"m1"), L".ziv"))))
+      << "no layout file";
   EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"m1: Modal group not exist"});
   EXPECT_EQ(frame.viewerRefreshed, std::vector<int>{0});
 }
