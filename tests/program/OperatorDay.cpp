@@ -340,6 +340,26 @@ std::vector<std::string> OutputLines(const Json::Value& dump) {
   return lines;
 }
 
+std::vector<std::string> ErrorLines(const Json::Value& dump) {
+  return ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kOutputPane).FindId(kErrorList).Items();
+}
+
+void ShowErrorTab(ProgramDriver& program) {
+  const Control tabs = Frame(program).FindId(kOutputPane).Find([](const Json::Value& c) {
+    return c["class"].asString() == "wxNotebook";
+  });
+  for (const Json::Value& tab : tabs.json["tabs"]) {
+    if (tab["text"].asString() == "Error") program.Click(Control{tab}.Centre());
+  }
+  ASSERT_TRUE(program.WaitFor([](const Json::Value& dump) {
+    return ProgramDriver::TopLevel(dump, kMainTitle, true)
+        .FindId(kOutputPane)
+        .FindId(kErrorList)
+        .json["shown"]
+        .asBool();
+  })) << "the tab Error shows";
+}
+
 bool AnyEndsWith(const std::vector<std::string>& lines, const std::string& end) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
     return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;

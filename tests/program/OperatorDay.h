@@ -154,8 +154,14 @@ wxImage ExpectDrawingShowsWall(vela_test::ProgramDriver& program, vela::test::Co
 // The log-in dialog, in whatever language: the window with the list of controllers.
 vela_test::Control LoginDialog(const Json::Value& dump);
 
+// The list of the output pane's tab "Error".
+inline constexpr int kErrorList = 2;
 // Every line of the output pane's tabs, and whether one of them ends with `end`.
 std::vector<std::string> OutputLines(const Json::Value& dump);
+// The lines of the tab "Error" alone.
+std::vector<std::string> ErrorLines(const Json::Value& dump);
+// Shows the output pane's tab "Error" by a click on it.
+void ShowErrorTab(vela_test::ProgramDriver& program);
 bool AnyEndsWith(const std::vector<std::string>& lines, const std::string& end);
 
 // What the clipboard holds now, as another program of the desktop reads it.

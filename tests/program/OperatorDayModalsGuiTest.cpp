@@ -1,12 +1,15 @@
 // The operator's day, its layouts: the wall saved as modal "m1" into a modal
 // group made on the way, the wall cleared and "m1" recalled from the modal
-// viewer, then a round of two modals every 5 seconds; once over HTTP and once
-// in the FTP device mode, where the snapshot travels by FTP.
+// viewer, then a round of two modals every 5 seconds, and last the auto-save
+// of a modal the controller names outside the data folder; once over HTTP and
+// once in the FTP device mode, where the snapshot travels by FTP.
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "DemoWall.h"
 #include "OperatorDay.h"
@@ -33,6 +36,7 @@ constexpr char kModalGroupTitle[] = "Modal group attribute";
 constexpr int kGroupNameBox = 1050;
 constexpr int kEverydayMode = 1052;
 constexpr int kIntervalBox = 1095;
+constexpr int kAutoSave = 32786;
 // The modal viewer.
 
 constexpr char kMessageBoxTitle[] = "VLRemote";
@@ -65,8 +69,8 @@ class ModalSteps {
  public:
   // `ftp`: the FTP device mode's server, or null over HTTP.
   ModalSteps(ProgramDriver& program, vela::test::ControllerSim& sim, const vela::test::FtpTestServer* ftp,
-             vela::test::SimRect wall)
-      : program_(program), sim_(sim), ftp_(ftp), wall_(wall) {}
+             vela::test::SimRect wall, std::filesystem::path dataFolder)
+      : program_(program), sim_(sim), ftp_(ftp), wall_(wall), dataFolder_(std::move(dataFolder)) {}
 
   void SaveIntoNewGroup() {
     saved_ = GroupWindows();
@@ -233,6 +237,71 @@ class ModalSteps {
         << "Round again stops it";
   }
 
+  // The controller names its current modal so that the auto-save's snapshots
+  // would land beside the data folder, over someone's pictures. With the auto-save
+  // on, turn after turn of its timer nothing is saved or sent, and the "Error"
+  // tab says why once.
+  void AutoSaveOfAModalNamedOutside() {
+    const std::string modal = "../../../outside/holiday";
+    const std::filesystem::path outside = dataFolder_.parent_path() / "outside";
+    std::filesystem::create_directories(outside);
+    const char* const pictures[] = {"holiday.jpg", "holiday_left.jpg", "holiday_right.jpg"};
+    for (const char* picture : pictures) std::ofstream(outside / picture, std::ios::binary) << "mine: " << picture;
+    sim_.WithState(
+        [&](vela::test::SimState& state) { state.Part<vela::test::SimModals>().byScreenGroup[1].current = modal; });
+    const std::size_t first = sim_.Requests().size();
+    const std::size_t ftpFirst = ftp_ ? ftp_->Commands().size() : 0;
+    const std::string refused = "Modal name cannot be a file name: " + modal;
+
+    PressInCategory(program_, "Main function", kAutoSave);
+    // Each change of the layout gives the timer a turn: two changes, two turns. A turn may
+    // come at once after the change, so the questions are counted before it.
+    for (int turn = 1; turn <= 2; ++turn) {
+      const int asked = CountCommands(sim_, "GetCurrModal");
+      PressInCategory(program_, "Main function", kClearWall);
+      ASSERT_TRUE(Eventually([&] { return CountCommands(sim_, "GetCurrModal") > asked; }))
+          << "the auto-save's turn " << turn << " asks for the modal on the wall";
+      ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(ErrorLines(dump), refused); }))
+          << ::testing::PrintToString(ErrorLines(program_.Dump()));
+    }
+    LetFollowersArrive(program_, sim_);
+    ShowErrorTab(program_);
+    if (::testing::Test::HasFatalFailure()) return;
+    // The last line chosen, so that the list shows it.
+    const Control list = Frame(program_).FindId(kOutputPane).FindId(kErrorList);
+    program_.Click(list.Rect().GetPosition() + wxPoint(40, 8));
+    program_.Key(WXK_END);
+    ASSERT_TRUE(program_.WaitFor([&](const Json::Value& dump) {
+      const Control shown = ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kOutputPane).FindId(kErrorList);
+      return shown.json["selection"].asInt() + 1 == static_cast<int>(shown.json["items"].size());
+    })) << "the last line of the tab chosen";
+    program_.Screenshot("road-modals-auto-save-refused");
+    const std::vector<std::string> lines = ErrorLines(program_.Dump());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().ends_with(refused)) << "the last line says why: " << lines.back();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.ends_with(refused); }), 1)
+        << ::testing::PrintToString(lines);
+    for (const std::string& command : CommandsSince(sim_, first)) {
+      EXPECT_NE(command, "AddModalToGroup") << "the name is not saved back";
+    }
+    const std::vector<vela::test::RecordedRequest> requests = sim_.Requests();
+    for (std::size_t i = first; i < requests.size(); ++i) {
+      EXPECT_FALSE(vela::test::CommandOf(requests[i]).empty() && requests[i].method == "POST")
+          << "nothing uploaded: " << requests[i].target;
+    }
+    if (ftp_) {
+      const std::vector<std::string> commands = ftp_->Commands();
+      for (std::size_t i = ftpFirst; i < commands.size(); ++i) {
+        EXPECT_NE(commands[i].rfind("STOR", 0), 0u) << "nothing uploaded: " << commands[i];
+      }
+    }
+    for (const char* picture : pictures) {
+      EXPECT_EQ(ReadFile(outside / picture), std::string("mine: ") + picture) << "kept: " << picture;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 3) << "nothing added beside them";
+  }
+
  private:
   SimGroupWindows GroupWindows() {
     return sim_.WithState([](vela::test::SimState& state) { return state.Part<vela::test::SimWindows>().groups[1]; });
@@ -272,6 +341,7 @@ class ModalSteps {
   vela::test::SimRect wall_;
   SimGroupWindows saved_;
   std::vector<wxColour> wallBefore_;
+  std::filesystem::path dataFolder_;
 };
 
 // From the log-in to the close, the layouts' steps in between.
@@ -282,6 +352,8 @@ void ModalsDay(ProgramDriver& program, ModalSteps& steps, const std::function<vo
   road.Step("clear the wall", [&] { steps.ClearWall(); });
   road.Step("recall m1 from the modal viewer: the same windows come back", [&] { steps.RecallFromViewer(); });
   road.Step("a round of two modals at 5 seconds, driven by the timer", [&] { steps.RoundOfTwo(); });
+  road.Step("the auto-save on its timer, the modal on the wall named outside the data folder: nothing saved, said once",
+            [&] { steps.AutoSaveOfAModalNamedOutside(); });
   road.Step("close the program", [&] { CloseCleanly(program); });
 }
 
@@ -290,14 +362,14 @@ void ModalsDay(ProgramDriver& program, ModalSteps& steps, const std::function<vo
 TEST_F(OperatorDay, ModalsSavedRecalledAndRoundedByTheTimer) {
   VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
   const std::unique_ptr<ProgramDriver> program = StartProgram();
-  ModalSteps steps(*program, sim, nullptr, Wall());
+  ModalSteps steps(*program, sim, nullptr, Wall(), DataFolder());
   ModalsDay(*program, steps, [&] { LogIn(*program); });
 }
 
 TEST_F(OperatorDayInFtpMode, ModalsSavedRecalledAndRoundedByFtp) {
   VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
   const std::unique_ptr<ProgramDriver> program = StartProgram();
-  ModalSteps steps(*program, sim, &ftp, Wall());
+  ModalSteps steps(*program, sim, &ftp, Wall(), DataFolder());
   ModalsDay(*program, steps, [&] { LogIn(*program); });
 }
 

@@ -37,8 +37,6 @@ constexpr int kAddMatrix = 32830;
 constexpr int kFindCameras = 358;
 // Ribbon commands.
 constexpr int kUserMenu = 32904;
-// The output pane's "Error" tab's list.
-constexpr int kErrorList = 2;
 // The camera dialog: its name and its "Save" button.
 constexpr char kModifyCamera[] = "Modify IPCamera";
 constexpr int kCameraName = 341;
@@ -126,10 +124,6 @@ void PreviewFromTheTree(ProgramDriver& program, const std::string& name) {
   program.Key(WXK_DOWN);
   program.Key(WXK_DOWN);
   program.Key(WXK_RETURN);
-}
-
-std::vector<std::string> ErrorLines(const Json::Value& dump) {
-  return ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kOutputPane).FindId(kErrorList).Items();
 }
 
 // The address the controller's IP encoder of screen group 1 streams the wall's picture at.

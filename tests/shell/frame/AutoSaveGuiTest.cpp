@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
+
 #include "CModalManager.h"
 #include "COutputWnd.h"
+#include "DataFolder.h"
 #include "FrameCommandIds.h"
 #include "FtpTestServer.h"
+#include "GlobalHelpers.h"
 #include "MainFrameCommandHost.h"
 #include "MainFrameFixture.h"
 #include "ModalFiles.h"
+#include "ShellServices.h"
 #include "SimModals.h"
 #include "platform/FileIo.h"
 
@@ -119,7 +124,7 @@ TEST_F(AutoSave, ARefusedSaveKeepsNothingAndSaysWhy) {
   MakeFrameWithCommands();
   StartSession();
   ChangeLayoutWithAutoSaveOn();
-  const std::filesystem::path layout = platform::NativePath(LocalModalFile(0, 0, L"m1", L".ziv"));
+  const std::filesystem::path layout = platform::NativePath(LocalModalFile(0, 0, DataFileName(L"m1"), L".ziv"));
   std::filesystem::remove(layout);
   sim.Script("AddModalToGroup", {.body = R"({"Status":"Error","Message":"Modal group full"})"});
   frame->OnTimerTick(kAutoSaveTimer);
@@ -155,4 +160,38 @@ TEST_F(AutoSave, InFtpModeTheSnapshotsGoByFtp) {
     EXPECT_EQ(JpegWidth(ftp.ReadFile(file)), 384) << file;
   }
   for (const std::string& name : RequestNames()) EXPECT_NE(name.rfind("POST ", 0), 0u) << name;
+}
+
+// The controller names its current modal so that the snapshots would land
+// outside the data folder, over someone's pictures: turn after turn of the
+// timer, the auto-save saves and sends nothing, and the "Error" tab says why once.
+TEST_F(AutoSave, ACurrentModalNamedOutsideTheDataFolderSavesNothingAndIsSaidOnce) {
+  const ScopedEnv data("VELA_DATA_DIR", (home / "data" / "Aviary-Series").c_str());
+  CreateDataFolders();
+  const std::filesystem::path outside = home / "data" / "outside";
+  std::filesystem::create_directories(outside);
+  const char* const pictures[] = {"holiday.jpg", "holiday_left.jpg", "holiday_right.jpg"};
+  for (const char* picture : pictures) home.Write(outside / picture, std::string("mine: ") + picture);
+  const std::string modal = "../../../outside/holiday";
+  SetCurrentModal(modal);
+  MakeFrameWithCommands();
+  StartSession();
+  for (int turn = 0; turn < 3; ++turn) {
+    ChangeLayoutWithAutoSaveOn();
+    frame->OnTimerTick(kAutoSaveTimer);
+    EXPECT_EQ(RequestNames(), (std::vector<std::string>{"GetCurrModal"})) << "turn " << turn;
+    EXPECT_FALSE(frame->LayoutChanged(0)) << "the change is seen to all the same";
+  }
+  for (const char* picture : pictures) EXPECT_EQ(TempFolder::Read(outside / picture), std::string("mine: ") + picture);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 3);
+
+  // Every line posted before this one has reached the tab when it does.
+  PostErrorLogLine(L"the turns are over");
+  const OutputLines& errors = frame->OutputPane()->List(COutputWnd::kErrorTab)->Lines();
+  ASSERT_TRUE(
+      vela_test::PumpUntil([&] { return !errors.Lines().empty() && errors.Lines().back().ends_with(L"over"); }));
+  const std::wstring refused = LoadResString(570) + Wide(modal);
+  EXPECT_EQ(std::count_if(errors.Lines().begin(), errors.Lines().end(),
+                          [&](const std::wstring& line) { return line.ends_with(refused); }),
+            1);
 }
