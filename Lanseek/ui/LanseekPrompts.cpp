@@ -21,12 +21,12 @@ wxDialog* InnermostModalDialog() {
 
 int LanseekPrompts::ShowMessage(wxWindow* parent, const wxString& text, const wxString& caption,
                                 long style) {
-  const int answer = wxMessageBox(text, caption, style, parent);
-  // GTK raises a message box's owner as the box closes. With no window manager
-  // to keep a modal dialog above its owner, an owner raised over the dialog
-  // that holds the input hides it, and the program looks frozen.
-  if (wxDialog* modal = InnermostModalDialog(); modal != nullptr && modal != parent) modal->Raise();
-  return answer;
+  // GTK presents a message box's owner as the box shows. With no window manager
+  // to keep a modal dialog above its owner, a box owned by the main window
+  // raises it over the dialog that holds the input, and the program looks
+  // frozen: the box belongs to that dialog instead.
+  wxDialog* modal = InnermostModalDialog();
+  return wxMessageBox(text, caption, style, modal != nullptr ? modal : parent);
 }
 
 wxString LanseekPrompts::ChooseFile(wxWindow* parent) {
