@@ -223,17 +223,20 @@ class LoopbackPort {
   std::string url_;
 };
 
-// A server that accepts the connection and never answers: the stop must not
-// wait for the network to time out.
-TEST_F(VideoPlayerTest, StopDoesNotWaitForASilentRtspServer) {
+// A server that accepts the connection and never answers: the stop does not
+// wait for the network to give up, and the reader it leaves behind ends on its
+// own all the same, so that a silent camera keeps no thread for good.
+TEST_F(VideoPlayerTest, AStopLeavesNoReaderWithASilentRtspServer) {
   const LoopbackPort silent(true);
   ASSERT_FALSE(silent.Url().empty());
+  // Readers of earlier sessions end on their own; none may hide this one's.
+  ASSERT_TRUE(vela_test::WaitUntil([] { return RtspSession::RunningReaders() == 0; }));
   ASSERT_TRUE(player.Play(silent.Url(), {}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(vela_test::WaitUntil([] { return RtspSession::RunningReaders() == 1; }));
   auto stopped = std::async(std::launch::async, [&] { player.Stop(); });
-  // The network gives up after 5 s; the stop ends the session itself, well before.
-  EXPECT_EQ(stopped.wait_for(std::chrono::seconds(4)), std::future_status::ready);
-  stopped.wait();
+  ASSERT_EQ(stopped.wait_for(vela_test::kRtspWait), std::future_status::ready) << "the stop hangs";
+  EXPECT_TRUE(vela_test::WaitUntil([] { return RtspSession::RunningReaders() == 0; }))
+      << "the reader of a stopped session went on";
 }
 
 // No server at the address: the stream ends before its first byte, and the
