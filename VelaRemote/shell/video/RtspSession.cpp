@@ -130,12 +130,34 @@ bool RtspSession::ShouldLeave() noexcept {
   return outOfTime_;
 }
 
-RtspSession::End RtspSession::LeaveBecause(int status, End otherwise) const {
+RtspSession::End RtspSession::LeaveBecause(int status, End otherwise) {
   if (aborted_) return End::kStopped;
   if (outOfTime_) return End::kNoPacketInTime;
   if (status == AVERROR(ENOMEM)) return End::kTooLarge;
   if (status == AVERROR_EOF) return End::kStreamEnded;
+  if (status < 0) failedStatus_ = status;
   return otherwise;
+}
+
+VideoFailure RtspSession::Failure() const {
+  switch (HowItEnded()) {
+    case End::kCannotOpen:
+    case End::kLost: {
+      const int status = failedStatus_.load();
+      if (status >= 0) return {VideoFailureCause::kLibraryText, {}};
+      char words[AV_ERROR_MAX_STRING_SIZE] = {};
+      av_strerror(status, words, sizeof words);
+      return FailureOfAvError(status, words);
+    }
+    case End::kNoVideo: return {VideoFailureCause::kNoVideo, {}};
+    // A piece no picture needs, or bytes that never make a packet.
+    case End::kTooLarge:
+    case End::kNoPacketInTime: return {VideoFailureCause::kUnreadable, {}};
+    case End::kNotEnded:
+    case End::kStopped:
+    case End::kStreamEnded: break;
+  }
+  return {};
 }
 
 void RtspSession::Run() {

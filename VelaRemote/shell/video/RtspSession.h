@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "VideoFailure.h"
+
 class RtspSession {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -63,6 +65,10 @@ class RtspSession {
 
   bool IsRunning() const { return HowItEnded() == End::kNotEnded; }
   End HowItEnded() const;
+  // Why a session that failed (IsFailure) ended, in libavformat's words where
+  // it gave a code (the address refused, not found, unauthorized...); no
+  // failure for one that runs or did not fail.
+  VideoFailure Failure() const;
 
   // The visible size of the stream's first video picture, known before its
   // first byte is queued; 0 × 0 until then.
@@ -78,8 +84,9 @@ class RtspSession {
   void Run();
   End Stream();
   // Why the reader leaves after libavformat answered `status`; `otherwise`
-  // when neither the owner, the budget nor the status says more.
-  End LeaveBecause(int status, End otherwise) const;
+  // when neither the owner, the budget nor the status says more, and the
+  // status is kept to say why.
+  End LeaveBecause(int status, End otherwise);
   // Asked by libavformat: true to give up.
   bool ShouldLeave() noexcept;
   bool Leaving() const { return aborted_ || outOfTime_; }
@@ -100,4 +107,5 @@ class RtspSession {
   std::vector<std::uint8_t> queue_;  // bytes not yet taken, from readPos_ on
   std::size_t readPos_ = 0;
   End end_ = End::kNotEnded;
+  std::atomic<int> failedStatus_{0};  // libavformat's code when it gave the end, else 0
 };

@@ -70,6 +70,11 @@ RtspSession::End RtspTsSource::HowItEnded() const {
   return session != nullptr ? session->HowItEnded() : RtspSession::End::kNotEnded;
 }
 
+VideoFailure RtspTsSource::Failure() const {
+  const std::shared_ptr<RtspSession> session = Current();
+  return session != nullptr ? session->Failure() : VideoFailure{};
+}
+
 int RtspTsSource::PictureWidth() const {
   const std::shared_ptr<RtspSession> session = Current();
   return session != nullptr ? session->PictureWidth() : 0;

@@ -54,6 +54,8 @@ class RtspTsSource {
   bool IsRunning() const;
   // How the latest session ended; kNotEnded while it runs or before the first.
   RtspSession::End HowItEnded() const;
+  // Why the latest session failed (RtspSession::Failure); no failure otherwise.
+  VideoFailure Failure() const;
 
   // The visible size of the stream's first video picture, known before its
   // first byte reaches libvlc (whose own idea of it can come late for a

@@ -3,16 +3,53 @@
 #include <vlc/vlc.h>
 
 #include <strings.h>
+#include <cstdio>
 #include <cstring>
 
 #include "LibavMemoryCap.h"
 #include "RtspTsSource.h"
+#include "VideoLog.h"
+#include "platform/ThreadGuard.h"
 
 namespace {
+
+// Every player wants pictures only. No audio output: libvlc looks for
+// PulseAudio by default, which refuses a program outside a desktop session.
+// No text renderer: subtitles and on-screen texts are never shown, and the
+// renderer read every font of the system at each start. No frame the decoder
+// knows to be broken: under load libvlc drops late frames, references among
+// them, and a frame missing shows better than blocks until the next key frame.
+const char* const kInstanceArguments[] = {"--no-audio", "--aout=adummy", "--text-renderer=none",
+                                          "--no-avcodec-corrupted"};
+
+// Pictures kept in the graphics device (VA-API, VDPAU) that libvlc's decoder
+// offers before plain planes. No converter makes 32-bit pixels in memory of
+// them: accepted, libvlc tried every chain of converters before it gave up,
+// and said so on standard error, at every start.
+constexpr const char* kDeviceChromas[] = {"VAOP", "VAO0", "VDV0", "VDV2", "VDV4", "VDOR"};
+
+// The errors kept per play to find the cause of a failure: the first ones say it.
+constexpr std::size_t kKeptErrors = 16;
 
 bool HasScheme(const std::string& address) { return address.find("://") != std::string::npos; }
 
 bool IsRtsp(const std::string& address) { return strncasecmp(address.c_str(), "rtsp://", 7) == 0; }
+
+bool IsDeviceChroma(const char* chroma) {
+  for (const char* device : kDeviceChromas) {
+    if (std::memcmp(chroma, device, 4) == 0) return true;
+  }
+  return false;
+}
+
+VideoLog::Level LevelOfLibvlc(int level) {
+  switch (level) {
+    case LIBVLC_ERROR: return VideoLog::Level::kError;
+    case LIBVLC_WARNING: return VideoLog::Level::kWarning;
+    case LIBVLC_NOTICE: return VideoLog::Level::kNotice;
+    default: return VideoLog::Level::kDebug;
+  }
+}
 
 }  // namespace
 
@@ -21,6 +58,8 @@ VideoPlayer::VideoPlayer(int bufferCount, std::size_t bufferBytes, RtspSession::
       spare_(new std::uint8_t[bufferBytes]),
       frameSizes_(bufferCount > 0 ? bufferCount : 0) {
   pool_.Allocate(bufferCount, bufferBytes);
+  // The RTSP reader's libavformat and libvlc's decoders log through libavutil.
+  VideoLog::CaptureLibavutil();
 }
 
 VideoPlayer::~VideoPlayer() { ReleaseInstance(); }
@@ -29,9 +68,11 @@ bool VideoPlayer::CreateInstance(const std::vector<std::string>& arguments) {
   if (instance_ == nullptr) {
     // Before libvlc's decoders allocate anything through libavutil.
     CapLibavAllocations();
-    std::vector<const char*> argv;
+    std::vector<const char*> argv(std::begin(kInstanceArguments), std::end(kInstanceArguments));
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-    instance_ = libvlc_new(static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
+    instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
+    // Every later message of the instance, its release's included, comes to Log.
+    if (instance_ != nullptr) libvlc_log_set(instance_, &LogCallback, this);
   }
   return instance_ != nullptr;
 }
@@ -47,6 +88,10 @@ bool VideoPlayer::Play(const std::string& address, const std::vector<std::string
   if (instance_ == nullptr) return false;
   address_ = address;
   framesBeforePlay_ = decodedFrames_.load();
+  {
+    std::lock_guard lock(errorsMutex_);
+    errors_.clear();
+  }
   libvlc_media_t* media = nullptr;
   if (IsRtsp(address)) {
     rtsp_ = std::make_unique<RtspTsSource>(address, rtspClock_);
@@ -118,6 +163,16 @@ bool VideoPlayer::NextFrame() {
   return true;
 }
 
+VideoFailure VideoPlayer::Failure() const {
+  if (!HasFailed()) return {};
+  if (rtsp_ != nullptr) {
+    VideoFailure failure = rtsp_->Failure();
+    if (failure.Failed()) return failure;
+  }
+  std::lock_guard lock(errorsMutex_);
+  return FailureOfLibvlcErrors(errors_);
+}
+
 VideoFrame VideoPlayer::CurrentFrame() const {
   if (current_ == nullptr) return {};
   const FrameSize size = frameSizes_[pool_.IndexOf(current_)];
@@ -127,6 +182,9 @@ VideoFrame VideoPlayer::CurrentFrame() const {
 unsigned VideoPlayer::FormatCallback(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
                                      unsigned* lines) {
   auto* self = static_cast<VideoPlayer*>(*opaque);
+  // The decoder goes on to plain planes.
+  self->refusedDeviceChroma_ = IsDeviceChroma(chroma);
+  if (self->refusedDeviceChroma_) return 0;
   // The size offered here is the decoder's, rows of alignment included (1090
   // for 1080p): asked for that, libvlc would stretch the picture over them.
   // The visible size is what the picture really is.
@@ -176,4 +234,39 @@ void VideoPlayer::Display(std::uint8_t* picture) {
   frameSizes_[index] = CropFrameInPlace(picture, decoded, TileCrop(tile_, decoded));
   ++queuedFrames_;
   pool_.QueueFilled(picture);
+}
+
+void VideoPlayer::LogCallback(void* opaque, int level, const vlc_log_t* context, const char* format,
+                              va_list arguments) {
+  // Called from libvlc's C code on its threads, which no exception may cross.
+  platform::RunGuarded("video log", [&] { static_cast<VideoPlayer*>(opaque)->Log(level, context, format, arguments); });
+}
+
+void VideoPlayer::Log(int level, const vlc_log_t* context, const char* format, va_list arguments) {
+  VideoLog::Level logLevel = LevelOfLibvlc(level);
+  if (logLevel < VideoLog::Level::kWarning || format == nullptr) return;
+  char text[1024];
+  if (std::vsnprintf(text, sizeof text, format, arguments) < 0) return;
+  const char* module = nullptr;
+  const char* file = nullptr;
+  unsigned line = 0;
+  libvlc_log_get_context(context, &module, &file, &line);
+  const char* object = nullptr;
+  const char* header = nullptr;
+  std::uintptr_t id = 0;
+  libvlc_log_get_object(context, &object, &header, &id);
+  const std::string moduleName = module != nullptr ? module : "";
+  const std::string objectName = object != nullptr ? object : "";
+  // Errors that every start brings: the legacy "imem" module takes the media
+  // of our callbacks for its own and refuses it before the right one reads it,
+  // and no video output is made of a picture the format call refused.
+  const bool expected = moduleName == "imem" ||
+                        (refusedDeviceChroma_ &&
+                         (objectName == "vout display" || objectName == "video output" || objectName == "decoder"));
+  if (expected) return;
+  if (logLevel == VideoLog::Level::kError) {
+    std::lock_guard lock(errorsMutex_);
+    if (errors_.size() < kKeptErrors) errors_.push_back({objectName, CleanLibraryText(text)});
+  }
+  VideoLog::Write(logLevel, "libvlc", objectName + (moduleName.empty() ? "" : " " + moduleName), text);
 }

@@ -11,12 +11,17 @@
 // Addresses go to libvlc whole, as UTF-8: "rtsp://" through RtspTsSource,
 // other addresses with a scheme as libvlc locations, anything else as a local
 // file.
+//
+// libvlc's log goes to VideoLog, never to standard error; the errors it logs
+// while a player plays are kept, to say why the player failed (Failure).
 #pragma once
 
 #include <atomic>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,9 +29,11 @@
 #include "FrameGate.h"
 #include "FrameGeometry.h"
 #include "RtspSession.h"
+#include "VideoFailure.h"
 
 struct libvlc_instance_t;
 struct libvlc_media_player_t;
+struct vlc_log_t;
 class RtspTsSource;
 
 // A frame taken from the pool: tightly packed rows of width × 4 bytes.
@@ -47,8 +54,9 @@ class VideoPlayer {
   VideoPlayer(const VideoPlayer&) = delete;
   VideoPlayer& operator=(const VideoPlayer&) = delete;
 
-  // libvlc_new with these arguments (command-line options such as
-  // "--swscale-mode=0"); false when libvlc cannot start. Caps libavutil's
+  // libvlc_new with the arguments every player needs (no sound, no text over
+  // the picture, no broken frames shown) and these (command-line options such
+  // as "--swscale-mode=0"); false when libvlc cannot start. Caps libavutil's
   // allocations first (LibavMemoryCap.h).
   bool CreateInstance(const std::vector<std::string>& arguments = {});
   // Stops and releases the player, then the instance.
@@ -73,6 +81,9 @@ class VideoPlayer {
   // How the RTSP session of what plays ended; kNotEnded while it runs or for
   // an address of another kind.
   RtspSession::End RtspEnd() const;
+  // Why, once HasFailed: the RTSP session's cause, or else libvlc's from the
+  // errors it logged since Play; no failure before.
+  VideoFailure Failure() const;
   const std::string& Address() const { return address_; }
 
   // What becomes of each decoded frame before it is queued, set while nothing
@@ -110,6 +121,9 @@ class VideoPlayer {
                                  unsigned* lines);
   static void* LockCallback(void* opaque, void** planes);
   static void DisplayCallback(void* opaque, void* picture);
+  static void LogCallback(void* opaque, int level, const vlc_log_t* context, const char* format, va_list arguments);
+
+  void Log(int level, const vlc_log_t* context, const char* format, va_list arguments);
 
   void StopPlayer();
   void AttachCallbacks();
@@ -140,4 +154,10 @@ class VideoPlayer {
   std::atomic<int> decodedFrames_{0};
   std::atomic<int> queuedFrames_{0};
   int framesBeforePlay_ = 0;  // decoded frames counted when the player began
+
+  // The format call refused a picture in the graphics device; libvlc's errors
+  // about the video output it could not make of it are expected.
+  std::atomic<bool> refusedDeviceChroma_{false};
+  mutable std::mutex errorsMutex_;
+  std::vector<LibvlcError> errors_;  // logged since Play, the first few
 };

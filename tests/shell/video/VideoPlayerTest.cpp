@@ -1,19 +1,26 @@
 // libvlc playing real clips into the frame-buffer pool: the size frames are
 // decoded at, the preview mosaic's tiles, pictures too large for a buffer,
-// stopping and pausing, and RTSP through libavformat from servers on loopback,
-// a camera's and hostile ones.
+// stopping and pausing, RTSP through libavformat from servers on loopback (a
+// camera's and hostile ones), why a player failed, and the libraries' talk
+// kept off standard error.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -21,7 +28,9 @@
 #include "HostileRtspServer.h"
 #include "RtspClipServer.h"
 #include "RtspTestSupport.h"
+#include "TempFolder.h"
 #include "VideoClips.h"
+#include "VideoLog.h"
 #include "VideoPlayer.h"
 
 namespace {
@@ -217,11 +226,80 @@ class LoopbackPort {
 
   // Empty when the port could not be had.
   const std::string& Url() const { return url_; }
+  int Socket() const { return socket_; }
 
  private:
   int socket_;
   std::string url_;
 };
+
+// An RTSP server on loopback that answers every request with one status, as
+// a camera answers a wrong path ("404 Not Found") or a missing password
+// ("401 Unauthorized").
+class FixedAnswerRtspServer {
+ public:
+  explicit FixedAnswerRtspServer(std::string status) : status_(std::move(status)) {
+    worker_ = std::thread([this] { Serve(); });
+  }
+  ~FixedAnswerRtspServer() {
+    stop_ = true;
+    worker_.join();
+  }
+  FixedAnswerRtspServer(const FixedAnswerRtspServer&) = delete;
+  FixedAnswerRtspServer& operator=(const FixedAnswerRtspServer&) = delete;
+
+  const std::string& Url() const { return port_.Url(); }
+
+ private:
+  // True while `fd` has bytes to read; false once stopped.
+  bool Readable(int fd) {
+    while (!stop_) {
+      pollfd wait{fd, POLLIN, 0};
+      if (::poll(&wait, 1, 50) > 0) return true;
+    }
+    return false;
+  }
+
+  void Serve() {
+    while (Readable(port_.Socket())) {
+      const int client = ::accept(port_.Socket(), nullptr, nullptr);
+      if (client < 0) continue;
+      std::string received;
+      char bytes[2048];
+      while (Readable(client)) {
+        const ssize_t got = ::recv(client, bytes, sizeof bytes, 0);
+        if (got <= 0) break;
+        received.append(bytes, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = received.find("\r\n\r\n")) != std::string::npos;) {
+          const std::string request = received.substr(0, end);
+          received.erase(0, end + 4);
+          std::string sequence = "1";
+          if (const std::size_t at = request.find("CSeq: "); at != std::string::npos) {
+            sequence = request.substr(at + 6, request.find("\r\n", at) - at - 6);
+          }
+          const std::string answer = "RTSP/1.0 " + status_ + "\r\nCSeq: " + sequence + "\r\n\r\n";
+          if (::send(client, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) break;
+        }
+      }
+      ::close(client);
+    }
+  }
+
+  const std::string status_;
+  LoopbackPort port_{true};
+  std::atomic<bool> stop_{false};
+  std::thread worker_;
+};
+
+// Waits, as the program's timers do, until the player has given up.
+bool WaitForFailure(const VideoPlayer& player) {
+  const auto deadline = std::chrono::steady_clock::now() + vela_test::kFrameWait;
+  while (!player.HasFailed()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
 
 // A server that accepts the connection and never answers: the stop does not
 // wait for the network to give up, and the reader it leaves behind ends on its
@@ -239,14 +317,17 @@ TEST_F(VideoPlayerTest, AStopLeavesNoReaderWithASilentRtspServer) {
       << "the reader of a stopped session went on";
 }
 
-// No server at the address: the stream ends before its first byte, and the
-// reads that follow answer end of stream from an empty queue.
+// No server at the address: the stream ends before its first byte, the
+// reads that follow answer end of stream from an empty queue, and the player
+// says why.
 TEST_F(VideoPlayerTest, RtspThatCannotConnectEndsQuietly) {
   const LoopbackPort refusing(false);
   ASSERT_FALSE(refusing.Url().empty());
   ASSERT_TRUE(player.Play(refusing.Url(), {}));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(WaitForFailure(player));
   EXPECT_FALSE(player.NextFrame());
+  EXPECT_EQ(player.Failure().cause, VideoFailureCause::kConnectionRefused);
+  EXPECT_EQ(player.Failure().text, "Connection refused");
   player.Stop();
 }
 
@@ -274,9 +355,128 @@ TEST_F(VideoPlayerTest, AnRtspCameraThatSendsNoPacketFailsThePlayerWithItsCause)
   ASSERT_TRUE(fast.Play(server.Url(), {":network-caching=500"}));
   ASSERT_TRUE(vela_test::WaitUntil([&] { return fast.HasFailed(); }));
   EXPECT_EQ(fast.RtspEnd(), RtspSession::End::kNoPacketInTime);
+  EXPECT_EQ(fast.Failure().cause, VideoFailureCause::kUnreadable);
   EXPECT_FALSE(fast.NextFrame());
   fast.Stop();
   EXPECT_FALSE(fast.HasFailed());
+}
+
+// What the operator is told: the cause of each address that cannot be
+// played, from libavformat for RTSP and from libvlc's log for the rest.
+TEST_F(VideoPlayerTest, AFailedPlayerSaysWhy) {
+  const LoopbackPort refusing(false);
+  ASSERT_FALSE(refusing.Url().empty());
+  FixedAnswerRtspServer missing("404 Not Found");
+  FixedAnswerRtspServer locked("401 Unauthorized");
+  TempFolder folder;
+  const std::string notVideo = folder.Write("notes.ts", std::string(64 * 1024, 'x')).string();
+  // The refusing port's address as HTTP: libvlc's own access opens it.
+  const std::string http = "http" + refusing.Url().substr(4);
+  const struct {
+    const char* what;
+    std::string address;
+    VideoFailureCause cause;
+    std::string words;  // in the library's text
+  } cases[] = {
+      {"RTSP refused", refusing.Url(), VideoFailureCause::kConnectionRefused, "Connection refused"},
+      {"RTSP path unknown", missing.Url(), VideoFailureCause::kNotFound, "Not Found"},
+      {"RTSP password wanted", locked.Url(), VideoFailureCause::kUnauthorized, "Unauthorized"},
+      {"HTTP refused", http, VideoFailureCause::kConnectionRefused, "Connection refused"},
+      {"a file that is not there", (folder / "absent.mp4").string(), VideoFailureCause::kLibraryText,
+       "No such file or directory"},
+      {"a file that holds no video", notVideo, VideoFailureCause::kEndedBeforePicture, ""},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    ASSERT_TRUE(player.Play(test.address, {":network-caching=500"}));
+    ASSERT_TRUE(WaitForFailure(player)) << test.address;
+    const VideoFailure failure = player.Failure();
+    EXPECT_EQ(failure.cause, test.cause) << failure.text;
+    EXPECT_NE(failure.text.find(test.words), std::string::npos) << failure.text;
+    player.Stop();
+    EXPECT_FALSE(player.Failure().Failed()) << "nothing plays, nothing failed";
+  }
+  ASSERT_TRUE(player.Play(TheClips().fullHd, {}));
+  ASSERT_TRUE(WaitForAnyFrame(player));
+  EXPECT_FALSE(player.Failure().Failed()) << "a player that plays has not failed";
+}
+
+// Standard error, read back from a file it is pointed at for the life of the object.
+class StandardErrorCapture {
+ public:
+  explicit StandardErrorCapture(std::string path) : path_(std::move(path)) {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    std::FILE* file = std::fopen(path_.c_str(), "w");
+    if (file != nullptr) {
+      ::dup2(::fileno(file), STDERR_FILENO);
+      std::fclose(file);
+    }
+  }
+  ~StandardErrorCapture() { Restore(); }
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+  // Standard error goes back where it went; what was written meanwhile.
+  std::string Restore() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+    }
+    std::ifstream in(path_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string path_;
+  int saved_ = -1;
+};
+
+// A day of live video writes nothing on standard error: the converters
+// libvlc tried and failed on for the decoder's first offers, PulseAudio's
+// refusal, libavformat's and the decoders' complaints all go to the log,
+// and of them only what is worth a line reaches it.
+TEST_F(VideoPlayerTest, NothingReachesStandardErrorAndTheLogKeepsTheErrors) {
+  std::mutex mutex;
+  std::vector<std::string> logged;
+  VideoLog::SetSink([&](const std::string& line) {
+    std::lock_guard lock(mutex);
+    logged.push_back(line);
+  });
+  TempFolder folder;
+  StandardErrorCapture capture((folder / "stderr.txt").string());
+  vela_test::RtspClipServer server;
+  ASSERT_TRUE(server.Start(TheClips().fullHd));
+  const LoopbackPort refusing(false);
+
+  // A clip, a camera paused and resumed, and an address refused.
+  ASSERT_TRUE(player.Play(TheClips().fullHd, {}));
+  ASSERT_TRUE(WaitForAnyFrame(player));
+  ASSERT_TRUE(player.Play(server.Url(), {":network-caching=500"}));
+  ASSERT_TRUE(WaitForAnyFrame(player));
+  player.Pause();
+  ASSERT_TRUE(player.Resume());
+  ASSERT_TRUE(WaitForAnyFrame(player));
+  ASSERT_TRUE(player.Play(refusing.Url(), {}));
+  ASSERT_TRUE(WaitForFailure(player));
+  player.ReleaseInstance();
+  server.Stop();
+  const std::string written = capture.Restore();
+  VideoLog::SetSink(nullptr);
+
+  EXPECT_EQ(written, "") << "standard error";
+  std::lock_guard lock(mutex);
+  const std::string all = ::testing::PrintToString(logged);
+  for (const char* never : {"video converter", "recursion", "video output creation failed", "PulseAudio",
+                            "Invalid get/release", "Failed to adapt"}) {
+    EXPECT_EQ(all.find(never), std::string::npos) << never << " in the log: " << all;
+  }
+  // The refused address, in libavformat's words.
+  EXPECT_NE(all.find("libav (tcp): Connection to tcp://127.0.0.1"), std::string::npos) << all;
 }
 
 TEST_F(VideoPlayerTest, NothingPlaysWithoutAnInstance) {
