@@ -16,11 +16,13 @@ namespace {
 // Every player wants pictures only. No audio output: libvlc looks for
 // PulseAudio by default, which refuses a program outside a desktop session.
 // No text renderer: subtitles and on-screen texts are never shown, and the
-// renderer read every font of the system at each start. No frame the decoder
-// knows to be broken: under load libvlc drops late frames, references among
-// them, and a frame missing shows better than blocks until the next key frame.
+// renderer read every font of the system at each start. No hurrying: a
+// decoder behind the clock (its first pictures on a busy machine) dropped
+// frames that later ones refer to, and the pictures showed broken blocks up
+// to the next key frame; late pictures catch up instead. No frame the decoder
+// itself marks broken is shown either.
 const char* const kInstanceArguments[] = {"--no-audio", "--aout=adummy", "--text-renderer=none",
-                                          "--no-avcodec-corrupted"};
+                                          "--no-avcodec-hurry-up", "--no-avcodec-corrupted"};
 
 // Pictures kept in the graphics device (VA-API, VDPAU) that libvlc's decoder
 // offers before plain planes. No converter makes 32-bit pixels in memory of

@@ -487,3 +487,41 @@ TEST_F(VideoPlayerTest, NothingPlaysWithoutAnInstance) {
 }
 
 }  // namespace
+
+// A decoder that falls behind at the start (a busy machine, a slow first
+// picture) catches up without dropping frames that later ones refer to: libvlc
+// dropped them, and until the next key frame the pictures showed broken
+// blocks, the decoder saying why.
+TEST_F(VideoPlayerTest, ADecoderBehindDropsNoFrameThatOthersReferTo) {
+  std::mutex mutex;
+  std::vector<std::string> logged;
+  VideoLog::SetSink([&](const std::string& line) {
+    std::lock_guard lock(mutex);
+    logged.push_back(line);
+  });
+  // The first frame's display holds the output up for three seconds.
+  bool first = true;
+  FrameGate stall(std::chrono::milliseconds(0), [&first] {
+    if (first) {
+      first = false;
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+    }
+    return FrameGate::SteadyMilliseconds();
+  });
+  player.SetFrameGate(&stall);
+  const std::string clip = vela_test::SharedMovingMosaicClip(VELA_TEST_CLIP_DIR, 1280, 720, 4);
+  ASSERT_FALSE(clip.empty());
+  // Live, as a camera: the clock goes on while the output is held up.
+  vela_test::RtspClipServer server;
+  ASSERT_TRUE(server.Start(clip));
+  ASSERT_TRUE(player.Play(server.Url(), {":network-caching=500"}));
+  const auto deadline = std::chrono::steady_clock::now() + vela_test::kFrameWait;
+  while (player.DecodedFrames() < 75 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  player.Stop();
+  VideoLog::SetSink(nullptr);
+  std::lock_guard lock(mutex);
+  const std::string all = ::testing::PrintToString(logged);
+  EXPECT_EQ(all.find("dropping frame"), std::string::npos) << all;
+}
