@@ -19,10 +19,15 @@ namespace {
 // renderer read every font of the system at each start. No hurrying: a
 // decoder behind the clock (its first pictures on a busy machine) dropped
 // frames that later ones refer to, and the pictures showed broken blocks up
-// to the next key frame; late pictures catch up instead. No frame the decoder
-// itself marks broken is shown either.
-const char* const kInstanceArguments[] = {"--no-audio", "--aout=adummy", "--text-renderer=none",
-                                          "--no-avcodec-hurry-up", "--no-avcodec-corrupted"};
+// to the next key frame. Late pictures are shown, not dropped: the picture
+// catches up moving, where it stood still for as long as the decoder was
+// behind. No frame the decoder itself marks broken is shown either.
+const char* const kInstanceArguments[] = {"--no-audio",
+                                          "--aout=adummy",
+                                          "--text-renderer=none",
+                                          "--no-avcodec-hurry-up",
+                                          "--no-drop-late-frames",
+                                          "--no-avcodec-corrupted"};
 
 // Pictures kept in the graphics device (VA-API, VDPAU) that libvlc's decoder
 // offers before plain planes. No converter makes 32-bit pixels in memory of
