@@ -61,7 +61,7 @@ bool NoCallWaiting() {
 namespace {
 
 // "[hh:mm:ss:mmm] " of the local time, then the message.
-std::wstring ErrorLogLine(std::wstring_view message, std::chrono::system_clock::time_point now) {
+std::wstring StampedLogLine(std::wstring_view message, std::chrono::system_clock::time_point now) {
   using namespace std::chrono;
   const std::time_t seconds = system_clock::to_time_t(now);
   const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
@@ -84,13 +84,18 @@ void ReportCommandNotSent() {
   if (lastReported.time_since_epoch().count() != 0 && now - lastReported < std::chrono::seconds(1)) return;
   lastReported = now;
   Shell().SendMainFrameNotify(
-      MainFrameNotice{MFN_LOG_ERROR, ErrorLogLine(LoadResString(621), std::chrono::system_clock::now())});
+      MainFrameNotice{MFN_LOG_ERROR, StampedLogLine(LoadResString(621), std::chrono::system_clock::now())});
 }
 
 void PostErrorLogLine(std::wstring_view message) { PostErrorLogLine(message, std::chrono::system_clock::now()); }
 
 void PostErrorLogLine(std::wstring_view message, std::chrono::system_clock::time_point now) {
-  Shell().PostMainFrameNotify(MainFrameNotice{MFN_LOG_ERROR, ErrorLogLine(message, now)});
+  Shell().PostMainFrameNotify(MainFrameNotice{MFN_LOG_ERROR, StampedLogLine(message, now)});
+}
+
+void PostDebugLogLine(std::wstring_view message) {
+  Shell().PostMainFrameNotify(
+      MainFrameNotice{MFN_LOG_DEBUG, StampedLogLine(message, std::chrono::system_clock::now())});
 }
 
 void PostTransferFailure(const std::wstring& localPath, Transfer transfer) {

@@ -86,6 +86,9 @@ void ReportCommandNotSent();
 void PostErrorLogLine(std::wstring_view message);
 // The same with the time of the line given.
 void PostErrorLogLine(std::wstring_view message, std::chrono::system_clock::time_point when);
+// Posts MFN_LOG_DEBUG with such a line, for the "Debug" tab: the program's
+// own log (what the video libraries say). Any thread may post.
+void PostDebugLogLine(std::wstring_view message);
 
 // The log line of a file that did not reach the controller or did not come
 // from it: the local path followed by "上传失败！" (upload) or "下载失败！"

@@ -16,9 +16,11 @@
 #include "ProgramRestart.h"
 #include "ProgramWindows.h"
 #include "SingleInstance.h"
+#include "VideoLog.h"
 #include "WxShellServices.h"
 #include "platform/FileIo.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextCodec.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -62,6 +64,13 @@ bool CVelaRemoteApp::OnInit() {
   AttachProgramWindows(*frame);
   AttachFrameCommands(*frame);
   services_->SetMainFrame(frame);
+  // What the video libraries say goes to the "Debug" tab, never to standard
+  // error; no more once the frame goes (an RTSP reader may outlive it a little).
+  VideoLog::SetSink([](const std::string& line) { PostDebugLogLine(platform::Utf8ToWide(line)); });
+  frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == frame) VideoLog::SetSink(nullptr);
+    event.Skip();
+  });
   // As the operator left it when it last closed; the first time maximised.
   const wxRect area = wxGetClientDisplayRect();
   const std::optional<FramePlacement> placement =
@@ -76,6 +85,7 @@ bool CVelaRemoteApp::OnInit() {
 }
 
 int CVelaRemoteApp::OnExit() {
+  VideoLog::SetSink(nullptr);
   ControllerCalls::Instance().SetPump(nullptr);
   ControllerCalls::Instance().StopWorker();
   InstallShellServices(nullptr);

@@ -48,6 +48,11 @@ void CMainFrame::OnAppNotify(MainFrameNotice& notice) {
         output_->AddErrorLine(*line);
       }
       break;
+    case MFN_LOG_DEBUG:
+      if (const auto* line = std::get_if<std::wstring>(&notice.payload); line && output_->IsShown()) {
+        output_->AddDebugLine(*line);
+      }
+      break;
     case MFN_MAIN_VIEW_CLOSED:
       if (value == 0) OnMainViewClosed(0);
       break;

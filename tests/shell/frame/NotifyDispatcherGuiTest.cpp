@@ -5,6 +5,8 @@
 #include <wx/aui/framemanager.h>
 #include <wx/bookctrl.h>
 #include <wx/clipbrd.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include <atomic>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "MainFrameFixture.h"
 #include "MainFrameNotify.h"
 #include "ProgramWindows.h"
+#include "ShellServices.h"
 
 using namespace frame_ids;
 using vela_test::PumpUntil;
@@ -114,6 +117,47 @@ TEST_F(NotifyDispatcher, LogLinesReachTheErrorTabOnlyWhileTheOutputPaneIsShown) 
   PumpPosted();
   EXPECT_EQ(errors->GetCount(), 1u) << "the 502nd line starts the list afresh";
   EXPECT_EQ(errors->Lines().Lines().size(), 1u);
+}
+
+TEST_F(NotifyDispatcher, DebugLinesReachTheDebugTabOnlyWhileTheOutputPaneIsShown) {
+  COutputList* debug = frame->OutputPane()->List(COutputWnd::kDebugTab);
+  PostDebugLogLine(L"libvlc (decoder avcodec): More than 11 late frames, dropping frame");
+  PumpPosted();
+  ASSERT_EQ(debug->GetCount(), 1u);
+  EXPECT_TRUE(debug->GetString(0).EndsWith("] libvlc (decoder avcodec): More than 11 late frames, dropping frame"))
+      << debug->GetString(0);
+  EXPECT_EQ(frame->OutputPane()->List(COutputWnd::kErrorTab)->GetCount(), 0u) << "not an error of the program";
+  EXPECT_EQ(frame->OutputPane()->Tabs()->GetSelection(), COutputWnd::kDebugTab) << "no tab comes forward for it";
+  frame->ShowPane("output", false);
+  PostDebugLogLine(L"lost");
+  PumpPosted();
+  EXPECT_EQ(debug->GetCount(), 1u);
+}
+
+// The operator sees an error line arrive without opening its tab, docked or
+// floating, and the keyboard stays where they type.
+TEST_F(NotifyDispatcher, AnErrorLineBringsTheErrorTabForwardAndLeavesTheFocus) {
+  wxNotebook* tabs = frame->OutputPane()->Tabs();
+  auto* typing = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 0), wxSize(120, 24));
+  for (const bool floating : {false, true}) {
+    SCOPED_TRACE(floating ? "floating" : "docked");
+    if (floating) {
+      frame->Panes().GetPane("output").Float();
+      frame->Panes().Update();
+    }
+    tabs->SetSelection(COutputWnd::kRunTab);
+    typing->SetFocus();
+    PumpPosted();
+    const wxWindow* focused = wxWindow::FindFocus();
+    if (!floating) {
+      EXPECT_EQ(focused, typing);
+    }
+    PostErrorLogLine(L"The back picture could not be played: rtsp://127.0.0.1:1/wall: Connection refused");
+    PumpPosted();
+    EXPECT_EQ(tabs->GetSelection(), COutputWnd::kErrorTab);
+    EXPECT_EQ(wxWindow::FindFocus(), focused);
+  }
+  EXPECT_EQ(frame->OutputPane()->List(COutputWnd::kErrorTab)->GetCount(), 2u);
 }
 
 TEST_F(NotifyDispatcher, OutputListCopiesToTheClipboard) {

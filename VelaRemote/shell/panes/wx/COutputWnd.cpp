@@ -119,6 +119,16 @@ void COutputWnd::ShowTab(int tab) {
   lists_[tab]->SetFocus();
 }
 
+void COutputWnd::AddErrorLine(const std::wstring& text) {
+  if (!IsShown()) return;
+  AddLine(kErrorTab, text);
+  // The operator sees the line arrive and goes on typing where they were:
+  // wxGTK gives the page it selects the keyboard focus, which goes back.
+  wxWindow* focus = wxWindow::FindFocus();
+  tabs_->ChangeSelection(kErrorTab);
+  if (focus != nullptr && wxWindow::FindFocus() != focus) focus->SetFocus();
+}
+
 void COutputWnd::AddLine(int tab, const std::wstring& text) {
   if (IsShown()) lists_[tab]->AddLine(text);
 }

@@ -1,7 +1,9 @@
 // The "Output" pane: the program's log lines in three tabs, "Debug", "Error"
 // and "Run", each a list that can copy its lines to the clipboard, be
 // cleared, and hide the pane. Lines reach it through the main frame's
-// notifications only; while the pane is hidden they are dropped.
+// notifications only; while the pane is hidden they are dropped. An error
+// line brings the "Error" tab to the front, wherever the pane is docked or
+// floats, and leaves the keyboard focus where the operator works.
 #pragma once
 
 #include <wx/listbox.h>
@@ -45,7 +47,7 @@ class COutputWnd : public wxPanel {
 
   // Dropped unless the pane is shown.
   void AddDebugLine(const std::wstring& text) { AddLine(kDebugTab, text); }
-  void AddErrorLine(const std::wstring& text) { AddLine(kErrorTab, text); }
+  void AddErrorLine(const std::wstring& text);
   void AddRunLine(const std::wstring& text) { AddLine(kRunTab, text); }
   void ShowTab(int tab);
 
