@@ -259,7 +259,8 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
     EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return PreviewPane(dump).Label() == "HDMI 1"; }))
         << "named after the input";
     PreviewFromTheTree(program, "HDMI 2");
-    const std::string failure = "The preview could not be played: HDMI 2";
+    // Nothing listens where the controller streams it: the line says so.
+    const std::string failure = "The preview could not be played: HDMI 2: Connection refused";
     EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
       return PreviewPane(dump).Label() == "HDMI 2" && AnyEndsWith(OutputLines(dump), failure);
     })) << "the title follows, and the output pane says it failed: "
@@ -276,7 +277,7 @@ TEST_F(OperatorDay, PanesViewersAndUsers) {
     const wxRect shown = ShownPartOfMainDrawing(Frame(program));
     const wxImage before = screen.GetSubImage(shown);
     PressInCategory(program, "Main function", kBackPicture);
-    const std::string failure = "The back picture could not be played: " + address;
+    const std::string failure = "The back picture could not be played: " + address + ": Connection refused";
     EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(ErrorLines(dump), failure); }))
         << "the Error tab says why: " << ::testing::PrintToString(ErrorLines(program.Dump()));
     screen = ExpectDrawingShowsWall(program, sim, Wall(), "road-03-back-picture-failed");

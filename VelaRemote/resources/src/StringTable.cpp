@@ -303,6 +303,13 @@ constexpr StringEntry kStrings[] = {
     {592, L"The camera search is done: {count} new cameras listed.", L"摄像机搜索完成：新列出{count}台摄像机。"},
     // The drawing view's word when its back picture (the wall's live picture) cannot be played.
     {593, L"The back picture could not be played: ", L"无法播放背景画面："},
+    // Why live video could not be played, after the address or the source's name.
+    {594, L"Connection refused", L"连接被拒绝"},
+    {595, L"No answer in time", L"连接超时，没有应答"},
+    {596, L"The address cannot be reached", L"无法到达该地址"},
+    {597, L"No such stream at the address", L"该地址上没有此视频流"},
+    {598, L"User name or password refused", L"用户名或密码被拒绝"},
+    {599, L"Access refused by the server", L"服务器拒绝访问"},
     // Messages of the maintenance dialogs (serial port, screen power, users, addresses, debug console).
     {600, L"Please choose an item in every list.", L"请在每个列表中选择一项。"},
     {601, L"The controller did not take the settings.", L"控制器未接受该设置。"},
@@ -312,6 +319,11 @@ constexpr StringEntry kStrings[] = {
     {620, L"The controller is not answering.", L"控制器没有应答。"},
     {621, L"Waiting for the controller to answer an earlier command: this command was not sent.",
      L"正在等待控制器应答先前的命令：本命令未发送。"},
+    // More causes of live video not played, and the preview pane's word until the first picture.
+    {640, L"The stream holds no video", L"该视频流中没有视频"},
+    {641, L"The stream could not be read", L"无法读取该视频流"},
+    {642, L"The stream ended before its first picture", L"视频流在第一幅画面之前就结束了"},
+    {643, L"Connecting: ", L"正在连接："},
     // Labels of the modal viewer's toolbar buttons, under their command ids.
     {32835, L"Select all", L"全选"},
     {32836, L"Delete", L"删除"},

@@ -142,6 +142,12 @@ void PreviewCore::Fail(int sourceId, std::wstring name) {
 
 bool PreviewCore::Failed() const { return refused_ || player_.HasFailed(); }
 
+VideoFailure PreviewCore::Failure() const { return refused_ ? VideoFailure{} : player_.Failure(); }
+
+bool PreviewCore::Connecting() const {
+  return player_.HasPlayer() && !Failed() && player_.CurrentFrame().bits == nullptr;
+}
+
 bool PreviewCore::TakeNewFailure() {
   if (failureTold_ || !Failed()) return false;
   failureTold_ = true;

@@ -93,8 +93,13 @@ class PreviewCore {
   // address, the source is unknown, or libvlc could not open the stream or
   // gave up on it before its first picture.
   bool Failed() const;
+  // Why, when libvlc or the RTSP reader said so; nothing for a preview the
+  // controller gave no address for, or one that did not fail.
+  VideoFailure Failure() const;
   // True once for each preview that failed: the pane tells the operator then.
   bool TakeNewFailure();
+  // A preview plays but has shown no picture yet: the pane says it connects.
+  bool Connecting() const;
   // Ends a controller-source preview; a camera's goes on.
   void Stop();
   // The size of the pane the pictures are shown in; what plays from now on is

@@ -119,6 +119,7 @@ TEST_F(CameraPreview, ACameraPlaysWholeWithOrWithoutCredentials) {
     EXPECT_EQ(core.Name(), L"Gate");
     const std::string rest = server.Url().substr(7);
     EXPECT_EQ(core.Address(), authMode == 2 ? "rtsp://viewer:secret@" + rest : server.Url());
+    EXPECT_TRUE(core.Connecting()) << "until the first picture";
     ASSERT_TRUE(WaitForFrame(core,
                              [](const VideoFrame& frame) {
                                return frame.width == 1920 && frame.height == 1080 &&
@@ -126,6 +127,7 @@ TEST_F(CameraPreview, ACameraPlaysWholeWithOrWithoutCredentials) {
                                       LooksLike(PixelAt(frame, 1911, 1071), kMosaicColours[15]);
                              }))
         << "AuthMode " << authMode;
+    EXPECT_FALSE(core.Connecting());
   }
 }
 
@@ -157,6 +159,8 @@ TEST_F(CameraPreview, AnUnknownSourceStopsWhatPlayedAndSaysThePreviewFailed) {
     EXPECT_EQ(core.Name(), L"") << "no longer the camera played before";
     EXPECT_EQ(core.SourceId(), unknown);
     EXPECT_TRUE(core.Failed());
+    EXPECT_FALSE(core.Failure().Failed()) << "nothing played, no library says why";
+    EXPECT_FALSE(core.Connecting());
     EXPECT_TRUE(core.TakeNewFailure()) << "each failed preview is told once";
     EXPECT_FALSE(core.TakeNewFailure());
   }
@@ -187,6 +191,8 @@ TEST_F(CameraPreview, AStreamThatCannotBeOpenedFailsAfterItBegan) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(core.Failed());
+  EXPECT_EQ(core.Failure().cause, VideoFailureCause::kConnectionRefused);
+  EXPECT_FALSE(core.Connecting());
   EXPECT_TRUE(core.TakeNewFailure());
   EXPECT_FALSE(core.TakeNewFailure());
   // A camera that plays is no failure.

@@ -260,9 +260,48 @@ TEST_F(WallPicture, LivePictureThatCannotPlayLeavesTheDrawingAndSaysWhy) {
   EXPECT_EQ(shell.notices[0].code, MFN_LOG_ERROR);
   const auto* line = std::get_if<std::wstring>(&shell.notices[0].payload);
   ASSERT_NE(line, nullptr);
-  const std::wstring said = L"The back picture could not be played: rtsp://127.0.0.1:9/wall";
+  const std::wstring said = L"The back picture could not be played: rtsp://127.0.0.1:9/wall: Connection refused";
   EXPECT_TRUE(line->size() > said.size() && line->compare(line->size() - said.size(), said.size(), said) == 0)
       << platform::WideToUtf8(*line);
+}
+
+// After a back picture that failed, the one that plays has the windows'
+// titles over its first frame, as the first back picture has: they were
+// missing until the pointer moved over the wall.
+TEST_F(WallPicture, AfterAFailedBackPictureTheNextHasTheTitlesOverItsFirstFrame) {
+  SetUpWall({{0, 1, {100, 100, 1500, 900}}});
+  ASSERT_FALSE(HasFatalFailure());
+  IP_ENC_PARA refused{};
+  refused.Type = 1;
+  refused.SrcGroup = 1;
+  std::strcpy(refused.IpAddr, "127.0.0.1");
+  refused.Port = 9;
+  std::strcpy(refused.SessionID, "wall");
+  TheCardManager().IpEncoders() = {refused};
+  main()->TogglePreview();
+  ASSERT_TRUE(vela_test::PumpUntil([&] { return !main()->IsVideoOn(); }, std::chrono::seconds(60)));
+
+  TheCardManager().IpEncoders().clear();
+  vela_test::RtspClipServer server;
+  ASSERT_TRUE(PlayLivePicture(server));
+  if (!main()->Presenter().IsReady()) GTEST_SKIP() << "no OpenGL on this display";
+  auto shows = [](const wxImage& picture, wxPoint at, vela_test::MosaicColour colour) {
+    const std::uint8_t bgra[4] = {picture.GetBlue(at.x, at.y), picture.GetGreen(at.x, at.y), picture.GetRed(at.x, at.y),
+                                  255};
+    return vela_test::LooksLike(bgra, colour);
+  };
+  // The first picture the X server shows with video in it.
+  wxImage live;
+  ASSERT_TRUE(vela_test::PumpUntil(
+      [&] {
+        live = vela_test::GrabScreen(main()->GetScreenRect());
+        return shows(live, {600, 300}, vela_test::kMosaicColours[11]);
+      },
+      std::chrono::seconds(60)));
+  live.SaveFile(ScreenshotPath("wall-live-after-failure"), wxBITMAP_TYPE_PNG);
+  EXPECT_GT(LightIn(live, wxRect(22, 22, 200, 16)), 10) << "the window's title over the video";
+  EXPECT_TRUE(IsWhite(live, 0, 300) && IsWhite(live, 783, 300)) << "the wall's outline over the video";
+  main()->TogglePreview();
 }
 
 // The texts of the wall read at both zooms the operator works at: a title

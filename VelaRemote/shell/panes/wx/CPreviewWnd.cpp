@@ -8,11 +8,13 @@
 #include "FrameScaler.h"
 #include "GlobalHelpers.h"
 #include "ShellServices.h"
+#include "VideoFailureText.h"
 
 namespace {
 
 constexpr unsigned kPreviewText = 157;
 constexpr unsigned kPreviewFailedText = 590;
+constexpr unsigned kConnectingText = 643;
 
 }  // namespace
 
@@ -56,7 +58,13 @@ void CPreviewWnd::PreviewStream(int sourceId) {
 }
 
 std::wstring CPreviewWnd::FailureText() const {
-  return core_.Failed() ? LoadResString(kPreviewFailedText) + core_.Name() : std::wstring();
+  return core_.Failed() ? WithFailureCause(LoadResString(kPreviewFailedText) + core_.Name(), core_.Failure())
+                        : std::wstring();
+}
+
+std::wstring CPreviewWnd::PaneText() const {
+  if (core_.Connecting()) return LoadResString(kConnectingText) + core_.Name();
+  return FailureText();
 }
 
 void CPreviewWnd::TellNewFailure() {
@@ -160,14 +168,14 @@ void CPreviewWnd::PresentNewFrame() {
 void CPreviewWnd::OnPaint(wxPaintEvent&) {
   // The picture comes from the presenter; the pane itself only says why there is none.
   wxPaintDC dc(this);
-  const std::wstring failure = FailureText();
-  if (failure.empty()) return;
+  const std::wstring text = PaneText();
+  if (text.empty()) return;
   dc.SetTextForeground(*wxWHITE);
   dc.SetFont(GetFont());
   const wxSize size = GetClientSize();
   // Word by word into lines as wide as the pane.
   wxString lines, line;
-  for (const wxString& word : wxSplit(wxString(failure), ' ')) {
+  for (const wxString& word : wxSplit(wxString(text), ' ')) {
     if (word.empty()) continue;
     const wxString longer = line.empty() ? word : line + " " + word;
     if (!line.empty() && dc.GetTextExtent(longer).x > size.x - 8) {

@@ -2,7 +2,9 @@
 // PreviewCore decides what plays; the pane's timer (1, every 16 ms) presents
 // each new frame through its OpenGL presenter, fitted to the pane on black,
 // and the pane's title names the source: the caption of its docking pane, and
-// the tab of the notebook page it fills when it is docked as one.
+// the tab of the notebook page it fills when it is docked as one. Until the
+// first picture the pane says it connects, and why when the source cannot
+// be played.
 #pragma once
 
 #include <wx/panel.h>
@@ -45,8 +47,11 @@ class CPreviewWnd : public wxPanel {
   void OnPaint(wxPaintEvent& event);
   // The title names what the core plays, in the pane's window text, tab and caption.
   void ShowTitle();
-  // A preview that cannot be played: said in the pane, and once in the output pane.
+  // A preview that cannot be played: said in the pane, with why, and once in the output pane.
   std::wstring FailureText() const;
+  // What the pane itself says where the picture would be: the failure, or
+  // that it connects until the first picture; empty while pictures show.
+  std::wstring PaneText() const;
   void TellNewFailure();
   void PresentNewFrame();
   // The frame timer runs while the core plays, and not otherwise.

@@ -19,6 +19,7 @@
 #include "ShellServices.h"
 #include "SourceDragImage.h"
 #include "TitleBarPictures.h"
+#include "VideoFailureText.h"
 #include "VideoPlayer.h"
 #include "WallMenus.h"
 #include "WxShapeCanvas.h"
@@ -355,7 +356,7 @@ wxRect CHDrawView::ShownPart() const {
 void CHDrawView::OnFrameTimer() {
   if (!videoOn_ || !player_) return;
   if (player_->HasFailed()) {
-    LivePictureFailed(platform::Utf8ToWide(player_->Address()));
+    LivePictureFailed(platform::Utf8ToWide(player_->Address()), player_->Failure());
     return;
   }
   const bool first = !ShowsVideo();
@@ -368,13 +369,13 @@ void CHDrawView::OnFrameTimer() {
   }
 }
 
-void CHDrawView::LivePictureFailed(const std::wstring& address) {
+void CHDrawView::LivePictureFailed(const std::wstring& address, const VideoFailure& failure) {
   StopLivePicture();
   videoOn_ = false;
   overlay_ = wxImage();
   if (rendererReady_) presenter_.Hide();
   Refresh(false);
-  PostErrorLogLine(LoadResString(kLivePictureFailedText) + address);
+  PostErrorLogLine(WithFailureCause(LoadResString(kLivePictureFailedText) + address, failure));
 }
 
 void CHDrawView::StopLivePicture() {

@@ -28,6 +28,7 @@
 
 #include "DrawViewCore.h"
 #include "GLFramePresenter.h"
+#include "VideoFailure.h"
 
 class VideoPlayer;
 
@@ -107,7 +108,8 @@ class CHDrawView : public wxWindow {
   // The live picture is on and has a frame to show.
   bool ShowsVideo() const;
   void OnFrameTimer();
-  void LivePictureFailed(const std::wstring& address);
+  // The live picture ends, and the Error tab says so with why, when known.
+  void LivePictureFailed(const std::wstring& address, const VideoFailure& failure = {});
   void StopLivePicture();
   // The current frame with the last drawing over it, on the presenter.
   void Present();

@@ -1,7 +1,11 @@
 // The "Preview" pane under Xvfb: a controller source's tile and a camera on
 // loopback presented through OpenGL, the title in the AUI caption, hiding and
-// showing the pane, and closing it while it plays.
+// showing the pane, closing it while it plays, and what it says before a
+// camera's first picture and when a camera cannot be played.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
@@ -67,6 +71,37 @@ class PreviewPaneGui : public ModelOnController {
     return vela_test::LooksLike(bgra, colour);
   }
 
+  // A camera named "Door" at `url`, as the controller lists it.
+  int AddCamera(const std::string& url) {
+    const int camera = 0x1C000042;
+    sim.WithState([&](SimState& state) {
+      Json::Value record(Json::objectValue);
+      for (const char* member : {"TransferMode", "Width", "Height", "AuxWidth", "AuxHeight", "AuthMode"})
+        record[member] = 0;
+      for (const char* member : {"AuxUrl", "AuthName", "AuthPwd"}) record[member] = "";
+      record["Group"] = kDefaultCameraGroup;
+      record["Name"] = "Door";
+      record["Id"] = camera;
+      record["Url"] = url;
+      state.Part<SimCameras>().cameras = {record};
+      return 0;
+    });
+    TheIpCamManager().LoadAll();
+    return camera;
+  }
+
+  // White pixels of the pane's own drawing: its words.
+  int WhitePixels() {
+    const wxImage shown = vela_test::GrabScreen(pane->GetScreenRect());
+    int white = 0;
+    for (int y = 0; y < shown.GetHeight(); ++y) {
+      for (int x = 0; x < shown.GetWidth(); ++x) {
+        if (shown.GetRed(x, y) > 200 && shown.GetGreen(x, y) > 200 && shown.GetBlue(x, y) > 200) ++white;
+      }
+    }
+    return white;
+  }
+
   std::string fullHd;
   wxFrame* frame = nullptr;
   wxAuiManager manager;
@@ -105,20 +140,7 @@ TEST_F(PreviewPaneGui, AControllerSourcesTileFillsThePaneOnBlack) {
 TEST_F(PreviewPaneGui, ACameraStopsWhileThePaneIsHiddenAndPlaysWhenShown) {
   vela_test::RtspClipServer server;
   ASSERT_TRUE(server.Start(fullHd));
-  const int camera = 0x1C000042;
-  sim.WithState([&](SimState& state) {
-    Json::Value record(Json::objectValue);
-    for (const char* member : {"TransferMode", "Width", "Height", "AuxWidth", "AuxHeight", "AuthMode"})
-      record[member] = 0;
-    for (const char* member : {"AuxUrl", "AuthName", "AuthPwd"}) record[member] = "";
-    record["Group"] = kDefaultCameraGroup;
-    record["Name"] = "Door";
-    record["Id"] = camera;
-    record["Url"] = server.Url();
-    state.Part<SimCameras>().cameras = {record};
-    return 0;
-  });
-  TheIpCamManager().LoadAll();
+  const int camera = AddCamera(server.Url());
   pane->PreviewStream(camera);
   EXPECT_EQ(manager.GetPane(pane).caption, "Door");
   wxImage picture;
@@ -141,6 +163,64 @@ TEST_F(PreviewPaneGui, ACameraStopsWhileThePaneIsHiddenAndPlaysWhenShown) {
   manager.GetPane(pane).Show();
   manager.Update();
   EXPECT_TRUE(PumpUntil([&] { return pane->Core().Player().DecodedFrames() > decoded; }, std::chrono::seconds(20)));
+}
+
+// A port of 127.0.0.1 that the system chose: listening (a camera that takes
+// the connection and says nothing) or not (nothing there, refused).
+class LoopbackCameraPort {
+ public:
+  explicit LoopbackCameraPort(bool listening) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        (!listening || ::listen(socket_, 4) == 0) &&
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+      url_ = "rtsp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/camera";
+    }
+  }
+  ~LoopbackCameraPort() {
+    if (socket_ >= 0) ::close(socket_);
+  }
+  LoopbackCameraPort(const LoopbackCameraPort&) = delete;
+  LoopbackCameraPort& operator=(const LoopbackCameraPort&) = delete;
+  const std::string& Url() const { return url_; }
+
+ private:
+  int socket_;
+  std::string url_;
+};
+
+TEST_F(PreviewPaneGui, UntilItsFirstPictureACameraSaysItConnects) {
+  const LoopbackCameraPort silent(true);
+  ASSERT_FALSE(silent.Url().empty());
+  pane->PreviewStream(AddCamera(silent.Url()));
+  ASSERT_TRUE(pane->Core().Connecting());
+  // The words where the picture will be.
+  EXPECT_TRUE(PumpUntil([&] { return WhitePixels() > 50; }));
+  vela_test::SaveScreenshot(frame, VELA_TEST_BINARY_DIR "/preview-pane-connecting.png");
+  EXPECT_FALSE(pane->Presenter().Canvas()->IsShown());
+  pane->ReleasePlayer();
+  EXPECT_FALSE(pane->Core().Connecting());
+}
+
+TEST_F(PreviewPaneGui, ACameraThatCannotBePlayedSaysWhyInThePaneAndTheErrorTab) {
+  const LoopbackCameraPort refusing(false);
+  ASSERT_FALSE(refusing.Url().empty());
+  pane->PreviewStream(AddCamera(refusing.Url()));
+  ASSERT_TRUE(PumpUntil([&] { return pane->Core().Failed(); }, std::chrono::seconds(60)));
+  const std::wstring said = L"The preview could not be played: Door: Connection refused";
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const MainFrameNotice& notice : shell.notices) {
+      const auto* line = std::get_if<std::wstring>(&notice.payload);
+      if (notice.code == MFN_LOG_ERROR && line != nullptr && line->ends_with(said)) return true;
+    }
+    return false;
+  })) << "a line for the Error tab";
+  EXPECT_FALSE(pane->Core().Connecting());
+  EXPECT_TRUE(PumpUntil([&] { return WhitePixels() > 50; }));
+  vela_test::SaveScreenshot(frame, VELA_TEST_BINARY_DIR "/preview-pane-refused.png");
 }
 
 TEST_F(PreviewPaneGui, ClosingThePaneWhilePlayingStopsThePlayerFirst) {
