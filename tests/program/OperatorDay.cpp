@@ -506,6 +506,8 @@ void CloseCleanly(ProgramDriver& program) {
   EXPECT_TRUE(program.WxAssertions().empty()) << ::testing::PrintToString(program.WxAssertions());
   const std::vector<std::string> warnings = program.ToolkitWarnings();
   EXPECT_TRUE(warnings.empty()) << warnings.size() << " lines of GTK's, the first: " << warnings.front();
+  const std::vector<std::string> video = program.VideoLibraryLines();
+  EXPECT_TRUE(video.empty()) << video.size() << " lines of the video libraries, the first: " << video.front();
 }
 
 void OperatorDay::SetUp() {

@@ -20,6 +20,7 @@
 #include "DemoWall.h"
 #include "OperatorDay.h"
 #include "SimModals.h"
+#include "SimVideo.h"
 #include "WxTestSupport.h"
 
 using vela::test::SimWindow;
@@ -32,6 +33,11 @@ namespace {
 // Ribbon commands.
 constexpr int kRefresh = 32783;
 constexpr int kDisconnect = 32772;
+constexpr int kEncoderSet = 32924;
+// The encoder dialog's address and list, and the output pane's tab of errors.
+constexpr int kEncoderIp = 1175;
+constexpr int kEncoderList = 1171;
+constexpr int kErrorTab = 1;
 
 // The panes of the main window by their windows' ids: the outlook bar, the
 // output pane, and the properties and preview pages of the side pane.
@@ -153,8 +159,125 @@ class TheDemonstration : public OperatorDay {
     EXPECT_GT(compared, 0) << "a window of " << name << " seen in the thumbnail";
   }
 
+  // The address the wall's encoder streams from, as the controller has it.
+  std::string WallEncoderAddress() {
+    return sim.WithState([](vela::test::SimState& state) {
+      for (const Json::Value& encoder : state.Part<vela::test::SimIpCodecs>().encoders) {
+        if (encoder["Type"].asInt() == 1 && encoder["SrcGroup"].asInt() == 1) {
+          return encoder["IpAddr"].asString() + ":" + encoder["Port"].asString();
+        }
+      }
+      return std::string();
+    });
+  }
+
+  // Moves the wall's encoder to another loopback address, 127.0.0.<last>, in
+  // the encoder dialog (Maintenance) as the operator does: the first encoder
+  // of the list chosen, the last part of its address typed, Save, Cancel.
+  void SetWallEncoderAddress(ProgramDriver& program, int last) {
+    PressInCategory(program, "维护", kEncoderSet);
+    const std::string title = "编码器设置";
+    Control dialog = program.WaitForWindow(title);
+    ASSERT_TRUE(dialog.Found());
+    program.Click(dialog.FindId(kEncoderList).Rect().GetPosition() + wxPoint(40, 10));
+    const std::string address = "127.0.0." + std::to_string(last);
+    // The address box's four number fields, between its dots.
+    auto fields = [&](const Control& box) {
+      std::vector<Control> numbers;
+      for (const Json::Value& child : box.json["children"]) {
+        if (child["class"].asString() == "wxTextCtrl") numbers.push_back(Control{child});
+      }
+      return numbers;
+    };
+    auto shownAddress = [&](const Json::Value& dump) {
+      std::string text;
+      for (const Control& field : fields(ProgramDriver::TopLevel(dump, title).FindId(kEncoderIp))) {
+        text += (text.empty() ? "" : ".") + field.Value();
+      }
+      return text;
+    };
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) { return shownAddress(dump).starts_with("127.0.0."); }))
+        << "the encoder chosen";
+    dialog = program.WaitForWindow(title);
+    const std::vector<Control> numbers = fields(dialog.FindId(kEncoderIp));
+    ASSERT_EQ(numbers.size(), 4u);
+    program.Click(numbers[3].Centre());
+    program.Key(WXK_END);
+    for (int i = 0; i < 3; ++i) program.Key(WXK_BACK);
+    program.Type(std::to_string(last));
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) { return shownAddress(dump) == address; }))
+        << shownAddress(program.Dump());
+    program.Click(dialog.FindId(wxID_OK).Centre());
+    ASSERT_TRUE(Eventually([&] { return WallEncoderAddress().starts_with(address + ":"); }))
+        << "the controller takes the address";
+    program.Click(program.WaitForWindow(title).FindId(wxID_CANCEL).Centre());
+    ASSERT_TRUE(
+        program.WaitFor([&](const Json::Value& dump) { return !ProgramDriver::TopLevel(dump, title).Found(); }));
+  }
+
+  // The tab of the output pane in front.
+  static int OutputTabInFront(const Json::Value& dump) {
+    const Control tabs =
+        ProgramDriver::TopLevel(dump, kMainTitle, true).FindId(kOutputPane).Find([](const Json::Value& c) {
+          return c.isMember("tabs");
+        });
+    for (Json::ArrayIndex i = 0; i < tabs.json["tabs"].size(); ++i) {
+      if (tabs.json["tabs"][i]["selected"].asBool()) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
   vela::test::demo::DemoVideo video;
 };
+
+// How much of the drawn windows' outlines a picture of the wall shows: the
+// share of the points along their top and left edges (inside `shown`) that
+// are light, as the drawing's lines are over the video.
+double OutlineShown(const Control& drawing, const wxRect& shown, const wxImage& screen) {
+  int points = 0, light = 0;
+  auto look = [&](wxPoint at) {
+    if (!shown.Contains(at)) return;
+    ++points;
+    // The line is allowed a pixel's play either way.
+    for (const wxPoint near : {at, at + wxPoint(1, 1), at - wxPoint(1, 1)}) {
+      const wxColour colour = vela_test::PixelAt(screen, near);
+      if (colour.Red() >= 180 && colour.Green() >= 180 && colour.Blue() >= 180) {
+        ++light;
+        return;
+      }
+    }
+  };
+  for (const Json::Value& window : drawing.json["items"]) {
+    const wxRect rect = Control{window}.Rect();
+    for (int x = rect.x + 4; x < rect.GetRight() - 4; x += 3) look({x, rect.y});
+    for (int y = rect.y + 4; y < rect.GetBottom() - 4; y += 3) look({rect.x, y});
+  }
+  return points == 0 ? 0.0 : static_cast<double>(light) / points;
+}
+
+// How much of the windows' titles a picture of the wall shows: of the white
+// pixels of the title bars' texts in the drawing without video (`drawn`), the
+// share still white in `live`.
+double TitlesShown(const Control& drawing, const wxRect& shown, const wxImage& drawn, const wxImage& live) {
+  auto white = [](const wxImage& picture, wxPoint at) {
+    const wxColour colour = vela_test::PixelAt(picture, at);
+    return colour.Red() >= 200 && colour.Green() >= 200 && colour.Blue() >= 200;
+  };
+  int letters = 0, kept = 0;
+  for (const Json::Value& window : drawing.json["items"]) {
+    const wxRect rect = Control{window}.Rect();
+    // The title's place in its bar, left of the buttons.
+    const wxRect title = wxRect(rect.x + 2, rect.y + 3, rect.width - 85, 14).Intersect(shown);
+    for (int y = title.y; y < title.GetBottom(); ++y) {
+      for (int x = title.x; x < title.GetRight(); ++x) {
+        if (!white(drawn, {x, y})) continue;
+        ++letters;
+        if (white(live, {x, y})) ++kept;
+      }
+    }
+  }
+  return letters == 0 ? 0.0 : static_cast<double>(kept) / letters;
+}
 
 TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
   VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
@@ -333,6 +456,47 @@ TEST_F(TheDemonstration, RecallsRoundsReconnectsAsRunShStagesIt) {
     ExpectMovingPicture(program, wall, "road-demo-12-back-picture", screen.GetSubImage(wall));
     PressInCategory(program, "主功能", kBackPicture);
     ExpectDrawingShowsWall(program, "road-demo-12-back-picture-off");
+  });
+
+  road.Step("a back picture that cannot be played says why and brings the Error tab forward", [&] {
+    const std::string streaming = WallEncoderAddress();
+    ASSERT_TRUE(streaming.starts_with("127.0.0.1:")) << streaming;
+    // The encoder moved to an address where nothing listens: the connection is refused.
+    SetWallEncoderAddress(program, 3);
+    ASSERT_NE(OutputTabInFront(program.Dump()), kErrorTab);
+    PressInCategory(program, "主功能", kBackPicture);
+    const std::string said = "无法播放背景画面：rtsp://127.0.0.3:" + streaming.substr(10) + "/wall: 连接被拒绝";
+    EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      return AnyEndsWith(OutputLines(dump), said) && OutputTabInFront(dump) == kErrorTab;
+    })) << said
+        << " in " << ::testing::PrintToString(OutputLines(program.Dump()));
+    program.Screenshot("road-demo-13-back-picture-refused");
+    ExpectDrawingShowsWall(program, "road-demo-13-drawing-as-it-was");
+
+    // Restored, the back picture plays with the windows' outlines and titles over its first frame.
+    SetWallEncoderAddress(program, 1);
+    const Control frame = Frame(program);
+    const wxRect wall = ShownPartOfMainDrawing(frame);
+    wxImage before;
+    program.Screenshot("road-demo-13-before-back-picture", &before);
+    const double drawn = OutlineShown(MainDrawing(frame), wall, before);
+    PressInCategory(program, "主功能", kBackPicture);
+    wxImage first;
+    const auto deadline = std::chrono::steady_clock::now() + vela_test::kAnswerWait;
+    do {
+      program.Screenshot("road-demo-13-back-picture-first", &first);
+    } while (DifferentPixels(before.GetSubImage(wall), first.GetSubImage(wall)) < wall.width * wall.height / 4 &&
+             std::chrono::steady_clock::now() < deadline);
+    const double overVideo = OutlineShown(MainDrawing(frame), wall, first);
+    const double titles = TitlesShown(MainDrawing(frame), wall, before, first);
+    std::printf("[ live     ] outlines shown: %.2f of the drawing's, %.2f over the first frame; titles %.2f\n", drawn,
+                overVideo, titles);
+    EXPECT_GT(overVideo, 0.8) << "the windows' outlines over the first frame";
+    // Over the video the letters' smoothed edges take its colours: three
+    // quarters stay white where the titles are drawn, next to none where not.
+    EXPECT_GT(titles, 0.5) << "the windows' titles over the first frame";
+    PressInCategory(program, "主功能", kBackPicture);
+    ExpectDrawingShowsWall(program, "road-demo-13-back-picture-off");
   });
 
   road.Step("close the program", [&] { CloseCleanly(program); });

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -235,6 +236,18 @@ std::vector<std::string> ProgramDriver::ToolkitWarnings() const {
     }
   }
   return warnings;
+}
+
+std::vector<std::string> ProgramDriver::VideoLibraryLines() const {
+  static const std::regex libvlc(R"(^\[[0-9a-f]{16}\] )");
+  static const std::regex libav(R"(^\[[A-Za-z0-9_]+ @ 0x[0-9a-f]+\] )");
+  std::vector<std::string> lines;
+  for (const std::string& line : LogLines()) {
+    if (std::regex_search(line, libvlc) || std::regex_search(line, libav) || line.find("vlc") != std::string::npos) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
 }
 
 bool ProgramDriver::Resize(const std::string& title, wxSize size) {

@@ -88,6 +88,9 @@ class ProgramDriver {
   std::vector<std::string> SanitizerReports() const;
   // GTK's complaints about what the program asked of it (Gtk-CRITICAL, Gtk-WARNING).
   std::vector<std::string> ToolkitWarnings() const;
+  // Lines of the video libraries, which belong in the program's own log: libvlc's
+  // ("[<its object>] main decoder error: ..."), libavutil's ("[h264 @ 0x...] ...").
+  std::vector<std::string> VideoLibraryLines() const;
   // The wx checks the program failed so far, as it wrote them to its log.
   std::vector<std::string> WxAssertions() const;
 
