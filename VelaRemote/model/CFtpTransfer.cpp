@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "GlobalHelpers.h"
 #include "ShellServices.h"
 #include "StringCodec.h"
 #include "platform/FileIo.h"
@@ -19,6 +20,10 @@ constexpr char kUser[] = "KqzUser";
 constexpr char kPassword[] = "lupKan";
 // A name is converted into a buffer of 512 bytes before it is encoded.
 constexpr std::size_t kNameBytes = 511;
+// Why a transfer failed before it began.
+constexpr unsigned kLogInAgainText = 503;
+constexpr unsigned kUnreadableLocalText = 626;
+constexpr unsigned kUnwritableLocalText = 627;
 
 CURL* Handle(void* session) { return static_cast<CURL*>(session); }
 
@@ -134,16 +139,25 @@ bool CFtpTransfer::PrepareSession(const std::string& path) {
   return ok;
 }
 
+bool CFtpTransfer::Perform() {
+  const CURLcode code = curl_easy_perform(Handle(session_));
+  // Curl's own words: a connection refused, a time-out, a login or a file the server refused.
+  if (code != CURLE_OK) failure_ = platform::AnsiToWide(curl_easy_strerror(code));
+  return code == CURLE_OK;
+}
+
 bool CFtpTransfer::Connect() {
   CloseSession();
   host_ = platform::WideToUtf8(Shell().GetProfileString(L"HostIp", L""));
+  // Without the address of a controller logged in to, the operator must log in again.
+  failure_ = LoadResString(kLogInAgainText);
   if (!IsValidHost(host_)) return false;
   EnsureCurlGlobal();
   session_ = curl_easy_init();
   if (!session_ || !PrepareSession("")) return false;
   // Logging in without a transfer; the connection stays with the handle.
   curl_easy_setopt(Handle(session_), CURLOPT_NOBODY, 1L);
-  return curl_easy_perform(Handle(session_)) == CURLE_OK;
+  return Perform();
 }
 
 bool CFtpTransfer::UploadFiles(std::wstring local, std::wstring remote) {
@@ -151,18 +165,19 @@ bool CFtpTransfer::UploadFiles(std::wstring local, std::wstring remote) {
   const std::string wirePath = FtpWirePath(remote);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(platform::NativePath(local).c_str(), "rb"));
   struct stat info {};
-  bool moved =
-      file && ::fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && Connect() && PrepareSession(wirePath);
+  const bool readable = file && ::fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode);
+  if (!readable) failure_ = LoadResString(kUnreadableLocalText);
+  bool moved = readable && Connect() && PrepareSession(wirePath);
   if (moved) {
     CURL* handle = Handle(session_);
     curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadUpload);
     curl_easy_setopt(handle, CURLOPT_READDATA, file.get());
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
-    moved = curl_easy_perform(handle) == CURLE_OK;
+    moved = Perform();
   }
   CloseSession();
-  if (!moved) PostTransferFailure(local, Transfer::kUpload);
+  if (!moved) PostTransferFailure(local, Transfer::kUpload, failure_);
   return moved;
 }
 
@@ -174,18 +189,23 @@ bool CFtpTransfer::DownloadFiles(std::wstring remote, std::wstring local, std::u
   platform::ReplacementFile file(platform::NativePath(local), std::nullopt, platform::ReplacementFile::Opening::kNow,
                                  platform::Durability::kCopy);
   DownloadSink sink{&file, maxBytes};
+  if (!file.IsOpen()) failure_ = LoadResString(kUnwritableLocalText);
   bool moved = file.IsOpen() && Connect() && PrepareSession(wirePath);
   if (moved) {
     CURL* handle = Handle(session_);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteDownload);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
-    moved = curl_easy_perform(handle) == CURLE_OK && file.CommitUnlessSame();
+    moved = Perform();
+    if (moved && !file.CommitUnlessSame()) {
+      failure_ = LoadResString(kUnwritableLocalText);
+      moved = false;
+    }
   }
   CloseSession();
   if (sink.tooLarge) {
     PostOversizedDownload(local);
   } else if (!moved) {
-    PostTransferFailure(local, Transfer::kDownload);
+    PostTransferFailure(local, Transfer::kDownload, failure_);
   }
   return moved;
 }
@@ -201,7 +221,7 @@ bool CFtpTransfer::ListFolder(std::wstring remoteFolder, std::vector<std::wstrin
     curl_easy_setopt(handle, CURLOPT_DIRLISTONLY, 1L);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendListing);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &listing);
-    listed = curl_easy_perform(handle) == CURLE_OK;
+    listed = Perform();
   }
   CloseSession();
   if (!listed) return false;

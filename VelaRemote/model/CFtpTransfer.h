@@ -68,8 +68,13 @@ class CFtpTransfer {
   // Sets what every request of the session shares: host, account, mode, time-outs.
   bool PrepareSession(const std::string& path);
 
+  // Runs the transfer set up on the session; on failure keeps why.
+  bool Perform();
+
   void* session_ = nullptr;  // the curl handle of the current or last transfer
   std::string host_;
+  // Why the last transfer failed, as its log line tells.
+  std::wstring failure_;
   Timeouts timeouts_;
 };
 

@@ -13,6 +13,7 @@ using Clock = std::chrono::steady_clock;
 // How many calls this thread waits for: more than one only while a window
 // opened during a call (a dialog, a menu) runs its own loop.
 thread_local int waitingForCalls = 0;
+thread_local ControllerCalls::CallEnd lastCallEnd = ControllerCalls::CallEnd::kAnswered;
 
 }  // namespace
 
@@ -59,6 +60,8 @@ bool ControllerCalls::NotAnswering() const {
   return notAnswering_;
 }
 
+ControllerCalls::CallEnd ControllerCalls::LastCallEnd() const { return lastCallEnd; }
+
 long ControllerCalls::Refused() const {
   std::lock_guard lock(mutex_);
   return refused_;
@@ -79,6 +82,7 @@ int ControllerCalls::Run(const std::function<int()>& call, const std::function<b
       std::lock_guard lock(mutex_);
       ++refused_;
     }
+    lastCallEnd = CallEnd::kNotSent;
     ReportCommandNotSent();
     return 0;
   }
@@ -108,7 +112,9 @@ int ControllerCalls::Run(const std::function<int()>& call, const std::function<b
   }
   // A late failure counts as no answer, unless the controller did answer; anything else as an answer.
   const bool answered = job.result != 0 || (failureAnswered && failureAnswered());
-  SetNotAnswering(!answered && (late || Clock::now() - started >= kAnswerLate));
+  const bool notAnswered = !answered && (late || Clock::now() - started >= kAnswerLate);
+  lastCallEnd = notAnswered ? CallEnd::kNotAnswered : CallEnd::kAnswered;
+  SetNotAnswering(notAnswered);
   return job.result;
 }
 
@@ -128,11 +134,26 @@ void ControllerCalls::Work() {
   }
 }
 
+std::wstring CallFailureReason() {
+  const ControllerCalls& calls = ControllerCalls::Instance();
+  if (calls.Waiting()) return LoadResString(621);
+  return LoadResString(calls.LastCallEnd() == ControllerCalls::CallEnd::kNotAnswered ? 623 : 624);
+}
+
 std::wstring LibraryLastError() {
-  if (ControllerCalls::Instance().Waiting()) return LoadResString(621);
+  const ControllerCalls& calls = ControllerCalls::Instance();
+  // A call not sent, or one that got no answer, has no text of the
+  // controller's: what the library holds is about an earlier one.
+  if (calls.Waiting() || calls.LastCallEnd() == ControllerCalls::CallEnd::kNotAnswered) return CallFailureReason();
   char* text = nullptr;
   Vela_GetLastErrorMsg(&text);
   return text ? platform::AnsiToWide(text) : std::wstring();
+}
+
+std::wstring LastFailureReason() {
+  const std::wstring text = LibraryLastError();
+  // A connection refused, or a reply that said no more than that it failed.
+  return text.empty() ? CallFailureReason() : text;
 }
 
 // --- the exports' wrappers ----------------------------------------------------------------------------

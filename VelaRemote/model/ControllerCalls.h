@@ -79,6 +79,14 @@ class ControllerCalls {
   // Calls refused because their thread was already waiting for one.
   long Refused() const;
 
+  // How the last call this thread made ended: what its failure is told by.
+  enum class CallEnd {
+    kAnswered,     // the controller answered, whatever it said (a failure says why in the library's text)
+    kNotSent,      // refused: this thread was already waiting for a call
+    kNotAnswered,  // no answer within kAnswerLate, and the call gave up without one
+  };
+  CallEnd LastCallEnd() const;
+
  private:
   struct Job {
     const std::function<int()>* call;

@@ -20,6 +20,7 @@
 #include "DataFolder.h"
 #include "GlobalHelpers.h"
 #include "HStrokeWindow.h"
+#include "LibraryRecords.h"
 #include "ShellServices.h"
 #include "VelaDll.h"
 #include "platform/FileIo.h"
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr int kPathBytes = 1024;
+// Why a file whose path the library cannot take was not sent.
+constexpr unsigned kPathNotSentText = 625;
 
 // Both paths as the library takes them; false when one does not fit.
 bool LibraryPaths(std::wstring_view remote, const std::string& localPath, char (&remotePath)[kPathBytes]) {
@@ -187,9 +190,13 @@ CheckedCopies& TheCheckedCopies() {
 bool UploadOverHttp(const std::wstring& local, std::wstring_view remote) {
   char remotePath[kPathBytes];
   const std::string localPath = platform::NativePath(local).string();
-  const bool moved = LibraryPaths(remote, localPath, remotePath) && Vela_UploadFile(localPath.c_str(), remotePath) == 1;
-  if (!moved) PostTransferFailure(local, Transfer::kUpload);
-  return moved;
+  if (!LibraryPaths(remote, localPath, remotePath)) {
+    PostTransferFailure(local, Transfer::kUpload, LoadResString(kPathNotSentText));
+    return false;
+  }
+  if (Vela_UploadFile(localPath.c_str(), remotePath) == 1) return true;
+  PostTransferFailure(local, Transfer::kUpload, CallFailureReason());
+  return false;
 }
 
 std::uint64_t LargestFileOf(FetchedFile kind) {

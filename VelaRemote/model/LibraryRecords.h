@@ -53,8 +53,17 @@ struct AnsiName {
   bool fits;
 };
 
-// The library's text of its last failure (the controller's "Message", or what
-// went wrong on the way); empty when it has none. Asked by a command that came
-// in while a call waits, it is why that command's own call was not sent: the
-// library's text then belongs to the call still out.
+// The library's text of the last failure (the controller's "Message"); empty
+// when the controller answered without one. When the last call got no answer
+// in time, that, whatever the library holds of an earlier failure. Asked by a
+// command that came in while a call waits, it is why that command's own call
+// was not sent: the library's text then belongs to the call still out.
 std::wstring LibraryLastError();
+// Why the last call failed in the program's own words, for a call the library
+// keeps no text for (a file transfer): not sent while another waited, no
+// answer in time, or refused.
+std::wstring CallFailureReason();
+// Why the last call failed, never empty, as a line of the Error tab says it:
+// LibraryLastError(), else that the controller refused it without a reason (a
+// connection refused, a reply that said only that it failed).
+std::wstring LastFailureReason();

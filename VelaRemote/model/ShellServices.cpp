@@ -83,8 +83,10 @@ void ReportCommandNotSent() {
   const auto now = std::chrono::steady_clock::now();
   if (lastReported.time_since_epoch().count() != 0 && now - lastReported < std::chrono::seconds(1)) return;
   lastReported = now;
+  // Refused while a call waits, or else while the controller does not answer.
+  const unsigned why = ControllerCalls::Instance().Waiting() ? 621 : 622;
   Shell().SendMainFrameNotify(
-      MainFrameNotice{MFN_LOG_ERROR, StampedLogLine(LoadResString(621), std::chrono::system_clock::now())});
+      MainFrameNotice{MFN_LOG_ERROR, StampedLogLine(LoadResString(why), std::chrono::system_clock::now())});
 }
 
 void PostErrorLogLine(std::wstring_view message) { PostErrorLogLine(message, std::chrono::system_clock::now()); }
@@ -98,8 +100,8 @@ void PostDebugLogLine(std::wstring_view message) {
       MainFrameNotice{MFN_LOG_DEBUG, StampedLogLine(message, std::chrono::system_clock::now())});
 }
 
-void PostTransferFailure(const std::wstring& localPath, Transfer transfer) {
-  PostErrorLogLine(localPath + (transfer == Transfer::kUpload ? L"上传失败！" : L"下载失败！"));
+void PostTransferFailure(const std::wstring& localPath, Transfer transfer, const std::wstring& why) {
+  PostErrorLogLine(localPath + (transfer == Transfer::kUpload ? L"上传失败！" : L"下载失败！") + why);
 }
 
 void PostOversizedDownload(const std::wstring& localPath) {

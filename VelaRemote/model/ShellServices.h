@@ -92,9 +92,9 @@ void PostDebugLogLine(std::wstring_view message);
 
 // The log line of a file that did not reach the controller or did not come
 // from it: the local path followed by "上传失败！" (upload) or "下载失败！"
-// (download), whichever way it travelled.
+// (download), whichever way it travelled, then why.
 enum class Transfer { kUpload, kDownload };
-void PostTransferFailure(const std::wstring& localPath, Transfer transfer);
+void PostTransferFailure(const std::wstring& localPath, Transfer transfer, const std::wstring& why);
 // The log line of a download stopped because the file passed the size of any
 // real file of its kind (string 573 followed by the local path).
 void PostOversizedDownload(const std::wstring& localPath);

@@ -216,7 +216,9 @@ TEST_F(Backgrounds, APictureTheControllerRefusesIsLoggedByItsLocalPath) {
   EXPECT_EQ(shell_.notices[0].code, MFN_LOG_ERROR);
   const auto* line = std::get_if<std::wstring>(&shell_.notices[0].payload);
   ASSERT_TRUE(line);
-  EXPECT_TRUE(line->ends_with(platform::Utf8ToWide(Picture("yellow.jpg").string()) + L"上传失败！"))
+  // Refused without a word: the line says so.
+  EXPECT_TRUE(
+      line->ends_with(platform::Utf8ToWide(Picture("yellow.jpg").string()) + L"上传失败！" + LoadResString(624)))
       << platform::WideToUtf8(*line);
 }
 

@@ -217,6 +217,59 @@ TEST(ControllerCalls, CommandsAreRefusedWhileACallWaitsAndWhileTheControllerIsNo
   TheAppState().ConnectedFlag = 0;
 }
 
+// A failed call always says why: the controller's reason, else that it
+// refused without one, else that it did not answer in time; and a command not
+// sent while the controller does not answer says that. The library's text
+// stays empty where the controller gave none, as the callers with words of
+// their own for that case expect.
+TEST(ControllerCalls, AFailedCallSaysWhy) {
+  ControllerSim sim;
+  ASSERT_TRUE(sim.Start(80) || sim.Start(8080));
+  LogInAsAdmin(sim);
+  if (HasFatalFailure()) return;
+  FakeShell shell;
+  using Fault = vela::test::HttpResponse::Fault;
+  struct Case {
+    const char* what;
+    ScriptedReply reply;
+    std::wstring why;
+    std::wstring libraryText;
+  };
+  const Case cases[] = {
+      {"the controller's reason", ScriptedReply{.body = R"({"Status":"Error","Message":"Modal not exist"})"},
+       L"Modal not exist", L"Modal not exist"},
+      {"a reply that says only that it failed", ScriptedReply{.body = R"({"Status":"Error"})"}, LoadResString(624),
+       L""},
+      {"the connection closed at once", ScriptedReply{.fault = Fault::kCloseBeforeReply}, LoadResString(624), L""},
+      {"no answer in time", ScriptedReply{.fault = Fault::kCloseBeforeReply, .delay = kLate}, LoadResString(623),
+       LoadResString(623)},
+      {"the controller's reason again", ScriptedReply{.body = R"({"Status":"Error","Message":"Modal not exist"})"},
+       L"Modal not exist", L"Modal not exist"},
+  };
+  for (const Case& c : cases) {
+    // Each time: the transport tries a closed connection again once.
+    sim.ClearScripts();
+    sim.Script("LoadModal", c.reply, -1);
+    EXPECT_EQ(Vela_LoadModal(1, "Morning"), 0) << c.what;
+    EXPECT_EQ(LastFailureReason(), c.why) << c.what;
+    EXPECT_EQ(LibraryLastError(), c.libraryText) << c.what;
+  }
+
+  // Not answering, and no call out: the command is not sent, and the line says why.
+  sim.ClearScripts();
+  sim.Script("LoadModal", ScriptedReply{.fault = Fault::kCloseBeforeReply, .delay = kLate}, -1);
+  Vela_LoadModal(1, "Morning");
+  ASSERT_TRUE(ControllerCalls::Instance().NotAnswering());
+  EXPECT_FALSE(ControllerTakesCommands());
+  ASSERT_EQ(shell.sentNotices.size(), 1u);
+  const auto* line = std::get_if<std::wstring>(&shell.sentNotices[0].payload);
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->ends_with(LoadResString(622))) << platform::WideToUtf8(*line);
+  sim.ClearScripts();
+  ControllerCalls::Instance().Run([] { return 1; });
+  Disconnect(sim);
+}
+
 // The program's own calls of the library's exports come this way: a command
 // that the controller answers late keeps the pump going until it ends.
 TEST(ControllerCalls, TheLibrarysExportsGoThroughTheWorker) {

@@ -16,6 +16,7 @@
 #include "ControllerSim.h"
 #include "FakeShell.h"
 #include "FtpTestServer.h"
+#include "GlobalHelpers.h"
 #include "TempFolder.h"
 #include "platform/TextCodec.h"
 
@@ -59,12 +60,19 @@ class FtpTransferTest : public ::testing::Test {
     return lines;
   }
 
-  // The one log line posted, which must name the local file.
-  void ExpectOneLogLine(const std::wstring& localPath, const std::wstring& what) {
+  // The one log line posted, which must name the local file and then say
+  // why: `why` when given, else some reason at all.
+  void ExpectOneLogLine(const std::wstring& localPath, const std::wstring& what, const std::wstring& why = {}) {
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].front(), L'[');
-    EXPECT_TRUE(lines[0].ends_with(localPath + what)) << platform::WideToUtf8(lines[0]);
+    const std::size_t named = lines[0].find(localPath + what);
+    ASSERT_NE(named, std::wstring::npos) << platform::WideToUtf8(lines[0]);
+    const std::wstring reason = lines[0].substr(named + localPath.size() + what.size());
+    EXPECT_FALSE(reason.empty()) << platform::WideToUtf8(lines[0]);
+    if (!why.empty()) {
+      EXPECT_EQ(reason, why) << platform::WideToUtf8(lines[0]);
+    }
     shell.notices.clear();
   }
 
@@ -156,7 +164,7 @@ TEST_F(FtpTransferTest, FailedDownloadKeepsTheOldFileAndLogsTheLocalPath) {
   local.Write("kept.ziv", "old layout");
 
   EXPECT_FALSE(transfer.DownloadFiles(L"./Modals/Group1/missing.ziv", target));
-  ExpectOneLogLine(target, L"下载失败！");
+  ExpectOneLogLine(target, L"下载失败！", L"Remote file not found");
   EXPECT_EQ(TempFolder::Read(local / "kept.ziv"), "old layout");
 
   // A slow download cut off by the server's end.
@@ -215,12 +223,13 @@ TEST_F(FtpTransferTest, NoServerMeansALogLineAndNoTransfer) {
     const char* what;
     std::wstring host;
     bool listenSilently;
+    std::wstring why;
   };
   const Case cases[] = {
-      {"nothing listens", platform::Utf8ToWide(sim.Address()), false},
-      {"no host logged in to", L"", false},
-      {"a host text that is no host", L"ftp://x/ y", false},
-      {"a server that never answers", platform::Utf8ToWide(sim.Address()), true},
+      {"nothing listens", platform::Utf8ToWide(sim.Address()), false, L"Couldn't connect to server"},
+      {"no host logged in to", L"", false, LoadResString(503)},
+      {"a host text that is no host", L"ftp://x/ y", false, LoadResString(503)},
+      {"a server that never answers", platform::Utf8ToWide(sim.Address()), true, L"Timeout was reached"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,9 +240,9 @@ TEST_F(FtpTransferTest, NoServerMeansALogLineAndNoTransfer) {
     }
     EXPECT_FALSE(transfer.Connect());
     EXPECT_FALSE(transfer.UploadFiles(Local("up.jpg"), L"./Modals/Group1/up.jpg"));
-    ExpectOneLogLine(Local("up.jpg"), L"上传失败！");
+    ExpectOneLogLine(Local("up.jpg"), L"上传失败！", c.why);
     EXPECT_FALSE(transfer.DownloadFiles(L"./Modals/Group1/kept.ziv", Local("kept.ziv")));
-    ExpectOneLogLine(Local("kept.ziv"), L"下载失败！");
+    ExpectOneLogLine(Local("kept.ziv"), L"下载失败！", c.why);
     EXPECT_EQ(TempFolder::Read(local / "kept.ziv"), "old layout");
   }
   ::close(silent);
@@ -245,17 +254,18 @@ TEST_F(FtpTransferTest, UploadOfWhatCannotGoLogsTheLocalPath) {
     const char* what;
     std::string localName;
     std::wstring remote;
+    std::wstring why;  // empty: the server's refusal, as curl words it
   };
   local.Write("here.jpg", "x");
   const Case cases[] = {
-      {"no such local file", "absent.jpg", L"./Modals/Group1/absent.jpg"},
-      {"a folder is no file", "", L"./Modals/Group1/folder.jpg"},
-      {"no such remote folder", "here.jpg", L"./Nowhere/here.jpg"},
+      {"no such local file", "absent.jpg", L"./Modals/Group1/absent.jpg", LoadResString(626)},
+      {"a folder is no file", "", L"./Modals/Group1/folder.jpg", LoadResString(626)},
+      {"no such remote folder", "here.jpg", L"./Nowhere/here.jpg", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(transfer.UploadFiles(Local(c.localName), c.remote));
-    ExpectOneLogLine(Local(c.localName), L"上传失败！");
+    ExpectOneLogLine(Local(c.localName), L"上传失败！", c.why);
   }
   // Empty paths do nothing at all.
   EXPECT_FALSE(transfer.UploadFiles(L"", L"./BGPics/x.jpg"));

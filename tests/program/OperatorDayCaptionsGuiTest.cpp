@@ -332,8 +332,9 @@ TEST_F(OperatorDay, CaptionsAndBackground) {
     PressInCategory(program, "Background manage", kBackgroundEndEdit);
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadBGImage") == loads + 1; }));
     EXPECT_EQ(vela::test::ArgsOf(sim.RequestsFor("LoadBGImage").back())["ScreenGroup"].asInt(), 1);
-    // "<file> upload failed!": the program words its failed transfers so in either language.
-    const std::string refused = (DataFolder() / "BGPics" / "Background_1_1.jpg").string() + "上传失败！";
+    // "<file> upload failed!": the program words its failed transfers so in either language, then why.
+    const std::string refused = (DataFolder() / "BGPics" / "Background_1_1.jpg").string() +
+                                "上传失败！The controller refused it without giving a reason.";
     EXPECT_TRUE(program.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(OutputLines(dump), refused); }))
         << ::testing::PrintToString(OutputLines(program.Dump()));
 

@@ -319,6 +319,15 @@ constexpr StringEntry kStrings[] = {
     {620, L"The controller is not answering.", L"控制器没有应答。"},
     {621, L"Waiting for the controller to answer an earlier command: this command was not sent.",
      L"正在等待控制器应答先前的命令：本命令未发送。"},
+    // Why a call failed when the controller gave no reason of its own.
+    {622, L"The controller is not answering: this command was not sent.", L"控制器没有应答：本命令未发送。"},
+    {623, L"The controller did not answer in time.", L"控制器未能及时应答。"},
+    {624, L"The controller refused it without giving a reason.", L"控制器拒绝了该请求，未说明原因。"},
+    // Why a file did not travel, when no call was made or the transfer says no more.
+    {625, L"Its name or path is too long, or holds a character the code page lacks: it was not sent.",
+     L"其名称或路径过长，或含有代码页中没有的字符：未发送。"},
+    {626, L"The local file could not be read.", L"无法读取本地文件。"},
+    {627, L"The local file could not be written.", L"无法写入本地文件。"},
     // More causes of live video not played, and the preview pane's word until the first picture.
     {640, L"The stream holds no video", L"该视频流中没有视频"},
     {641, L"The stream could not be read", L"无法读取该视频流"},

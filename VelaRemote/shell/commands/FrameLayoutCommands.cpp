@@ -45,7 +45,7 @@ void FrameCommands::LoadModal(int g, const std::wstring& given) {
   if (!name.empty() && wireName.fits) {
     if (Vela_LoadModal(g + 1, wireName.bytes) != 1) {
       // The wall keeps what it shows, and so does the drawing.
-      PostErrorLogLine(name + L": " + LibraryLastError());
+      PostErrorLogLine(name + L": " + LastFailureReason());
       return;
     }
     // Without the layout's file here, the windows come from the controller itself; a name that
@@ -89,7 +89,9 @@ void FrameCommands::SaveModal() {
       Shell().ShowMessage(L"\"" + choice->modalName + L"\" " + LoadResString(294));
     } else {
       // The controller did not take it: nothing of it is kept here, and the operator learns why.
-      const std::wstring reason = LibraryLastError();
+      constexpr unsigned kNameNotSentText = 625;
+      const std::wstring reason =
+          groupName.fits && modalName.fits ? LastFailureReason() : LoadResString(kNameNotSentText);
       PostErrorLogLine(choice->modalName + L": " + reason);
       Shell().ShowMessage(reason);
     }
@@ -114,7 +116,7 @@ void FrameCommands::AutoSaveLayout(int g) {
     UploadSnapshot(g, *file, group);
   } else {
     // Nothing is kept here that the controller refused.
-    PostErrorLogLine(modal + L": " + LibraryLastError());
+    PostErrorLogLine(modal + L": " + LastFailureReason());
   }
 }
 

@@ -52,7 +52,7 @@ void FrameCommands::RestoreFactoryDefaults() {
   if (!Shell().AskYesNo(LoadResString(292), MessageIcon::Question)) return;
   if (Vela_RemoveAllSettings() != 1) {
     // The controller refused: say why rather than report a success.
-    Shell().ShowMessage(LibraryLastError());
+    Shell().ShowMessage(LastFailureReason());
     return;
   }
   if (TheAppState().FTP_TRANSFER_FLAG) {

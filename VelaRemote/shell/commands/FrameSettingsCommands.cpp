@@ -42,7 +42,7 @@ void FrameCommands::ModifyPassword() {
   }
   if (::ModifyPassword(app.loginName, choice->oldPassword, choice->newPassword) != 1) {
     // The controller's reason, as the change itself reports nothing.
-    Shell().ShowMessageBox(LibraryLastError(), MessageIcon::Error);
+    Shell().ShowMessageBox(LastFailureReason(), MessageIcon::Error);
     return;
   }
   app.password = choice->newPassword;

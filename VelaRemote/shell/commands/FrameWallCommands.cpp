@@ -46,7 +46,7 @@ void FrameCommands::RefreshWall() {
   if (!view) return;
   const int g = view->ScreenGroup();
   if (Vela_RefreshModal(g + 1, 0) != 1) {
-    PostErrorLogLine(LibraryLastError());
+    PostErrorLogLine(LastFailureReason());
   } else if (MayUseScreenGroup(wall_.windows, g)) {
     // The drawing shows what the wall shows now.
     wall_.windows.LoadWindowList(g);
@@ -62,7 +62,7 @@ void FrameCommands::ClearWall() {
   const int g = view->ScreenGroup();
   if (Vela_CloseVelaWindow(g + 1, -1, -1, 0) != 1) {
     // The wall keeps its windows, and so does the drawing.
-    PostErrorLogLine(LibraryLastError());
+    PostErrorLogLine(LastFailureReason());
     return;
   }
   wall_.windows.ClearWindows(g, -1);

@@ -305,7 +305,7 @@ void ModalViewerLogic::EditGroup(ViewerItem* item, const GroupDialogRunner& runD
   modals.ReplaceGroup(g, index, sent);
   if (Vela_ModifyModalGroup(g + 1, oldName, sent) != 1) {
     // The controller kept the old group: so do the model and the tree, and the log says why.
-    PostErrorLogLine(LibraryLastError());
+    PostErrorLogLine(item->label + L": " + LastFailureReason());
     modals.ReplaceGroup(g, index, original);
     return;
   }

@@ -6,7 +6,9 @@
 
 #include "CModalManager.h"
 #include "CommandsOnController.h"
+#include "ControllerCalls.h"
 #include "FrameCommandIds.h"
+#include "GlobalHelpers.h"
 #include "ModalFiles.h"
 #include "SimModals.h"
 #include "platform/FileIo.h"
@@ -14,6 +16,7 @@
 
 using namespace vela::test;
 using namespace frame_ids;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -103,6 +106,35 @@ TEST_F(LayoutCommands, ARefusedRecallKeepsTheDrawingAndTheTitleAndSaysWhy) {
   EXPECT_FALSE(frame.view.title);
   EXPECT_TRUE(frame.layoutChanged.empty());
   EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"gone: Modal not exist"});
+}
+
+// Whatever stops a recall, its line in the Error tab ends with why.
+TEST_F(LayoutCommands, AFailedRecallsLineSaysWhy) {
+  ModalOnController("Meeting");
+  using Fault = HttpResponse::Fault;
+  struct Case {
+    const char* what;
+    ScriptedReply reply;
+    std::wstring why;
+  };
+  const Case cases[] = {
+      {"the controller's reason", {.body = R"({"Status":"Error","Message":"Screen busy"})"}, L"Screen busy"},
+      {"refused without one", {.body = R"({"Status":"Error"})"}, LoadResString(624)},
+      {"the connection closed", {.fault = Fault::kCloseBeforeReply}, LoadResString(624)},
+      {"no answer in time",
+       {.fault = Fault::kCloseBeforeReply, .delay = ControllerCalls::kAnswerLate + 150ms},
+       LoadResString(623)},
+  };
+  for (const Case& c : cases) {
+    sim.ClearScripts();
+    // Every try: the transport tries a closed connection again once.
+    sim.Script("LoadModal", c.reply, -1);
+    shell.notices.clear();
+    commands().LoadModal(0, L"Meeting");
+    EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"Meeting: " + c.why}) << c.what;
+  }
+  sim.ClearScripts();
+  ControllerCalls::Instance().Run([] { return 1; });
 }
 
 TEST_F(LayoutCommands, AModalNameWithFullStopsIsSentWhole) {
