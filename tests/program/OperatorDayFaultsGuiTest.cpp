@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -38,7 +39,8 @@ namespace {
 constexpr char kStatusBarText[] = "Status bar";
 constexpr char kDisconnected[] = "Disconnect from the server, please log in again!";
 constexpr char kNotAnswering[] = "The controller is not answering.";
-constexpr char kNotSent[] = "Waiting for the controller to answer an earlier command: this command was not sent.";
+// The end of the line of a command not sent, whether a call still waited or the controller was not answering.
+constexpr char kNotSent[] = ": this command was not sent.";
 // The ribbon's "Show image" of the screen group: the controller shows the background pictures or not.
 constexpr int kShowImage = 32874;
 
@@ -119,35 +121,57 @@ class LeftRunning : public OperatorDay {
   // Three modals of the demonstration checked in the list of the "Group
   // management" page, 5 seconds typed, Round pressed.
   void RoundOfThree(ProgramDriver& program) {
+    const std::optional<RoundControls> controls = CheckThreeModals(program);
+    ASSERT_TRUE(controls.has_value());
+    PressRound(program, *controls);
+    ASSERT_TRUE(program.WaitFor(RoundPressed)) << "Round is pressed";
+    const int loads = CountCommands(sim, "LoadModal");
+    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadModal") > loads; })) << "the round recalls";
+  }
+
+  // Where the round-time box and the Round tool are, once three modals of the
+  // "Group management" page are checked.
+  struct RoundControls {
+    wxPoint timeBox;
+    wxPoint round;
+  };
+  // Nothing, and a failure said, when they are not there.
+  std::optional<RoundControls> CheckThreeModals(ProgramDriver& program) {
     Control frame = program.WaitForWindow(kMainTitle, true);
     program.Click(frame.FindClassLabel("wxButton", "Group management").Centre());
-    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) { return ModalList(dump).Found(); }));
+    const bool listed = program.WaitFor([&](const Json::Value& dump) { return ModalList(dump).Items().size() >= 3; });
+    EXPECT_TRUE(listed) << "three modals listed: " << ::testing::PrintToString(ModalList(program.Dump()).Items());
+    if (!listed) return std::nullopt;
     const std::vector<std::string> names = ModalList(program.Dump()).Items();
-    ASSERT_GE(names.size(), 3u);
     roundNames.assign(names.begin(), names.begin() + 3);
     std::sort(roundNames.begin(), roundNames.end());
     for (const std::string& name : roundNames) {
       const Control row{ModalList(program.Dump()).TreeItem(name)};
-      ASSERT_TRUE(row.Found()) << name;
+      EXPECT_TRUE(row.Found()) << name;
+      if (!row.Found()) return std::nullopt;
       program.Click(wxPoint(row.Rect().x + 14, row.Centre().y));
     }
-    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) { return CheckedModals(dump) == roundNames; }))
-        << "three modals checked: " << ::testing::PrintToString(roundNames) << " wanted, "
-        << ::testing::PrintToString(CheckedModals(program.Dump())) << " checked";
+    const bool checked = program.WaitFor([&](const Json::Value& dump) { return CheckedModals(dump) == roundNames; });
+    EXPECT_TRUE(checked) << "three modals checked: " << ::testing::PrintToString(roundNames) << " wanted, "
+                         << ::testing::PrintToString(CheckedModals(program.Dump())) << " checked";
     frame = program.WaitForWindow(kMainTitle, true);
     const Control roundTime = frame.Find([](const Json::Value& c) {
       return c["class"].asString() == "wxTextCtrl" && c["shown"].asBool() && c["value"].asString() == "10";
     });
-    ASSERT_TRUE(roundTime.Found()) << "the round-time box";
-    program.Click(roundTime.Centre());
+    const wxRect round = ToolButton(frame, kRound);
+    EXPECT_TRUE(roundTime.Found()) << "the round-time box";
+    EXPECT_FALSE(round.IsEmpty()) << "the Round tool";
+    if (!checked || !roundTime.Found() || round.IsEmpty()) return std::nullopt;
+    return RoundControls{roundTime.Centre(), round.GetPosition() + round.GetSize() / 2};
+  }
+
+  // 5 seconds typed into the round-time box, then Round clicked; the program
+  // may take the input when it is free again.
+  static void PressRound(ProgramDriver& program, const RoundControls& controls) {
+    program.Click(controls.timeBox);
     program.Key('A', wxMOD_CONTROL);
     program.Type("5");
-    const wxRect round = ToolButton(frame, kRound);
-    ASSERT_FALSE(round.IsEmpty());
-    program.Click(round.GetPosition() + round.GetSize() / 2);
-    ASSERT_TRUE(program.WaitFor(RoundPressed)) << "Round is pressed";
-    const int loads = CountCommands(sim, "LoadModal");
-    ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "LoadModal") > loads; })) << "the round recalls";
+    program.Click(controls.round);
   }
 
   // Logged in, a round of three modals running and an input previewed.
@@ -515,6 +539,97 @@ TEST_F(CloseButton, EndsTheProgramAtRandomMoments) {
 TEST_F(CloseButton, EndsTheProgramWhileACallWaits) {
   VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
   CloseAtRandomMoments(true);
+}
+
+// --- the round's beat ---------------------------------------------------------------------------
+
+// How long the controller takes to answer the input poll while the round's
+// beat is counted: longer than the program waits before it takes the
+// controller as not answering, but answered, so no turn is skipped for it. A
+// timer's next tick comes its period after its turn has ended, so the poll
+// comes every 7 s, its calls two of them: two turns of the round (5 s) in
+// seven meet one.
+constexpr auto kSlowPoll = 2000ms;
+constexpr auto kDwell = 5s;
+
+// The program's clock, as the probe reads it.
+std::chrono::milliseconds ProgramClock(const Json::Value& dump) {
+  return std::chrono::milliseconds(dump["clockMs"].asInt64());
+}
+
+// The round and the input poll started together (Round pressed as the poll
+// asks the controller) while the poll's calls take two seconds: many turns of
+// the round come while a call waits, and must be taken once it has ended.
+// Counted against the program's own clock over a minute: one recall per
+// dwell time, none lost. Then a recall the controller never answers: its line
+// in the Error tab says why.
+class RoundBeat : public LeftRunning {};
+
+TEST_F(RoundBeat, OneRecallPerDwellWhileTurnsMeetThePollsCalls) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  const std::unique_ptr<ProgramDriver> driver = StartProgram();
+  ProgramDriver& program = *driver;
+  vela_test::Road road(program);
+  road.Step("log in", [&] { LogIn(program); });
+  std::optional<RoundControls> controls;
+  road.Step("three modals checked, 5 seconds typed", [&] {
+    controls = CheckThreeModals(program);
+    ASSERT_TRUE(controls.has_value());
+    program.Click(controls->timeBox);
+    program.Key('A', wxMOD_CONTROL);
+    program.Type("5");
+  });
+
+  std::size_t roundPressed = 0;
+  std::chrono::milliseconds pressedAt{};
+  road.Step("Round pressed as the input poll asks the controller, which answers the poll late from then on", [&] {
+    const std::size_t polls = sim.RequestsFor("GetActiveVideo").size();
+    ASSERT_TRUE(Eventually([&] { return sim.RequestsFor("GetActiveVideo").size() > polls; }));
+    program.ClickUnawaited(controls->round);
+    sim.Script("GetActiveVideo", vela::test::ScriptedReply{.delay = kSlowPoll}, -1);
+    roundPressed = sim.Requests().size();
+    Json::Value seen;
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) {
+      seen = dump;
+      return RoundPressed(dump);
+    })) << "Round is pressed";
+    pressedAt = ProgramClock(seen);
+  });
+
+  road.Step("a minute by the program's clock: one recall per dwell time, none lost", [&] {
+    constexpr int kTurns = 12;
+    // Each turn taken, one held for a poll's call too, and the next not yet come.
+    const std::chrono::milliseconds end = pressedAt + kTurns * kDwell + kSlowPoll + 1s;
+    ASSERT_TRUE(
+        program.WaitFor([&](const Json::Value& dump) { return ProgramClock(dump) >= end; }, 2 * vela_test::kAnswerWait))
+        << "the program's clock goes on";
+    const std::vector<vela::test::RecordedRequest> requests = sim.Requests();
+    std::size_t recalls = 0, polls = 0;
+    for (std::size_t i = roundPressed; i < requests.size(); ++i) {
+      recalls += vela::test::CommandOf(requests[i]) == "LoadModal";
+      polls += vela::test::CommandOf(requests[i]) == "GetActiveVideo";
+    }
+    std::printf("[ beat     ] %zu recalls in %d dwell times, %zu polls meanwhile\n", recalls, kTurns, polls);
+    // A turn late by a moment of a loaded machine may fall on either side of the end.
+    EXPECT_NEAR(static_cast<double>(recalls), kTurns, 1.0) << "one recall per dwell time of the round";
+    EXPECT_TRUE(RoundPressed(program.Dump()));
+  });
+
+  road.Step("a recall the controller never answers: the Error tab says why", [&] {
+    sim.ClearScripts();
+    sim.Script("LoadModal", vela::test::ScriptedReply{.fault = vela::test::HttpResponse::Fault::kNeverAnswer});
+    const std::string why = ": The controller did not answer in time.";
+    ASSERT_TRUE(program.WaitFor([&](const Json::Value& dump) { return AnyEndsWith(OutputLines(dump), why); },
+                                2 * vela_test::kAnswerWait))
+        << ::testing::PrintToString(OutputLines(program.Dump()));
+    bool named = false;
+    for (const std::string& line : OutputLines(program.Dump())) {
+      for (const std::string& name : roundNames) named = named || line.ends_with("] " + name + why);
+    }
+    EXPECT_TRUE(named) << "the line names the modal: " << ::testing::PrintToString(OutputLines(program.Dump()));
+    program.Screenshot("road-beat-recall-not-answered");
+  });
+  road.Step("close the program", [&] { CloseCleanly(program); });
 }
 
 }  // namespace

@@ -183,6 +183,12 @@ void ProgramDriver::Start() {
 }
 
 std::optional<int> ProgramDriver::Close() {
+  AskToClose();
+  // Half a minute without work was once the whole wait; four minutes in all.
+  return process_ ? process_->WaitForExitWhileWorking(std::chrono::seconds(30), std::chrono::minutes(4)) : std::nullopt;
+}
+
+void ProgramDriver::AskToClose(const std::string& titled) {
   // Each shown window is asked once. A title can change between the dump and
   // the search for it (a running round renames the frame with each recall):
   // a window not found by the title it had is looked up again, as after a
@@ -194,6 +200,7 @@ std::optional<int> ProgramDriver::Close() {
     for (const Json::Value& window : dump["windows"]) {
       const int id = window["id"].asInt();
       if (!window["shown"].asBool() || asked.count(id)) continue;
+      if (window["label"].asString().find(titled) == std::string::npos) continue;
       if (CloseTopLevelTitled(window["label"].asString())) {
         asked.insert(id);
       } else {
@@ -203,8 +210,6 @@ std::optional<int> ProgramDriver::Close() {
     if (!missed) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  // Half a minute without work was once the whole wait; four minutes in all.
-  return process_ ? process_->WaitForExitWhileWorking(std::chrono::seconds(30), std::chrono::minutes(4)) : std::nullopt;
 }
 
 std::string ProgramDriver::Log() const {
@@ -442,6 +447,12 @@ void ProgramDriver::Key(int keyCode, int modifiers) {
   const Json::Value before = InputSeen();
   input_.Char(keyCode, modifiers);
   if (!AwaitKeys(before, 1)) Settle();
+}
+
+void ProgramDriver::ClickUnawaited(wxPoint point) {
+  input_.MouseMove(point);
+  input_.MouseClick();
+  pointerWatched_ = false;
 }
 
 bool ProgramDriver::ChooseFromMenu(const std::vector<std::string>& labels,

@@ -78,6 +78,9 @@ class ProgramDriver {
   // Closes the program as its window's close box would, and waits for its end
   // for as long as it works towards it (ChildProcess::WaitForExitWhileWorking).
   std::optional<int> Close();
+  // Asks each shown window to close, as its close box does, and returns; with
+  // `titled`, only the windows whose title holds it.
+  void AskToClose(const std::string& titled = {});
   ChildProcess* Process() { return process_.get(); }
   // What the program wrote to its standard output and error, whole and line by line.
   std::string Log() const;
@@ -120,6 +123,9 @@ class ProgramDriver {
   // Keys go to the window under the pointer: there is no window manager to give the focus.
   void Type(const std::string& text);
   void Key(int keyCode, int modifiers = 0);
+  // A click sent at once and not waited for: where the moment it reaches the
+  // program matters more than knowing it did.
+  void ClickUnawaited(wxPoint point);
 
   // Whether the pointer, where it is, shows the busy pointer (the X server's watch).
   static bool PointerIsBusy();

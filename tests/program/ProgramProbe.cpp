@@ -30,6 +30,7 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -640,6 +641,10 @@ std::string ProgramProbe::Answer(const std::string& line) const {
     // Nothing to tell: the answer's coming says the program's thread is free.
   } else if (request == "dump") {
     reply["pid"] = static_cast<int>(getpid());
+    // The program's own clock, for counting what its timers do over a span of it.
+    reply["clockMs"] = Json::Value::Int64(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
     reply["windows"] = Json::Value(Json::arrayValue);
     for (const wxWindow* window : wxTopLevelWindows) reply["windows"].append(Describe(window));
     // The window the keys go to, as wx knows it.

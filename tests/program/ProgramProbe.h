@@ -5,7 +5,8 @@
 // connects to the Unix socket named by VELA_PROBE_SOCKET and answers each
 // line with one line of JSON. A line may begin with a number, which the
 // answer repeats as "seq", so that a late answer is never taken for the next.
-//   "dump": every top-level window with its controls (class, id, label, name,
+//   "dump": the program's monotonic clock in milliseconds ("clockMs"), and
+//     every top-level window with its controls (class, id, label, name,
 //     screen rectangle, shown, enabled, and the text or items a control
 //     holds: the entries of lists and trees, the windows a drawing of the wall
 //     shows (where on the screen and, "real", where on the wall), a property grid's rows as "label=value", the texts of

@@ -238,7 +238,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
       event.Skip();
       return;
     }
-    RunHeldTicks();
+    timerTurns_.TakeHeldTurns();
   }
   UpdateCommandStates();
   // A view's title changes with the layout it shows; the main window's follows.
@@ -422,6 +422,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Veto();
     if (!closeRequested_) {
       closeRequested_ = true;
+      timerTurns_.Stop();
       for (int id : {kInputPollTimer, kKeepAliveTimer, kAutoSaveTimer}) KillTimer(id);
       if (modalViewer_) modalViewer_->HoldRound(true);
     }

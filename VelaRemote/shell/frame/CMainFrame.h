@@ -26,10 +26,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "CommandTable.h"
+#include "FrameCommandIds.h"
 #include "FrameLinks.h"
 #include "IpEncFrameHooks.h"
 #include "KeepAliveCounter.h"
@@ -37,6 +37,7 @@
 #include "MainFrameNotify.h"
 #include "OutlookPages.h"
 #include "RibbonRules.h"
+#include "TimerTurns.h"
 #include "ViewerFrameHooks.h"
 
 class COutlookBar;
@@ -83,9 +84,6 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   void LoadScreenGroups();
   // What timer 1, 2 or 4 does at a tick.
   void OnTimerTick(int id);
-  void RunTimerTick(int id);
-  // The ticks that came while a call waited, once it has ended.
-  void RunHeldTicks();
   bool IsTimerRunning(int id) const;
   const KeepAliveCounter& KeepAlive() const { return keepAlive_; }
   bool LayoutChanged(int g) const;
@@ -252,9 +250,10 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   bool openingView_ = false;
 
   std::map<int, std::unique_ptr<wxTimer>> timers_;
-  bool inTimerTick_ = false;
-  // Ticks that came while a call to the controller ran, each run once it has ended.
-  std::set<int> heldTicks_;
+  // A tick that meets a call to the controller waits for its end; the
+  // keep-alive finds out when a controller that did not answer is back.
+  TimerTurns timerTurns_{[this](int id) { OnTimerTick(id); }, [this](int id) { return IsTimerRunning(id); },
+                         frame_ids::kKeepAliveTimer};
   // A close asked for while a call waited: the frame closes once it has ended.
   bool closeRequested_ = false;
   // What the status bar said before it told that the controller is not answering.

@@ -244,33 +244,7 @@ bool CMainFrame::IsTimerRunning(int id) const {
   return timer != timers_.end() && timer->second->IsRunning();
 }
 
-void CMainFrame::OnTimer(wxTimerEvent& event) { RunTimerTick(event.GetId()); }
-
-void CMainFrame::RunTimerTick(int id) {
-  // A tick that shows a message box runs the event loop; the next tick waits for it.
-  if (inTimerTick_ || closeRequested_) return;
-  const ControllerCalls& calls = ControllerCalls::Instance();
-  if (calls.Waiting()) {
-    // Held until the call has ended (RunHeldTicks); a tick already held stands
-    // for this one too, so held ticks never pile up.
-    heldTicks_.insert(id);
-    return;
-  }
-  // While the controller does not answer only the keep-alive asks it, and
-  // finds out when it is back; a poll or a save would wait out a time-out.
-  if (id != kKeepAliveTimer && calls.NotAnswering()) return;
-  inTimerTick_ = true;
-  OnTimerTick(id);
-  inTimerTick_ = false;
-}
-
-void CMainFrame::RunHeldTicks() {
-  std::set<int> held;
-  held.swap(heldTicks_);
-  for (int id : held) {
-    if (IsTimerRunning(id)) RunTimerTick(id);
-  }
-}
+void CMainFrame::OnTimer(wxTimerEvent& event) { timerTurns_.OnTick(event.GetId()); }
 
 void CMainFrame::OnTimerTick(int id) {
   switch (id) {

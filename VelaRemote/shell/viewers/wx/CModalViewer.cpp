@@ -13,7 +13,6 @@
 
 #include "CDialogModalGroupManager.h"
 #include "CommandIds.h"
-#include "ControllerCalls.h"
 #include "GlobalHelpers.h"
 #include "ListItemClicks.h"
 #include "ModalThumbnail.h"
@@ -88,6 +87,14 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
       checkImages_(MakeCheckImages()),
       mirror_(*tree_),
       roundTimer_(this, ModalViewerLogic::kFirstRoundTimer),
+      // A recall's tick that meets a call waits for its end; it is skipped
+      // while the controller does not answer, as the recall would reach the
+      // wall long after its turn.
+      roundTurns_(
+          [this](int id) {
+            if (logic_.OnTimer(id)) Sync(false);
+          },
+          [this](int) { return roundTimer_.IsRunning(); }),
       runGroupDialog_([this](const S_MODAL_GROUP& group, int g, bool edit) -> std::optional<S_MODAL_GROUP> {
         CDialogModalGroupManager dialog(group, g, edit ? 1 : 0, this);
         if (dialog.ShowModal() != wxID_OK) return std::nullopt;
@@ -176,13 +183,10 @@ CModalViewer::CModalViewer(wxWindow* parent, ViewerFrameHooks& frame, wxWindowID
   Bind(
       wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(logic_.CanEditRoundTime()); },
       roundTime_->GetId());
-  Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
-    // A tick that comes while a call to the controller runs, or while the
-    // controller does not answer, skips its turn: a recall sent late would
-    // reach the wall after the operator expected it.
-    const ControllerCalls& calls = ControllerCalls::Instance();
-    if (calls.Waiting() || calls.NotAnswering()) return;
-    if (logic_.OnTimer(event.GetId())) Sync(false);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { roundTurns_.OnTick(event.GetId()); });
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    roundTurns_.TakeHeldTurns();
+    event.Skip();
   });
 
   // A click recalls, also on the modal already selected; the keys only move the selection.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ModalViewerLogic.h"
+#include "TimerTurns.h"
 #include "TreeMirror.h"
 
 class wxImageList;
@@ -87,6 +88,7 @@ class CModalViewer : public wxPanel, private RoundTimers {
   std::unique_ptr<wxImageList> checkImages_;
   TreeMirror mirror_;
   wxTimer roundTimer_;
+  TimerTurns roundTurns_;
   ModalViewerLogic::GroupDialogRunner runGroupDialog_;
   // The tree item whose group menu is open.
   ViewerItem* menuItem_ = nullptr;
