@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -292,6 +293,23 @@ class LeftRunning : public OperatorDay {
     ASSERT_TRUE(Eventually([&] { return CountCommands(sim, "HeartBeat") > 0 && RoundPressed(program.Dump()); }));
   }
 
+  // The close box of the windows whose title holds `titled` (all by
+  // default), then the program's end; nothing when it goes on sending
+  // keep-alives instead (a close request acted on stops them at once), or
+  // works on past the usual bound.
+  std::optional<int> CloseOrSeeItGoOn(ProgramDriver& program, const std::string& titled = {}) {
+    const int keepAlives = CountCommands(sim, "HeartBeat");
+    program.AskToClose(titled);
+    const auto asked = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - asked < 4 * vela_test::kAnswerWait) {
+      if (const std::optional<int> status = program.Process()->WaitForExit(std::chrono::milliseconds(100))) {
+        return status;
+      }
+      if (CountCommands(sim, "HeartBeat") >= keepAlives + 3) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
   vela_test::RtspClipServer stream;
   std::vector<std::string> roundNames;
 };
@@ -539,6 +557,141 @@ TEST_F(CloseButton, EndsTheProgramAtRandomMoments) {
 TEST_F(CloseButton, EndsTheProgramWhileACallWaits) {
   VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
   CloseAtRandomMoments(true);
+}
+
+// The close box of the main window while a menu, a dialog or a message box
+// of the program holds the input: GTK keeps such a request from the window,
+// wx ignores it while its dialog runs. Each time what holds the input ends as
+// by Escape or its own close box, nothing it would have done is done, and
+// the program ends with status 0.
+TEST_F(CloseButton, EndsTheProgramOverAMenuADialogOrAMessageBox) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  constexpr int kDeleteModals = 32836;
+  struct Life {
+    const char* holder;
+    std::function<void(ProgramDriver&)> open;
+    std::function<bool(const Json::Value&)> shown;
+  };
+  const Life lives[] = {
+      {"the Theme menu", [](ProgramDriver& program) { program.Click(ThemeButton(Frame(program)).Centre()); },
+       [](const Json::Value& dump) { return !dump["menus"].empty(); }},
+      {"the About box",
+       [](ProgramDriver& program) {
+         const wxRect about = AboutButton(Frame(program));
+         program.Click(about.GetPosition() + about.GetSize() / 2);
+       },
+       [](const Json::Value& dump) { return !dump["modals"].empty(); }},
+      {"the question before modals are deleted",
+       [this](ProgramDriver& program) {
+         ShowModalList(program);
+         const Control row{ModalList(program.Dump()).TreeItem(vela::test::demo::Modals()[0].name)};
+         program.Click(wxPoint(row.Rect().x + 14, row.Centre().y));
+         program.WaitFor([&](const Json::Value& dump) { return !CheckedModals(dump).empty(); });
+         const wxRect remove = ToolButton(Frame(program), kDeleteModals);
+         program.Click(remove.GetPosition() + remove.GetSize() / 2);
+       },
+       [](const Json::Value& dump) {
+         return !dump["modals"].empty() && dump["modals"][0]["message"].asString().starts_with("Sure delete");
+       }},
+  };
+  bool first = true;
+  for (const Life& life : lives) {
+    SCOPED_TRACE(life.holder);
+    const std::unique_ptr<ProgramDriver> driver = StartProgram();
+    ProgramDriver& program = *driver;
+    vela_test::Road road(program);
+    if (first) {
+      road.Step("log in, remembered, by itself from then on", [&] { LogIn(program, true); });
+    } else {
+      road.Step("logged in by itself", [&] { program.WaitForWindow(kMainTitle, true, kProgramStartWait); });
+    }
+    first = false;
+    road.Step(std::string(life.holder) + " open", [&] {
+      life.open(program);
+      ASSERT_TRUE(program.WaitFor(life.shown)) << life.holder << " shows";
+    });
+    road.Step("the main window's close box", [&] {
+      const std::optional<int> status = CloseOrSeeItGoOn(program, kMainTitle);
+      ASSERT_TRUE(status.has_value()) << "the close request was not acted on; the program's last lines:\n"
+                                      << program.LogTail(15);
+      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.LogTail(15);
+      EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
+      EXPECT_TRUE(program.WxAssertions().empty()) << ::testing::PrintToString(program.WxAssertions());
+    });
+  }
+  EXPECT_EQ(CountCommands(sim, "RemoveModal"), 0) << "the question was not answered Yes";
+}
+
+// --- a close during a round --------------------------------------------------------------------
+
+// Lives of the program as the operator ends them during a round: logged in by
+// itself, three modals checked, Round pressed at 5 seconds, the page of the
+// video sources clicked, and the close button 3 to 8 seconds after Round.
+// Each life ends with status 0. A close request that is acted on stops the
+// keep-alive at once: three keep-alives after the request say it was not.
+// Forty lives, in four segments that run side by side.
+class CloseDuringARound : public LeftRunning {
+ protected:
+  void Lives(int first, int last) {
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::printf("[ round    ] seed %u\n", seed);
+    int ended = 0;
+    for (int life = first; life <= last && !HasFailure(); ++life) {
+      SCOPED_TRACE("life " + std::to_string(life) + " of seed " + std::to_string(seed));
+      const std::unique_ptr<ProgramDriver> driver = StartProgram();
+      ProgramDriver& program = *driver;
+      vela_test::Road road(program);
+      if (life == first) {
+        road.Step("log in, remembered, by itself from then on", [&] { LogIn(program, true); });
+      } else {
+        road.Step("logged in by itself", [&] { program.WaitForWindow(kMainTitle, true, kProgramStartWait); });
+      }
+      road.Step("a round of three modals at 5 seconds, then the page of the video sources", [&] {
+        const std::optional<RoundControls> controls = CheckThreeModals(program);
+        ASSERT_TRUE(controls.has_value());
+        PressRound(program, *controls);
+        ASSERT_TRUE(program.WaitFor(RoundPressed)) << "Round is pressed";
+        program.Click(
+            program.WaitForWindow(kMainTitle, true).FindClassLabel("wxButton", "Video input source").Centre());
+      });
+      road.Step("the close button 3 to 8 seconds after Round", [&] {
+        const auto moment = std::chrono::milliseconds(std::uniform_int_distribution<int>(3000, 8000)(random));
+        std::this_thread::sleep_for(moment);
+        const int recalls = CountCommands(sim, "LoadModal");
+        const std::optional<int> status = CloseOrSeeItGoOn(program);
+        std::printf("[ round    ] life %d: closed %lld ms after Round, %d recalls: %s\n", life,
+                    static_cast<long long>(moment.count()), recalls,
+                    status ? ("ended with status " + std::to_string(WEXITSTATUS(*status))).c_str() : "not ended");
+        ASSERT_TRUE(status.has_value()) << "the close request was not acted on; the program's last lines:\n"
+                                        << program.LogTail(15);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.LogTail(15);
+        EXPECT_TRUE(program.SanitizerReports().empty()) << ::testing::PrintToString(program.SanitizerReports());
+        ended += WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+      });
+    }
+    std::printf("[ round    ] %d of %d lives ended with status 0\n", ended, last - first + 1);
+  }
+};
+
+TEST_F(CloseDuringARound, Lives01To10) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  Lives(1, 10);
+}
+
+TEST_F(CloseDuringARound, Lives11To20) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  Lives(11, 20);
+}
+
+TEST_F(CloseDuringARound, Lives21To30) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  Lives(21, 30);
+}
+
+TEST_F(CloseDuringARound, Lives31To40) {
+  VELA_OPERATOR_DAY_IN_OWN_NAMESPACE();
+  Lives(31, 40);
 }
 
 // --- the round's beat ---------------------------------------------------------------------------

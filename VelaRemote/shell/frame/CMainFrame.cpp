@@ -2,6 +2,8 @@
 // and updates, the view registry, and its end.
 #include "CMainFrame.h"
 
+#include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -25,6 +27,7 @@
 #include "QuickLayouts.h"
 #include "RibbonLayoutReader.h"
 #include "ShellServices.h"
+#include "ToolkitInput.h"
 
 using namespace frame_ids;
 
@@ -79,6 +82,7 @@ CMainFrame::CMainFrame(const wxString& title, LoginRunner runLogin, ViewFactory 
   created_ = true;
   UpdateTitle();
   ControllerCalls::Instance().SetStallObserver([this](bool notAnswering) { OnControllerStall(notAnswering); });
+  closeWatch_ = std::make_unique<CloseRequestWatch>(*this);
 }
 
 CMainFrame::~CMainFrame() {
@@ -230,16 +234,20 @@ void CMainFrame::UpdateCommandStates() {
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
-  // A call has ended since: the close asked for during it, else the ticks it held.
-  if (!ControllerCalls::Instance().Waiting()) {
-    if (closeRequested_) {
+  // A close request GTK kept from the frame: a menu or a dialog held the input.
+  if (closeWatch_ && closeWatch_->TakeRequest()) KeepCloseRequest();
+  if (closeRequested_) {
+    if (MayCloseNow()) {
       closeRequested_ = false;
       Close();
       event.Skip();
       return;
     }
-    timerTurns_.TakeHeldTurns();
+    // Ended as the operator would end it: a menu cancelled, a dialog by its close box.
+    DismissWhatHoldsInput();
   }
+  // A call has ended since: the ticks it held.
+  if (!ControllerCalls::Instance().Waiting()) timerTurns_.TakeHeldTurns();
   UpdateCommandStates();
   // A view's title changes with the layout it shows; the main window's follows.
   UpdateTitle();
@@ -414,22 +422,36 @@ void CMainFrame::OnPageClose(wxAuiNotebookEvent& event) {
 // --- the end -------------------------------------------------------------------------------------
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-  // Asked while the program waits for the controller: the frame closes as
-  // soon as that call has ended (OnIdle), and no timer starts another
-  // meanwhile. The request is kept, not posted again: a loop that a window
-  // opened during the call runs would take a posted one at once, and again.
-  if (ControllerCalls::Instance().Waiting() && event.CanVeto() && !shutDown_) {
+  // This request reached the frame.
+  if (closeWatch_) closeWatch_->TakeRequest();
+  // Asked while the program waits for the controller, or while a menu, a
+  // dialog or a drag runs its own loop: the frame closes as soon as that has
+  // ended (OnIdle), and no timer starts a call meanwhile. The request is
+  // kept, not posted again: a loop that a window opened during the call runs
+  // would take a posted one at once, and again.
+  if (event.CanVeto() && !shutDown_ && !MayCloseNow()) {
     event.Veto();
-    if (!closeRequested_) {
-      closeRequested_ = true;
-      timerTurns_.Stop();
-      for (int id : {kInputPollTimer, kKeepAliveTimer, kAutoSaveTimer}) KillTimer(id);
-      if (modalViewer_) modalViewer_->HoldRound(true);
-    }
+    KeepCloseRequest();
     return;
   }
+  closeRequested_ = false;
   ShutDown();
   event.Skip();  // the frame is destroyed
+}
+
+void CMainFrame::KeepCloseRequest() {
+  if (closeRequested_) return;
+  closeRequested_ = true;
+  timerTurns_.Stop();
+  for (int id : {kInputPollTimer, kKeepAliveTimer, kAutoSaveTimer}) KillTimer(id);
+  if (modalViewer_) modalViewer_->HoldRound(true);
+}
+
+bool CMainFrame::MayCloseNow() const {
+  if (ControllerCalls::Instance().Waiting() || ToolkitHoldsInput()) return false;
+  const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  const wxEventLoopBase* main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
+  return !loop || (!loop->IsYielding() && (!main || loop == main));
 }
 
 void CMainFrame::OnControllerStall(bool notAnswering) {

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 
+#include "CloseRequestWatch.h"
 #include "CommandTable.h"
 #include "FrameCommandIds.h"
 #include "FrameLinks.h"
@@ -175,6 +176,12 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   void OnTimer(wxTimerEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnClose(wxCloseEvent& event);
+  // A close that cannot be carried out yet: kept, and no timer starts anything meanwhile.
+  void KeepCloseRequest();
+  // Whether the frame may go now: no call waits (what made it goes on when it
+  // ends), and no menu, dialog or drag runs a loop of its own above the
+  // program's (its caller goes on when it ends).
+  bool MayCloseNow() const;
   // The controller stopped answering a call (true), or answered one again.
   void OnControllerStall(bool notAnswering);
   // The busy pointer over every drawing view of the wall, or their own pointers again.
@@ -254,8 +261,11 @@ class CMainFrame : public wxFrame, public IpEncFrameHooks, public ViewerFrameHoo
   // keep-alive finds out when a controller that did not answer is back.
   TimerTurns timerTurns_{[this](int id) { OnTimerTick(id); }, [this](int id) { return IsTimerRunning(id); },
                          frame_ids::kKeepAliveTimer};
-  // A close asked for while a call waited: the frame closes once it has ended.
+  // A close asked for while a call waited, or a menu or a dialog held the
+  // input: the frame closes once that has ended.
   bool closeRequested_ = false;
+  // The window manager's close requests, also those the toolkit keeps from the frame.
+  std::unique_ptr<CloseRequestWatch> closeWatch_;
   // What the status bar said before it told that the controller is not answering.
   wxString statusBeforeStall_;
   KeepAliveCounter keepAlive_;
