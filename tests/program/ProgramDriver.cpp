@@ -25,7 +25,6 @@ bool CloseTopLevelTitled(const std::string& title);
 bool TopLevelRectTitled(const std::string& title, int rect[4]);
 bool PointerShowsWatch();
 bool ResizeTopLevelTitled(const std::string& title, int width, int height);
-std::vector<std::string> ShownTopLevelTitlesBottomUp();
 
 namespace {
 
@@ -491,7 +490,13 @@ wxRect ProgramDriver::WindowOnScreen(const std::string& title) {
   return TopLevelRectTitled(title, rect) ? wxRect(rect[0], rect[1], rect[2], rect[3]) : wxRect();
 }
 
-std::vector<std::string> ProgramDriver::StackingOrder() { return ShownTopLevelTitlesBottomUp(); }
+std::vector<std::string> ProgramDriver::StackingOrder() {
+  std::vector<std::string> titles;
+  for (const ShownTopLevel& window : ShownTopLevels()) {
+    if (!window.title.empty()) titles.push_back(window.title);
+  }
+  return titles;
+}
 
 std::string ProgramDriver::AnswerMessageBox(const std::string& title, int key, std::chrono::milliseconds timeout) {
   std::string message;

@@ -88,32 +88,6 @@ bool TopLevelRectTitled(const std::string& title, int rect[4]) {
   return found;
 }
 
-// The titles of the top-level windows on the screen in the X server's
-// stacking order, the bottom one first. Without a window manager the
-// toolkit's top-level windows are the root's own children.
-std::vector<std::string> ShownTopLevelTitlesBottomUp() {
-  std::vector<std::string> titles;
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return titles;
-  Window root = 0, up = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count)) {
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes attributes;
-      char* name = nullptr;
-      if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-          XFetchName(display, children[i], &name) && name) {
-        titles.emplace_back(name);
-        XFree(name);
-      }
-    }
-    if (children) XFree(children);
-  }
-  XCloseDisplay(display);
-  return titles;
-}
-
 namespace {
 
 // The pointer's picture as the X server shows it now, with its size and hot spot.

@@ -570,10 +570,11 @@ TEST_F(DrawViewMouse, WhileTheControllerIsNotAnsweringTheViewTakesNoGesture) {
   }
   EXPECT_EQ(view().CursorAt({600, 150}), DrawViewCursor::kWait);
   EXPECT_EQ(view().CursorAt({450, 400}), DrawViewCursor::kWait);
-  // Said in the output pane, at once (one line for a burst of refusals within a second).
+  // Said in the output pane, at once (one line for a burst of refusals within a second), with
+  // why: no call waits any more, the controller is not answering.
   ASSERT_FALSE(shell_.sentNotices.empty());
   EXPECT_EQ(shell_.sentNotices[0].code, MFN_LOG_ERROR);
-  EXPECT_TRUE(std::get<std::wstring>(shell_.sentNotices[0].payload).ends_with(LoadResString(621)));
+  EXPECT_TRUE(std::get<std::wstring>(shell_.sentNotices[0].payload).ends_with(LoadResString(622)));
 
   calls.Run([] { return 1; });
   EXPECT_EQ(view().CursorAt({600, 150}), DrawViewCursor::kSizeAll);
